@@ -8,8 +8,8 @@
 #define HH_ASSERT(cond, msg)                                                                       \
     do {                                                                                           \
         if (!(cond)) {                                                                             \
-            std::fprintf(stderr, "%s:%d: assertion failed: %s\n  %s\n", __FILE__, __LINE__,        \
-                         #cond, msg);                                                              \
+            std::fprintf(stderr, "%s:%d: assertion failed: %s\n  %s\n", __FILE__, __LINE__, #cond, \
+                         msg);                                                                     \
             std::abort();                                                                          \
         }                                                                                          \
     } while (false)

@@ -33,9 +33,15 @@ void Append(std::string line) {
 
 } // namespace
 
-void Log::Write(std::string_view line) { Append(std::string(line)); }
-void Log::Warning(std::string_view line) { Append("Warning: " + std::string(line)); }
-void Log::Error(std::string_view line) { Append("Error: " + std::string(line)); }
+void Log::Write(std::string_view line) {
+    Append(std::string(line));
+}
+void Log::Warning(std::string_view line) {
+    Append("Warning: " + std::string(line));
+}
+void Log::Error(std::string_view line) {
+    Append("Error: " + std::string(line));
+}
 
 std::vector<std::string> Log::Lines() {
     LogState& s = State();
@@ -43,7 +49,9 @@ std::vector<std::string> Log::Lines() {
     return {s.lines.begin(), s.lines.end()};
 }
 
-bool Log::Contains(std::string_view line) { return Count(line) > 0; }
+bool Log::Contains(std::string_view line) {
+    return Count(line) > 0;
+}
 
 int Log::Count(std::string_view line) {
     LogState& s = State();

@@ -29,6 +29,8 @@ inline float Lerp(float a, float b, float t) {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     return a + (b - a) * t;
 }
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 } // namespace hh

@@ -1,0 +1,366 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace hh {
+namespace {
+Engine* g_current = nullptr;
+} // namespace
+
+Engine::Engine() : previous_(g_current) {
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Every object goes through its OnDestroy while the systems still exist.
+    std::vector<GameObject*> roots = RootObjects();
+    for (GameObject* root : roots)
+        DestroyObjectNow(root);
+    Compact();
+    objects_.clear();
+    while (!systems_.empty())
+        systems_.pop_back();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    HH_ASSERT(g_current != nullptr, "no engine exists: create an hh::Engine first");
+    return *g_current;
+}
+
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    const uint32_t scene = parent ? parent->sceneId_ : activeSceneId_;
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene)));
+    GameObject* o = objects_.back().get();
+    if (parent) {
+        o->transform_.SetParent(&parent->transform_, false);
+    }
+    return o;
+}
+
+void Engine::Register(Component* component) {
+    components_.push_back(component);
+}
+
+void Engine::QueueAwake(Component* component) {
+    pendingAwake_.emplace_back(component);
+}
+
+void Engine::Awaken(Component* c) {
+    if (c->awoken_ || c->destroyed_)
+        return;
+    c->awoken_ = true;
+    c->Awake();
+    // Awake may have deactivated the object or destroyed it.
+    if (c->enabled_ && !c->destroyed_ && !c->owner_->pendingDestroy_ &&
+        c->owner_->ActiveInHierarchy())
+        c->OnEnable();
+}
+
+void Engine::EndConstruction() {
+    HH_ASSERT(constructing_ > 0, "EndConstruction without BeginConstruction");
+    if (--constructing_ > 0)
+        return;
+    // Awakening may add components (queued again at the end); index-based on purpose.
+    for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Component* c = pendingAwake_[i].Get();
+        if (c && !c->awoken_ && c->owner_->ActiveInHierarchy() && !c->owner_->pendingDestroy_)
+            Awaken(c);
+    }
+    pendingAwake_.clear();
+}
+
+void Engine::QueueDestroy(GameObject* object) {
+    if (object->pendingDestroy_)
+        return;
+    std::vector<Transform*> stack{&object->transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->Owner().pendingDestroy_ = true;
+        for (Transform* c : t->Children())
+            stack.push_back(c);
+    }
+    destroyObjects_.emplace_back(object);
+}
+
+void Engine::QueueDestroy(Component* component) {
+    destroyComponents_.emplace_back(component);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (c->destroyed_)
+        return;
+    c->destroyed_ = true;
+    if (c->awoken_) {
+        if (c->enabled_ && c->owner_->ActiveInHierarchy())
+            c->OnDisable();
+        c->OnDestroy();
+    }
+    c->StopAllRoutines();
+    c->CancelAllInvokes();
+    needsCompact_ = true;
+}
+
+void Engine::DestroyObjectNow(GameObject* o) {
+    if (o->dead_)
+        return;
+    o->pendingDestroy_ = true;
+    o->dead_ = true;
+    const std::vector<Transform*> children = o->transform_.Children();
+    for (Transform* child : children)
+        DestroyObjectNow(&child->Owner());
+    for (auto& c : o->components_)
+        DestroyComponentNow(c.get());
+    o->transform_.DetachFromParent();
+    needsCompact_ = true;
+}
+
+void Engine::ProcessDestroyQueue() {
+    // Destroying may queue more destruction (an OnDestroy destroying something else).
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponents_);
+        for (auto& r : comps) {
+            if (Component* c = r.Get())
+                DestroyComponentNow(c);
+        }
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(destroyObjects_);
+        for (auto& r : objs) {
+            if (GameObject* o = r.Get())
+                DestroyObjectNow(o);
+        }
+    }
+    Compact();
+}
+
+void Engine::Compact() {
+    if (!needsCompact_)
+        return;
+    needsCompact_ = false;
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return c->destroyed_; }),
+                      components_.end());
+    for (auto& o : objects_) {
+        auto& comps = o->components_;
+        comps.erase(
+            std::remove_if(comps.begin(), comps.end(),
+                           [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
+            comps.end());
+    }
+    // Objects are freed last: their components were unlinked above.
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->dead_; }),
+                   objects_.end());
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_) {
+        if (!o->pendingDestroy_ && o->transform_.Parent() == nullptr)
+            roots.push_back(o.get());
+    }
+    return roots;
+}
+
+namespace {
+GameObject* FindByName(GameObject& o, std::string_view name, bool includeInactive) {
+    if (!includeInactive && !o.ActiveInHierarchy())
+        return nullptr;
+    if (o.Name == name)
+        return &o;
+    for (Transform* c : o.GetTransform().Children()) {
+        if (GameObject* found = FindByName(c->Owner(), name, includeInactive))
+            return found;
+    }
+    return nullptr;
+}
+
+void CollectByName(GameObject& o, std::string_view name, bool includeInactive,
+                   std::vector<GameObject*>& out) {
+    if (!includeInactive && !o.ActiveInHierarchy())
+        return;
+    if (o.Name == name)
+        out.push_back(&o);
+    for (Transform* c : o.GetTransform().Children())
+        CollectByName(c->Owner(), name, includeInactive, out);
+}
+} // namespace
+
+GameObject* Engine::Find(std::string_view pathOrName, bool includeInactive) const {
+    if (pathOrName.empty())
+        return nullptr;
+    const size_t slash = pathOrName.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view rootName = pathOrName.substr(0, slash);
+        for (GameObject* root : RootObjects()) {
+            if (root->Name != rootName)
+                continue;
+            Transform* t = root->GetTransform().Find(pathOrName.substr(slash + 1));
+            if (t && (includeInactive || t->Owner().ActiveInHierarchy()))
+                return &t->Owner();
+        }
+        return nullptr;
+    }
+    for (GameObject* root : RootObjects()) {
+        if (GameObject* found = FindByName(*root, pathOrName, includeInactive))
+            return found;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAll(std::string_view name, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    for (GameObject* root : RootObjects())
+        CollectByName(*root, name, includeInactive, out);
+    return out;
+}
+
+void Engine::RegisterScene(std::string name, std::function<void()> builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
+
+void Engine::LoadScene(std::string name) {
+    if (!HasScene(name)) {
+        Log::Error("scene '" + name + "' is not registered");
+        return;
+    }
+    pendingScene_ = std::move(name);
+}
+
+void Engine::LoadSceneNow(std::string name) {
+    HH_ASSERT(!inFrame_, "LoadSceneNow during a frame: use LoadScene, which loads at its end");
+    if (!HasScene(name)) {
+        Log::Error("scene '" + name + "' is not registered");
+        return;
+    }
+    DoLoadScene(name);
+    ProcessDestroyQueue();
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    for (auto& s : systems_)
+        s->SceneUnloading();
+    for (GameObject* root : RootObjects()) {
+        if (!root->IsPersistent())
+            DestroyObjectNow(root);
+    }
+    Compact();
+    activeScene_ = name;
+    activeSceneId_ = ++nextSceneId_;
+    // Copy: a builder may register scenes.
+    const std::function<void()> builder = scenes_.at(name);
+    BeginConstruction();
+    builder();
+    EndConstruction();
+}
+
+template <class F> void Engine::ForEachLive(F&& call) {
+    // Components created during the pass wait for the next frame.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->destroyed_ || !c->started_ || !c->enabled_ || c->owner_->pendingDestroy_ ||
+            !c->owner_->ActiveInHierarchy())
+            continue;
+        call(c);
+    }
+}
+
+void Engine::RunStarts() {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->awoken_ || c->destroyed_ || !c->enabled_ ||
+            c->owner_->pendingDestroy_ || !c->owner_->ActiveInHierarchy())
+            continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Engine::Step(double dt) {
+    HH_ASSERT(!inFrame_, "Engine::Step called from inside a frame");
+    if (dt < 0.0)
+        dt = 0.0;
+    inFrame_ = true;
+    ++frame_;
+    unscaledDelta_ = dt;
+    delta_ = dt * timeScale_;
+    realTime_ += dt;
+    gameTime_ += delta_;
+    input_.BeginFrame();
+    for (auto& s : systems_)
+        s->FrameStart(dt);
+
+    RunStarts();
+
+    fixedAccumulator_ += delta_;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= kFixedStep && steps < MaxFixedStepsPerFrame) {
+        fixedAccumulator_ -= kFixedStep;
+        fixedTime_ += kFixedStep;
+        ++fixedSteps_;
+        ++steps;
+        inFixedStep_ = true;
+        ForEachLive([](Component* c) { c->FixedUpdate(); });
+        for (auto& s : systems_)
+            s->FixedStep(kFixedStep);
+        inFixedStep_ = false;
+    }
+    // A long frame drops the backlog instead of spiralling.
+    if (steps == MaxFixedStepsPerFrame && fixedAccumulator_ > kFixedStep)
+        fixedAccumulator_ = 0.0;
+
+    ForEachLive([](Component* c) { c->Update(); });
+    {
+        const size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (!c->destroyed_)
+                c->TickScheduled();
+        }
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (!c->destroyed_)
+                c->TickRoutines();
+        }
+    }
+    for (auto& s : systems_)
+        s->AfterUpdate();
+    ForEachLive([](Component* c) { c->LateUpdate(); });
+    for (auto& s : systems_)
+        s->AfterLateUpdate();
+
+    ProcessDestroyQueue();
+    if (!pendingScene_.empty()) {
+        const std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        DoLoadScene(name);
+        ProcessDestroyQueue();
+    }
+    for (auto& s : systems_)
+        s->FrameEnd();
+    input_.EndFrame();
+    inFrame_ = false;
+}
+
+void Engine::Advance(double seconds, double dt) {
+    const double end = realTime_ + seconds - 1e-9;
+    while (realTime_ < end)
+        Step(dt);
+}
+
+} // namespace hh

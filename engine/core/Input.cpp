@@ -1,0 +1,224 @@
+#include "engine/core/Input.h"
+
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+namespace hh {
+namespace {
+
+constexpr std::pair<Key, std::string_view> kNames[] = {
+    {Key::A, "A"},
+    {Key::B, "B"},
+    {Key::C, "C"},
+    {Key::D, "D"},
+    {Key::E, "E"},
+    {Key::F, "F"},
+    {Key::G, "G"},
+    {Key::H, "H"},
+    {Key::I, "I"},
+    {Key::J, "J"},
+    {Key::K, "K"},
+    {Key::L, "L"},
+    {Key::M, "M"},
+    {Key::N, "N"},
+    {Key::O, "O"},
+    {Key::P, "P"},
+    {Key::Q, "Q"},
+    {Key::R, "R"},
+    {Key::S, "S"},
+    {Key::T, "T"},
+    {Key::U, "U"},
+    {Key::V, "V"},
+    {Key::W, "W"},
+    {Key::X, "X"},
+    {Key::Y, "Y"},
+    {Key::Z, "Z"},
+    {Key::Num0, "0"},
+    {Key::Num1, "1"},
+    {Key::Num2, "2"},
+    {Key::Num3, "3"},
+    {Key::Num4, "4"},
+    {Key::Num5, "5"},
+    {Key::Num6, "6"},
+    {Key::Num7, "7"},
+    {Key::Num8, "8"},
+    {Key::Num9, "9"},
+    {Key::Up, "Up"},
+    {Key::Down, "Down"},
+    {Key::Left, "Left"},
+    {Key::Right, "Right"},
+    {Key::Space, "Space"},
+    {Key::Return, "Return"},
+    {Key::Escape, "Escape"},
+    {Key::Tab, "Tab"},
+    {Key::Backspace, "Backspace"},
+    {Key::LeftShift, "LeftShift"},
+    {Key::RightShift, "RightShift"},
+    {Key::LeftCtrl, "LeftCtrl"},
+    {Key::RightCtrl, "RightCtrl"},
+    {Key::LeftAlt, "LeftAlt"},
+    {Key::RightAlt, "RightAlt"},
+    {Key::F1, "F1"},
+    {Key::F2, "F2"},
+    {Key::F3, "F3"},
+    {Key::F4, "F4"},
+    {Key::F5, "F5"},
+    {Key::F6, "F6"},
+    {Key::F7, "F7"},
+    {Key::F8, "F8"},
+    {Key::F9, "F9"},
+    {Key::F10, "F10"},
+    {Key::F11, "F11"},
+    {Key::F12, "F12"},
+};
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+InputState& State() {
+    return Engine::Current().GetInput();
+}
+size_t Index(Key k) {
+    return static_cast<size_t>(k);
+}
+
+float KeyAxis(const InputState& s, Key neg1, Key neg2, Key pos1, Key pos2) {
+    float v = 0.0f;
+    if (s.Keys[Index(neg1)] || s.Keys[Index(neg2)])
+        v -= 1.0f;
+    if (s.Keys[Index(pos1)] || s.Keys[Index(pos2)])
+        v += 1.0f;
+    return v;
+}
+
+} // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    if (SameName(name, "Enter"))
+        return Key::Return;
+    for (const auto& [key, keyName] : kNames) {
+        if (SameName(name, keyName))
+            return key;
+    }
+    return std::nullopt;
+}
+
+std::string_view KeyName(Key key) {
+    for (const auto& [k, name] : kNames) {
+        if (k == key)
+            return name;
+    }
+    return "None";
+}
+
+void InputState::BeginFrame() {
+    MouseDelta = MouseSeen ? MousePosition - FrameStartMouse : Vec2(0.0f);
+    FrameStartMouse = MousePosition;
+}
+
+void InputState::EndFrame() {
+    PreviousKeys = Keys;
+    PreviousMouse = Mouse;
+}
+
+bool Input::GetKey(Key key) {
+    return State().Keys[Index(key)];
+}
+bool Input::GetKeyDown(Key key) {
+    const InputState& s = State();
+    return s.Keys[Index(key)] && !s.PreviousKeys[Index(key)];
+}
+bool Input::GetKeyUp(Key key) {
+    const InputState& s = State();
+    return !s.Keys[Index(key)] && s.PreviousKeys[Index(key)];
+}
+
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button < 3 && State().Mouse[button];
+}
+bool Input::GetMouseButtonDown(int button) {
+    const InputState& s = State();
+    return button >= 0 && button < 3 && s.Mouse[button] && !s.PreviousMouse[button];
+}
+bool Input::GetMouseButtonUp(int button) {
+    const InputState& s = State();
+    return button >= 0 && button < 3 && !s.Mouse[button] && s.PreviousMouse[button];
+}
+
+Vec2 Input::MousePosition() {
+    return State().MousePosition;
+}
+
+float Input::GetAxis(std::string_view name) {
+    const InputState& s = State();
+    if (name == "Mouse X")
+        return s.MouseDelta.x * 0.1f;
+    if (name == "Mouse Y")
+        return -s.MouseDelta.y * 0.1f;
+    const bool horizontal = name == "Horizontal";
+    if (horizontal || name == "Vertical") {
+        float v = horizontal ? KeyAxis(s, Key::Left, Key::A, Key::Right, Key::D)
+                             : KeyAxis(s, Key::Down, Key::S, Key::Up, Key::W);
+        if (v == 0.0f && s.ControllerConnected) {
+            const float stick = horizontal ? s.Axes[0] : -s.Axes[1];
+            if (std::abs(stick) > 0.15f)
+                v = stick;
+        }
+        return v;
+    }
+    return 0.0f;
+}
+
+float Input::GetControllerAxis(ControllerAxis axis) {
+    return State().Axes[static_cast<size_t>(axis)];
+}
+bool Input::GetControllerButton(ControllerButton button) {
+    return State().Buttons[static_cast<size_t>(button)];
+}
+bool Input::HasController() {
+    return State().ControllerConnected;
+}
+
+void Input::SetKey(Key key, bool down) {
+    if (key != Key::None && key != Key::Count)
+        State().Keys[Index(key)] = down;
+}
+void Input::SetMouseButton(int button, bool down) {
+    if (button >= 0 && button < 3)
+        State().Mouse[button] = down;
+}
+void Input::SetMousePosition(Vec2 pixels) {
+    InputState& s = State();
+    if (!s.MouseSeen) {
+        s.MouseSeen = true;
+        s.FrameStartMouse = pixels;
+    }
+    s.MousePosition = pixels;
+}
+void Input::SetControllerAxis(ControllerAxis axis, float value) {
+    State().Axes[static_cast<size_t>(axis)] = value;
+}
+void Input::SetControllerButton(ControllerButton button, bool down) {
+    State().Buttons[static_cast<size_t>(button)] = down;
+}
+void Input::SetControllerConnected(bool connected) {
+    State().ControllerConnected = connected;
+}
+
+void Input::ReleaseAll() {
+    InputState& s = State();
+    s.Keys.fill(false);
+    s.Mouse.fill(false);
+    s.Axes.fill(0.0f);
+    s.Buttons.fill(false);
+}
+
+} // namespace hh

@@ -1,0 +1,149 @@
+// Input state for one frame: keys, pointer, controller. The platform layer (SDL) and the script
+// runner feed it between frames; game code reads it during the frame.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hh {
+
+enum class Key {
+    None,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Return,
+    Escape,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Count
+};
+
+// "W", "Up", "Space", "Return" (also "Enter"), "Escape", "LeftShift", "F1", "1"; case-insensitive.
+std::optional<Key> KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+enum class ControllerAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+enum class ControllerButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    Count
+};
+
+class Input {
+public:
+    // Reading, during a frame.
+    static bool GetKey(Key key);
+    static bool GetKeyDown(Key key); // went down since the last frame
+    static bool GetKeyUp(Key key);
+    static bool GetMouseButton(int button); // 0 primary (also a touch), 1 secondary, 2 middle
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    // Pixels from the window's top-left corner.
+    static Vec2 MousePosition();
+    // "Mouse X"/"Mouse Y": pointer movement this frame (pixels x 0.1, up positive);
+    // "Horizontal"/"Vertical": -1, 0 or 1 from the arrow keys and WASD, or the left stick.
+    static float GetAxis(std::string_view name);
+    static float GetControllerAxis(ControllerAxis axis);
+    static bool GetControllerButton(ControllerButton button);
+    static bool HasController();
+
+    // Feeding, between frames.
+    static void SetKey(Key key, bool down);
+    static void SetMouseButton(int button, bool down);
+    static void SetMousePosition(Vec2 pixels); // movement since the last frame adds to the axes
+    static void SetControllerAxis(ControllerAxis axis, float value);
+    static void SetControllerButton(ControllerButton button, bool down);
+    static void SetControllerConnected(bool connected);
+    static void ReleaseAll();
+};
+
+// The state behind the static facade; one per engine.
+struct InputState {
+    std::array<bool, static_cast<size_t>(Key::Count)> Keys{};
+    std::array<bool, static_cast<size_t>(Key::Count)> PreviousKeys{};
+    std::array<bool, 3> Mouse{};
+    std::array<bool, 3> PreviousMouse{};
+    Vec2 MousePosition{0.0f};
+    Vec2 FrameStartMouse{0.0f};
+    Vec2 MouseDelta{0.0f};
+    bool MouseSeen = false;
+    std::array<float, static_cast<size_t>(ControllerAxis::Count)> Axes{};
+    std::array<bool, static_cast<size_t>(ControllerButton::Count)> Buttons{};
+    bool ControllerConnected = false;
+
+    void BeginFrame(); // fixes this frame's pointer movement
+    void EndFrame();   // remembers what was held, for the next frame's down/up edges
+};
+
+} // namespace hh
