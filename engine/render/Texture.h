@@ -1,0 +1,45 @@
+// A picture in memory: RGBA8 pixels, made in code or decoded from a download. The renderer
+// uploads it to the GPU when it first draws it (and again after the pixels change), so textures
+// can be made, swapped and tested without a GL context.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hh {
+
+class Texture {
+public:
+    std::string Name;
+
+    static std::shared_ptr<Texture> FromRgba(int width, int height, std::vector<uint8_t> rgba,
+                                             std::string name = {});
+    // A 1x1 texture of one colour (components 0..255).
+    static std::shared_ptr<Texture> Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255,
+                                          std::string name = {});
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // Replaces the pixels; the GPU copy is refreshed before the next draw.
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    uint64_t Version() const { return version_; }
+
+    // Renderer bookkeeping: the GPU object and the version it holds.
+    uint32_t GpuHandle = 0;
+    uint64_t GpuVersion = 0;
+    bool Repeat = true;  // wrap mode: repeat (terrain, road) or clamp (UI, sprites)
+    bool Mipmaps = true; // false for UI and font atlases
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+} // namespace hh

@@ -1,0 +1,39 @@
+// What the UI toolkit hands the renderer each frame: textured, coloured triangles in window
+// pixels (origin top-left), in drawing order, grouped into commands by texture and clip rectangle.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace hh {
+
+struct UiVertex {
+    Vec2 Position; // window pixels, origin top-left, y down
+    Vec2 Uv;
+    Vec4 Color; // straight (not premultiplied) RGBA, 0..1
+};
+
+struct UiDrawCommand {
+    TexturePtr Texture; // empty: plain colour (a white texel)
+    uint32_t FirstIndex = 0;
+    uint32_t IndexCount = 0;
+    bool Clip = false;
+    Vec4 ClipRect{0.0f}; // x, y, width, height in window pixels, when Clip
+};
+
+struct UiDrawList {
+    std::vector<UiVertex> Vertices;
+    std::vector<uint32_t> Indices;
+    std::vector<UiDrawCommand> Commands;
+
+    void Clear() {
+        Vertices.clear();
+        Indices.clear();
+        Commands.clear();
+    }
+};
+
+} // namespace hh
