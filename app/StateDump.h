@@ -1,0 +1,18 @@
+// The --dump-state document: the running game as JSON, for tests and for people.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+using PrefValue = std::variant<int, std::string>;
+using PrefList = std::vector<std::pair<std::string, PrefValue>>;
+
+// The whole document: active scene, time scale and clocks, the GameManager's fields, every
+// preference key with its value, the debug log, and every object of the loaded scenes by path
+// with its active state, local position and scale, and what its components describe.
+std::string DumpState(const PrefList& prefs);
+// Writes it to `path`; false (and a log line) when the file cannot be written.
+bool WriteStateDump(const std::string& path, const PrefList& prefs);

@@ -1,0 +1,116 @@
+// hitchhaul: the game's entry point. Parses the command line, sets up the engine, the stores and
+// the scenes, then runs the frame loop in a window or headless on the virtual clock.
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/StateDump.h"
+#include "app/WindowHost.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "scenes/Scenes.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+PrefList CurrentPrefs() {
+    return {};
+}
+
+std::optional<std::vector<ScriptStep>> LoadScript(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read script '" + path + "'";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str(), error);
+}
+
+int RunHeadless(hh::Engine& engine, const AppOptions& options, const std::function<bool()>& stop) {
+    const double dt = 1.0 / options.Fps;
+    while (!engine.QuitRequested()) {
+        engine.Step(dt);
+        if (options.Seconds > 0.0 && engine.RealTime() + 1e-9 >= options.Seconds)
+            break;
+        if (stop())
+            break;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        if (error == "help") {
+            std::cout << UsageText();
+            return 0;
+        }
+        std::cerr << "hitchhaul: " << error << "\n" << UsageText();
+        return 2;
+    }
+    if (options->Seed)
+        hh::Random::Seed(*options->Seed);
+
+    std::optional<std::vector<ScriptStep>> steps;
+    if (!options->ScriptPath.empty()) {
+        steps = LoadScript(options->ScriptPath, error);
+        if (!steps) {
+            std::cerr << "hitchhaul: " << error << "\n";
+            return 2;
+        }
+    }
+
+    int exitCode = 0;
+    {
+        hh::Engine engine;
+        InstallSystems(engine, SetupOptions{options->Headless});
+        RegisterScenes(engine);
+
+        ScriptRunner* script = nullptr;
+        if (steps) {
+            ScriptHooks hooks;
+            hooks.Dump = [](const std::string& file) { WriteStateDump(file, CurrentPrefs()); };
+            script = &engine.AddSystem<ScriptRunner>(std::move(*steps), std::move(hooks));
+        }
+
+        const std::string first = !options->Scene.empty() ? options->Scene : "LoadingKVZ";
+        if (!engine.HasScene(first)) {
+            std::cerr << "hitchhaul: no scene named '" << first << "'\n";
+            return 2;
+        }
+        engine.LoadSceneNow(first);
+
+        // A script without a time limit ends the run when its last step is done.
+        auto stop = [&] {
+            return script && (script->Failed() || (script->Finished() && options->Seconds <= 0));
+        };
+        if (options->Headless) {
+            exitCode = RunHeadless(engine, *options, stop);
+        } else {
+            WindowOptions w;
+            w.Width = options->Width;
+            w.Height = options->Height;
+            w.Fullscreen = options->Fullscreen;
+            w.Seconds = options->Seconds;
+            w.ScreenshotPath = options->ScreenshotPath;
+            w.ShouldStop = stop;
+            exitCode = RunWindowed(engine, w);
+        }
+        if (script && script->Failed()) {
+            std::cerr << "hitchhaul: " << script->Error() << "\n";
+            exitCode = 1;
+        }
+        if (!options->DumpStatePath.empty() &&
+            !WriteStateDump(options->DumpStatePath, CurrentPrefs()))
+            exitCode = exitCode ? exitCode : 1;
+    }
+    return exitCode;
+}

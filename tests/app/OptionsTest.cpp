@@ -1,0 +1,52 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::optional<AppOptions> Parse(std::vector<std::string> args, std::string* errorOut = nullptr) {
+    std::string error;
+    auto o = ParseOptions(args, error);
+    if (errorOut)
+        *errorOut = error;
+    return o;
+}
+} // namespace
+
+TEST(Options, ReadsEveryFlag) {
+    auto o = Parse({"--headless", "--fps",        "30",       "--data-dir",  "/tmp/d",
+                    "--seconds",  "2.5",          "--script", "s.txt",       "--dump-state",
+                    "out.json",   "--level",      "hill:1",   "--autopilot", "--size",
+                    "1920x1080",  "--screenshot", "x.png",    "--seed",      "7"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->Headless);
+    EXPECT_EQ(o->Fps, 30);
+    EXPECT_EQ(o->DataDir, "/tmp/d");
+    EXPECT_DOUBLE_EQ(o->Seconds, 2.5);
+    EXPECT_EQ(o->ScriptPath, "s.txt");
+    EXPECT_EQ(o->DumpStatePath, "out.json");
+    EXPECT_EQ(o->Level, "hill:1");
+    EXPECT_TRUE(o->Autopilot);
+    EXPECT_EQ(o->Width, 1920);
+    EXPECT_EQ(o->Height, 1080);
+    EXPECT_EQ(o->ScreenshotPath, "x.png");
+    EXPECT_EQ(o->Seed, 7u);
+}
+
+TEST(Options, DataDirDefaultsUnderXdgDataHome) {
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(Parse({})->DataDir, "/tmp/xdg/hitchhaul");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(Parse({})->DataDir, "/home/p/.local/share/hitchhaul");
+}
+
+TEST(Options, RefusesBadValuesWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--fps", "0"},     {"--fps", "abc"}, {"--seconds", "-1"}, {"--size", "12"},
+        {"--size", "x720"}, {"--data-dir"},   {"--bogus"}};
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
