@@ -37,6 +37,7 @@ struct Tone {
     double Decay = 0.0;    // exponential time constant; 0 holds the level
     double Length = 0.2;   // seconds
     bool Fade = true;      // fade in over Attack and out over the last 5 ms; off for raw loops
+    double Phase = 0.0;    // radians at the start
 };
 
 // Adds a sine tone at `start` with a recurrence oscillator (no sin() per sample). With `wrap` the
@@ -50,7 +51,7 @@ void AddTone(std::vector<float>& buf, int channels, int channel, int rate, doubl
     const int release = t.Fade ? std::min(length, Samples(0.005, rate)) : 0;
     const double w = kTwoPi * t.Frequency / rate;
     const double k = 2.0 * std::cos(w);
-    double s1 = 0.0, s2 = -std::sin(w); // sin(0), sin(-w)
+    double s1 = std::sin(t.Phase), s2 = std::sin(t.Phase - w);
     const double decayStep = t.Decay > 0.0 ? std::exp(-1.0 / (t.Decay * rate)) : 1.0;
     double env = 1.0;
     for (int i = 0; i < length; ++i) {
@@ -228,9 +229,14 @@ ClipPtr Horn(int rate) {
     // Two reedy tones a major third apart, whole hertz in a one-second loop.
     const int length = Samples(1.0, rate);
     std::vector<float> buf = std::vector<float>(size_t(length));
+    // Scattered phases: partials that all start at zero would line up into one sharp edge.
+    Noise phases(13);
     for (double f : {370.0, 466.0}) {
-        for (int k = 1; k <= 8; ++k)
-            AddTone(buf, 1, 0, rate, 0.0, Tone{f * k, 0.4f / float(k), 0.0, 0.0, 1.0, false});
+        for (int k = 1; k <= 8; ++k) {
+            const double phase = (phases.Next() + 1.0) * kTwoPi;
+            AddTone(buf, 1, 0, rate, 0.0,
+                    Tone{f * k, 0.4f / float(k), 0.0, 0.0, 1.0, false, phase});
+        }
     }
     Normalise(buf, 0.6f);
     return MakeClip("Horn", 1, rate, std::move(buf));
