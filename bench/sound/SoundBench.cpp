@@ -18,7 +18,7 @@ void BM_MixOneSecond(benchmark::State& state) {
     const hh::GroupId muted = mixer.AddGroup("Muted");
     mixer.SetGroupVolume(muted, -80.0f);
     const hh::ClipPtr loops[] = {clips.EngineLoop, clips.Rain, clips.MusicLoop, clips.Horn};
-    std::vector<hh::VoiceId> ids(size_t(voices));
+    std::vector<hh::VoiceId> ids(static_cast<size_t>(voices));
     auto params = [&](int i) {
         return hh::VoiceParams{i % 4 == 3 ? muted : sfx, 0.3f, 0.8f + 0.013f * float(i),
                                i % 2 == 0};
