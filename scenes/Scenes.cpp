@@ -1,5 +1,7 @@
 #include "scenes/Scenes.h"
 
+#include "engine/render/Renderer.h"
+
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@ void RegisterScenes(hh::Engine& engine) {
 }
 
 void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
-    (void)engine;
     (void)options;
+    // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
+    engine.AddSystem<hh::Renderer>();
 }
