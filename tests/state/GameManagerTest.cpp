@@ -163,6 +163,13 @@ const UnlockCase kUnlockCases[] = {
     {"CatalogUnlockSurvivesAStoredOne", {{0, 1}, {1, 0}}, {0, 1}, false},
 };
 
+void PrintTo(const Mode& m, std::ostream* os) {
+    *os << m.Name;
+}
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ModeUnlockTest : public GameManagerTest,
                        public ::testing::WithParamInterface<std::tuple<Mode, UnlockCase>> {};
 
