@@ -44,8 +44,8 @@ enum FilterGroup : int {
 
 // What a Bullet collision object stands for; its user pointer.
 struct SimRef {
-    Rigidbody* Body = nullptr;      // a body's compound
-    Collider* Shape = nullptr;      // static scenery or a trigger
+    Rigidbody* Body = nullptr; // a body's compound
+    Collider* Shape = nullptr; // static scenery or a trigger
     bool Trigger = false;
     bool Placeholder = false; // a body with no solid collider yet: touches nothing
 };
@@ -76,7 +76,7 @@ struct BodyState {
     SimRef Ref;
     bool InWorld = false;
     bool NeedsRebuild = true;
-    std::vector<Collider*> Children;        // solid colliders, in compound order
+    std::vector<Collider*> Children; // solid colliders, in compound order
     std::vector<btCollisionShape*> ChildShapes;
     std::vector<btTransform> ChildPoses;    // relative to the object, for change tests
     std::vector<Collider*> PendingChildren; // gathered during a sync
@@ -88,6 +88,7 @@ struct BodyState {
     Vec3 PreviousPosition{0.0f}, CurrentPosition{0.0f};
     Quat PreviousRotation{1.0f, 0.0f, 0.0f, 0.0f}, CurrentRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool HasPoses = false;
+    Vec3 VelocityBefore{0.0f}, AngularBefore{0.0f}, CenterBefore{0.0f};
 };
 
 // Joints and vehicles: called around each step while registered.

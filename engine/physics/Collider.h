@@ -24,10 +24,10 @@ struct ColliderState;
 struct ShapeDesc {
     enum class Kind { Box, Sphere, Capsule, Mesh, Terrain };
     Kind Type = Kind::Box;
-    Vec3 Size{1.0f};   // box: full extents; terrain: world extent x, unused, z
+    Vec3 Size{1.0f}; // box: full extents; terrain: world extent x, unused, z
     float Radius = 0.5f;
-    float Height = 2.0f; // capsule: end to end, caps included
-    int Axis = 1;        // capsule: 0 x, 1 y, 2 z
+    float Height = 2.0f;      // capsule: end to end, caps included
+    int Axis = 1;             // capsule: 0 x, 1 y, 2 z
     uint64_t DataVersion = 0; // meshes and heightfields: bumped when their data changes
     bool operator==(const ShapeDesc&) const = default;
 };

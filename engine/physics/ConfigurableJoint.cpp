@@ -91,14 +91,13 @@ struct ConfigurableJoint::Impl : detail::StepHook {
         const Vec3 comA = own.WorldCenterOfMass();
         Vec3 connectedWorld;
         if (Joint.AutoConfigureConnectedAnchor) {
-            Joint.ConnectedAnchor = connected
-                                        ? connected->Owner().GetTransform().InverseTransformPoint(
-                                              anchorWorld)
-                                        : anchorWorld;
+            Joint.ConnectedAnchor =
+                connected ? connected->Owner().GetTransform().InverseTransformPoint(anchorWorld)
+                          : anchorWorld;
         }
-        connectedWorld = connected
-                             ? connected->Owner().GetTransform().TransformPoint(Joint.ConnectedAnchor)
-                             : Joint.ConnectedAnchor;
+        connectedWorld =
+            connected ? connected->Owner().GetTransform().TransformPoint(Joint.ConnectedAnchor)
+                      : Joint.ConnectedAnchor;
         const Quat rotB = connected ? connected->PhysicsRotation() : Quat(1, 0, 0, 0);
         const Vec3 comB = connected ? connected->WorldCenterOfMass() : Vec3(0.0f);
         if (!RestTurn || RestOwn != &own || RestConnected != connected) {
@@ -106,7 +105,8 @@ struct ConfigurableJoint::Impl : detail::StepHook {
             RestOwn = &own;
             RestConnected = connected;
         }
-        const btTransform frameA = ToBt(glm::inverse(rotA) * (anchorWorld - comA), Quat(1, 0, 0, 0));
+        const btTransform frameA =
+            ToBt(glm::inverse(rotA) * (anchorWorld - comA), Quat(1, 0, 0, 0));
         const btTransform frameB = ToBt(glm::inverse(rotB) * (connectedWorld - comB), *RestTurn);
         btRigidBody& bodyB = b ? *b : btTypedConstraint::getFixedBody();
         Constraint = std::make_unique<btGeneric6DofSpring2Constraint>(a, bodyB, frameA, frameB);

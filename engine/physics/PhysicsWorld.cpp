@@ -7,6 +7,7 @@
 #include "engine/physics/BulletBridge.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -145,8 +146,8 @@ void BuildShape(ColliderState& s, const Collider& c, const ShapeDesc& d, Vec3 sc
         }
         if (hi - lo < 0.01f)
             hi = lo + 0.01f;
-        auto hf = std::make_unique<btHeightfieldTerrainShape>(nx, nz, s.HeightData.data(), 1.0f,
-                                                              lo, hi, 1, PHY_FLOAT, false);
+        auto hf = std::make_unique<btHeightfieldTerrainShape>(nx, nz, s.HeightData.data(), 1.0f, lo,
+                                                              hi, 1, PHY_FLOAT, false);
         const float sx = tc.SizeX() * a.x / static_cast<float>(nx - 1);
         const float sz = tc.SizeZ() * a.z / static_cast<float>(nz - 1);
         hf->setLocalScaling(btVector3(sx, 1.0f, sz));
@@ -372,7 +373,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     }
 }
 
-// --- queries --------------------------------------------------------------------------------------
+// --- queries
+// --------------------------------------------------------------------------------------
 
 namespace {
 struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
@@ -420,6 +422,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     ClosestHit cb(from, to, triggers == QueryTriggers::Collide);
+    // GJK is exact to the millimetre on convex children; short probes need that.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->World.rayTest(from, to, cb);
     if (!cb.hasHit())
         return false;
@@ -435,7 +439,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     return true;
 }
 
-// --- the step ---------------------------------------------------------------------------------------
+// --- the step
+// ---------------------------------------------------------------------------------------
 
 void PhysicsWorld::FrameStart(double) {
     accumulator_ += Engine::Current().DeltaTime();
@@ -594,8 +599,7 @@ void PhysicsWorld::FixedStep(double step) {
         bool changed = s.NeedsRebuild || s.PendingChildren != s.Children || shapes != s.ChildShapes;
         for (size_t i = 0; !changed && i < poses.size(); ++i) {
             if (!Near(FromBt(poses[i].getOrigin()), FromBt(s.ChildPoses[i].getOrigin()), 1e-5f) ||
-                !Near(FromBt(poses[i].getRotation()), FromBt(s.ChildPoses[i].getRotation()),
-                      1e-7f))
+                !Near(FromBt(poses[i].getRotation()), FromBt(s.ChildPoses[i].getRotation()), 1e-7f))
                 changed = true;
         }
         if (changed) {
@@ -650,6 +654,12 @@ void PhysicsWorld::FixedStep(double step) {
 
     for (detail::StepHook* h : std::vector<detail::StepHook*>(w.Hooks))
         h->PreStep();
+    for (Rigidbody* b : w.Bodies) {
+        BodyState& s = *b->state_;
+        s.VelocityBefore = FromBt(s.Body->getLinearVelocity());
+        s.AngularBefore = FromBt(s.Body->getAngularVelocity());
+        s.CenterBefore = FromBt(s.Body->getCenterOfMassPosition());
+    }
 
     // 3. Step.
     w.World.stepSimulation(static_cast<btScalar>(step), 0);
@@ -705,6 +715,11 @@ void PhysicsWorld::FixedStep(double step) {
         Ref<Rigidbody> BodyA, BodyB;
         Vec3 Point, NormalOnB, VelA, VelB;
     };
+    // Velocities as they were before the step resolved the contacts.
+    auto velocityBefore = [](Rigidbody* b, Vec3 point) {
+        const BodyState& s = *b->state_;
+        return s.VelocityBefore + glm::cross(s.AngularBefore, point - s.CenterBefore);
+    };
     std::vector<TriggerEvent> triggerEvents;
     std::vector<ContactEvent> contactEvents;
     const int manifolds = w.Dispatcher.getNumManifolds();
@@ -735,13 +750,13 @@ void PhysicsWorld::FixedStep(double step) {
             if (other->Body && tr->Shape->state_ && tr->Shape->state_->Body == other->Body)
                 continue;
             const btManifoldPoint& mp = m->getContactPoint(pt);
-            Collider* oc = other->Shape
-                               ? other->Shape
-                               : ColliderOf(otherIs0 ? o0 : o1, otherIs0 ? mp.m_index0 : mp.m_index1);
+            Collider* oc =
+                other->Shape ? other->Shape
+                             : ColliderOf(otherIs0 ? o0 : o1, otherIs0 ? mp.m_index0 : mp.m_index1);
             if (!oc)
                 continue;
-            const void* otherKey = other->Body ? static_cast<const void*>(other->Body)
-                                               : static_cast<const void*>(oc);
+            const void* otherKey =
+                other->Body ? static_cast<const void*>(other->Body) : static_cast<const void*>(oc);
             auto key = std::make_pair(static_cast<const void*>(tr->Shape), otherKey);
             auto it = w.Triggers.find(key);
             if (it == w.Triggers.end()) {
@@ -777,12 +792,18 @@ void PhysicsWorld::FixedStep(double step) {
         auto it = w.Contacts.find(key);
         if (it == w.Contacts.end()) {
             w.Contacts.emplace(key, Impl::ContactPair{steps_});
-            ContactEvent e{c0, c1, r0->Body, r1->Body, FromBt(mp.getPositionWorldOnB()),
-                           FromBt(mp.m_normalWorldOnB), Vec3(0.0f), Vec3(0.0f)};
+            ContactEvent e{c0,
+                           c1,
+                           r0->Body,
+                           r1->Body,
+                           FromBt(mp.getPositionWorldOnB()),
+                           FromBt(mp.m_normalWorldOnB),
+                           Vec3(0.0f),
+                           Vec3(0.0f)};
             if (r0->Body)
-                e.VelA = r0->Body->PointVelocity(e.Point);
+                e.VelA = velocityBefore(r0->Body, e.Point);
             if (r1->Body)
-                e.VelB = r1->Body->PointVelocity(e.Point);
+                e.VelB = velocityBefore(r1->Body, e.Point);
             contactEvents.push_back(e);
         } else {
             it->second.Seen = steps_;

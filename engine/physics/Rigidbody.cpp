@@ -119,7 +119,8 @@ void Rigidbody::Apply() {
     }
     b->updateInertiaTensor();
     b->setDamping(Damping(drag_), Damping(angularDrag_));
-    const btVector3 g = world_ ? detail::DynamicsWorld(*world_).getGravity() : btVector3(0, -9.81f, 0);
+    const btVector3 g =
+        world_ ? detail::DynamicsWorld(*world_).getGravity() : btVector3(0, -9.81f, 0);
     if (useGravity_) {
         b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         b->setGravity(g);
@@ -159,8 +160,7 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 Vec3 Rigidbody::PointVelocity(Vec3 worldPoint) const {
     if (!state_->Body)
         return Vec3(0.0f);
-    const btVector3 rel =
-        ToBt(worldPoint) - state_->Body->getCenterOfMassTransform().getOrigin();
+    const btVector3 rel = ToBt(worldPoint) - state_->Body->getCenterOfMassTransform().getOrigin();
     return FromBt(state_->Body->getVelocityInLocalPoint(rel));
 }
 
@@ -226,7 +226,8 @@ Quat Rigidbody::PhysicsRotation() const {
 Vec3 Rigidbody::InterpolatedPosition() const {
     if (!state_->HasPoses || !world_)
         return PhysicsPosition();
-    return glm::mix(state_->PreviousPosition, state_->CurrentPosition, world_->InterpolationAlpha());
+    return glm::mix(state_->PreviousPosition, state_->CurrentPosition,
+                    world_->InterpolationAlpha());
 }
 
 Quat Rigidbody::InterpolatedRotation() const {

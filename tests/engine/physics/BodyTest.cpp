@@ -59,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FreezeCase{"All", RigidbodyConstraints::FreezeAll, false},
                       FreezeCase{"Position", RigidbodyConstraints::FreezePosition, false},
                       FreezeCase{"HeightOnly", RigidbodyConstraints::FreezePositionY, false},
-                      FreezeCase{"SidewaysOnly", RigidbodyConstraints::FreezePositionX |
-                                                     RigidbodyConstraints::FreezeRotation,
+                      FreezeCase{"SidewaysOnly",
+                                 RigidbodyConstraints::FreezePositionX |
+                                     RigidbodyConstraints::FreezeRotation,
                                  true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
