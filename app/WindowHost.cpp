@@ -4,9 +4,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 
 int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     hh::WindowConfig config;
@@ -21,22 +20,23 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     if (!renderer)
         renderer = &engine.AddSystem<hh::Renderer>();
 
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 start = SDL_GetPerformanceCounter();
-    Uint64 last = start;
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
     int exitCode = 0;
     bool first = true;
     while (true) {
         window->PollEvents(engine);
-        const Uint64 now = SDL_GetPerformanceCounter();
+        const Clock::time_point now = Clock::now();
         // A stall (a breakpoint, a dragged window) must not throw the game a giant step.
-        const double dt = first ? 1.0 / 60.0 : std::min((now - last) / frequency, 0.1);
+        const double dt = first ? 1.0 / 60.0 : std::min(seconds(now - last), 0.1);
         first = false;
         last = now;
         engine.Step(dt);
         renderer->Render(window->Width(), window->Height());
 
-        const double elapsed = (SDL_GetPerformanceCounter() - start) / frequency;
+        const double elapsed = seconds(Clock::now() - start);
         const bool done = engine.QuitRequested() ||
                           (options.Seconds > 0.0 && elapsed >= options.Seconds) ||
                           (options.ShouldStop && options.ShouldStop());

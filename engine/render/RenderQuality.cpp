@@ -1,6 +1,7 @@
 #include "engine/render/RenderQuality.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <algorithm>
 #include <string>
@@ -13,26 +14,25 @@ const QualityProfile kProfiles[RenderQuality::kLevels] = {
     {2048, 3, 80.0f, 1.0f, 0.7f},
     {4096, 5, 130.0f, 1.0f, 1.0f},
 };
-int gLevel = 1;
-
 } // namespace
 
 bool RenderQuality::SetLevel(int level) {
     if (level < 0 || level >= kLevels) {
         Log::Warning("no graphics quality level " + std::to_string(level) + "; kept level " +
-                     std::to_string(gLevel));
+                     std::to_string(Level()));
         return false;
     }
-    gLevel = level;
+    // The platform's setting is the one source of truth (the settings menu switches it there).
+    Platform::SetQualityLevel(level);
     return true;
 }
 
 int RenderQuality::Level() {
-    return gLevel;
+    return std::clamp(Platform::QualityLevel(), 0, kLevels - 1);
 }
 
 const QualityProfile& RenderQuality::Current() {
-    return kProfiles[gLevel];
+    return kProfiles[Level()];
 }
 
 const QualityProfile& RenderQuality::ForLevel(int level) {

@@ -1,5 +1,5 @@
 // Graphics quality levels 0 (fast), 1 (good) and 2 (beautiful): what each level spends on the
-// costliest parts of a frame. The level is process-wide, like the platform's quality setting.
+// costliest parts of a frame. The level in force is the platform's (hh::Platform).
 #pragma once
 
 namespace hh {

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <SDL.h>
 
@@ -205,6 +206,14 @@ Window::~Window() {
 }
 
 void Window::PollEvents(Engine& engine) {
+    // The game may ask to keep the screen on (while driving, say).
+    const bool keepAwake = Platform::SleepTimeout() == Platform::kNeverSleep;
+    if (keepAwake != !SDL_IsScreenSaverEnabled()) {
+        if (keepAwake)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
     // Touch positions come normalised; map them to the same pixels as the mouse.
     int winW = 0, winH = 0;
     SDL_GetWindowSize(window_, &winW, &winH);

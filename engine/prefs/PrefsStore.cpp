@@ -1,0 +1,369 @@
+// SQLite backing of the preferences store. Keys and values are always bound as parameters; the
+// rollback journal (synchronous FULL) makes each save all-or-nothing across crashes.
+#include "engine/prefs/PrefsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <system_error>
+
+namespace hh {
+namespace fs = std::filesystem;
+
+struct PrefsStore::Db {
+    sqlite3* Handle = nullptr;
+    sqlite3_stmt* Upsert = nullptr;
+    sqlite3_stmt* Remove = nullptr;
+
+    ~Db() {
+        sqlite3_finalize(Upsert);
+        sqlite3_finalize(Remove);
+        sqlite3_close(Handle); // finalized statements: never leaves the connection open
+    }
+    std::string Error() const { return Handle ? sqlite3_errmsg(Handle) : "out of memory"; }
+    bool Exec(const char* sql) {
+        return sqlite3_exec(Handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+};
+
+namespace {
+
+bool IsBusy(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// Log lines quote paths and keys; keep control bytes out of them.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found &&
+           fs::symlink_status(p, ec).type() != fs::file_type::none;
+}
+
+} // namespace
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::PrefsStore(const fs::path& directory) : fileBacked_(true) {
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    if (ec) {
+        Log::Error("Preferences: cannot create the directory '" + Printable(directory.string()) +
+                   "' (" + ec.message() + "); settings will not be saved this run");
+        return;
+    }
+    path_ = directory / kFileName;
+
+    std::string why;
+    OpenResult result = TryOpen(why);
+    if (result == OpenResult::BadFile && Exists(path_)) {
+        // Never overwrite what may be the player's progress: keep it beside the new store.
+        values_.clear();
+        MoveAside();
+        if (!Exists(path_))
+            result = TryOpen(why);
+    }
+    if (result == OpenResult::Ok)
+        return;
+    db_.reset();
+    values_.clear();
+    if (result == OpenResult::Busy)
+        Log::Error("Preferences: '" + Printable(path_.string()) +
+                   "' is locked by another process (" + why +
+                   "); starting with defaults, settings will not be saved this run");
+    else
+        Log::Error("Preferences: cannot use '" + Printable(path_.string()) + "' (" + why +
+                   "); starting with defaults, settings will not be saved this run");
+}
+
+PrefsStore::~PrefsStore() = default;
+
+PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why) {
+    db_ = std::make_unique<Db>();
+    values_.clear();
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(path_, ec).type();
+    if (type != fs::file_type::not_found && type != fs::file_type::regular &&
+        type != fs::file_type::symlink) {
+        why = "not a regular file";
+        return OpenResult::BadFile;
+    }
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_->Handle,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        why = db_->Error();
+        if (IsBusy(code))
+            return OpenResult::Busy;
+        // With no file there is nothing to move aside: the directory itself is unusable.
+        return Exists(path_) ? OpenResult::BadFile : OpenResult::Failed;
+    };
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    sqlite3_busy_timeout(db_->Handle, 2000);
+    sqlite3_extended_result_codes(db_->Handle, 1);
+
+    // The check reads every page, so a torn or foreign file is found now, not at the first save.
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_->Handle, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    rc = sqlite3_step(stmt);
+    std::string verdict;
+    if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+        verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW)
+        return fail(rc);
+    if (verdict != "ok") {
+        why = "integrity check failed: " + verdict;
+        return OpenResult::BadFile;
+    }
+
+    if (!db_->Exec("PRAGMA journal_mode=DELETE") || !db_->Exec("PRAGMA synchronous=FULL"))
+        return fail(sqlite3_errcode(db_->Handle));
+
+    // Created only when missing, so a read-only file can still be read.
+    bool hasTable = false;
+    rc = sqlite3_prepare_v2(db_->Handle,
+                            "SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", -1,
+                            &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    rc = sqlite3_step(stmt);
+    hasTable = rc == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return fail(rc);
+    if (!hasTable &&
+        !db_->Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"))
+        return fail(sqlite3_errcode(db_->Handle));
+
+    rc = sqlite3_prepare_v2(db_->Handle, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    int skipped = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        switch (sqlite3_column_type(stmt, 1)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+            if (v < INT_MIN || v > INT_MAX) {
+                ++skipped;
+                break;
+            }
+            values_[std::move(key)] = static_cast<int>(v);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            values_[std::move(key)] =
+                std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+            break;
+        }
+        default:
+            ++skipped; // nothing of ours writes other types
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        return fail(rc);
+    if (skipped > 0)
+        Log::Warning("Preferences: ignored " + std::to_string(skipped) +
+                     " stored value(s) that are neither an int nor a string");
+
+    if (sqlite3_prepare_v2(db_->Handle, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)",
+                           -1, &db_->Upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_->Handle, "DELETE FROM prefs WHERE key = ?1", -1, &db_->Remove,
+                           nullptr) != SQLITE_OK)
+        return fail(sqlite3_errcode(db_->Handle));
+
+    if (sqlite3_db_readonly(db_->Handle, "main") == 1)
+        Log::Warning("Preferences: '" + Printable(path_.string()) +
+                     "' is read-only; changes will not be saved");
+    return OpenResult::Ok;
+}
+
+void PrefsStore::MoveAside() {
+    db_.reset(); // close before renaming
+    const std::string base = path_.string() + ".corrupt-" + UtcStamp();
+    std::string target = base;
+    for (int n = 2; Exists(target); ++n)
+        target = base + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path_, target, ec);
+    if (ec) {
+        Log::Error("Preferences: '" + Printable(path_.string()) +
+                   "' is unreadable or corrupt and could not be moved aside (" + ec.message() +
+                   ")");
+        return;
+    }
+    // A journal left beside the bad file belongs to it; applied to a fresh store it would
+    // corrupt that too.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const fs::path side = path_.string() + suffix;
+        if (Exists(side))
+            fs::rename(side, target + suffix, ec);
+    }
+    Log::Error("Preferences: '" + Printable(path_.string()) +
+               "' was unreadable or corrupt; moved it to '" + Printable(target) +
+               "' and started with default settings");
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return std::string(defaultValue);
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void PrefsStore::MarkChanged(std::string_view key) {
+    if (pending_.find(key) == pending_.end())
+        pending_.emplace(key);
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (const int* v = std::get_if<int>(&it->second); v && *v == value)
+            return;
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+    MarkChanged(key);
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        const std::string* s = std::get_if<std::string>(&it->second);
+        if (s && *s == value)
+            return;
+        it->second = std::string(value);
+    } else {
+        values_.emplace(std::string(key), std::string(value));
+    }
+    MarkChanged(key);
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return;
+    values_.erase(it);
+    MarkChanged(key);
+}
+
+std::vector<PrefEntry> PrefsStore::All() const {
+    std::vector<PrefEntry> out;
+    out.reserve(values_.size());
+    for (const auto& [key, value] : values_)
+        out.push_back({key, value});
+    return out;
+}
+
+bool PrefsStore::IsPersistent() const {
+    return db_ && sqlite3_db_readonly(db_->Handle, "main") == 0;
+}
+
+bool PrefsStore::Save() {
+    if (pending_.empty())
+        return !fileBacked_ || db_ != nullptr;
+    if (!fileBacked_) {
+        pending_.clear();
+        return true;
+    }
+    if (!db_)
+        return false; // the reason was logged when the store was opened
+
+    sqlite3* h = db_->Handle;
+    std::string why;
+    auto bindText = [](sqlite3_stmt* s, int i, std::string_view text) {
+        return sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()),
+                                 SQLITE_TRANSIENT);
+    };
+    bool ok = db_->Exec("BEGIN IMMEDIATE");
+    if (!ok)
+        why = db_->Error();
+    const size_t total = pending_.size();
+    size_t written = 0;
+    for (auto key = pending_.begin(); ok && key != pending_.end(); ++key) {
+        auto it = values_.find(*key);
+        sqlite3_stmt* s = it == values_.end() ? db_->Remove : db_->Upsert;
+        int rc = bindText(s, 1, *key);
+        if (rc == SQLITE_OK && it != values_.end()) {
+            if (const int* v = std::get_if<int>(&it->second))
+                rc = sqlite3_bind_int(s, 2, *v);
+            else
+                rc = bindText(s, 2, std::get<std::string>(it->second));
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            ok = false;
+            why = db_->Error();
+        }
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        ++written;
+        if (ok && saveHook_)
+            saveHook_(written, total);
+    }
+    if (ok && !db_->Exec("COMMIT")) {
+        ok = false;
+        why = db_->Error();
+    }
+    if (!ok) {
+        if (!sqlite3_get_autocommit(h))
+            db_->Exec("ROLLBACK");
+        Log::Error("Preferences: saving to '" + Printable(path_.string()) + "' failed (" + why +
+                   "); the stored values are unchanged");
+        return false;
+    }
+    pending_.clear();
+    return true;
+}
+
+} // namespace hh

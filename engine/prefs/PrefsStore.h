@@ -1,0 +1,84 @@
+// The preferences store: int and string values by key, read and written in memory and committed
+// to an SQLite file by Save() in one transaction, so a crash mid-save keeps the old values or the
+// new ones, never a mix of both.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace hh {
+
+// A key holds one value, an int or a string; writing the other type replaces it.
+using PrefValue = std::variant<int, std::string>;
+
+struct PrefEntry {
+    std::string Key;
+    PrefValue Value;
+    friend bool operator==(const PrefEntry&, const PrefEntry&) = default;
+};
+
+class PrefsStore {
+public:
+    static constexpr const char* kFileName = "prefs.db";
+
+    // A store that lives in memory only; Save() succeeds and writes nothing.
+    PrefsStore();
+    // The store in `directory`/prefs.db, created with the directory when missing. A file that
+    // cannot be read as a store is moved aside (prefs.db.corrupt-<time>) and the store starts
+    // empty; if no file can be used at all, values stay in memory and Save() reports failure.
+    explicit PrefsStore(const std::filesystem::path& directory);
+    // Does not save: unsaved changes are dropped, as in a crash. Prefs::Close saves first.
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // A missing key, or one holding the other type, gives the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    // Every key with its value, in key order.
+    std::vector<PrefEntry> All() const;
+
+    // Commits every change since the last successful save in one transaction. On failure the
+    // file keeps its previous values, the changes stay pending and a log line says why.
+    bool Save();
+    size_t PendingChanges() const { return pending_.size(); }
+
+    // True when the values are backed by a file that can be written.
+    bool IsPersistent() const;
+    // The store file ("" for a memory store).
+    const std::filesystem::path& FilePath() const { return path_; }
+
+    // Called during Save() after each row written (written = 1..total); the call with
+    // written == total comes just before the commit. Crash tests use it to stop a save midway.
+    using SaveHook = std::function<void(size_t written, size_t total)>;
+    void SetSaveHook(SaveHook hook) { saveHook_ = std::move(hook); }
+
+private:
+    struct Db; // the SQLite connection and its statements
+
+    enum class OpenResult { Ok, BadFile, Busy, Failed };
+    OpenResult TryOpen(std::string& why);
+    void MoveAside();
+    void MarkChanged(std::string_view key);
+
+    std::map<std::string, PrefValue, std::less<>> values_;
+    std::set<std::string, std::less<>> pending_; // keys written or deleted since the last save
+    std::filesystem::path path_;
+    std::unique_ptr<Db> db_;
+    bool fileBacked_ = false; // opened on a directory, whether or not a file could be used
+    SaveHook saveHook_;
+};
+
+} // namespace hh
