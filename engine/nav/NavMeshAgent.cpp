@@ -1,0 +1,72 @@
+// Navigation agents: the game-facing half; the crowd work is done by NavMeshSystem.
+#include "engine/nav/NavMeshAgent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshSystem.h"
+
+#include <limits>
+
+namespace hh {
+
+void NavMeshAgent::SetDestination(Vec3 target) {
+    destination_ = target;
+    hasDestination_ = true;
+    requestPending_ = true;
+    route_ = Route::Pending;
+    remainingKnown_ = false;
+}
+
+void NavMeshAgent::ResetPath() {
+    hasDestination_ = false;
+    requestPending_ = true; // the crowd must drop its target too
+    route_ = Route::None;
+    remainingKnown_ = false;
+}
+
+void NavMeshAgent::Warp(Vec3 position) {
+    warpRequested_ = true;
+    warpTarget_ = position;
+    GetTransform().SetPosition(position);
+    lastWritten_ = position;
+}
+
+bool NavMeshAgent::PathPending() const {
+    return hasDestination_ && route_ == Route::Pending && !placementFailed_;
+}
+
+float NavMeshAgent::RemainingDistance() const {
+    if (route_ != Route::Valid)
+        return std::numeric_limits<float>::infinity();
+    if (!remainingKnown_) {
+        const NavMeshSystem* system = NavMeshSystem::Find();
+        remaining_ =
+            system ? system->ComputeRemaining(*this) : std::numeric_limits<float>::infinity();
+        remainingKnown_ = true;
+    }
+    return remaining_;
+}
+
+void NavMeshAgent::OnEnable() {
+    if (NavMeshSystem* system = NavMeshSystem::Find())
+        system->Add(this);
+    else
+        Log::Error("NavMeshAgent '" + Owner().Name +
+                   "': no navigation system; call hh::NavMeshSystem::Install() at start-up");
+}
+
+void NavMeshAgent::OnDisable() {
+    if (NavMeshSystem* system = NavMeshSystem::Find())
+        system->Remove(this);
+    velocity_ = Vec3(0.0f);
+}
+
+void NavMeshAgent::Describe(StateList& out) const {
+    out.push_back({"OnNavMesh", IsOnNavMesh()});
+    out.push_back({"PathPending", PathPending()});
+    out.push_back({"HasPath", HasPath()});
+    if (HasPath())
+        out.push_back({"RemainingDistance", static_cast<double>(RemainingDistance())});
+}
+
+} // namespace hh
