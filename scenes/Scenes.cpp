@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -31,4 +32,6 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     hh::AudioSystemOptions audio;
     audio.UseDevice = !options.Headless;
     engine.AddSystem<hh::AudioSystem>(audio);
+    // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
+    engine.AddSystem<hh::Renderer>();
 }
