@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/prefs/Prefs.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -40,11 +42,7 @@ std::string UsageText() {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/hitchhaul";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/hitchhaul";
-    return ".hitchhaul";
+    return hh::Prefs::DefaultDirectory().string();
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -81,8 +81,8 @@ std::string DumpState(const PrefList& prefs) {
     }
     doc["gameManager"] = std::move(manager);
     json p = json::object();
-    for (const auto& [key, value] : prefs)
-        p[key] = std::visit([](const auto& v) { return json(v); }, value);
+    for (const auto& entry : prefs)
+        p[entry.Key] = std::visit([](const auto& v) { return json(v); }, entry.Value);
     doc["prefs"] = std::move(p);
     doc["log"] = hh::Log::Lines();
     json objects = json::array();

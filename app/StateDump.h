@@ -1,14 +1,12 @@
 // The --dump-state document: the running game as JSON, for tests and for people.
 #pragma once
 
-#include <functional>
+#include "engine/prefs/PrefsStore.h"
+
 #include <string>
-#include <utility>
-#include <variant>
 #include <vector>
 
-using PrefValue = std::variant<int, std::string>;
-using PrefList = std::vector<std::pair<std::string, PrefValue>>;
+using PrefList = std::vector<hh::PrefEntry>;
 
 // The whole document: active scene, time scale and clocks, the GameManager's fields, every
 // preference key with its value, the debug log, and every object of the loaded scenes by path

@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "scenes/Scenes.h"
 
 #include <cstdio>
@@ -17,8 +19,17 @@
 namespace {
 
 PrefList CurrentPrefs() {
-    return {};
+    return hh::Prefs::All();
 }
+
+// Hands a quit asked of the platform (the menu's exit button) to the frame loop.
+class QuitRelay : public hh::System {
+public:
+    void FrameEnd() override {
+        if (hh::Platform::QuitRequested())
+            hh::Engine::Current().RequestQuit();
+    }
+};
 
 std::optional<std::vector<ScriptStep>> LoadScript(const std::string& path, std::string& error) {
     std::ifstream in(path);
@@ -68,9 +79,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    hh::Platform::SetHeadless(options->Headless);
+    // A store that cannot be opened falls back to memory with a log line; the game still runs.
+    hh::Prefs::Open(options->DataDir);
+
     int exitCode = 0;
     {
         hh::Engine engine;
+        engine.AddSystem<QuitRelay>();
         InstallSystems(engine, SetupOptions{options->Headless});
         RegisterScenes(engine);
 
@@ -112,5 +128,6 @@ int main(int argc, char** argv) {
             !WriteStateDump(options->DumpStatePath, CurrentPrefs()))
             exitCode = exitCode ? exitCode : 1;
     }
+    hh::Prefs::Close(); // a clean exit saves
     return exitCode;
 }

@@ -1,5 +1,10 @@
 #include "scenes/Scenes.h"
 
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/sound/AudioSystem.h"
+#include "engine/tween/TweenSystem.h"
+
 #include <utility>
 #include <vector>
 
@@ -20,6 +25,13 @@ void RegisterScenes(hh::Engine& engine) {
 }
 
 void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
-    (void)engine;
-    (void)options;
+    // Frame order matters: agents move on game time before tweens; audio reads the sources'
+    // fields after everything else has changed them.
+    engine.AddSystem<hh::NavMeshSystem>();
+    hh::TweenSystem::Install(engine);
+    hh::AudioSystemOptions audio;
+    audio.UseDevice = !options.Headless;
+    engine.AddSystem<hh::AudioSystem>(audio);
+    // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
+    engine.AddSystem<hh::Renderer>();
 }

@@ -213,7 +213,11 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
                  static_cast<int>(geometry.Vertices.size()), bmin, bmax);
     // Room above the highest floor for the agent, so a flat world still has height.
     bmax[1] += settings.AgentHeight;
-    bmin[1] -= settings.CellHeight;
+    // Recast puts the surface at the top of the voxel a floor falls in. Cells laid on whole
+    // multiples of the cell height (a hair above them, against rounding) put floors at such
+    // heights, y = 0 above all, exactly where they are instead of up to a cell higher.
+    bmin[1] = std::floor(bmin[1] / settings.CellHeight) * settings.CellHeight -
+              settings.CellHeight + settings.CellHeight * 0.01f;
     int gw = 0, gh = 0;
     rcCalcGridSize(bmin, bmax, settings.CellSize, &gw, &gh);
     d.TilesX = (gw + settings.TileSize - 1) / settings.TileSize;

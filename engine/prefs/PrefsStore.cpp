@@ -266,7 +266,7 @@ void PrefsStore::MarkChanged(std::string_view key) {
 void PrefsStore::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
     if (it != values_.end()) {
-        if (it->second == PrefValue(value))
+        if (const int* v = std::get_if<int>(&it->second); v && *v == value)
             return;
         it->second = value;
     } else {

@@ -87,6 +87,21 @@ Vec3 Mix(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }
 
+// A shake direction kept to the axes the strength moves along: otherwise a one-axis shake (strength
+// (20, 0, 0)) takes its size from how much of a random 3D direction happens to lie along that
+// axis, and may barely move at all.
+Vec3 OnStrengthAxes(Vec3 direction, Vec3 strength) {
+    const Vec3 masked(strength.x != 0.0f ? direction.x : 0.0f,
+                      strength.y != 0.0f ? direction.y : 0.0f,
+                      strength.z != 0.0f ? direction.z : 0.0f);
+    const float length = glm::length(masked);
+    if (length > 1e-4f)
+        return masked / length;
+    return glm::normalize(Vec3(strength.x != 0.0f ? 1.0f : 0.0f, strength.y != 0.0f ? 1.0f : 0.0f,
+                               strength.z != 0.0f ? 1.0f : 0.0f) +
+                          Vec3(1e-6f));
+}
+
 // Offset along the shake's waypoints at progress `t`.
 Vec3 ShakeOffset(const std::vector<Vec3>& points, float t) {
     if (points.size() < 2)
@@ -223,9 +238,13 @@ void TweenData::Advance(double dt) {
         return;
     }
     Elapsed += dt;
+    // Frame times summed in floating point fall a hair short of round numbers (twenty frames of
+    // 0.01 s make 0.19999..., and 0.2f is 0.2000000003); without a microsecond of slack a 0.2 s
+    // tween would end a frame late.
+    constexpr double kSlack = 1e-6;
     // A long frame may pass several loops; each one ends properly so step calls are not lost.
     // The cap keeps a tiny endless tween from stalling a frame.
-    for (int guard = 0; Elapsed >= Duration && guard < 10000; ++guard) {
+    for (int guard = 0; Elapsed + kSlack >= Duration && guard < 10000; ++guard) {
         if (Loops > 0 && CompletedLoops + 1 >= Loops) {
             Elapsed = Duration;
             Finished = true;
@@ -238,7 +257,7 @@ void TweenData::Advance(double dt) {
             return;
         }
         Apply(Duration);
-        Elapsed -= Duration;
+        Elapsed = std::max(Elapsed - Duration, 0.0);
         ++CompletedLoops;
         if (StepCompleted)
             StepCompleted();
@@ -310,6 +329,7 @@ Tween Tweens::ShakePosition(GameObject& target, double duration, Vec3 strength, 
     Vec3 direction = glm::normalize(
         Vec3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)) +
         Vec3(1e-3f, 0.0f, 0.0f));
+    direction = detail::OnStrengthAxes(direction, strength);
     for (int i = 1; i < shakes; ++i) {
         // Each shake heads roughly back the way the last came, turned by up to `randomness`.
         Vec3 axis(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
@@ -317,7 +337,8 @@ Tween Tweens::ShakePosition(GameObject& target, double duration, Vec3 strength, 
         if (glm::length(axis) < 1e-4f)
             axis = kUp;
         const float turn = glm::radians(Random::Range(-randomness, randomness));
-        direction = glm::normalize(glm::angleAxis(turn, glm::normalize(axis)) * -direction);
+        direction = detail::OnStrengthAxes(glm::angleAxis(turn, glm::normalize(axis)) * -direction,
+                                           strength);
         const float fade =
             fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(shakes) : 1.0f;
         d->Waypoints.push_back(direction * strength * fade);

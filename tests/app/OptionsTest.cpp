@@ -37,6 +37,7 @@ TEST(Options, DataDirDefaultsUnderXdgDataHome) {
     EXPECT_EQ(Parse({})->DataDir, "/tmp/xdg/hitchhaul");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/p", 1);
+    unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(Parse({})->DataDir, "/home/p/.local/share/hitchhaul");
 }
 

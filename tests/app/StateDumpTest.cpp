@@ -31,7 +31,8 @@ TEST(StateDump, HoldsSceneClockPrefsLogAndObjectsByPath) {
     engine.SetTimeScale(0.0);
     Log::Write("Unlocked");
     Log::Write("bad \xff byte");
-    const auto doc = nlohmann::json::parse(DumpState({{"Curreny", 100}, {"Gdpr", "ShowRelevant"}}));
+    const auto doc =
+        nlohmann::json::parse(DumpState({{"Curreny", 100}, {"Gdpr", std::string("ShowRelevant")}}));
     EXPECT_EQ(doc["scene"], "S");
     EXPECT_EQ(doc["timeScale"], 0.0);
     EXPECT_EQ(doc["prefs"]["Curreny"], 100);

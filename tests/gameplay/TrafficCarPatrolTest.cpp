@@ -87,9 +87,7 @@ TEST_F(Patrol, NoWaypointsMeansTheCarStandsStill) {
     auto* agent = car->Owner().GetComponent<NavMeshAgent>();
     engine_.Advance(3.0, kFrame);
     EXPECT_FALSE(agent->HasDestination());
-    // Only set down on the mesh surface, which lies up to a cell height above the floor.
-    const Vec3 at = agent->GetTransform().Position();
-    EXPECT_LT(glm::length(Vec2(at.x - 3.0f, at.z - 4.0f)), 1e-3f);
+    EXPECT_LT(glm::length(agent->GetTransform().Position() - Vec3(3, 0, 4)), 0.01f);
     EXPECT_LT(glm::length(agent->Velocity()), 1e-3f);
 }
 

@@ -27,7 +27,7 @@ TEST_F(NavAgent, ReachesItsDestinationAtItsSpeed) {
     ASSERT_TRUE(RunUntil([&] { return !a->PathPending() && a->RemainingDistance() < 0.05f; }, 20.0,
                          [&] { topSpeed = std::max(topSpeed, glm::length(a->Velocity())); }));
     EXPECT_LT(Flat(a->GetTransform().Position(), goal), 0.2f);
-    EXPECT_NEAR(a->GetTransform().Position().y, 0.0f, 0.3f);
+    EXPECT_NEAR(a->GetTransform().Position().y, 0.0f, 0.01f) << "on the floor, not above it";
     EXPECT_LE(topSpeed, 5.0f * 1.01f);
     // 30.4 m at 5 m/s: about six seconds of game time, not instant and not dawdling.
     const double took = engine_.GameTime() - start;

@@ -70,3 +70,28 @@ TEST_F(NavMeshBuild, SceneLoadDropsTheScenesMesh) {
     engine_.LoadSceneNow("A");
     EXPECT_EQ(system_->Mesh(), nullptr);
 }
+
+struct FloorCase {
+    float Height;
+    float Tolerance; // floors on whole cell heights are exact; others within a cell
+};
+class NavMeshFloor : public NavFixture, public ::testing::WithParamInterface<FloorCase> {};
+
+TEST_P(NavMeshFloor, TheSurfaceLiesOnTheFloor) {
+    const FloorCase c = GetParam();
+    NavGeometry geo;
+    const float y = c.Height;
+    geo.AddQuad({-10, y, -10}, {-10, y, 10}, {10, y, 10}, {10, y, -10});
+    geo.AddQuad({20, y + 3, -10}, {20, y + 3, 10}, {40, y + 3, 10}, {40, y + 3, -10});
+    ASSERT_TRUE(system_->Build(geo));
+    const auto low = system_->Mesh()->ClosestPoint({0, y, 0});
+    const auto high = system_->Mesh()->ClosestPoint({30, y + 3, 0});
+    ASSERT_TRUE(low && high);
+    EXPECT_NEAR(low->y, y, c.Tolerance);
+    EXPECT_NEAR(high->y, y + 3, c.Tolerance);
+    EXPECT_GE(low->y, y - 0.01f) << "never under the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, NavMeshFloor,
+                         ::testing::Values(FloorCase{0.0f, 0.01f}, FloorCase{1.0f, 0.01f},
+                                           FloorCase{-2.4f, 0.01f}, FloorCase{0.33f, 0.21f}));

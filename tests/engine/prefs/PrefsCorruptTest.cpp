@@ -163,3 +163,25 @@ TEST_F(PrefsDirTest, AJournalBesideABadFileMovesWithIt) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(prefs_test::ReadFile(aside[0].string() + "-journal"), journal);
 }
+
+// Another process holding the file is not damage: the file stays where it is, untouched.
+TEST_F(PrefsDirTest, AStoreLockedByAnotherProcessIsNotMovedAside) {
+    FillStore(dir, 5);
+    const std::string before = prefs_test::ReadFile(StoreFile());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    hh::Log::Clear();
+    {
+        PrefsStore store(dir);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(LogHasErrorMentioning("locked by another process"));
+        store.SetInt("Curreny", 1);
+        EXPECT_FALSE(store.Save());
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(prefs_test::MovedAside(dir).empty());
+    EXPECT_EQ(prefs_test::ReadFile(StoreFile()), before);
+    EXPECT_EQ(PrefsStore(dir).All().size(), 5u);
+}

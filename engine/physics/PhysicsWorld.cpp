@@ -1,0 +1,870 @@
+// The physics world: Bullet's dynamics world, the bookkeeping that keeps it in step with the
+// object tree, and the contact and trigger events read from it after each step.
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BulletBridge.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace hh {
+
+GameObject* RaycastHit::Object() const {
+    return HitCollider ? &HitCollider->Owner() : nullptr;
+}
+
+GameObject& Collision::OtherObject() const {
+    return OtherBody ? OtherBody->Owner() : OtherCollider->Owner();
+}
+
+const std::string& Collision::OtherTag() const {
+    return OtherObject().Tag;
+}
+
+using detail::BodyState;
+using detail::ColliderState;
+using detail::FromBt;
+using detail::SimRef;
+using detail::ToBt;
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration Config;
+    btCollisionDispatcher Dispatcher{&Config};
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
+
+    std::vector<Collider*> Colliders; // enabled, on active objects
+    std::vector<Rigidbody*> Bodies;
+    std::vector<detail::StepHook*> Hooks;
+
+    // Pairs seen touching/overlapping, keyed by the two sides (a body stands for its compound).
+    struct TriggerPair {
+        Ref<Collider> Trigger;
+        Ref<Collider> Other;
+        Ref<Rigidbody> OtherBody;
+        uint64_t Seen = 0;
+    };
+    struct ContactPair {
+        uint64_t Seen = 0;
+    };
+    std::map<std::pair<const void*, const void*>, TriggerPair> Triggers;
+    std::map<std::pair<const void*, const void*>, ContactPair> Contacts;
+
+    Impl() {
+        World.setGravity(btVector3(0, -9.81f, 0));
+        // Ghost volumes need their overlaps even against resting bodies.
+        World.getDispatchInfo().m_allowedCcdPenetration = 0.0001f;
+    }
+};
+
+namespace {
+
+bool Near(Vec3 a, Vec3 b, float eps) {
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps &&
+           std::fabs(a.z - b.z) <= eps;
+}
+bool Near(Quat a, Quat b, float eps) {
+    return std::fabs(glm::dot(a, b)) >= 1.0f - eps;
+}
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        ++d;
+    return d;
+}
+
+// A collider's shape in world units about its own local origin.
+void BuildShape(ColliderState& s, const Collider& c, const ShapeDesc& d, Vec3 scale) {
+    s.Shape.reset();
+    s.Mesh.reset();
+    s.HeightData.clear();
+    s.ShapeOffset = Vec3(0.0f);
+    const Vec3 a = glm::abs(scale);
+    switch (d.Type) {
+    case ShapeDesc::Kind::Box:
+        s.Shape = std::make_unique<btBoxShape>(ToBt(glm::max(d.Size * a * 0.5f, Vec3(0.001f))));
+        break;
+    case ShapeDesc::Kind::Sphere: {
+        const float r = d.Radius * std::max(a.x, std::max(a.y, a.z));
+        s.Shape = std::make_unique<btSphereShape>(std::max(r, 0.001f));
+        break;
+    }
+    case ShapeDesc::Kind::Capsule: {
+        const int axis = std::clamp(d.Axis, 0, 2);
+        const float along = a[axis];
+        const float across = std::max(a[(axis + 1) % 3], a[(axis + 2) % 3]);
+        const float r = std::max(d.Radius * across, 0.001f);
+        const float cyl = std::max(d.Height * along - 2.0f * r, 0.0f);
+        if (axis == 0)
+            s.Shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (axis == 2)
+            s.Shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        else
+            s.Shape = std::make_unique<btCapsuleShape>(r, cyl);
+        break;
+    }
+    case ShapeDesc::Kind::Mesh: {
+        const auto& mc = static_cast<const MeshCollider&>(c);
+        const auto& v = mc.Vertices();
+        const auto& idx = mc.Indices();
+        if (idx.size() < 3)
+            return;
+        s.Mesh = std::make_unique<btTriangleMesh>();
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            if (idx[i] >= v.size() || idx[i + 1] >= v.size() || idx[i + 2] >= v.size())
+                continue; // a bad index drops its triangle, not the mesh
+            s.Mesh->addTriangle(ToBt(v[idx[i]] * scale), ToBt(v[idx[i + 1]] * scale),
+                                ToBt(v[idx[i + 2]] * scale));
+        }
+        if (s.Mesh->getNumTriangles() == 0) {
+            s.Mesh.reset();
+            return;
+        }
+        s.Shape = std::make_unique<btBvhTriangleMeshShape>(s.Mesh.get(), true);
+        break;
+    }
+    case ShapeDesc::Kind::Terrain: {
+        const auto& tc = static_cast<const TerrainCollider&>(c);
+        const int nx = tc.SamplesX(), nz = tc.SamplesZ();
+        if (nx < 2 || nz < 2 || static_cast<int>(tc.Heights().size()) != nx * nz)
+            return;
+        s.HeightData.resize(tc.Heights().size());
+        float lo = tc.Heights()[0], hi = lo;
+        for (size_t i = 0; i < tc.Heights().size(); ++i) {
+            s.HeightData[i] = tc.Heights()[i] * a.y;
+            lo = std::min(lo, s.HeightData[i]);
+            hi = std::max(hi, s.HeightData[i]);
+        }
+        if (hi - lo < 0.01f)
+            hi = lo + 0.01f;
+        auto hf = std::make_unique<btHeightfieldTerrainShape>(nx, nz, s.HeightData.data(), 1.0f, lo,
+                                                              hi, 1, PHY_FLOAT, false);
+        const float sx = tc.SizeX() * a.x / static_cast<float>(nx - 1);
+        const float sz = tc.SizeZ() * a.z / static_cast<float>(nz - 1);
+        hf->setLocalScaling(btVector3(sx, 1.0f, sz));
+        // Bullet centres the field on its bounding box; ours starts at the object's corner.
+        s.ShapeOffset = Vec3(tc.SizeX() * a.x * 0.5f, (lo + hi) * 0.5f, tc.SizeZ() * a.z * 0.5f);
+        s.Shape = std::move(hf);
+        break;
+    }
+    }
+}
+
+// World pose of a collider's shape (its centre offset applied; scale is in the shape).
+btTransform ColliderWorldPose(const Collider& c, const ColliderState& s) {
+    const Transform& t = c.Owner().GetTransform();
+    const Quat r = t.Rotation();
+    const Vec3 local = c.Center * t.LossyScale();
+    const Vec3 p = t.Position() + r * (local + s.ShapeOffset);
+    return ToBt(p, r);
+}
+
+struct BodyFilter {
+    int Group;
+    int Mask;
+};
+BodyFilter FilterFor(const Rigidbody& rb, bool placeholder) {
+    if (placeholder)
+        return {detail::kGroupDynamic, 0};
+    switch (rb.Type()) {
+    case BodyType::Kinematic:
+        return {detail::kGroupKinematic, detail::kGroupDynamic | detail::kGroupTrigger};
+    case BodyType::Static:
+        return {detail::kGroupStatic, detail::kGroupDynamic};
+    case BodyType::Dynamic:
+        break;
+    }
+    return {detail::kGroupDynamic, -1};
+}
+
+void Deliver(GameObject* o, const std::function<void(Component&)>& call) {
+    if (!o || o->IsPendingDestroy() || !o->ActiveInHierarchy())
+        return;
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : o->Components())
+        comps.emplace_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.Get();
+        if (!c || !c->IsActiveAndEnabled())
+            continue;
+        if (dynamic_cast<Collider*>(c) || dynamic_cast<Rigidbody*>(c))
+            continue;
+        call(*c);
+    }
+}
+
+// The objects that hear about a collider's contacts: its own, and its body's when that differs.
+std::vector<GameObject*> Listeners(Collider* c, Rigidbody* body) {
+    std::vector<GameObject*> out{&c->Owner()};
+    if (body && &body->Owner() != &c->Owner())
+        out.push_back(&body->Owner());
+    return out;
+}
+
+} // namespace
+
+namespace detail {
+
+btDiscreteDynamicsWorld& DynamicsWorld(PhysicsWorld& world) {
+    return world.Internal().World;
+}
+void AddHook(PhysicsWorld& world, StepHook* hook) {
+    auto& h = world.Internal().Hooks;
+    if (std::find(h.begin(), h.end(), hook) == h.end())
+        h.push_back(hook);
+}
+void RemoveHook(PhysicsWorld& world, StepHook* hook) {
+    auto& h = world.Internal().Hooks;
+    h.erase(std::remove(h.begin(), h.end(), hook), h.end());
+}
+btRigidBody* BulletBody(const Rigidbody& body) {
+    BodyState* s = body.State();
+    return s && s->InWorld ? s->Body.get() : nullptr;
+}
+btTransform BodyFromObject(const Rigidbody& body, Vec3 position, Quat rotation) {
+    return ToBt(position + rotation * body.CenterOfMass(), rotation);
+}
+bool IsGhost(const btCollisionObject* object) {
+    const auto* ref = static_cast<const SimRef*>(object->getUserPointer());
+    return !ref || ref->Trigger || ref->Placeholder;
+}
+
+} // namespace detail
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outliving their engine's systems must not reach back into a dead world.
+    for (Collider* c : impl_->Colliders) {
+        if (c->state_ && c->state_->Object)
+            impl_->World.removeCollisionObject(c->state_->Object.get());
+        c->world_ = nullptr;
+    }
+    for (Rigidbody* b : impl_->Bodies) {
+        if (b->state_ && b->state_->InWorld)
+            impl_->World.removeRigidBody(b->state_->Body.get());
+        if (b->state_)
+            b->state_->InWorld = false;
+        b->world_ = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    if (PhysicsWorld* w = engine.GetSystem<PhysicsWorld>())
+        return *w;
+    return engine.AddSystem<PhysicsWorld>();
+}
+
+Vec3 PhysicsWorld::Gravity() const {
+    return FromBt(impl_->World.getGravity());
+}
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+    impl_->World.setGravity(ToBt(g));
+    for (Rigidbody* b : impl_->Bodies)
+        b->Apply();
+}
+
+float PhysicsWorld::InterpolationAlpha() const {
+    return static_cast<float>(std::clamp(accumulator_ / Engine::kFixedStep, 0.0, 1.0));
+}
+
+// --- registration -------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (!c.state_) {
+        c.state_ = std::make_unique<ColliderState>();
+        c.state_->Owner = &c;
+    }
+    c.world_ = this;
+    if (std::find(impl_->Colliders.begin(), impl_->Colliders.end(), &c) == impl_->Colliders.end())
+        impl_->Colliders.push_back(&c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    auto& v = impl_->Colliders;
+    v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    if (ColliderState* s = c.state_.get()) {
+        if (s->Object) {
+            impl_->World.removeCollisionObject(s->Object.get());
+            s->Object.reset();
+        }
+        if (s->Body && s->Body->State())
+            s->Body->State()->NeedsRebuild = true;
+        s->CurrentRole = ColliderState::Role::None;
+        s->Body = nullptr;
+    }
+    // A compound still holding this collider's shape must drop it before the shape goes.
+    for (Rigidbody* b : impl_->Bodies) {
+        BodyState* bs = b->state_.get();
+        if (std::find(bs->Children.begin(), bs->Children.end(), &c) == bs->Children.end())
+            continue;
+        bs->NeedsRebuild = true;
+        if (bs->InWorld)
+            impl_->World.removeRigidBody(bs->Body.get());
+        bs->Compound = std::make_unique<btCompoundShape>();
+        bs->Compound->addChildShape(btTransform::getIdentity(), bs->PlaceholderShape.get());
+        bs->Body->setCollisionShape(bs->Compound.get());
+        bs->Ref.Placeholder = true;
+        bs->Children.clear();
+        bs->ChildShapes.clear();
+        bs->ChildPoses.clear();
+        if (bs->InWorld) {
+            const BodyFilter f = FilterFor(*b, true);
+            impl_->World.addRigidBody(bs->Body.get(), f.Group, f.Mask);
+        }
+    }
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    BodyState& s = *b.state_;
+    s.Owner = &b;
+    s.Ref.Body = &b;
+    if (!s.Body) {
+        s.PlaceholderShape = std::make_unique<btSphereShape>(0.05f);
+        s.Compound = std::make_unique<btCompoundShape>();
+        s.Compound->addChildShape(btTransform::getIdentity(), s.PlaceholderShape.get());
+        btRigidBody::btRigidBodyConstructionInfo info(b.Mass(), nullptr, s.Compound.get());
+        s.Body = std::make_unique<btRigidBody>(info);
+        s.Body->setUserPointer(&s.Ref);
+        s.Ref.Placeholder = true;
+    }
+    const Transform& t = b.Owner().GetTransform();
+    const btTransform pose = detail::BodyFromObject(b, t.Position(), t.Rotation());
+    s.Body->setWorldTransform(pose);
+    s.Body->setInterpolationWorldTransform(pose);
+    s.WrittenPosition = t.Position();
+    s.WrittenRotation = t.Rotation();
+    s.HasWritten = true;
+    s.HasPoses = false;
+    s.NeedsRebuild = true;
+    b.world_ = this;
+    b.Apply();
+    const BodyFilter f = FilterFor(b, s.Ref.Placeholder);
+    impl_->World.addRigidBody(s.Body.get(), f.Group, f.Mask);
+    s.InWorld = true;
+    if (std::find(impl_->Bodies.begin(), impl_->Bodies.end(), &b) == impl_->Bodies.end())
+        impl_->Bodies.push_back(&b);
+    // Colliders that were static scenery move into this body's compound at the next sync.
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    for (detail::StepHook* h : std::vector<detail::StepHook*>(impl_->Hooks))
+        h->BodyRemoving(b);
+    BodyState& s = *b.state_;
+    if (s.InWorld)
+        impl_->World.removeRigidBody(s.Body.get());
+    s.InWorld = false;
+    s.ShowingInterpolated = false;
+    auto& v = impl_->Bodies;
+    v.erase(std::remove(v.begin(), v.end(), &b), v.end());
+    for (Collider* c : impl_->Colliders) {
+        if (c->state_->Body == &b)
+            c->state_->Body = nullptr, c->state_->CurrentRole = ColliderState::Role::None;
+    }
+}
+
+// --- queries
+// --------------------------------------------------------------------------------------
+
+namespace {
+struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
+    ClosestHit(const btVector3& from, const btVector3& to, bool triggers)
+        : ClosestRayResultCallback(from, to), triggers_(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* ref = static_cast<const SimRef*>(o->getUserPointer());
+        if (!ref || ref->Placeholder)
+            return false;
+        if (ref->Trigger && !triggers_)
+            return false;
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        // For a compound the child's index comes as the triangle index.
+        ChildIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    int ChildIndex = -1;
+    bool triggers_;
+};
+
+Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
+    const auto* ref = static_cast<const SimRef*>(o->getUserPointer());
+    if (!ref)
+        return nullptr;
+    if (ref->Shape)
+        return ref->Shape;
+    if (ref->Body && ref->Body->State()) {
+        const auto& kids = ref->Body->State()->Children;
+        if (childIndex >= 0 && childIndex < static_cast<int>(kids.size()))
+            return kids[childIndex];
+        return kids.empty() ? nullptr : kids.front();
+    }
+    return nullptr;
+}
+} // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           QueryTriggers triggers) const {
+    const float len = glm::length(direction);
+    if (len < 1e-6f || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))
+        return false;
+    const Vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    ClosestHit cb(from, to, triggers == QueryTriggers::Collide);
+    // GJK is exact to the millimetre on convex children; short probes need that.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    impl_->World.rayTest(from, to, cb);
+    if (!cb.hasHit())
+        return false;
+    Collider* c = ColliderOf(cb.m_collisionObject, cb.ChildIndex);
+    if (!c)
+        return false;
+    hit.Point = FromBt(cb.m_hitPointWorld);
+    hit.Normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+    hit.Distance = cb.m_closestHitFraction * maxDistance;
+    hit.HitCollider = c;
+    const auto* ref = static_cast<const SimRef*>(cb.m_collisionObject->getUserPointer());
+    hit.HitBody = ref->Body;
+    return true;
+}
+
+// --- the step
+// ---------------------------------------------------------------------------------------
+
+void PhysicsWorld::FrameStart(double) {
+    accumulator_ += Engine::Current().DeltaTime();
+    // Bodies showing their blended pose go back to the physics pose for the fixed steps and
+    // Update, unless code moved them meanwhile.
+    for (Rigidbody* b : impl_->Bodies) {
+        BodyState& s = *b->state_;
+        if (!s.ShowingInterpolated)
+            continue;
+        s.ShowingInterpolated = false;
+        Transform& t = b->Owner().GetTransform();
+        if (!Near(t.Position(), s.WrittenPosition, 1e-4f) ||
+            !Near(t.Rotation(), s.WrittenRotation, 1e-6f))
+            continue;
+        t.SetPosition(s.CurrentPosition);
+        t.SetRotation(s.CurrentRotation);
+        s.WrittenPosition = t.Position();
+        s.WrittenRotation = t.Rotation();
+    }
+}
+
+void PhysicsWorld::AfterUpdate() {
+    // Mirrors the engine's own accumulator, which drops a backlog it cannot step.
+    if (accumulator_ >= Engine::kFixedStep - 1e-9)
+        accumulator_ = 0.0;
+    const float alpha = InterpolationAlpha();
+    for (Rigidbody* b : impl_->Bodies) {
+        BodyState& s = *b->state_;
+        if (!b->Interpolate || !s.HasPoses || b->Type() != BodyType::Dynamic)
+            continue;
+        Transform& t = b->Owner().GetTransform();
+        if (!Near(t.Position(), s.WrittenPosition, 1e-4f) ||
+            !Near(t.Rotation(), s.WrittenRotation, 1e-6f))
+            continue;
+        t.SetPosition(glm::mix(s.PreviousPosition, s.CurrentPosition, alpha));
+        t.SetRotation(glm::slerp(s.PreviousRotation, s.CurrentRotation, alpha));
+        s.WrittenPosition = t.Position();
+        s.WrittenRotation = t.Rotation();
+        s.ShowingInterpolated = true;
+    }
+}
+
+void PhysicsWorld::SceneUnloading() {
+    impl_->Triggers.clear();
+    impl_->Contacts.clear();
+}
+
+void PhysicsWorld::FixedStep(double step) {
+    Impl& w = *impl_;
+    accumulator_ -= step;
+    ++steps_;
+
+    // 1. Colliders: shape, role and owner body.
+    for (Rigidbody* b : w.Bodies)
+        b->state_->PendingChildren.clear();
+    for (Collider* c : w.Colliders) {
+        ColliderState& s = *c->state_;
+        const ShapeDesc desc = c->Shape();
+        const Vec3 scale = c->Owner().GetTransform().LossyScale();
+        bool reshaped = false;
+        if (!s.HasShape || !(desc == s.Desc) || !Near(scale, s.Scale, 1e-5f)) {
+            if (s.Object) {
+                w.World.removeCollisionObject(s.Object.get());
+                s.Object.reset();
+            }
+            if (s.Body && s.Body->State())
+                s.Body->State()->NeedsRebuild = true;
+            BuildShape(s, *c, desc, scale);
+            s.Desc = desc;
+            s.Scale = scale;
+            s.HasShape = true;
+            reshaped = true;
+        }
+        Rigidbody* body = c->AttachedRigidbody();
+        if (body && !(body->State() && body->State()->InWorld))
+            body = nullptr;
+        ColliderState::Role role = ColliderState::Role::None;
+        if (s.Shape) {
+            if (c->IsTrigger)
+                role = ColliderState::Role::Trigger;
+            else if (body && desc.Type != ShapeDesc::Kind::Mesh &&
+                     desc.Type != ShapeDesc::Kind::Terrain)
+                role = ColliderState::Role::Compound;
+            else if (body && body->Type() != BodyType::Static) {
+                if (!s.WarnedMesh)
+                    Log::Warning("a mesh or terrain collider on a moving body is left out: '" +
+                                 c->Owner().Name + "'");
+                s.WarnedMesh = true;
+            } else
+                role = ColliderState::Role::Static;
+        }
+        if (role != s.CurrentRole || reshaped) {
+            if (s.Object) {
+                w.World.removeCollisionObject(s.Object.get());
+                s.Object.reset();
+            }
+            s.CurrentRole = role;
+            s.Ref = SimRef{};
+            s.Ref.Shape = c;
+            if (role == ColliderState::Role::Static) {
+                btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.Shape.get());
+                s.Object = std::make_unique<btRigidBody>(info);
+            } else if (role == ColliderState::Role::Trigger) {
+                s.Object = std::make_unique<btCollisionObject>();
+                s.Object->setCollisionShape(s.Shape.get());
+                s.Object->setCollisionFlags(s.Object->getCollisionFlags() |
+                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                s.Object->forceActivationState(DISABLE_DEACTIVATION);
+                s.Ref.Trigger = true;
+            }
+            if (s.Object) {
+                s.Object->setUserPointer(&s.Ref);
+                s.Object->setFriction(c->Friction);
+                s.Object->setRestitution(c->Restitution);
+                s.LastPose = ColliderWorldPose(*c, s);
+                s.Object->setWorldTransform(s.LastPose);
+                if (role == ColliderState::Role::Static)
+                    w.World.addCollisionObject(s.Object.get(), detail::kGroupStatic,
+                                               detail::kGroupDynamic);
+                else
+                    w.World.addCollisionObject(s.Object.get(), detail::kGroupTrigger,
+                                               detail::kGroupDynamic | detail::kGroupKinematic);
+            }
+        }
+        s.Body = body;
+        if (role == ColliderState::Role::Compound)
+            body->State()->PendingChildren.push_back(c);
+        else if (s.Object) {
+            // Scenery moved by code, and triggers riding on bodies, follow their objects.
+            const btTransform pose = ColliderWorldPose(*c, s);
+            if (!(pose.getOrigin() == s.LastPose.getOrigin()) ||
+                !(pose.getRotation() == s.LastPose.getRotation())) {
+                s.Object->setWorldTransform(pose);
+                s.LastPose = pose;
+                w.World.updateSingleAabb(s.Object.get());
+            }
+        }
+    }
+
+    // 2. Bodies: compounds and poses.
+    for (Rigidbody* b : w.Bodies) {
+        BodyState& s = *b->state_;
+        Transform& bt = b->Owner().GetTransform();
+        const Vec3 bodyPos = bt.Position();
+        const Quat bodyRot = bt.Rotation();
+        const Quat invRot = glm::inverse(bodyRot);
+        std::vector<btTransform> poses;
+        std::vector<btCollisionShape*> shapes;
+        for (Collider* c : s.PendingChildren) {
+            const btTransform world = ColliderWorldPose(*c, *c->state_);
+            const Vec3 rel = invRot * (FromBt(world.getOrigin()) - bodyPos);
+            const Quat relRot = invRot * FromBt(world.getRotation());
+            poses.push_back(ToBt(rel - b->CenterOfMass(), relRot));
+            shapes.push_back(c->state_->Shape.get());
+        }
+        bool changed = s.NeedsRebuild || s.PendingChildren != s.Children || shapes != s.ChildShapes;
+        for (size_t i = 0; !changed && i < poses.size(); ++i) {
+            if (!Near(FromBt(poses[i].getOrigin()), FromBt(s.ChildPoses[i].getOrigin()), 1e-5f) ||
+                !Near(FromBt(poses[i].getRotation()), FromBt(s.ChildPoses[i].getRotation()), 1e-7f))
+                changed = true;
+        }
+        if (changed) {
+            w.World.removeRigidBody(s.Body.get());
+            s.Compound = std::make_unique<btCompoundShape>();
+            for (size_t i = 0; i < shapes.size(); ++i)
+                s.Compound->addChildShape(poses[i], shapes[i]);
+            s.Ref.Placeholder = shapes.empty();
+            if (shapes.empty())
+                s.Compound->addChildShape(btTransform::getIdentity(), s.PlaceholderShape.get());
+            s.Body->setCollisionShape(s.Compound.get());
+            s.Children = s.PendingChildren;
+            s.ChildShapes = shapes;
+            s.ChildPoses = poses;
+            s.NeedsRebuild = false;
+            float friction = 0.0f, restitution = 0.0f;
+            for (Collider* c : s.Children) {
+                friction += c->Friction;
+                restitution += c->Restitution;
+            }
+            if (!s.Children.empty()) {
+                s.Body->setFriction(friction / static_cast<float>(s.Children.size()));
+                s.Body->setRestitution(restitution / static_cast<float>(s.Children.size()));
+            }
+            b->Apply();
+            const BodyFilter f = FilterFor(*b, s.Ref.Placeholder);
+            w.World.addRigidBody(s.Body.get(), f.Group, f.Mask);
+        }
+        // Placement: a kinematic or static body follows its object; a dynamic one only when code
+        // has moved the object since the last write (a teleport).
+        const bool moved = !s.HasWritten || !Near(bodyPos, s.WrittenPosition, 1e-4f) ||
+                           !Near(bodyRot, s.WrittenRotation, 1e-6f);
+        if (b->Type() == BodyType::Kinematic || moved) {
+            const btTransform pose = detail::BodyFromObject(*b, bodyPos, bodyRot);
+            s.Body->setWorldTransform(pose);
+            if (b->Type() != BodyType::Kinematic)
+                s.Body->setInterpolationWorldTransform(pose);
+            w.World.updateSingleAabb(s.Body.get());
+            s.WrittenPosition = bodyPos;
+            s.WrittenRotation = bodyRot;
+            s.HasWritten = true;
+            if (moved && !s.HasPoses) {
+                s.PreviousPosition = s.CurrentPosition = bodyPos;
+                s.PreviousRotation = s.CurrentRotation = bodyRot;
+            } else if (moved && b->Type() != BodyType::Kinematic) {
+                // A teleport is not blended from where the body was.
+                s.PreviousPosition = s.CurrentPosition = bodyPos;
+                s.PreviousRotation = s.CurrentRotation = bodyRot;
+            }
+        }
+    }
+
+    for (detail::StepHook* h : std::vector<detail::StepHook*>(w.Hooks))
+        h->PreStep();
+    for (Rigidbody* b : w.Bodies) {
+        BodyState& s = *b->state_;
+        s.VelocityBefore = FromBt(s.Body->getLinearVelocity());
+        s.AngularBefore = FromBt(s.Body->getAngularVelocity());
+        s.CenterBefore = FromBt(s.Body->getCenterOfMassPosition());
+    }
+
+    // 3. Step.
+    w.World.stepSimulation(static_cast<btScalar>(step), 0);
+
+    for (detail::StepHook* h : std::vector<detail::StepHook*>(w.Hooks))
+        h->PostStep();
+
+    // 4. Write back, parents before children so a child under a moving body keeps its own pose.
+    std::vector<std::pair<int, Rigidbody*>> order;
+    order.reserve(w.Bodies.size());
+    for (Rigidbody* b : w.Bodies)
+        order.emplace_back(Depth(b->Owner().GetTransform()), b);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, b] : order) {
+        BodyState& s = *b->state_;
+        Transform& t = b->Owner().GetTransform();
+        Vec3 pos;
+        Quat rot;
+        if (b->Type() == BodyType::Dynamic) {
+            const btTransform& bw = s.Body->getWorldTransform();
+            rot = glm::normalize(FromBt(bw.getRotation()));
+            pos = FromBt(bw.getOrigin()) - rot * b->CenterOfMass();
+            t.SetPosition(pos);
+            t.SetRotation(rot);
+            s.WrittenPosition = t.Position();
+            s.WrittenRotation = t.Rotation();
+            s.HasWritten = true;
+        } else {
+            pos = t.Position();
+            rot = t.Rotation();
+        }
+        if (!s.HasPoses) {
+            s.PreviousPosition = pos;
+            s.PreviousRotation = rot;
+            s.HasPoses = true;
+        } else {
+            s.PreviousPosition = s.CurrentPosition;
+            s.PreviousRotation = s.CurrentRotation;
+        }
+        s.CurrentPosition = pos;
+        s.CurrentRotation = rot;
+    }
+
+    // 5. Contacts and overlaps, then their callbacks.
+    struct TriggerEvent {
+        int Kind; // 0 enter, 1 stay, 2 exit
+        Ref<Collider> Trigger, Other;
+        Ref<Rigidbody> OtherBody;
+    };
+    struct ContactEvent {
+        Ref<Collider> A, B;
+        Ref<Rigidbody> BodyA, BodyB;
+        Vec3 Point, NormalOnB, VelA, VelB;
+    };
+    // Velocities as they were before the step resolved the contacts.
+    auto velocityBefore = [](Rigidbody* b, Vec3 point) {
+        const BodyState& s = *b->state_;
+        return s.VelocityBefore + glm::cross(s.AngularBefore, point - s.CenterBefore);
+    };
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<ContactEvent> contactEvents;
+    const int manifolds = w.Dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = w.Dispatcher.getManifoldByIndexInternal(i);
+        const auto* o0 = static_cast<const btCollisionObject*>(m->getBody0());
+        const auto* o1 = static_cast<const btCollisionObject*>(m->getBody1());
+        const auto* r0 = static_cast<const SimRef*>(o0->getUserPointer());
+        const auto* r1 = static_cast<const SimRef*>(o1->getUserPointer());
+        if (!r0 || !r1 || r0->Placeholder || r1->Placeholder)
+            continue;
+        if (r0->Trigger || r1->Trigger) {
+            if (r0->Trigger && r1->Trigger)
+                continue;
+            const SimRef* tr = r0->Trigger ? r0 : r1;
+            const SimRef* other = r0->Trigger ? r1 : r0;
+            const bool otherIs0 = other == r0;
+            int pt = -1;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                if (m->getContactPoint(p).getDistance() <= 0.0f) {
+                    pt = p;
+                    break;
+                }
+            }
+            if (pt < 0)
+                continue;
+            // A body's own trigger does not report the body.
+            if (other->Body && tr->Shape->state_ && tr->Shape->state_->Body == other->Body)
+                continue;
+            const btManifoldPoint& mp = m->getContactPoint(pt);
+            Collider* oc =
+                other->Shape ? other->Shape
+                             : ColliderOf(otherIs0 ? o0 : o1, otherIs0 ? mp.m_index0 : mp.m_index1);
+            if (!oc)
+                continue;
+            const void* otherKey =
+                other->Body ? static_cast<const void*>(other->Body) : static_cast<const void*>(oc);
+            auto key = std::make_pair(static_cast<const void*>(tr->Shape), otherKey);
+            auto it = w.Triggers.find(key);
+            if (it == w.Triggers.end()) {
+                Impl::TriggerPair p{tr->Shape, oc, other->Body, steps_};
+                w.Triggers.emplace(key, p);
+                triggerEvents.push_back({0, tr->Shape, oc, other->Body});
+                triggerEvents.push_back({1, tr->Shape, oc, other->Body});
+            } else if (it->second.Seen != steps_) {
+                it->second.Seen = steps_;
+                if (!it->second.Other)
+                    it->second.Other = oc;
+                triggerEvents.push_back({1, it->second.Trigger, it->second.Other, other->Body});
+            }
+            continue;
+        }
+        int pt = -1;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            if (m->getContactPoint(p).getDistance() <= 0.005f) {
+                pt = p;
+                break;
+            }
+        }
+        if (pt < 0)
+            continue;
+        const btManifoldPoint& mp = m->getContactPoint(pt);
+        Collider* c0 = ColliderOf(o0, mp.m_index0);
+        Collider* c1 = ColliderOf(o1, mp.m_index1);
+        if (!c0 || !c1)
+            continue;
+        const void* k0 = r0->Body ? static_cast<const void*>(r0->Body) : c0;
+        const void* k1 = r1->Body ? static_cast<const void*>(r1->Body) : c1;
+        auto key = k0 < k1 ? std::make_pair(k0, k1) : std::make_pair(k1, k0);
+        auto it = w.Contacts.find(key);
+        if (it == w.Contacts.end()) {
+            w.Contacts.emplace(key, Impl::ContactPair{steps_});
+            ContactEvent e{c0,
+                           c1,
+                           r0->Body,
+                           r1->Body,
+                           FromBt(mp.getPositionWorldOnB()),
+                           FromBt(mp.m_normalWorldOnB),
+                           Vec3(0.0f),
+                           Vec3(0.0f)};
+            if (r0->Body)
+                e.VelA = velocityBefore(r0->Body, e.Point);
+            if (r1->Body)
+                e.VelB = velocityBefore(r1->Body, e.Point);
+            contactEvents.push_back(e);
+        } else {
+            it->second.Seen = steps_;
+        }
+    }
+    for (auto it = w.Triggers.begin(); it != w.Triggers.end();) {
+        if (it->second.Seen == steps_) {
+            ++it;
+            continue;
+        }
+        triggerEvents.push_back({2, it->second.Trigger, it->second.Other, it->second.OtherBody});
+        it = w.Triggers.erase(it);
+    }
+    for (auto it = w.Contacts.begin(); it != w.Contacts.end();) {
+        if (it->second.Seen == steps_)
+            ++it;
+        else
+            it = w.Contacts.erase(it);
+    }
+
+    for (const ContactEvent& e : contactEvents) {
+        Collider* a = e.A.Get();
+        Collider* b = e.B.Get();
+        if (!a || !b)
+            continue;
+        // Bullet's normal points at body A from B.
+        Collision toA{b, e.BodyB.Get(), e.Point, e.NormalOnB, e.VelB - e.VelA};
+        Collision toB{a, e.BodyA.Get(), e.Point, -e.NormalOnB, e.VelA - e.VelB};
+        for (GameObject* o : Listeners(a, e.BodyA.Get()))
+            Deliver(o, [&](Component& c) { c.OnCollisionEnter(toA); });
+        if (!e.B.Get() || !e.A.Get())
+            continue;
+        for (GameObject* o : Listeners(b, e.BodyB.Get()))
+            Deliver(o, [&](Component& c) { c.OnCollisionEnter(toB); });
+    }
+    for (const TriggerEvent& e : triggerEvents) {
+        Collider* tr = e.Trigger.Get();
+        Collider* other = e.Other.Get();
+        if (!tr || !other)
+            continue;
+        auto call = [&](Component& c, Collider& with) {
+            if (e.Kind == 0)
+                c.OnTriggerEnter(with);
+            else if (e.Kind == 1)
+                c.OnTriggerStay(with);
+            else
+                c.OnTriggerExit(with);
+        };
+        for (GameObject* o : Listeners(tr, tr->AttachedRigidbody()))
+            Deliver(o, [&](Component& c) {
+                if (Collider* with = e.Other.Get())
+                    call(c, *with);
+            });
+        if (!e.Trigger.Get() || !e.Other.Get())
+            continue;
+        for (GameObject* o : Listeners(other, e.OtherBody.Get()))
+            Deliver(o, [&](Component& c) {
+                if (Collider* with = e.Trigger.Get())
+                    call(c, *with);
+            });
+    }
+}
+
+} // namespace hh

@@ -1,0 +1,83 @@
+#include "engine/ui/Image.h"
+
+#include <cmath>
+
+namespace hh {
+
+void UiDrawContext::AddQuad(const TexturePtr& texture, Vec2 min, Vec2 max, Vec2 uvTopLeft,
+                            Vec2 uvBottomRight, Vec4 color) const {
+    UiDrawList& list = *List;
+    const auto base = static_cast<uint32_t>(list.Vertices.size());
+    auto corner = [&](float x, float y, float u, float v) {
+        const Vec4 p = Matrix * Vec4(x, y, 0.0f, 1.0f);
+        list.Vertices.push_back(UiVertex{Vec2(p.x, p.y), Vec2(u, v), color});
+    };
+    // Top-left, top-right, bottom-right, bottom-left (the element frame is y up).
+    corner(min.x, max.y, uvTopLeft.x, uvTopLeft.y);
+    corner(max.x, max.y, uvBottomRight.x, uvTopLeft.y);
+    corner(max.x, min.y, uvBottomRight.x, uvBottomRight.y);
+    corner(min.x, min.y, uvTopLeft.x, uvBottomRight.y);
+    const auto first = static_cast<uint32_t>(list.Indices.size());
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        list.Indices.push_back(base + i);
+    // Consecutive quads of one texture share a command.
+    if (!list.Commands.empty() && list.Commands.back().Texture == texture &&
+        !list.Commands.back().Clip) {
+        list.Commands.back().IndexCount += 6;
+    } else {
+        UiDrawCommand c;
+        c.Texture = texture;
+        c.FirstIndex = first;
+        c.IndexCount = 6;
+        list.Commands.push_back(std::move(c));
+    }
+}
+
+Vec2 Sprite::UvTopLeft() const {
+    if (!Texture || Rect.z <= 0.0f || Rect.w <= 0.0f || Texture->Width() <= 0)
+        return Vec2(0.0f);
+    return Vec2(Rect.x / static_cast<float>(Texture->Width()),
+                Rect.y / static_cast<float>(Texture->Height()));
+}
+
+Vec2 Sprite::UvBottomRight() const {
+    if (!Texture || Rect.z <= 0.0f || Rect.w <= 0.0f || Texture->Width() <= 0)
+        return Vec2(1.0f);
+    return Vec2((Rect.x + Rect.z) / static_cast<float>(Texture->Width()),
+                (Rect.y + Rect.w) / static_cast<float>(Texture->Height()));
+}
+
+void Image::SetFillAmount(float amount) {
+    fill_ = std::isnan(amount) ? 0.0f : Clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::Populate(const UiDrawContext& context) const {
+    Vec2 min = context.RectMin;
+    Vec2 max = context.RectMax;
+    Vec2 uv0 = Sprite.UvTopLeft();
+    Vec2 uv1 = Sprite.UvBottomRight();
+    if (Type == ImageType::Filled) {
+        if (fill_ <= 0.0f)
+            return;
+        const float width = (max.x - min.x) * fill_;
+        const float uvWidth = (uv1.x - uv0.x) * fill_;
+        if (Origin == FillOrigin::Left) {
+            max.x = min.x + width;
+            uv1.x = uv0.x + uvWidth;
+        } else {
+            min.x = max.x - width;
+            uv0.x = uv1.x - uvWidth;
+        }
+    }
+    context.AddQuad(Sprite.Texture, min, max, uv0, uv1, DrawColor());
+}
+
+void Image::Describe(StateList& out) const {
+    out.push_back({"Enabled", Enabled()});
+    if (Type == ImageType::Filled)
+        out.push_back({"FillAmount", static_cast<double>(fill_)});
+    if (Sprite.Texture && !Sprite.Texture->Name.empty())
+        out.push_back({"Sprite", Sprite.Texture->Name});
+}
+
+} // namespace hh

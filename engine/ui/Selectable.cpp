@@ -1,0 +1,20 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+
+namespace hh {
+
+Graphic* Selectable::Target() const {
+    if (Graphic* g = TargetGraphic.Get())
+        return g;
+    return Owner().GetComponent<Graphic>();
+}
+
+void Selectable::RefreshVisuals() {
+    Graphic* g = Target();
+    if (!g)
+        return;
+    g->Tint = !Interactable ? Colors.Disabled : pressed_ ? Colors.Pressed : Colors.Normal;
+}
+
+} // namespace hh

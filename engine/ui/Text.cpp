@@ -1,0 +1,160 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace hh {
+
+namespace {
+
+int PixelSizeFor(float fontSize, float canvasScale) {
+    const float px = fontSize * (canvasScale > 0.0f ? canvasScale : 1.0f);
+    return static_cast<int>(std::lround(std::max(px, 1.0f)));
+}
+
+float AdvanceOf(const Font::Atlas& atlas, uint32_t cp) {
+    if (cp == '\t')
+        cp = ' ';
+    const Font::Glyph* g = atlas.Find(cp);
+    return g ? g->Advance : 0.0f;
+}
+
+} // namespace
+
+Font* Text::ResolveFont() const {
+    if (FontFace)
+        return FontFace.get();
+    return Font::Default(Bold).get();
+}
+
+std::vector<Text::Line> Text::Layout(float maxWidth, float canvasScale) const {
+    std::vector<Line> lines;
+    Font* font = ResolveFont();
+    if (!font)
+        return lines;
+    const Font::Atlas& atlas = font->AtlasFor(PixelSizeFor(FontSize, canvasScale));
+    const float k = FontSize / static_cast<float>(atlas.PixelSize);
+    if (!Wrap || maxWidth <= 0.0f)
+        maxWidth = std::numeric_limits<float>::infinity();
+
+    const std::vector<uint32_t> cps = DecodeUtf8(text_);
+    Line line;
+    size_t lastSpace = std::string::npos;
+    float widthAtSpace = 0.0f;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const uint32_t cp = cps[i];
+        if (cp == '\n') {
+            line.End = i;
+            lines.push_back(line);
+            line = Line{i + 1, i + 1, 0.0f};
+            lastSpace = std::string::npos;
+            continue;
+        }
+        const float advance = AdvanceOf(atlas, cp) * k;
+        if (cp == ' ' || cp == '\t') {
+            lastSpace = i;
+            widthAtSpace = line.Width;
+        } else if (line.Width + advance > maxWidth && i > line.Begin) {
+            if (lastSpace != std::string::npos) {
+                // Break at the last space, which is dropped.
+                lines.push_back(Line{line.Begin, lastSpace, widthAtSpace});
+                float rest = 0.0f;
+                for (size_t j = lastSpace + 1; j < i; ++j)
+                    rest += AdvanceOf(atlas, cps[j]) * k;
+                line = Line{lastSpace + 1, i, rest};
+            } else {
+                // One word wider than the box: break inside it.
+                line.End = i;
+                lines.push_back(line);
+                line = Line{i, i, 0.0f};
+            }
+            lastSpace = std::string::npos;
+        }
+        line.Width += advance;
+        line.End = i + 1;
+    }
+    line.End = cps.size();
+    if (!cps.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+float Text::PreferredWidth(float canvasScale) const {
+    Text unwrapped;
+    unwrapped.text_ = text_;
+    unwrapped.FontSize = FontSize;
+    unwrapped.Bold = Bold;
+    unwrapped.FontFace = FontFace;
+    unwrapped.Wrap = false;
+    float widest = 0.0f;
+    for (const Line& l : unwrapped.Layout(0.0f, canvasScale))
+        widest = std::max(widest, l.Width);
+    return widest;
+}
+
+void Text::Populate(const UiDrawContext& context) const {
+    if (text_.empty())
+        return;
+    Font* font = ResolveFont();
+    if (!font)
+        return;
+    const Font::Atlas& atlas = font->AtlasFor(PixelSizeFor(FontSize, context.CanvasScale));
+    const float k = FontSize / static_cast<float>(atlas.PixelSize);
+    const float lineHeight = (atlas.Ascent - atlas.Descent + atlas.LineGap) * k * LineSpacing;
+    const float boxWidth = context.RectMax.x - context.RectMin.x;
+    const std::vector<Line> lines = Layout(boxWidth, context.CanvasScale);
+    if (lines.empty())
+        return;
+    const std::vector<uint32_t> cps = DecodeUtf8(text_);
+
+    const float blockHeight =
+        static_cast<float>(lines.size() - 1) * lineHeight + (atlas.Ascent - atlas.Descent) * k;
+    const int column = static_cast<int>(Alignment) % 3;
+    const int row = static_cast<int>(Alignment) / 3;
+    float top = context.RectMax.y;
+    if (row == 1)
+        top = (context.RectMin.y + context.RectMax.y + blockHeight) / 2.0f;
+    else if (row == 2)
+        top = context.RectMin.y + blockHeight;
+
+    auto pass = [&](Vec2 offset, Vec4 color) {
+        for (size_t li = 0; li < lines.size(); ++li) {
+            const Line& line = lines[li];
+            float x = context.RectMin.x;
+            if (column == 1)
+                x = (context.RectMin.x + context.RectMax.x - line.Width) / 2.0f;
+            else if (column == 2)
+                x = context.RectMax.x - line.Width;
+            const float baseline = top - atlas.Ascent * k - static_cast<float>(li) * lineHeight;
+            for (size_t i = line.Begin; i < line.End; ++i) {
+                uint32_t cp = cps[i] == '\t' ? ' ' : cps[i];
+                const Font::Glyph* g = atlas.Find(cp);
+                if (!g)
+                    continue;
+                if (cp != ' ' && g->Max.x > g->Min.x) {
+                    const Vec2 min(x + g->Min.x * k + offset.x, baseline - g->Max.y * k + offset.y);
+                    const Vec2 max(x + g->Max.x * k + offset.x, baseline - g->Min.y * k + offset.y);
+                    context.AddQuad(atlas.Texture, min, max, g->UvTopLeft, g->UvBottomRight, color);
+                }
+                x += g->Advance * k;
+            }
+        }
+    };
+    const Vec4 tint = Tint;
+    if (Shadow)
+        pass(ShadowOffset, ShadowColor * tint);
+    if (Outline) {
+        const float w = OutlineWidth;
+        for (Vec2 d : {Vec2(-w, 0), Vec2(w, 0), Vec2(0, -w), Vec2(0, w), Vec2(-w, -w), Vec2(w, -w),
+                       Vec2(-w, w), Vec2(w, w)})
+            pass(d, OutlineColor * tint);
+    }
+    pass(Vec2(0.0f), DrawColor());
+}
+
+void Text::Describe(StateList& out) const {
+    out.push_back({"Text", text_});
+}
+
+} // namespace hh

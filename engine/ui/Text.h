@@ -1,0 +1,67 @@
+// Text labels: a string drawn in DejaVu Sans (or a chosen font) inside the element's rectangle,
+// aligned, wrapped at spaces, with an optional outline or drop shadow to stay readable over
+// pictures. Labels do not catch the pointer unless asked to.
+#pragma once
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hh {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public Graphic {
+public:
+    Text() { RaycastTarget = false; }
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+    float FontSize = 40.0f; // canvas units from the top of the tallest letter to the lowest
+    bool Bold = false;
+    std::shared_ptr<Font> FontFace; // empty: DejaVu Sans, bold when Bold
+    TextAnchor Alignment = TextAnchor::MiddleCenter;
+    bool Wrap = true; // break lines at spaces to fit the width
+    float LineSpacing = 1.0f;
+
+    bool Outline = false;
+    Vec4 OutlineColor{0.0f, 0.0f, 0.0f, 0.85f};
+    float OutlineWidth = 2.0f; // canvas units
+    bool Shadow = false;
+    Vec4 ShadowColor{0.0f, 0.0f, 0.0f, 0.6f};
+    Vec2 ShadowOffset{2.0f, -2.0f}; // canvas units, y up
+
+    // One laid-out line: the code points [Begin, End) and their width in canvas units.
+    struct Line {
+        size_t Begin = 0, End = 0;
+        float Width = 0.0f;
+    };
+    // The lines this label breaks into within `maxWidth` canvas units (no limit when not
+    // wrapping), at the given canvas scale.
+    std::vector<Line> Layout(float maxWidth, float canvasScale = 1.0f) const;
+    // Width of the widest line without wrapping, in canvas units.
+    float PreferredWidth(float canvasScale = 1.0f) const;
+
+    void Populate(const UiDrawContext& context) const override;
+    void Describe(StateList& out) const override;
+
+private:
+    Font* ResolveFont() const;
+    std::string text_;
+};
+
+} // namespace hh

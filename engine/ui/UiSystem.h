@@ -1,0 +1,84 @@
+// The UI system: finds the active canvases, lays out their trees, routes the primary pointer to
+// the top-most element under it, and builds the frame's draw list for the renderer. Without a
+// window it works on the reference resolution (or a screen size set by hand).
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <optional>
+#include <vector>
+
+namespace hh {
+
+class Canvas;
+class PointerHandler;
+
+// Where one element stands this frame.
+struct UiNode {
+    GameObject* Object = nullptr;
+    Canvas* Root = nullptr;
+    Mat4 Matrix{1.0f}; // element frame (canvas units, y up, origin at the pivot) -> window pixels
+    Vec2 Size{0.0f};
+    Vec2 Pivot{0.5f};
+    float CanvasScale = 1.0f;
+
+    Vec2 RectMin() const { return -Pivot * Size; }
+    Vec2 RectMax() const { return (Vec2(1.0f) - Pivot) * Size; }
+    // False when the element is squashed flat (scale 0): it then covers no point.
+    bool ScreenToLocal(Vec2 window, Vec2& local) const;
+    bool Contains(Vec2 window) const;
+    // The element's corners in window pixels: top-left, top-right, bottom-right, bottom-left.
+    std::vector<Vec2> ScreenCorners() const;
+    Vec2 ScreenCenter() const;
+};
+
+class UiSystem : public System {
+public:
+    // The engine's UI system, added if it has none yet. Call at set-up, outside a frame.
+    static UiSystem& Install(Engine& engine);
+    static UiSystem* TryCurrent();
+    // Asserts when it was never installed.
+    static UiSystem& Current();
+
+    // Window size in pixels; the reference resolution until the window says otherwise.
+    Vec2 ScreenSize() const { return screen_; }
+    void SetScreenSize(Vec2 pixels);
+    // Headless runs may skip the draw list; pointer input works either way.
+    bool BuildEachFrame = true;
+
+    void FrameStart(double unscaledDt) override;
+    void AfterLateUpdate() override;
+
+    // The list built at the end of the last frame (or by the last BuildDrawList).
+    const UiDrawList& DrawList() const { return drawList_; }
+    const UiDrawList& BuildDrawList();
+
+    // Every element of the active canvases in drawing order (the last is drawn on top).
+    const std::vector<UiNode>& Layout();
+    // Where `object` stands now, if it is on an active canvas.
+    std::optional<UiNode> NodeOf(GameObject& object);
+    // The object of the top-most pointer-catching graphic at this point, or nullptr.
+    GameObject* Raycast(Vec2 window);
+    // The object whose pointer handlers take a press that hits `hit`: the first object from `hit`
+    // upwards with an enabled handler; nullptr when there is none.
+    static GameObject* HandlerObject(GameObject* hit);
+    static std::vector<PointerHandler*> HandlersOn(GameObject& object);
+    GameObject* PressedObject() const { return pressed_.Get(); }
+
+    void Register(Canvas* canvas);
+
+private:
+    void CollectNodes();
+    void Visit(Transform& t, const UiNode& parent, Canvas* root);
+    void RoutePointer();
+
+    Vec2 screen_{1920.0f, 1080.0f};
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<UiNode> nodes_;
+    UiDrawList drawList_;
+    Ref<GameObject> pressed_;
+};
+
+} // namespace hh

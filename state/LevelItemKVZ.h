@@ -1,0 +1,20 @@
+// One level of one mode in the catalog: its place in the mode's list, its name (also the prefix
+// of its lock key), whether it can be chosen yet, and its countdown length.
+#pragma once
+
+#include <string>
+#include <utility>
+
+class LevelItemKVZ {
+public:
+    int Id = 0; // list index + 1
+    std::string Name;
+    bool IsLocked = false;
+    int EarnedStars = 0;
+    int TimeSeconds = 0;
+
+    LevelItemKVZ() = default;
+    LevelItemKVZ(int id, std::string name, bool isLocked, int earnedStars, int timeSeconds)
+        : Id(id), Name(std::move(name)), IsLocked(isLocked), EarnedStars(earnedStars),
+          TimeSeconds(timeSeconds) {}
+};

@@ -1,0 +1,83 @@
+// Runs the real program headless and reads its state dump, as a player's first launch would go.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunGame(std::vector<std::string> args) {
+    args.insert(args.begin(), HH_GAME_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+nlohmann::json ReadJson(const fs::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in);
+}
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("hitchhaul-run-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(GameRun, FirstLaunchStoresTheStartingBalanceAndFirstLevels) {
+    const fs::path state = dir / "state.json";
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", (dir / "data").string(), "--seconds", "1",
+                       "--dump-state", state.string()}),
+              0);
+    const auto doc = ReadJson(state);
+    EXPECT_EQ(doc["prefs"]["Curreny"], 100);
+    for (const char* key : {"Level1IsLocked", "OffLevel1IsLocked", "CityLevel1IsLocked",
+                            "BumpyLevel1IsLocked", "ParkingLevel1IsLocked"})
+        EXPECT_EQ(doc["prefs"][key], 0) << key;
+    EXPECT_EQ(doc["gameManager"]["Currency"], 100);
+    EXPECT_EQ(doc["timeScale"], 1.0);
+}
+
+TEST_F(GameRun, ValuesSurviveARestart) {
+    const fs::path data = dir / "data";
+    const fs::path state = dir / "state.json";
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", data.string(), "--seconds", "0.5"}), 0);
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", data.string(), "--seconds", "0.5",
+                       "--dump-state", state.string()}),
+              0);
+    EXPECT_EQ(ReadJson(state)["prefs"]["Curreny"], 100) << "stored once, not credited twice";
+}
+
+TEST_F(GameRun, BadScriptOrFlagStopsWithAnError) {
+    std::ofstream(dir / "bad.txt") << "click Nowhere\n";
+    EXPECT_EQ(RunGame({"--headless", "--data-dir", (dir / "data").string(), "--script",
+                       (dir / "bad.txt").string()}),
+              1);
+    EXPECT_EQ(RunGame({"--headless", "--frobnicate"}), 2);
+    EXPECT_EQ(RunGame({"--headless", "--scene", "NoSuchScene"}), 2);
+}

@@ -1,0 +1,156 @@
+// Bodies: where they come to rest, constraints, activation, reparenting, kinematic pushes,
+// teleports and the stopped clock.
+#include "PhysicsFixture.h"
+
+using namespace hh;
+using hh::test::PhysicsTest;
+
+namespace {
+
+class BodyTest : public PhysicsTest {};
+
+TEST_F(BodyTest, BallAndCompoundComeToRestOnTheGround) {
+    Ground();
+    Rigidbody* ball = Body(Ball("Ball", Vec3(0, 3, 0), 0.5f));
+    // A body whose only colliders hang below it on a child: it rests on the child.
+    GameObject* crate = GameObject::Create("Crate");
+    crate->GetTransform().SetPosition(Vec3(5, 4, 0));
+    Rigidbody* crateBody = Body(crate, 10.0f);
+    Box("Foot", Vec3(5, 3, 0), Vec3(1, 0.4f, 1), crate);
+    Steps(150);
+    EXPECT_NEAR(ball->Owner().GetTransform().Position().y, 0.5f, 0.02f);
+    EXPECT_LT(glm::length(ball->Velocity()), 0.05f);
+    // The foot sat 1 below the body's origin and is 0.4 tall.
+    EXPECT_NEAR(crateBody->Owner().GetTransform().Position().y, 1.2f, 0.03f);
+}
+
+struct FreezeCase {
+    const char* Name;
+    RigidbodyConstraints Constraints;
+    bool FallsWhileFrozen;
+};
+
+class FreezeTest : public BodyTest, public ::testing::WithParamInterface<FreezeCase> {};
+
+TEST_P(FreezeTest, FrozenBodyHoldsUntilItsConstraintsAreCleared) {
+    Rigidbody* rb = Body(Ball("Ball", Vec3(0, 10, 0)));
+    rb->SetConstraints(GetParam().Constraints);
+    // A push sideways and a spin, which a frozen body must ignore as well as gravity.
+    rb->AddForce(Vec3(5, 0, 0), ForceMode::VelocityChange);
+    rb->AddTorque(Vec3(0, 0, 3), ForceMode::VelocityChange);
+    Steps(25);
+    const Vec3 p = rb->Owner().GetTransform().Position();
+    if (GetParam().FallsWhileFrozen) {
+        EXPECT_LT(p.y, 9.0f);
+    } else {
+        EXPECT_FLOAT_EQ(p.y, 10.0f);
+    }
+    if (HasFlag(GetParam().Constraints, RigidbodyConstraints::FreezePositionX)) {
+        EXPECT_FLOAT_EQ(p.x, 0.0f);
+    }
+    rb->SetConstraints(RigidbodyConstraints::None);
+    const float before = rb->Owner().GetTransform().Position().y;
+    Steps(25);
+    EXPECT_LT(rb->Owner().GetTransform().Position().y, before - 1.0f) << "falls once released";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constraints, FreezeTest,
+    ::testing::Values(FreezeCase{"All", RigidbodyConstraints::FreezeAll, false},
+                      FreezeCase{"Position", RigidbodyConstraints::FreezePosition, false},
+                      FreezeCase{"HeightOnly", RigidbodyConstraints::FreezePositionY, false},
+                      FreezeCase{"SidewaysOnly",
+                                 RigidbodyConstraints::FreezePositionX |
+                                     RigidbodyConstraints::FreezeRotation,
+                                 true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(BodyTest, ReparentedDynamicBodyKeepsSimulatingInWorldSpace) {
+    Ground();
+    // A driven parent body sliding along x and a free twin that is never parented.
+    GameObject* carrier = Box("Carrier", Vec3(0, 0.5f, 0), Vec3(2, 1, 2));
+    Rigidbody* carrierBody = Body(carrier, 100.0f);
+    Rigidbody* rider = Body(Ball("Rider", Vec3(0, 5, 20)));
+    Rigidbody* twin = Body(Ball("Twin", Vec3(10, 5, 20)));
+    Steps(2);
+    rider->Owner().GetTransform().SetParent(&carrier->GetTransform(), true);
+    for (int i = 0; i < 60; ++i) {
+        carrierBody->SetVelocity(Vec3(6, carrierBody->Velocity().y, 0));
+        Steps(1);
+        const Vec3 r = rider->Owner().GetTransform().Position();
+        const Vec3 t = twin->Owner().GetTransform().Position();
+        ASSERT_NEAR(r.x, 0.0f, 1e-3f) << "the parent's motion does not drag the child, step " << i;
+        ASSERT_NEAR(r.y, t.y, 1e-3f);
+        ASSERT_NEAR(r.z, t.z, 1e-3f);
+    }
+    EXPECT_GT(carrier->GetTransform().Position().x, 4.0f);
+    EXPECT_NEAR(rider->Owner().GetTransform().Position().y, 0.5f, 0.05f) << "rests on the ground";
+    // Its transform stays a true child: local = parent inverse * world.
+    const Vec3 local = rider->Owner().GetTransform().LocalPosition();
+    EXPECT_NEAR(local.x, -carrier->GetTransform().Position().x, 1e-2f);
+}
+
+TEST_F(BodyTest, InactiveObjectsTakeNoPart) {
+    GameObject* floor = Ground();
+    Rigidbody* ball = Body(Ball("Ball", Vec3(0, 2, 0)));
+    ball->Owner().SetActive(false);
+    Steps(20);
+    EXPECT_FLOAT_EQ(ball->Owner().GetTransform().Position().y, 2.0f);
+    ball->Owner().SetActive(true);
+    Steps(100);
+    EXPECT_NEAR(ball->Owner().GetTransform().Position().y, 0.5f, 0.02f);
+    floor->SetActive(false);
+    Steps(30);
+    EXPECT_LT(ball->Owner().GetTransform().Position().y, 0.0f) << "falls once the floor is gone";
+}
+
+TEST_F(BodyTest, KinematicBodyPushesAndTeleportsMoveDynamicOnes) {
+    Ground();
+    GameObject* pusher = Box("Pusher", Vec3(-3, 0.5f, 0), Vec3(1, 1, 3));
+    Body(pusher)->SetIsKinematic(true);
+    Rigidbody* crate = Body(Box("Crate", Vec3(0, 0.5f, 0), Vec3(1, 1, 1)), 5.0f);
+    Steps(10);
+    for (int i = 0; i < 100; ++i) {
+        pusher->GetTransform().Translate(Vec3(0.04f, 0, 0)); // 2 m/s
+        Steps(1);
+    }
+    EXPECT_NEAR(pusher->GetTransform().Position().x, 1.0f, 1e-4f) << "kinematic: goes where told";
+    EXPECT_GT(crate->Owner().GetTransform().Position().x, 1.4f) << "pushed ahead of it";
+    crate->Owner().GetTransform().SetPosition(Vec3(20, 0.5f, 20));
+    Steps(1);
+    EXPECT_NEAR(crate->Owner().GetTransform().Position().x, 20.0f, 0.1f);
+}
+
+TEST_F(BodyTest, NoStepsWhileTheClockStands) {
+    Rigidbody* ball = Body(Ball("Ball", Vec3(0, 5, 0)));
+    engine.SetTimeScale(0.0);
+    engine.Advance(1.0);
+    EXPECT_FLOAT_EQ(ball->Owner().GetTransform().Position().y, 5.0f);
+    EXPECT_EQ(World().StepCount(), 0u);
+    engine.SetTimeScale(1.0);
+    engine.Advance(0.5);
+    EXPECT_EQ(World().StepCount(), 25u);
+    EXPECT_NEAR(ball->Owner().GetTransform().Position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f);
+}
+
+TEST_F(BodyTest, InterpolatedPoseBlendsTheLastTwoSteps) {
+    Rigidbody* ball = Body(Ball("Ball", Vec3(0, 0, 0)));
+    ball->SetUseGravity(false);
+    ball->Interpolate = true;
+    ball->SetVelocity(Vec3(1, 0, 0));
+    // Frames of 0.03 s: the steps fall at uneven points of the frames.
+    float lastDrawn = -1.0f;
+    for (int i = 0; i < 40; ++i) {
+        engine.Step(0.03);
+        const float drawn = ball->Owner().GetTransform().Position().x;
+        EXPECT_GT(drawn, lastDrawn);
+        lastDrawn = drawn;
+        if (i < 2)
+            continue; // the first step has nothing to blend from
+        const float expected = static_cast<float>(engine.GameTime()) - Engine::kFixedStep;
+        EXPECT_NEAR(drawn, expected, 2e-3f) << "one step behind, without the 50/33 Hz beat";
+    }
+    EXPECT_NEAR(ball->PhysicsPosition().x, static_cast<float>(engine.FixedTime()), 2e-3f);
+}
+
+} // namespace
