@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     // fields after everything else has changed them.
     engine.AddSystem<hh::NavMeshSystem>();
     hh::TweenSystem::Install(engine);
+    // Pointer input reaches the UI in every run; only a window needs the draw list.
+    hh::UiSystem::Install(engine).BuildEachFrame = !options.Headless;
     hh::AudioSystemOptions audio;
     audio.UseDevice = !options.Headless;
     engine.AddSystem<hh::AudioSystem>(audio);
