@@ -1,5 +1,6 @@
 // The mixer on the null output's virtual clock: group decibels, exposed parameters, true silence,
 // overlapping one-shots, pitch, loop ends, voice reuse and the audio thread.
+#include "engine/core/Log.h"
 #include "engine/sound/Mixer.h"
 #include "engine/sound/NullAudioOutput.h"
 
@@ -29,6 +30,7 @@ hh::ClipPtr Sine(const char* name, double seconds, double hz, float amplitude) {
 class MixerTest : public ::testing::Test {
 protected:
     MixerTest() : mixer(hh::MixerOptions{kRate, 8, true}), out(mixer) {
+        hh::Log::SetEcho(false);
         sfxGroup = mixer.AddGroup("gameSound");
         musicGroup = mixer.AddGroup("Music");
         mixer.ExposeParameter("Sfx", sfxGroup);
@@ -293,8 +295,8 @@ TEST_F(MixerTest, RenderThreadAndMainThreadShareTheMixer) {
         const hh::VoiceId v = mixer.Play(std::move(clip), {sfxGroup, 1.0f, 1.5f, i % 3 == 0});
         mixer.SetPitch(v, 0.5f);
         mixer.SetFloat("Sfx", float(-(i % 80)));
-        if (i % 2)
-            mixer.Stop(v);
+        if (i % 2 || i % 3 == 0)
+            mixer.Stop(v); // loops always, so the pool never fills up with them
         mixer.Update();
     }
     while (blocks < 50)
