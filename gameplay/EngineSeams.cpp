@@ -1,22 +1,9 @@
 // The stand-ins of EngineSeams.h.
 #include "gameplay/EngineSeams.h"
 
-#include "engine/core/Engine.h"
-
 namespace seam {
 
 namespace {
-
-struct SkyboxState {
-    SkyMaterialPtr Sky;
-    std::string Scene;
-    uint32_t SceneId = 0;
-};
-
-SkyboxState& Skybox() {
-    static SkyboxState state;
-    return state;
-}
 
 MobileControlType& ControlType() {
     static MobileControlType type = MobileControlType::TouchScreen;
@@ -28,42 +15,7 @@ Ads::Hooks& AdsHooks() {
     return hooks;
 }
 
-uint32_t ActiveSceneId() {
-    hh::Engine* engine = hh::Engine::TryCurrent();
-    return engine ? engine->ActiveSceneId() : 0;
-}
-
 } // namespace
-
-void Light::Describe(hh::StateList& out) const {
-    out.push_back({"Intensity", static_cast<double>(Intensity)});
-    out.push_back({"Shadows", Shadows == LightShadows::None   ? std::string("None")
-                              : Shadows == LightShadows::Hard ? std::string("Hard")
-                                                              : std::string("Soft")});
-}
-
-void Material::SetTexture(std::string_view property, hh::TexturePtr texture) {
-    auto it = textures_.find(property);
-    if (it == textures_.end())
-        textures_.emplace(std::string(property), std::move(texture));
-    else
-        it->second = std::move(texture);
-}
-
-hh::TexturePtr Material::GetTexture(std::string_view property) const {
-    auto it = textures_.find(property);
-    return it == textures_.end() ? nullptr : it->second;
-}
-
-SkyMaterialPtr ActiveSkybox() {
-    // A skybox belongs to the scene that set it, as a scene's render settings would.
-    return Skybox().SceneId == ActiveSceneId() ? Skybox().Sky : nullptr;
-}
-
-void SetActiveSkybox(SkyMaterialPtr sky) {
-    Skybox().Sky = std::move(sky);
-    Skybox().SceneId = ActiveSceneId();
-}
 
 void Animator::SetBool(std::string_view name, bool value) {
     auto it = bools_.find(name);

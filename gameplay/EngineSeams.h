@@ -1,12 +1,11 @@
-// Narrow stand-ins for engine pieces the driving scene needs that are not built yet: the sun
-// light, sky and shared materials, terrain layers, animators, the tractor's vehicle controller
-// with its chase camera and trailer component, and the ads manager's calls. Game code names them
+// Narrow stand-ins for engine pieces the driving scene needs that are not built yet: animators,
+// the tractor's vehicle controller with its chase camera and trailer component, and the ads
+// manager's calls. Game code names them
 // only through `seam::`, so each is swapped for the real module in this one file once it lands;
 // their members already carry the real modules' names.
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/Texture.h"
 
 #include <functional>
 #include <map>
@@ -16,53 +15,6 @@
 #include <vector>
 
 namespace seam {
-
-// --- rendering -------------------------------------------------------------------------------
-
-enum class LightShadows { None, Hard, Soft };
-
-// The directional light: intensity and shadow type change with the weather.
-class Light : public hh::Component {
-public:
-    float Intensity = 1.0f;
-    LightShadows Shadows = LightShadows::Soft;
-    void Describe(hh::StateList& out) const override;
-};
-
-// A shared material: every object using it changes with it.
-class Material {
-public:
-    std::string Name;
-    // Texture properties by shader name; "_MainTex" is the main texture.
-    void SetTexture(std::string_view property, hh::TexturePtr texture);
-    hh::TexturePtr GetTexture(std::string_view property) const;
-
-private:
-    std::map<std::string, hh::TexturePtr, std::less<>> textures_;
-};
-using MaterialPtr = std::shared_ptr<Material>;
-
-class SkyMaterial {
-public:
-    std::string Name;
-};
-using SkyMaterialPtr = std::shared_ptr<SkyMaterial>;
-
-// The skybox of the active scene; reset with each scene load.
-SkyMaterialPtr ActiveSkybox();
-void SetActiveSkybox(SkyMaterialPtr sky);
-
-struct TerrainLayer {
-    hh::TexturePtr Diffuse;
-};
-class TerrainData {
-public:
-    std::vector<TerrainLayer> Layers;
-};
-class Terrain : public hh::Component {
-public:
-    std::shared_ptr<TerrainData> Data;
-};
 
 // --- animation -------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/sound/AudioSource.h"
 #include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
@@ -26,6 +27,12 @@ hh::GameObject* At(const LevelHandlerKVZ::ObjectList& list, int index) {
 void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
     if (hh::GameObject* o = object.Get())
         o->SetActive(active);
+}
+
+// The scene's skybox lives in its render settings; a scene without them keeps the default sky.
+void SetSkybox(const hh::SkyMaterialPtr& sky) {
+    if (hh::RenderSettings* settings = hh::RenderSettings::Active())
+        settings->Skybox = sky;
 }
 
 void SetActive(hh::GameObject* object, bool active) {
@@ -306,7 +313,7 @@ void LevelHandlerKVZ::SetCameraFar() {
         fp->FarClip = far;
 }
 
-void LevelHandlerKVZ::SetTerrainLayers(seam::Terrain* terrain,
+void LevelHandlerKVZ::SetTerrainLayers(hh::Terrain* terrain,
                                        const std::vector<hh::TexturePtr>& textures) {
     if (!terrain || !terrain->Data)
         return;
@@ -325,8 +332,8 @@ void LevelHandlerKVZ::SetMaterialTextures(bool snow) {
         RoadSidesMat->SetTexture("_MainTex", snow ? RoadSideSnowTex : RoadSideSimpleTex);
 }
 
-void LevelHandlerKVZ::SetLight(float intensity, seam::LightShadows shadows) {
-    if (seam::Light* light = DirectionalLight.Get()) {
+void LevelHandlerKVZ::SetLight(float intensity, hh::LightShadows shadows) {
+    if (hh::Light* light = DirectionalLight.Get()) {
         light->Intensity = intensity;
         light->Shadows = shadows;
     }
@@ -342,36 +349,36 @@ void LevelHandlerKVZ::DressHillAndOffroad() {
     if (SelectedLevel > 14)
         return;
     const int id = SelectedLevel + 1;
-    seam::Terrain* terrain = HillandOffroadtrn.Get();
+    hh::Terrain* terrain = HillandOffroadtrn.Get();
     switch (WeatherFor(EnvironmentKind::HillAndOffroad, id)) {
     case LevelWeather::Green:
         SetTerrainLayers(terrain, GreenTextures);
-        seam::SetActiveSkybox(GreenSky);
+        SetSkybox(GreenSky);
         SetActive(GreenTrees, true);
-        SetLight(1.0f, seam::LightShadows::Soft);
+        SetLight(1.0f, hh::LightShadows::Soft);
         SetMaterialTextures(false);
         break;
     case LevelWeather::Snow:
         SetTerrainLayers(terrain, SnowTextures);
-        seam::SetActiveSkybox(SnowSky);
+        SetSkybox(SnowSky);
         SetActive(SnowTrees, true);
-        SetLight(1.0f, seam::LightShadows::Soft);
+        SetLight(1.0f, hh::LightShadows::Soft);
         SetMaterialTextures(true);
         break;
     case LevelWeather::Rain:
         SetTerrainLayers(terrain, GreenTextures);
-        seam::SetActiveSkybox(RainSky);
+        SetSkybox(RainSky);
         SetActive(RainTrees, true);
-        SetLight(0.1f, seam::LightShadows::None);
+        SetLight(0.1f, hh::LightShadows::None);
         SetMaterialTextures(false);
         StartRain();
         break;
     case LevelWeather::Night:
     case LevelWeather::Clear:
         SetTerrainLayers(terrain, SnowTextures);
-        seam::SetActiveSkybox(NightSky);
+        SetSkybox(NightSky);
         SetActive(SnowTrees, true);
-        SetLight(0.0f, seam::LightShadows::None);
+        SetLight(0.0f, hh::LightShadows::None);
         SetMaterialTextures(true);
         break;
     }
@@ -381,29 +388,29 @@ void LevelHandlerKVZ::DressBumpy() {
     if (SelectedLevel > 14)
         return;
     const int id = SelectedLevel + 1;
-    seam::Terrain* terrain = Bumpytrn.Get();
+    hh::Terrain* terrain = Bumpytrn.Get();
     switch (WeatherFor(EnvironmentKind::Bumpy, id)) {
     case LevelWeather::Green:
         SetTerrainLayers(terrain, GreenTexturesforBumpy);
-        seam::SetActiveSkybox(GreenSky);
-        SetLight(1.0f, seam::LightShadows::Soft);
+        SetSkybox(GreenSky);
+        SetLight(1.0f, hh::LightShadows::Soft);
         break;
     case LevelWeather::Snow:
         SetTerrainLayers(terrain, SnowTexturesforBumpy);
-        seam::SetActiveSkybox(SnowSky);
-        SetLight(1.0f, seam::LightShadows::Soft);
+        SetSkybox(SnowSky);
+        SetLight(1.0f, hh::LightShadows::Soft);
         break;
     case LevelWeather::Rain:
         SetTerrainLayers(terrain, GreenTexturesforBumpy);
-        seam::SetActiveSkybox(RainSky);
-        SetLight(0.1f, seam::LightShadows::None);
+        SetSkybox(RainSky);
+        SetLight(0.1f, hh::LightShadows::None);
         StartRain();
         break;
     case LevelWeather::Night:
     case LevelWeather::Clear:
         SetTerrainLayers(terrain, SnowTexturesforBumpy);
-        seam::SetActiveSkybox(NightSky);
-        SetLight(0.0f, seam::LightShadows::None);
+        SetSkybox(NightSky);
+        SetLight(0.0f, hh::LightShadows::None);
         break;
     }
 }
@@ -412,16 +419,16 @@ void LevelHandlerKVZ::DressCityAndParking() {
     if (SelectedLevel > 14)
         return;
     if (WeatherFor(EnvironmentKind::CityAndParking, SelectedLevel + 1) == LevelWeather::Clear) {
-        SetLight(1.0f, seam::LightShadows::Soft);
+        SetLight(1.0f, hh::LightShadows::Soft);
         return;
     }
-    seam::SetActiveSkybox(RainSky);
-    SetLight(0.1f, seam::LightShadows::None);
+    SetSkybox(RainSky);
+    SetLight(0.1f, hh::LightShadows::None);
     StartRain();
 }
 
 hh::Routine LevelHandlerKVZ::RainEffect() {
-    if (seam::Light* light = DirectionalLight.Get()) {
+    if (hh::Light* light = DirectionalLight.Get()) {
         if (auto* thunder = light->Owner().GetComponent<hh::AudioSource>())
             thunder->SetEnabled(true);
     }
@@ -432,7 +439,7 @@ hh::Routine LevelHandlerKVZ::RainEffect() {
     } kFlicker[] = {{1.0f, 0.5}, {1.5f, 0.5}, {0.5f, 0.5}, {1.0f, 0.5}, {0.3f, 15.0}};
     for (;;) {
         for (const auto& step : kFlicker) {
-            if (seam::Light* light = DirectionalLight.Get())
+            if (hh::Light* light = DirectionalLight.Get())
                 light->Intensity = step.Intensity;
             co_await hh::WaitForSeconds(step.Seconds);
         }

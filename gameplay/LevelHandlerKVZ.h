@@ -7,8 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Terrain.h"
 #include "engine/render/Texture.h"
-#include "gameplay/EngineSeams.h"
 
 #include <vector>
 
@@ -26,7 +28,7 @@ public:
 
     static hh::Ref<LevelHandlerKVZ> Instance;
 
-    hh::Ref<seam::Light> DirectionalLight; // its object also carries the rain's audio source
+    hh::Ref<hh::Light> DirectionalLight; // its object also carries the rain's audio source
     hh::Ref<hh::GameObject> Road;
     hh::Ref<hh::GameObject> HillAndOffroadEnvironment;
     hh::Ref<hh::GameObject> CityEnvironment;
@@ -40,26 +42,26 @@ public:
     hh::Ref<hh::GameObject> HillMinimap;
     hh::Ref<hh::GameObject> CityMinimap;
     hh::Ref<hh::GameObject> BumpyMinimap;
-    seam::MaterialPtr RockMat;
-    seam::MaterialPtr RoadMat;
-    seam::MaterialPtr RoadSidesMat;
+    hh::MaterialPtr RockMat;
+    hh::MaterialPtr RoadMat;
+    hh::MaterialPtr RoadSidesMat;
     hh::TexturePtr RockSnowTex;
     hh::TexturePtr RockSimpleTex;
     hh::TexturePtr RoadSimpleTex;
     hh::TexturePtr RoadSnowTex;
     hh::TexturePtr RoadSideSimpleTex;
     hh::TexturePtr RoadSideSnowTex;
-    seam::SkyMaterialPtr GreenSky;
-    seam::SkyMaterialPtr NightSky;
-    seam::SkyMaterialPtr SnowSky;
-    seam::SkyMaterialPtr RainSky;
+    hh::SkyMaterialPtr GreenSky;
+    hh::SkyMaterialPtr NightSky;
+    hh::SkyMaterialPtr SnowSky;
+    hh::SkyMaterialPtr RainSky;
     hh::Ref<hh::GameObject> SnowTrees;
     hh::Ref<hh::GameObject> GreenTrees;
     hh::Ref<hh::GameObject> RainTrees;
-    hh::Ref<seam::Terrain> HillandOffroadtrn;
+    hh::Ref<hh::Terrain> HillandOffroadtrn;
     std::vector<hh::TexturePtr> SnowTextures;
     std::vector<hh::TexturePtr> GreenTextures;
-    hh::Ref<seam::Terrain> Bumpytrn;
+    hh::Ref<hh::Terrain> Bumpytrn;
     std::vector<hh::TexturePtr> SnowTexturesforBumpy;
     std::vector<hh::TexturePtr> GreenTexturesforBumpy;
     hh::Ref<hh::GameObject> FirstPersonCharacter;
@@ -119,9 +121,9 @@ private:
     void DressHillAndOffroad();
     void DressBumpy();
     void DressCityAndParking();
-    void SetTerrainLayers(seam::Terrain* terrain, const std::vector<hh::TexturePtr>& textures);
+    void SetTerrainLayers(hh::Terrain* terrain, const std::vector<hh::TexturePtr>& textures);
     void SetMaterialTextures(bool snow);
-    void SetLight(float intensity, seam::LightShadows shadows);
+    void SetLight(float intensity, hh::LightShadows shadows);
     void StartRain();
     void SetArrowData();
     hh::Routine RainEffect();
