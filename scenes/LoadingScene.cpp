@@ -1,11 +1,50 @@
-// The first scene, "LoadingKVZ". For now it holds the persistent game manager; the loading
-// screen and the other managers join it with the front end.
+// "LoadingKVZ", the first scene: the persistent managers every later scene relies on, and the
+// loading screen with its bar.
+#include "audio/SoundSetup.h"
+#include "engine/render/Camera.h"
+#include "frontend/LoadingGameKVZ.h"
+#include "scenes/AdsObjects.h"
+#include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
 #include "state/GameManager.h"
 
 namespace {
+
+using namespace menu_style;
+
 void BuildLoadingScene() {
+    // Managers first, so a copy made by a later visit removes itself before anything else runs.
     hh::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    BuildSoundManagerObject();
+    if (const auto& managers = AdsObjectBuilders::Current().Managers)
+        managers();
+
+    hh::GameObject* cameraObject = hh::GameObject::Create("LoadingCamera");
+    auto* camera = cameraObject->AddComponent<hh::Camera>();
+    camera->Clear = hh::CameraClear::SolidColor;
+    camera->BackgroundColor = hh::Vec4(0.16f, 0.30f, 0.16f, 1.0f);
+
+    hh::GameObject* canvas = hh::ui::CreateCanvas("Canvas");
+    hh::ui::CreatePanel("Background", canvas, hh::Vec4(0.20f, 0.42f, 0.18f, 1.0f));
+    hh::ui::CreatePanel("Horizon", canvas, hh::Vec4(0.55f, 0.75f, 0.95f, 1.0f))
+        ->GetComponent<hh::RectTransform>()
+        ->AnchorMin = hh::Vec2(0.0f, 0.45f);
+    Label("Title", canvas, "HitchHaul", 150.0f, {0.5f, 0.68f}, {1600.0f, 200.0f}, {}, kGold);
+    Label("Subtitle", canvas, "Tractor & Trailer Driving", 56.0f, {0.5f, 0.56f}, {1600.0f, 80.0f});
+
+    hh::GameObject* base = Box("LoadingBaseBar", canvas, {0.5f, 0.22f}, {1000.0f, 56.0f});
+    base->SetActive(false);
+    hh::Image* bar =
+        hh::ui::CreateImage("LoadingBar", base, {0.5f, 0.5f}, {984.0f, 40.0f}, {}, kGold);
+    bar->Type = hh::ImageType::Filled;
+    bar->SetFillAmount(0.0f);
+    Label("LoadingText", base, "Loading...", 44.0f, {0.5f, 1.0f}, {800.0f, 60.0f}, {0.0f, 50.0f});
+
+    auto* loading = hh::GameObject::Create("LoadingGameKVZ")->AddComponent<LoadingGameKVZ>();
+    loading->LoadingBar = bar;
+    loading->LoadingBaseBar = base;
 }
+
 SceneRegistration registration("LoadingKVZ", BuildLoadingScene);
+
 } // namespace

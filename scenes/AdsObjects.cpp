@@ -1,0 +1,7 @@
+// The run's builders of advertising objects.
+#include "scenes/AdsObjects.h"
+
+AdsObjectBuilders& AdsObjectBuilders::Current() {
+    static AdsObjectBuilders builders;
+    return builders;
+}
