@@ -141,6 +141,13 @@ struct ConfigurableJoint::Impl : detail::StepHook {
                 break;
             }
         }
+        // Locked axes pull back firmly: a towbar must not sag or stretch.
+        for (int i = 0; i < 6; ++i) {
+            if (s.Motion[i] == JointMotion::Locked) {
+                c.setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
+                c.setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, i);
+            }
+        }
         for (int i = 0; i < 6; ++i) {
             const JointDrive& d = s.Drives[i];
             if (d.Spring <= 0.0f && d.Damper <= 0.0f)
