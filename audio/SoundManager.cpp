@@ -1,0 +1,93 @@
+#include "audio/SoundManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/Prefs.h"
+
+hh::Ref<SoundManager> SoundManager::_instance;
+
+SoundManager* SoundManager::instance() {
+    if (SoundManager* live = _instance.Get())
+        return live;
+    hh::Engine* engine = hh::Engine::TryCurrent();
+    if (!engine)
+        return nullptr;
+    SoundManager* found = engine->FindObjectOfType<SoundManager>(true);
+    if (found) {
+        _instance = found;
+        hh::GameObject::DontDestroyOnLoad(&found->Owner());
+    }
+    return found;
+}
+
+void SoundManager::Awake() {
+    if (!_instance) {
+        _instance = this;
+        hh::GameObject::DontDestroyOnLoad(&Owner());
+        return;
+    }
+    // A copy from a reloaded first scene: gone before its sources come to life, so the first
+    // manager's music plays on undisturbed.
+    if (_instance.Get() != this)
+        hh::GameObject::Destroy(&Owner());
+}
+
+void SoundManager::PlayOnOwnSource(const hh::ClipPtr& clip) {
+    if (!clip)
+        return;
+    if (auto* source = Owner().GetComponent<hh::AudioSource>())
+        source->PlayOneShot(clip);
+}
+
+void SoundManager::PlayButtonClickSound() {
+    PlayOnOwnSource(buttonClick);
+}
+
+void SoundManager::PlayTrailerAttachedSound() {
+    PlayOnOwnSource(TrailerAttach);
+}
+
+void SoundManager::PlaySuccess() {
+    PlayOnOwnSource(success);
+}
+
+void SoundManager::PlayFailure() {
+    PlayOnOwnSource(failure);
+}
+
+void SoundManager::PlayReverseBeep() {
+    if (BeepSound)
+        BeepSound->Play();
+}
+
+void SoundManager::StopReverseBeep() {
+    if (BeepSound)
+        BeepSound->Stop();
+}
+
+void SoundManager::StopSound() {
+    gameSound.GetMixer().SetFloat(SfxParameter, MutedDecibels);
+}
+
+void SoundManager::ResumeSound() {
+    gameSound.GetMixer().SetFloat(SfxParameter, float(hh::Prefs::GetInt(SfxParameter, 0)));
+}
+
+void SoundManager::Describe(hh::StateList& out) const {
+    float sfx = 0.0f;
+    if (gameSound.GetMixer().GetFloat(SfxParameter, sfx))
+        out.push_back({"Sfx", double(sfx)});
+    out.push_back({"BeepPlaying", BeepSound && BeepSound->IsPlaying()});
+    if (backgroundLoop)
+        out.push_back({"MusicVolume", double(backgroundLoop->Volume)});
+}
+
+void OnGearSelectorChanged(SelectorGear gear) {
+    SoundManager* manager = SoundManager::instance();
+    if (!manager)
+        return;
+    if (gear == SelectorGear::Reverse)
+        manager->PlayReverseBeep();
+    else
+        manager->StopReverseBeep();
+}
