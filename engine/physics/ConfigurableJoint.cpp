@@ -109,8 +109,8 @@ struct ConfigurableJoint::Impl : detail::StepHook {
             ToBt(glm::inverse(rotA) * (anchorWorld - comA), Quat(1, 0, 0, 0));
         const btTransform frameB = ToBt(glm::inverse(rotB) * (connectedWorld - comB), *RestTurn);
         btRigidBody& bodyB = b ? *b : btTypedConstraint::getFixedBody();
-        Constraint = std::make_unique<btGeneric6DofSpring2Constraint>(a, bodyB, frameA, frameB,
-                                                                      RO_XZY);
+        Constraint =
+            std::make_unique<btGeneric6DofSpring2Constraint>(a, bodyB, frameA, frameB, RO_XZY);
         auto& c = *Constraint;
         for (int i = 0; i < 3; ++i) {
             switch (s.Motion[i]) {

@@ -16,9 +16,9 @@ public:
     Ref<GameObject> Target; // its Rigidbody's interpolated pose is used when it has one
     float FollowDistance = 9.0f;
     float FollowHeight = 3.5f;
-    float LookHeight = 1.2f;       // look at this far above the target's origin
-    float HeadingDamping = 3.0f;   // per second: how fast the view swings round behind
-    float HeightDamping = 4.0f;    // per second: how fast distance and height changes settle
+    float LookHeight = 1.2f;     // look at this far above the target's origin
+    float HeadingDamping = 3.0f; // per second: how fast the view swings round behind
+    float HeightDamping = 4.0f;  // per second: how fast distance and height changes settle
 
     // Jumps to the resting place behind the target (after a teleport, at scene start).
     void Snap();

@@ -169,8 +169,8 @@ struct RaycastWheels::Impl : detail::StepHook {
             w->contact_ = FromBt(info.m_raycastInfo.m_contactPointWS);
             if (GameObject* v = w->Visual.Get()) {
                 // Placed in the body's frame, so that it rides along with the body's drawn pose.
-                const Vec3 local = Built[i].Centre +
-                                   Vec3(0, Built[i].Rest - w->suspensionLength_, 0);
+                const Vec3 local =
+                    Built[i].Centre + Vec3(0, Built[i].Rest - w->suspensionLength_, 0);
                 const Quat turn = glm::angleAxis(glm::radians(w->SteerAngle), Vec3(0, 1, 0)) *
                                   glm::angleAxis(-w->rotation_, Vec3(1, 0, 0));
                 v->GetTransform().SetPosition(bt.Position() + bt.Rotation() * local);

@@ -30,10 +30,12 @@ float MoveTowards(float v, float target, float step) {
 void VehicleController::Awake() {
     body_ = Owner().GetComponent<Rigidbody>();
     if (!body_)
-        Log::Warning("VehicleController on '" + Owner().Name + "' has no Rigidbody: it cannot drive");
+        Log::Warning("VehicleController on '" + Owner().Name +
+                     "' has no Rigidbody: it cannot drive");
     // The engine's sounds live under one child, so the game can route or silence them together.
     Transform* existing = GetTransform().Find("All Audio Sources");
-    GameObject* root = existing ? &existing->Owner() : GameObject::Create("All Audio Sources", &Owner());
+    GameObject* root =
+        existing ? &existing->Owner() : GameObject::Create("All Audio Sources", &Owner());
     audioRoot_ = root;
     Transform* loop = root->GetTransform().Find("EngineSound");
     GameObject* loopObject = loop ? &loop->Owner() : GameObject::Create("EngineSound", root);
@@ -116,10 +118,10 @@ float VehicleController::SpeedKmh() const {
 }
 
 void VehicleController::ReadDevices() {
-    const bool touchButtons = VehicleSettings::Instance().MobileControlType !=
-                              VehicleSettings::SteeringWheel;
-    float throttle = (Input::GetKey(Key::W) || Input::GetKey(Key::Up) || OnScreen.Throttle) ? 1.0f
-                                                                                            : 0.0f;
+    const bool touchButtons =
+        VehicleSettings::Instance().MobileControlType != VehicleSettings::SteeringWheel;
+    float throttle =
+        (Input::GetKey(Key::W) || Input::GetKey(Key::Up) || OnScreen.Throttle) ? 1.0f : 0.0f;
     float brake =
         (Input::GetKey(Key::S) || Input::GetKey(Key::Down) || OnScreen.Brake) ? 1.0f : 0.0f;
     float steer = 0.0f;
@@ -141,17 +143,18 @@ void VehicleController::ReadDevices() {
         steer = OnScreen.SteeringWheel;
         direct = true;
     }
-    const bool handbrake = Input::GetKey(Key::Space) || OnScreen.Handbrake ||
-                           (Input::HasController() && Input::GetControllerButton(ControllerButton::A));
+    const bool handbrake =
+        Input::GetKey(Key::Space) || OnScreen.Handbrake ||
+        (Input::HasController() && Input::GetControllerButton(ControllerButton::A));
     SetInputs(throttle, brake, steer, handbrake, direct);
 }
 
 void VehicleController::Update() {
     if (ReadDeviceInput) {
         // Shifting by hand: one step per press.
-        const bool down = Input::GetKeyDown(Key::Q) ||
-                          (Input::HasController() &&
-                           Input::GetControllerButton(ControllerButton::LeftShoulder));
+        const bool down =
+            Input::GetKeyDown(Key::Q) ||
+            (Input::HasController() && Input::GetControllerButton(ControllerButton::LeftShoulder));
         const bool up = Input::GetKeyDown(Key::E);
         if (down && direction_ != GearDirection::Reverse)
             SetDirection(direction_ == GearDirection::Drive ? GearDirection::Neutral
@@ -228,10 +231,11 @@ void VehicleController::FixedUpdate() {
         brakeForce = weight;
     } else {
         const bool inGear = direction_ != GearDirection::Neutral;
-        const float ratio = direction_ == GearDirection::Reverse ? ReverseRatio
-                            : direction_ == GearDirection::Drive && !GearRatios.empty()
-                                ? GearRatios[std::clamp(gear_, 1, static_cast<int>(GearRatios.size())) - 1]
-                                : 0.0f;
+        const float ratio =
+            direction_ == GearDirection::Reverse ? ReverseRatio
+            : direction_ == GearDirection::Drive && !GearRatios.empty()
+                ? GearRatios[std::clamp(gear_, 1, static_cast<int>(GearRatios.size())) - 1]
+                : 0.0f;
         const float total = ratio * FinalDrive;
         const float wheelRpm = std::fabs(speed) / motorRadius * 60.0f / (2.0f * kPi);
         const float drivenRpm = wheelRpm * total;
@@ -255,8 +259,9 @@ void VehicleController::FixedUpdate() {
         shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
         float torque = MaxEngineTorque;
         if (drivenRpm > PeakTorqueRpm)
-            torque *= std::clamp((GovernedRpm - drivenRpm) / std::max(GovernedRpm - PeakTorqueRpm, 1.0f),
-                                 0.0f, 1.0f);
+            torque *=
+                std::clamp((GovernedRpm - drivenRpm) / std::max(GovernedRpm - PeakTorqueRpm, 1.0f),
+                           0.0f, 1.0f);
         if (inGear && !shifting)
             motorForce = torque * gas * total / motorRadius *
                          (direction_ == GearDirection::Reverse ? -1.0f : 1.0f);
@@ -270,8 +275,8 @@ void VehicleController::FixedUpdate() {
     }
     // Holding still (parked, or standing with no pedal): the brakes act on velocity only, so
     // gravity's pull along the slope is taken up here as static friction would.
-    const bool holding = gas < 0.05f && std::fabs(speed) < 0.3f && (!engineRunning_ || stop < 0.05f ||
-                                                                   direction_ != GearDirection::Neutral);
+    const bool holding = gas < 0.05f && std::fabs(speed) < 0.3f &&
+                         (!engineRunning_ || stop < 0.05f || direction_ != GearDirection::Neutral);
     if (holding && wheels_.GroundedCount() >= 3) {
         const Vec3 up = rb->PhysicsRotation() * kUp;
         const Vec3 g = PhysicsWorld::Of(Engine::Current()).Gravity();

@@ -29,7 +29,7 @@ enum class GearDirection { Drive, Neutral, Reverse };
 struct OnScreenControls {
     bool Throttle = false;
     bool Brake = false;
-    bool Left = false;  // touch-screen buttons (mobile control type 0)
+    bool Left = false; // touch-screen buttons (mobile control type 0)
     bool Right = false;
     bool Handbrake = false;
     float SteeringWheel = 0.0f; // -1 full left .. 1 full right (mobile control type 2)
@@ -87,7 +87,7 @@ public:
     float ThrottleInput() const { return throttle_; } // 0..1
     float BrakeInput() const { return brake_; }
     float SteerInput() const { return steer_; } // -1..1
-    float SpeedKmh() const;                      // signed: negative backwards
+    float SpeedKmh() const;                     // signed: negative backwards
     float EngineRpm() const { return rpm_; }
 
     // Called with the new direction whenever it changes, by any means.

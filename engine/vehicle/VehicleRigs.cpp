@@ -44,15 +44,13 @@ TractorRig BuildTractor(const std::string& name, Vec3 groundPosition, float yawD
     body->SetCenterOfMass(Vec3(0, -0.55f, 0.1f));
     body->Interpolate = true;
     for (float side : {-1.0f, 1.0f}) {
-        WheelCollider* rear =
-            Wheel(side < 0 ? "WheelRearLeft" : "WheelRearRight", root,
-                  Vec3(0.98f * side, -0.15f, -0.9f), 0.8f);
+        WheelCollider* rear = Wheel(side < 0 ? "WheelRearLeft" : "WheelRearRight", root,
+                                    Vec3(0.98f * side, -0.15f, -0.9f), 0.8f);
         rear->Motor = true;
         rear->Handbrake = true;
         rear->FrictionSlip = 1.6f;
-        WheelCollider* front =
-            Wheel(side < 0 ? "WheelFrontLeft" : "WheelFrontRight", root,
-                  Vec3(0.85f * side, -0.45f, 1.45f), 0.5f);
+        WheelCollider* front = Wheel(side < 0 ? "WheelFrontLeft" : "WheelFrontRight", root,
+                                     Vec3(0.85f * side, -0.45f, 1.45f), 0.5f);
         front->Steer = true;
         front->FrictionSlip = 1.3f;
         for (WheelCollider* w : {rear, front}) {
@@ -78,7 +76,7 @@ TrailerRig BuildTrailer(const std::string& name, Vec3 groundPosition, float yawD
     root->GetTransform().SetRotation(QuatFromEuler(Vec3(0, yawDegrees, 0)));
     Part("Bed", root, Vec3(0, 0, 0), Vec3(2.0f, 0.3f, 3.6f));
     Part("FrontBoard", root, Vec3(0, 0.45f, 1.75f), Vec3(2.0f, 0.6f, 0.1f));
-    Part("Drawbar", root, Vec3(0, -0.2f, 2.55f), Vec3(0.16f, 0.14f, 1.5f));
+    Part("Drawbar", root, Vec3(0, -0.3f, 2.55f), Vec3(0.16f, 0.14f, 1.5f));
     rig.HitchPoint = Part("HitchPoint", root, Vec3(0, TrailerRig::kHitchY, TrailerRig::kHitchZ),
                           Vec3(0.2f, 0.2f, 0.2f));
     rig.HitchPoint->Tag = "Trailer";

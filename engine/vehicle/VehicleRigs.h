@@ -13,7 +13,7 @@ class GameObject;
 class ConfigurableJoint;
 
 struct TractorRig {
-    GameObject* Root = nullptr; // Rigidbody, colliders, VehicleController
+    GameObject* Root = nullptr;  // Rigidbody, colliders, VehicleController
     GameObject* Hitch = nullptr; // empty child at the tow point, facing forward
     // Where the tow point sits in the tractor's object space.
     static constexpr float kHitchY = -0.35f;
@@ -23,10 +23,10 @@ struct TractorRig {
 };
 
 struct TrailerRig {
-    GameObject* Root = nullptr;          // Rigidbody (frozen while parked), joint, controller
-    GameObject* HitchPoint = nullptr;    // the drawbar's eye: a collider tagged "Trailer"
+    GameObject* Root = nullptr;           // Rigidbody (frozen while parked), joint, controller
+    GameObject* HitchPoint = nullptr;     // the drawbar's eye: a collider tagged "Trailer"
     GameObject* WheelColliders = nullptr; // inactive until coupled
-    static constexpr float kHitchY = -0.25f;
+    static constexpr float kHitchY = -0.35f;
     static constexpr float kHitchZ = 3.45f;
     static constexpr float kRideHeight = 0.88f;
 };

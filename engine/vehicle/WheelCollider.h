@@ -36,7 +36,7 @@ public:
     // Read back after each step.
     bool IsGrounded() const { return grounded_; }
     float SuspensionLength() const { return suspensionLength_; } // 0..rest+travel
-    float SpinSpeed() const { return spin_; }                     // radians per second
+    float SpinSpeed() const { return spin_; }                    // radians per second
     Vec3 ContactPoint() const { return contact_; }
 
     bool operator==(const WheelCollider&) const = delete;

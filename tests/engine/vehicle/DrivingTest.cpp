@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Sides, SteerTest,
 
 TEST_F(DrivingTest, KeyboardSteeringEasesInAndGivesLessLockAtSpeed) {
     TractorRig rig = Tractor();
-    auto* front = rig.Root->GetTransform().Find("WheelFrontLeft")->Owner().GetComponent<WheelCollider>();
+    auto* front =
+        rig.Root->GetTransform().Find("WheelFrontLeft")->Owner().GetComponent<WheelCollider>();
     vehicle->StartEngine();
     Drive(Engine::kFixedStep, 0.0f, 0.0f, 1.0f);
     EXPECT_LT(vehicle->SteerInput(), 0.1f) << "a tap does not throw the wheels over";

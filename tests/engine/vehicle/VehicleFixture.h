@@ -79,7 +79,8 @@ protected:
         return glm::degrees(std::atan2(f.x, f.z));
     }
     float Tilt() const { // degrees between the tractor's up and the world's
-        return glm::degrees(std::acos(std::clamp(body->Owner().GetTransform().Up().y, -1.0f, 1.0f)));
+        return glm::degrees(
+            std::acos(std::clamp(body->Owner().GetTransform().Up().y, -1.0f, 1.0f)));
     }
 
     Engine engine;
