@@ -1,8 +1,10 @@
 #include "scenes/Scenes.h"
 
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 
 #include <utility>
 #include <vector>
@@ -28,7 +30,11 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     // fields after everything else has changed them.
     engine.AddSystem<hh::NavMeshSystem>();
     hh::TweenSystem::Install(engine);
+    // Pointer input reaches the UI in every run; only a window needs the draw list.
+    hh::UiSystem::Install(engine).BuildEachFrame = !options.Headless;
     hh::AudioSystemOptions audio;
     audio.UseDevice = !options.Headless;
     engine.AddSystem<hh::AudioSystem>(audio);
+    // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
+    engine.AddSystem<hh::Renderer>();
 }

@@ -6,7 +6,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace hh {
+
+// What a camera draws before its objects: the scene's sky, a plain colour, or nothing (keeps what
+// lower cameras drew, clearing only depth: overlays such as a minimap or a rear view).
+enum class CameraClear { Sky, SolidColor, DepthOnly };
 
 class Camera : public Component {
 public:
@@ -16,6 +22,15 @@ public:
     int Depth = 0;
     // Part of the window this camera draws to, in 0..1 window units (x, y, width, height).
     Vec4 Viewport{0.0f, 0.0f, 1.0f, 1.0f};
+    CameraClear Clear = CameraClear::Sky;
+    Vec4 BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f}; // SolidColor
+
+    // World to view: the camera looks along its forward axis (+Z); in view space, as GL expects,
+    // that becomes -Z. Scale of the camera's object is ignored.
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix(float aspect) const;
+    // Every active, enabled camera, lowest Depth first (creation order among equals).
+    static std::vector<Camera*> AllActive();
 
     // The active, enabled camera with the highest Depth, or nullptr.
     static Camera* Main();

@@ -1,0 +1,302 @@
+#include "engine/render/GlShaders.h"
+
+namespace hh::gl_shaders {
+
+const char* const kSurfaceVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aWeights;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vWeights;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv;
+    vWeights = aWeights;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Lighting shared by surfaces: hemisphere ambient, one directional light with PCF shadows,
+// a Blinn highlight, then distance fog.
+const char* const kSurfaceFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vWeights;
+uniform vec4 uColor;
+uniform sampler2D uTex0;
+uniform sampler2D uTex1;
+uniform sampler2D uTex2;
+uniform sampler2D uTex3;
+uniform vec2 uUvScale;
+uniform int uTerrain;
+uniform vec4 uTileInv;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMat;
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uNormalBias;
+uniform int uPcf;
+uniform float uShadowDistance;
+uniform vec3 uCamPos;
+uniform vec4 uFog; // mode, start, end, density
+uniform vec3 uFogColor;
+uniform int uUnlit;
+uniform vec3 uEmission;
+uniform float uSmooth;
+out vec4 oColor;
+
+float Shadow(vec3 n) {
+    vec4 sp = uShadowMat * vec4(vWorld + n * uNormalBias, 1.0);
+    vec3 p = sp.xyz / sp.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0)
+        return 1.0;
+    int r = uPcf / 2;
+    float sum = 0.0;
+    float count = 0.0;
+    for (int y = -2; y <= 2; ++y) {
+        for (int x = -2; x <= 2; ++x) {
+            if (abs(x) > r || abs(y) > r)
+                continue;
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.0015));
+            count += 1.0;
+        }
+    }
+    float s = sum / count;
+    float d = length(vWorld - uCamPos);
+    float fade = clamp((d - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
+    return mix(s, 1.0, fade);
+}
+
+vec3 ApplyFog(vec3 c) {
+    int mode = int(uFog.x + 0.5);
+    if (mode == 0)
+        return c;
+    float d = length(vWorld - uCamPos);
+    float f;
+    if (mode == 1)
+        f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+    else if (mode == 2)
+        f = exp(-uFog.w * d);
+    else
+        f = exp(-(uFog.w * d) * (uFog.w * d));
+    return mix(uFogColor, c, f);
+}
+
+void main() {
+    vec4 albedo;
+    if (uTerrain == 1) {
+        vec2 p = vWorld.xz;
+        albedo = texture(uTex0, p * uTileInv.x) * vWeights.x + texture(uTex1, p * uTileInv.y) * vWeights.y +
+                 texture(uTex2, p * uTileInv.z) * vWeights.z + texture(uTex3, p * uTileInv.w) * vWeights.w;
+        albedo.a = 1.0;
+        albedo *= uColor;
+    } else {
+        albedo = texture(uTex0, vUv * uUvScale) * uColor;
+    }
+    vec3 c;
+    if (uUnlit == 1) {
+        c = albedo.rgb + uEmission;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing)
+            n = -n;
+        vec3 l = -uLightDir;
+        float ndl = max(dot(n, l), 0.0);
+        float shadow = 1.0;
+        if (uShadowOn == 1 && ndl > 0.0)
+            shadow = mix(1.0, Shadow(n), uShadowStrength);
+        vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+        vec3 v = normalize(uCamPos - vWorld);
+        vec3 h = normalize(l + v);
+        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * 0.6 * step(0.0001, ndl);
+        c = albedo.rgb * (ambient + uLightColor * ndl * shadow) + uLightColor * spec * shadow + uEmission;
+    }
+    oColor = vec4(ApplyFog(c), albedo.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    // One triangle covering the screen, at the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uExposure;
+uniform int uPanorama;
+uniform sampler2D uPanoramaTex;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;   // 0 when there is no sun
+uniform float uStars;
+uniform float uClouds;
+out vec4 oColor;
+
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Hash2(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash2(i), Hash2(i + vec2(1.0, 0.0)), f.x),
+               mix(Hash2(i + vec2(0.0, 1.0)), Hash2(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+float Fbm(vec2 p) {
+    float s = 0.0;
+    float a = 0.5;
+    for (int i = 0; i < 5; ++i) {
+        s += Noise(p) * a;
+        p *= 2.03;
+        a *= 0.5;
+    }
+    return s / 0.96875;
+}
+
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c;
+    if (dir.y >= 0.0)
+        c = mix(uHorizon, uZenith, pow(clamp(dir.y, 0.0, 1.0), 0.5));
+    else
+        c = mix(uHorizon, uGround, pow(clamp(-dir.y, 0.0, 1.0), 0.4));
+    if (uPanorama == 1 && dir.y >= 0.0) {
+        vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / 3.1415927);
+        c = texture(uPanoramaTex, uv).rgb;
+    }
+    c *= uExposure;
+    if (dir.y > 0.0) {
+        if (uStars > 0.0) {
+            vec3 cell = floor(dir * 280.0);
+            float h = Hash(cell);
+            float star = step(1.0 - 0.004 * uStars, h) * smoothstep(0.0, 0.15, dir.y);
+            c += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0)));
+        }
+        float s = max(dot(dir, uSunDir), 0.0);
+        c += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.18);
+        if (uClouds > 0.0) {
+            vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
+            float n = Fbm(p);
+            float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.12, dir.y);
+            vec3 cloud = mix(uHorizon * 1.05, vec3(0.55 + 0.45 * (1.0 - uClouds)), n) * uExposure;
+            c = mix(c, cloud, cover * 0.85);
+        }
+    }
+    oColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform vec3 uTint; // lighting for lit particles, 1 for unlit
+uniform vec3 uCamPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
+    c.rgb *= uTint;
+    int mode = int(uFog.x + 0.5);
+    if (mode != 0) {
+        float d = length(vWorld - uCamPos);
+        float f = mode == 1 ? clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0)
+                : mode == 2 ? exp(-uFog.w * d) : exp(-(uFog.w * d) * (uFog.w * d));
+        c.rgb = mix(uFogColor, c.rgb, f);
+        c.a *= f;
+    }
+    oColor = c;
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+    oColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+} // namespace hh::gl_shaders

@@ -1,0 +1,240 @@
+#include "engine/render/ProceduralTextures.h"
+
+#include "engine/core/Math.h"
+#include "engine/render/Noise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace hh {
+namespace {
+
+// Fills a size x size texture from colour(u, v) with u, v in 0..size (noise units: `cells`
+// noise cells across the texture, so it tiles when the noise period is `cells`).
+TexturePtr Make(const std::string& name, int size,
+                const std::function<Vec4(float, float)>& colour) {
+    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Vec4 c =
+                glm::clamp(colour(static_cast<float>(x) / size, static_cast<float>(y) / size),
+                           Vec4(0.0f), Vec4(1.0f));
+            uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
+            for (int k = 0; k < 4; ++k)
+                p[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
+        }
+    }
+    return Texture::FromRgba(size, size, std::move(px), name);
+}
+
+// Tileable fractal noise at texture coordinates u, v (0..1) with `cells` base cells.
+float Fbm(float u, float v, int cells, uint32_t seed, int octaves = 5, float gain = 0.5f) {
+    return FractalNoise(u * cells, v * cells, octaves, cells, seed, gain);
+}
+
+Vec4 Rgb(Vec3 c) {
+    return Vec4(c, 1.0f);
+}
+
+Vec3 SnowColour(float u, float v, uint32_t seed) {
+    const float n = Fbm(u, v, 8, seed, 5);
+    const float sparkle =
+        Hash01(static_cast<int>(u * 512), static_cast<int>(v * 512), seed) > 0.985f ? 0.08f : 0.0f;
+    return glm::mix(Vec3(0.80f, 0.84f, 0.92f), Vec3(0.97f, 0.98f, 1.0f), n) + sparkle;
+}
+
+Vec3 AsphaltColour(float u, float v, uint32_t seed) {
+    const float n = Fbm(u, v, 16, seed, 4);
+    const float grain = Hash01(static_cast<int>(u * 1024), static_cast<int>(v * 1024), seed);
+    const float patch = Fbm(u, v, 3, seed + 7, 3);
+    return Vec3(0.17f, 0.17f, 0.18f) * (0.75f + 0.35f * n + 0.15f * grain) * (0.9f + 0.2f * patch);
+}
+
+Vec3 RoadColour(float u, float v, uint32_t seed) {
+    Vec3 c = AsphaltColour(u, v, seed);
+    const Vec3 paint(0.92f, 0.92f, 0.88f);
+    const float wear = 0.75f + 0.25f * Fbm(u, v, 8, seed + 3, 3);
+    // Edge lines near both sides, a dashed line in the middle (dash every half repeat).
+    const bool edge = (u > 0.06f && u < 0.09f) || (u > 0.91f && u < 0.94f);
+    const bool centre = std::abs(u - 0.5f) < 0.015f && std::fmod(v * 2.0f, 1.0f) < 0.55f;
+    if (edge || centre)
+        c = glm::mix(c, paint, wear);
+    return c;
+}
+
+Vec3 RoadSideColour(float u, float v, uint32_t seed) {
+    // u 0..0.7 gravel shoulder, 0.7..1 kerb stones in red and white blocks along v.
+    const float g = Hash01(static_cast<int>(u * 96), static_cast<int>(v * 96), seed);
+    const float n = Fbm(u, v, 8, seed, 4);
+    Vec3 gravel =
+        glm::mix(Vec3(0.36f, 0.34f, 0.30f), Vec3(0.55f, 0.52f, 0.47f), 0.5f * g + 0.5f * n);
+    if (u < 0.7f)
+        return gravel;
+    const bool red = std::fmod(v * 4.0f, 1.0f) < 0.5f;
+    const Vec3 kerb = red ? Vec3(0.72f, 0.16f, 0.13f) : Vec3(0.90f, 0.90f, 0.88f);
+    const float seam = std::fmod(v * 8.0f, 1.0f) < 0.04f ? 0.6f : 1.0f;
+    return kerb * (0.85f + 0.15f * n) * seam;
+}
+
+} // namespace
+
+TexturePtr ProceduralTextures::Grass(int size, uint32_t seed) {
+    return Make("Grass", size, [seed, size](float u, float v) {
+        const float broad = Fbm(u, v, 4, seed, 4);
+        const float fine = Fbm(u, v, 32, seed + 1, 3);
+        const float blades =
+            Hash01(static_cast<int>(u * size * 1.0f), static_cast<int>(v * size), seed);
+        Vec3 c = glm::mix(Vec3(0.16f, 0.30f, 0.08f), Vec3(0.36f, 0.52f, 0.16f), broad);
+        c *= 0.8f + 0.25f * fine + 0.1f * blades;
+        // Dry patches.
+        const float dry = std::clamp((Fbm(u, v, 6, seed + 2, 3) - 0.6f) * 4.0f, 0.0f, 1.0f);
+        return Rgb(glm::mix(c, Vec3(0.45f, 0.44f, 0.20f), dry * 0.5f));
+    });
+}
+
+TexturePtr ProceduralTextures::Snow(int size, uint32_t seed) {
+    return Make("Snow", size, [seed](float u, float v) { return Rgb(SnowColour(u, v, seed)); });
+}
+
+TexturePtr ProceduralTextures::Rock(int size, uint32_t seed) {
+    return Make("Rock", size, [seed](float u, float v) {
+        const float n = Fbm(u, v, 6, seed, 6, 0.55f);
+        const float cracks = std::abs(Fbm(u, v, 10, seed + 5, 3) - 0.5f) < 0.02f ? 0.55f : 1.0f;
+        const Vec3 c = glm::mix(Vec3(0.30f, 0.29f, 0.27f), Vec3(0.58f, 0.56f, 0.52f), n);
+        return Rgb(c * cracks);
+    });
+}
+
+TexturePtr ProceduralTextures::SnowRock(int size, uint32_t seed) {
+    return Make("SnowRock", size, [seed](float u, float v) {
+        const float n = Fbm(u, v, 6, seed, 6, 0.55f);
+        const Vec3 rock = glm::mix(Vec3(0.30f, 0.30f, 0.31f), Vec3(0.52f, 0.52f, 0.54f), n);
+        const float cover = std::clamp((Fbm(u, v, 5, seed + 9, 4) - 0.35f) * 4.0f, 0.0f, 1.0f);
+        return Rgb(glm::mix(rock, SnowColour(u, v, seed), cover));
+    });
+}
+
+TexturePtr ProceduralTextures::Dirt(int size, uint32_t seed) {
+    return Make("Dirt", size, [seed](float u, float v) {
+        const float n = Fbm(u, v, 6, seed, 5);
+        const float pebble =
+            Hash01(static_cast<int>(u * 64), static_cast<int>(v * 64), seed) > 0.93f ? 1.2f : 1.0f;
+        return Rgb(glm::mix(Vec3(0.28f, 0.20f, 0.12f), Vec3(0.48f, 0.36f, 0.23f), n) * pebble);
+    });
+}
+
+TexturePtr ProceduralTextures::Sand(int size, uint32_t seed) {
+    return Make("Sand", size, [seed](float u, float v) {
+        const float n = Fbm(u, v, 8, seed, 4);
+        const float ripple =
+            0.5f + 0.5f * std::sin((v + 0.08f * Fbm(u, v, 4, seed + 1, 3)) * 6.2831853f * 12.0f);
+        return Rgb(glm::mix(Vec3(0.70f, 0.60f, 0.40f), Vec3(0.86f, 0.77f, 0.56f),
+                            0.7f * n + 0.3f * ripple));
+    });
+}
+
+TexturePtr ProceduralTextures::Asphalt(int size, uint32_t seed) {
+    return Make("Asphalt", size,
+                [seed](float u, float v) { return Rgb(AsphaltColour(u, v, seed)); });
+}
+
+TexturePtr ProceduralTextures::Concrete(int size, uint32_t seed) {
+    return Make("Concrete", size, [seed](float u, float v) {
+        const float n = Fbm(u, v, 8, seed, 5);
+        const bool joint = std::fmod(u * 2.0f, 1.0f) < 0.01f || std::fmod(v * 2.0f, 1.0f) < 0.01f;
+        const Vec3 c = glm::mix(Vec3(0.52f, 0.52f, 0.50f), Vec3(0.70f, 0.69f, 0.66f), n);
+        return Rgb(joint ? c * 0.6f : c);
+    });
+}
+
+TexturePtr ProceduralTextures::Bark(int size, uint32_t seed) {
+    return Make("Bark", size, [seed](float u, float v) {
+        // Furrows run along v (up the trunk): stretch the noise.
+        const float n = FractalNoise(u * 16.0f, v * 2.0f, 4, 16, seed);
+        const float furrow = std::pow(std::abs(std::sin((u * 12.0f + n * 0.8f) * 3.14159f)), 0.6f);
+        return Rgb(glm::mix(Vec3(0.14f, 0.09f, 0.05f), Vec3(0.36f, 0.25f, 0.15f),
+                            furrow * (0.6f + 0.4f * n)));
+    });
+}
+
+TexturePtr ProceduralTextures::Leaves(int size, uint32_t seed) {
+    return Make("Leaves", size, [seed](float u, float v) {
+        const float n = Fbm(u, v, 12, seed, 4);
+        const float clump = Fbm(u, v, 4, seed + 1, 3);
+        return Rgb(glm::mix(Vec3(0.06f, 0.20f, 0.05f), Vec3(0.22f, 0.45f, 0.12f),
+                            0.6f * n + 0.4f * clump));
+    });
+}
+
+TexturePtr ProceduralTextures::SnowLeaves(int size, uint32_t seed) {
+    return Make("SnowLeaves", size, [seed](float u, float v) {
+        const float n = Fbm(u, v, 12, seed, 4);
+        const Vec3 leaf = glm::mix(Vec3(0.05f, 0.15f, 0.07f), Vec3(0.15f, 0.30f, 0.14f), n);
+        const float cover = std::clamp((Fbm(u, v, 6, seed + 3, 4) - 0.45f) * 5.0f, 0.0f, 1.0f);
+        return Rgb(glm::mix(leaf, SnowColour(u, v, seed), cover));
+    });
+}
+
+TexturePtr ProceduralTextures::Road(int size, uint32_t seed) {
+    return Make("Road", size, [seed](float u, float v) { return Rgb(RoadColour(u, v, seed)); });
+}
+
+TexturePtr ProceduralTextures::SnowRoad(int size, uint32_t seed) {
+    return Make("SnowRoad", size, [seed](float u, float v) {
+        const Vec3 road = RoadColour(u, v, seed);
+        // Packed snow with two cleared wheel tracks per lane.
+        const float track = std::min({std::abs(u - 0.25f), std::abs(u - 0.75f)});
+        const float cleared = std::clamp(1.0f - track / 0.08f, 0.0f, 1.0f) *
+                              (0.6f + 0.4f * Fbm(u, v, 8, seed + 4, 3));
+        const Vec3 snow = SnowColour(u, v, seed) * 0.95f;
+        return Rgb(glm::mix(snow, road, cleared * 0.8f));
+    });
+}
+
+TexturePtr ProceduralTextures::RoadSide(int size, uint32_t seed) {
+    return Make("RoadSide", size,
+                [seed](float u, float v) { return Rgb(RoadSideColour(u, v, seed)); });
+}
+
+TexturePtr ProceduralTextures::SnowRoadSide(int size, uint32_t seed) {
+    return Make("SnowRoadSide", size, [seed](float u, float v) {
+        const float cover = std::clamp((Fbm(u, v, 6, seed + 2, 4) - 0.25f) * 3.0f, 0.0f, 1.0f);
+        return Rgb(glm::mix(RoadSideColour(u, v, seed), SnowColour(u, v, seed), cover));
+    });
+}
+
+TexturePtr ProceduralTextures::Water(int size, uint32_t seed) {
+    return Make("Water", size, [seed](float u, float v) {
+        const float n = Fbm(u, v, 6, seed, 4);
+        const float waves = 0.5f + 0.5f * std::sin((u + v + 0.1f * n) * 6.2831853f * 8.0f);
+        return Rgb(glm::mix(Vec3(0.06f, 0.20f, 0.28f), Vec3(0.18f, 0.38f, 0.46f),
+                            0.6f * n + 0.4f * waves));
+    });
+}
+
+TexturePtr ProceduralTextures::Wood(int size, uint32_t seed) {
+    return Make("Wood", size, [seed](float u, float v) {
+        const float n = FractalNoise(u * 4.0f, v * 24.0f, 4, 4, seed);
+        const float grain = 0.5f + 0.5f * std::sin((u * 30.0f + n * 4.0f) * 3.14159f);
+        const bool plank = std::fmod(u * 4.0f, 1.0f) < 0.03f;
+        const Vec3 c =
+            glm::mix(Vec3(0.35f, 0.22f, 0.11f), Vec3(0.58f, 0.41f, 0.24f), grain * 0.7f + n * 0.3f);
+        return Rgb(plank ? c * 0.45f : c);
+    });
+}
+
+TexturePtr ProceduralTextures::SmokePuff(int size, uint32_t seed) {
+    auto t = Make("SmokePuff", size, [seed](float u, float v) {
+        const float dx = u * 2.0f - 1.0f, dy = v * 2.0f - 1.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float n = FractalNoise(u * 4.0f, v * 4.0f, 4, 4, seed);
+        const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+        return Vec4(1.0f, 1.0f, 1.0f, a * a * (0.6f + 0.4f * n));
+    });
+    t->Repeat = false;
+    return t;
+}
+
+} // namespace hh

@@ -1,0 +1,37 @@
+// Textures made in code at start-up (the game ships no image files): tileable, noise-based
+// surfaces for terrain, roads and props, and the soft puff particles use.
+#pragma once
+
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+
+namespace hh {
+
+class ProceduralTextures {
+public:
+    // Tileable surfaces, size x size (a power of two works best), repeat wrap, mipmaps.
+    static TexturePtr Grass(int size = 256, uint32_t seed = 1);
+    static TexturePtr Snow(int size = 256, uint32_t seed = 2);
+    static TexturePtr Rock(int size = 256, uint32_t seed = 3);
+    static TexturePtr SnowRock(int size = 256, uint32_t seed = 4); // rock under a snow cover
+    static TexturePtr Dirt(int size = 256, uint32_t seed = 5);
+    static TexturePtr Sand(int size = 256, uint32_t seed = 6);
+    static TexturePtr Asphalt(int size = 256, uint32_t seed = 7);
+    static TexturePtr Concrete(int size = 256, uint32_t seed = 8);
+    static TexturePtr Bark(int size = 256, uint32_t seed = 9);
+    static TexturePtr Leaves(int size = 256, uint32_t seed = 10);
+    static TexturePtr SnowLeaves(int size = 256, uint32_t seed = 11);
+    // Road surface running along V: asphalt, white edge lines and a dashed centre line.
+    static TexturePtr Road(int size = 256, uint32_t seed = 12);
+    static TexturePtr SnowRoad(int size = 256, uint32_t seed = 13);
+    // The strip beside a road: gravel shoulder fading into a red-and-white kerb.
+    static TexturePtr RoadSide(int size = 256, uint32_t seed = 14);
+    static TexturePtr SnowRoadSide(int size = 256, uint32_t seed = 15);
+    static TexturePtr Water(int size = 256, uint32_t seed = 16);
+    static TexturePtr Wood(int size = 256, uint32_t seed = 17);
+    // A round puff, white, alpha falling off to the edge: smoke and dust particles. Clamped.
+    static TexturePtr SmokePuff(int size = 64, uint32_t seed = 18);
+};
+
+} // namespace hh

@@ -1,0 +1,42 @@
+#include "engine/render/RenderQuality.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+#include <algorithm>
+#include <string>
+
+namespace hh {
+namespace {
+
+const QualityProfile kProfiles[RenderQuality::kLevels] = {
+    {1024, 1, 45.0f, 0.75f, 0.4f},
+    {2048, 3, 80.0f, 1.0f, 0.7f},
+    {4096, 5, 130.0f, 1.0f, 1.0f},
+};
+} // namespace
+
+bool RenderQuality::SetLevel(int level) {
+    if (level < 0 || level >= kLevels) {
+        Log::Warning("no graphics quality level " + std::to_string(level) + "; kept level " +
+                     std::to_string(Level()));
+        return false;
+    }
+    // The platform's setting is the one source of truth (the settings menu switches it there).
+    Platform::SetQualityLevel(level);
+    return true;
+}
+
+int RenderQuality::Level() {
+    return std::clamp(Platform::QualityLevel(), 0, kLevels - 1);
+}
+
+const QualityProfile& RenderQuality::Current() {
+    return kProfiles[Level()];
+}
+
+const QualityProfile& RenderQuality::ForLevel(int level) {
+    return kProfiles[std::clamp(level, 0, kLevels - 1)];
+}
+
+} // namespace hh

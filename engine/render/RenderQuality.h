@@ -1,0 +1,25 @@
+// Graphics quality levels 0 (fast), 1 (good) and 2 (beautiful): what each level spends on the
+// costliest parts of a frame. The level in force is the platform's (hh::Platform).
+#pragma once
+
+namespace hh {
+
+struct QualityProfile {
+    int ShadowMapSize = 2048;     // texels per side
+    int ShadowFilterTaps = 3;     // PCF kernel width: 1, 3 or 5
+    float ShadowDistance = 80.0f; // shadows fade out at this distance from the camera
+    float RenderScale = 1.0f;     // 3D scene resolution relative to the window
+    float ParticleScale = 1.0f;   // multiplies every emitter's particle cap
+};
+
+class RenderQuality {
+public:
+    static constexpr int kLevels = 3;
+    // Switches to `level` (0..2); any other value is refused and the level stays as it was.
+    static bool SetLevel(int level);
+    static int Level();
+    static const QualityProfile& Current();
+    static const QualityProfile& ForLevel(int level); // clamped to 0..2
+};
+
+} // namespace hh

@@ -1,0 +1,1000 @@
+// The GL side of the renderer. Every GL call of the 3D and UI passes lives in this file.
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Terrain.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <unordered_map>
+
+namespace hh {
+namespace {
+
+GLuint Compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("shader compile failed: ") + log);
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error(std::string("shader link failed: ") + log);
+    }
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return p;
+}
+
+// A program with its uniform locations looked up once, by name.
+struct Program {
+    GLuint Id = 0;
+    std::unordered_map<std::string, GLint> Locations;
+    GLint operator[](const char* name) {
+        auto it = Locations.find(name);
+        if (it != Locations.end())
+            return it->second;
+        const GLint loc = glGetUniformLocation(Id, name);
+        Locations.emplace(name, loc);
+        return loc;
+    }
+};
+
+struct Plane {
+    Vec3 N;
+    float D;
+};
+
+std::array<Plane, 6> FrustumPlanes(const Mat4& m) {
+    // Rows of the matrix combined (Gribb and Hartmann); glm is column-major.
+    auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+    const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    std::array<Plane, 6> out{};
+    for (int i = 0; i < 6; ++i) {
+        const float len = glm::length(Vec3(p[i]));
+        out[i] = {Vec3(p[i]) / len, p[i].w / len};
+    }
+    return out;
+}
+
+// World bounds of a local box under a matrix.
+void WorldBounds(const Mat4& model, Vec3 lo, Vec3 hi, Vec3& outLo, Vec3& outHi) {
+    const Vec3 c = Vec3(model * Vec4((lo + hi) * 0.5f, 1.0f));
+    const Vec3 e = (hi - lo) * 0.5f;
+    Vec3 ext(0.0f);
+    for (int i = 0; i < 3; ++i)
+        ext[i] =
+            std::abs(model[0][i]) * e.x + std::abs(model[1][i]) * e.y + std::abs(model[2][i]) * e.z;
+    outLo = c - ext;
+    outHi = c + ext;
+}
+
+bool Visible(const std::array<Plane, 6>& planes, Vec3 lo, Vec3 hi) {
+    for (const Plane& p : planes) {
+        const Vec3 v(p.N.x >= 0 ? hi.x : lo.x, p.N.y >= 0 ? hi.y : lo.y, p.N.z >= 0 ? hi.z : lo.z);
+        if (glm::dot(p.N, v) + p.D < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+struct DrawItem {
+    Mat4 Model;
+    Mesh* MeshPtr = nullptr;
+    MeshRenderer* Renderer = nullptr;
+    Terrain* TerrainPtr = nullptr;
+    Vec3 Lo, Hi;
+    bool Cast = true;
+    bool Receive = true;
+};
+
+struct ParticleVertex {
+    Vec3 Position;
+    Vec2 Uv;
+    Vec4 Color;
+};
+
+struct TerrainGpu {
+    std::weak_ptr<TerrainData> Owner;
+    GLuint Vao = 0, Vbo = 0, Weights = 0, Ibo = 0;
+    uint64_t Version = 0;
+    GLsizei IndexCount = 0;
+};
+
+} // namespace
+
+struct Renderer::Gl {
+    bool Ready = false;
+    bool Failed = false;
+    Program Surface, Depth, Sky, Particles, Ui;
+    GLuint EmptyVao = 0;
+    GLuint White = 0;
+    TexturePtr Puff;
+    // Shadow map.
+    GLuint ShadowTex = 0, ShadowFbo = 0;
+    int ShadowSize = 0;
+    // Scene target for render scales below 1.
+    GLuint SceneFbo = 0, SceneColor = 0, SceneDepth = 0;
+    int SceneW = 0, SceneH = 0;
+    // Streaming buffers.
+    GLuint ParticleVao = 0, ParticleVbo = 0;
+    GLuint UiVao = 0, UiVbo = 0, UiIbo = 0;
+    std::vector<ParticleVertex> ParticleScratch;
+    // What we uploaded, to free it when its owner is gone.
+    struct TextureEntry {
+        std::weak_ptr<Texture> Owner;
+        GLuint Name = 0;
+    };
+    struct MeshEntry {
+        std::weak_ptr<Mesh> Owner;
+        GLuint Vao = 0, Vbo = 0, Ibo = 0;
+    };
+    std::vector<TextureEntry> Textures;
+    std::vector<MeshEntry> Meshes;
+    std::unordered_map<const TerrainData*, TerrainGpu> Terrains;
+    GLint TargetFbo = 0;
+
+    void Init();
+    void Release();
+    void Sweep();
+    GLuint TextureName(const TexturePtr& t);
+    void BindTexture(int unit, const TexturePtr& t) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, t ? TextureName(t) : White);
+    }
+    void UploadMesh(const MeshPtr& m);
+    TerrainGpu& UploadTerrain(const std::shared_ptr<TerrainData>& d);
+    void EnsureShadowMap(int size);
+    void EnsureSceneTarget(int w, int h);
+};
+
+void Renderer::Gl::Init() {
+    using namespace gl_shaders;
+    Surface.Id = Link(kSurfaceVertex, kSurfaceFragment);
+    Depth.Id = Link(kDepthVertex, kDepthFragment);
+    Sky.Id = Link(kSkyVertex, kSkyFragment);
+    Particles.Id = Link(kParticleVertex, kParticleFragment);
+    Ui.Id = Link(kUiVertex, kUiFragment);
+    glGenVertexArrays(1, &EmptyVao);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &White);
+    glBindTexture(GL_TEXTURE_2D, White);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    Puff = ProceduralTextures::SmokePuff();
+
+    glGenVertexArrays(1, &ParticleVao);
+    glGenBuffers(1, &ParticleVbo);
+    glBindVertexArray(ParticleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, Uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, Color)));
+
+    glGenVertexArrays(1, &UiVao);
+    glGenBuffers(1, &UiVbo);
+    glGenBuffers(1, &UiIbo);
+    glBindVertexArray(UiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, UiIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, Uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, Color)));
+    glBindVertexArray(0);
+
+    // Texture units: 0-3 surface layers, 4 the shadow map.
+    glUseProgram(Surface.Id);
+    glUniform1i(Surface["uTex0"], 0);
+    glUniform1i(Surface["uTex1"], 1);
+    glUniform1i(Surface["uTex2"], 2);
+    glUniform1i(Surface["uTex3"], 3);
+    glUniform1i(Surface["uShadowMap"], 4);
+    glUseProgram(Sky.Id);
+    glUniform1i(Sky["uPanoramaTex"], 0);
+    glUseProgram(Particles.Id);
+    glUniform1i(Particles["uTex"], 0);
+    glUseProgram(Ui.Id);
+    glUniform1i(Ui["uTex"], 0);
+    glUseProgram(0);
+    Ready = true;
+}
+
+void Renderer::Gl::Release() {
+    if (!Ready)
+        return;
+    // Live owners forget their GPU copies, so a later renderer uploads them afresh.
+    for (auto& e : Textures) {
+        if (auto t = e.Owner.lock()) {
+            t->GpuHandle = 0;
+            t->GpuVersion = 0;
+        }
+        glDeleteTextures(1, &e.Name);
+    }
+    Textures.clear();
+    for (auto& e : Meshes) {
+        if (auto m = e.Owner.lock()) {
+            m->GpuVao = m->GpuVbo = m->GpuIbo = 0;
+            m->GpuVersion = 0;
+        }
+        glDeleteVertexArrays(1, &e.Vao);
+        GLuint bufs[2] = {e.Vbo, e.Ibo};
+        glDeleteBuffers(2, bufs);
+    }
+    Meshes.clear();
+    for (auto& [key, t] : Terrains) {
+        glDeleteVertexArrays(1, &t.Vao);
+        GLuint bufs[3] = {t.Vbo, t.Weights, t.Ibo};
+        glDeleteBuffers(3, bufs);
+    }
+    Terrains.clear();
+    for (Program* p : {&Surface, &Depth, &Sky, &Particles, &Ui})
+        glDeleteProgram(p->Id);
+    glDeleteVertexArrays(1, &EmptyVao);
+    glDeleteVertexArrays(1, &ParticleVao);
+    glDeleteVertexArrays(1, &UiVao);
+    GLuint bufs[3] = {ParticleVbo, UiVbo, UiIbo};
+    glDeleteBuffers(3, bufs);
+    glDeleteTextures(1, &White);
+    glDeleteTextures(1, &ShadowTex);
+    glDeleteFramebuffers(1, &ShadowFbo);
+    glDeleteFramebuffers(1, &SceneFbo);
+    glDeleteRenderbuffers(1, &SceneColor);
+    glDeleteRenderbuffers(1, &SceneDepth);
+    Ready = false;
+}
+
+void Renderer::Gl::Sweep() {
+    // Textures and meshes made and dropped by scenes (or swapped out) give their GPU copies back.
+    Textures.erase(std::remove_if(Textures.begin(), Textures.end(),
+                                  [](const TextureEntry& e) {
+                                      if (!e.Owner.expired())
+                                          return false;
+                                      glDeleteTextures(1, &e.Name);
+                                      return true;
+                                  }),
+                   Textures.end());
+    Meshes.erase(std::remove_if(Meshes.begin(), Meshes.end(),
+                                [](const MeshEntry& e) {
+                                    if (!e.Owner.expired())
+                                        return false;
+                                    glDeleteVertexArrays(1, &e.Vao);
+                                    const GLuint bufs[2] = {e.Vbo, e.Ibo};
+                                    glDeleteBuffers(2, bufs);
+                                    return true;
+                                }),
+                 Meshes.end());
+    for (auto it = Terrains.begin(); it != Terrains.end();) {
+        if (it->second.Owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.Vao);
+            GLuint bufs[3] = {it->second.Vbo, it->second.Weights, it->second.Ibo};
+            glDeleteBuffers(3, bufs);
+            it = Terrains.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GLuint Renderer::Gl::TextureName(const TexturePtr& t) {
+    if (t->GpuHandle != 0 && t->GpuVersion == t->Version())
+        return t->GpuHandle;
+    if (t->Width() <= 0 || t->Height() <= 0)
+        return White;
+    if (t->GpuHandle == 0) {
+        glGenTextures(1, &t->GpuHandle);
+        Textures.push_back({t, t->GpuHandle});
+    }
+    glBindTexture(GL_TEXTURE_2D, t->GpuHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t->Pixels().data());
+    const GLint wrap = t->Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (t->Mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    t->GpuVersion = t->Version();
+    return t->GpuHandle;
+}
+
+void Renderer::Gl::UploadMesh(const MeshPtr& m) {
+    if (m->GpuVao != 0 && m->GpuVersion == m->Version())
+        return;
+    if (m->GpuVao == 0) {
+        glGenVertexArrays(1, &m->GpuVao);
+        glGenBuffers(1, &m->GpuVbo);
+        glGenBuffers(1, &m->GpuIbo);
+        Meshes.push_back({m, m->GpuVao, m->GpuVbo, m->GpuIbo});
+    }
+    glBindVertexArray(m->GpuVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->GpuVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->Vertices.size() * sizeof(MeshVertex)),
+                 m->Vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->GpuIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m->Indices.size() * sizeof(uint32_t)), m->Indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Uv)));
+    glDisableVertexAttribArray(3);
+    glVertexAttrib4f(3, 1.0f, 0.0f, 0.0f, 0.0f);
+    glBindVertexArray(0);
+    m->GpuVersion = m->Version();
+}
+
+TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
+    TerrainGpu& t = Terrains[d.get()];
+    if (t.Owner.lock() != d) {
+        // A new terrain (or a new one at a dead one's address).
+        t = TerrainGpu{};
+        t.Owner = d;
+    }
+    if (t.Vao != 0 && t.Version == d->Version())
+        return t;
+    const MeshPtr& m = d->GetMesh();
+    const std::vector<Vec4>& w = d->GetVertexWeights();
+    if (t.Vao == 0) {
+        glGenVertexArrays(1, &t.Vao);
+        glGenBuffers(1, &t.Vbo);
+        glGenBuffers(1, &t.Weights);
+        glGenBuffers(1, &t.Ibo);
+    }
+    glBindVertexArray(t.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, t.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->Vertices.size() * sizeof(MeshVertex)),
+                 m->Vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Uv)));
+    glBindBuffer(GL_ARRAY_BUFFER, t.Weights);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.size() * sizeof(Vec4)), w.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.Ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m->Indices.size() * sizeof(uint32_t)), m->Indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    t.IndexCount = static_cast<GLsizei>(m->Indices.size());
+    t.Version = d->Version();
+    return t;
+}
+
+void Renderer::Gl::EnsureShadowMap(int size) {
+    if (ShadowTex != 0 && ShadowSize == size)
+        return;
+    if (ShadowTex == 0) {
+        glGenTextures(1, &ShadowTex);
+        glGenFramebuffers(1, &ShadowFbo);
+    }
+    glBindTexture(GL_TEXTURE_2D, ShadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    ShadowSize = size;
+}
+
+void Renderer::Gl::EnsureSceneTarget(int w, int h) {
+    if (SceneFbo != 0 && SceneW == w && SceneH == h)
+        return;
+    if (SceneFbo == 0) {
+        glGenFramebuffers(1, &SceneFbo);
+        glGenRenderbuffers(1, &SceneColor);
+        glGenRenderbuffers(1, &SceneDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, SceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, SceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, SceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, SceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, SceneDepth);
+    SceneW = w;
+    SceneH = h;
+}
+
+Renderer::Renderer() : gl_(std::make_unique<Gl>()) {}
+
+Renderer::~Renderer() {
+    gl_->Release();
+}
+
+void Renderer::ReleaseGpu() {
+    gl_->Release();
+}
+
+bool Renderer::SetQualityLevel(int level) {
+    return RenderQuality::SetLevel(level);
+}
+
+int Renderer::QualityLevel() const {
+    return RenderQuality::Level();
+}
+
+namespace {
+
+// Everything one frame draws, gathered once for all cameras.
+struct FrameScene {
+    std::vector<DrawItem> Items;
+    std::vector<ParticleSystem*> Emitters;
+};
+
+void Gather(FrameScene& scene) {
+    for (GameObject* root : Engine::Current().RootObjects()) {
+        std::vector<Transform*> stack{&root->GetTransform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            GameObject& o = t->Owner();
+            if (!o.ActiveInHierarchy())
+                continue;
+            for (const auto& c : o.Components()) {
+                Component* comp = c.get();
+                if (!comp->Enabled() || o.IsPendingDestroy())
+                    continue;
+                if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+                    if (!mr->Mesh || mr->Mesh->Indices.empty())
+                        continue;
+                    DrawItem d;
+                    d.Model = t->LocalToWorld();
+                    d.MeshPtr = mr->Mesh.get();
+                    d.Renderer = mr;
+                    d.Cast = mr->CastShadows;
+                    d.Receive = mr->ReceiveShadows;
+                    WorldBounds(d.Model, mr->Mesh->BoundsMin(), mr->Mesh->BoundsMax(), d.Lo, d.Hi);
+                    scene.Items.push_back(d);
+                } else if (auto* tr = dynamic_cast<Terrain*>(comp)) {
+                    if (!tr->Data || tr->Data->Resolution < 2)
+                        continue;
+                    DrawItem d;
+                    const Vec3 p = t->Position();
+                    const Vec3 s = t->LossyScale();
+                    d.Model = glm::scale(glm::translate(Mat4(1.0f), p), s);
+                    d.TerrainPtr = tr;
+                    d.Cast = tr->CastShadows;
+                    d.Receive = tr->ReceiveShadows;
+                    const MeshPtr& m = tr->Data->GetMesh();
+                    WorldBounds(d.Model, m->BoundsMin(), m->BoundsMax(), d.Lo, d.Hi);
+                    scene.Items.push_back(d);
+                } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+                    if (ps->ParticleCount() > 0)
+                        scene.Emitters.push_back(ps);
+                }
+            }
+            for (Transform* child : t->Children())
+                stack.push_back(child);
+        }
+    }
+}
+
+void SetMat4(GLint loc, const Mat4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetVec3(GLint loc, Vec3 v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+
+} // namespace
+
+void Renderer::Render(int width, int height) {
+    stats_ = RenderStats{};
+    if (width <= 0 || height <= 0 || gl_->Failed)
+        return;
+    Gl& g = *gl_;
+    if (!g.Ready)
+        g.Init();
+    g.Sweep();
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &g.TargetFbo);
+
+    const QualityProfile& quality = RenderQuality::Current();
+    FrameScene scene;
+    Gather(scene);
+
+    RenderSettings defaults;
+    const RenderSettings* settingsPtr = RenderSettings::Active();
+    const RenderSettings& settings = settingsPtr ? *settingsPtr : defaults;
+    Light* light = Light::Main();
+    const Vec3 lightDir = light ? glm::normalize(light->Direction()) : Vec3(0.0f, -1.0f, 0.0f);
+    const Vec3 lightColor = light ? light->Color * std::max(light->Intensity, 0.0f) : Vec3(0.0f);
+    const bool shadows = light && light->Shadows != LightShadows::None && light->Intensity > 0.0f;
+
+    // The 3D scene goes into a smaller target at low render scales, then is stretched up.
+    const float scale = std::clamp(quality.RenderScale, 0.25f, 1.0f);
+    const bool scaled = scale < 0.999f;
+    const int sceneW = scaled ? std::max(1, static_cast<int>(width * scale)) : width;
+    const int sceneH = scaled ? std::max(1, static_cast<int>(height * scale)) : height;
+    if (scaled)
+        g.EnsureSceneTarget(sceneW, sceneH);
+    const GLuint sceneFbo = scaled ? g.SceneFbo : static_cast<GLuint>(g.TargetFbo);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, sceneW, sceneH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const std::vector<Camera*> cameras = Camera::AllActive();
+    for (Camera* cam : cameras) {
+        const Vec4 vp = glm::clamp(cam->Viewport, Vec4(0.0f), Vec4(1.0f));
+        const int vx = static_cast<int>(std::lround(vp.x * sceneW));
+        const int vy = static_cast<int>(std::lround(vp.y * sceneH));
+        const int vw = static_cast<int>(std::lround(std::min(vp.z, 1.0f - vp.x) * sceneW));
+        const int vh = static_cast<int>(std::lround(std::min(vp.w, 1.0f - vp.y) * sceneH));
+        if (vw <= 0 || vh <= 0)
+            continue;
+        ++stats_.Cameras;
+        const Mat4 view = cam->ViewMatrix();
+        const Mat4 proj = cam->ProjectionMatrix(static_cast<float>(vw) / vh);
+        const Mat4 viewProj = proj * view;
+        const auto planes = FrustumPlanes(viewProj);
+        const Vec3 camPos = cam->GetTransform().Position();
+        const RenderSettings::Resolved look = settings.Resolve(cam->FarClip);
+
+        // Shadow pass: an orthographic map around the near part of this camera's view.
+        Mat4 shadowMat(1.0f);
+        float shadowTexel = 0.0f, normalBias = 0.0f;
+        const float shadowDistance = std::min(quality.ShadowDistance, cam->FarClip);
+        if (shadows) {
+            g.EnsureShadowMap(quality.ShadowMapSize);
+            const Mat4 invViewProj =
+                glm::inverse(cam->ProjectionMatrix(static_cast<float>(vw) / vh) * view);
+            // Centre and radius of the slice [near, shadowDistance] of the view frustum.
+            const float farNdc = [&] {
+                const Vec4 p = proj * Vec4(0.0f, 0.0f, -shadowDistance, 1.0f);
+                return p.z / p.w;
+            }();
+            Vec3 corners[8];
+            int k = 0;
+            for (float x : {-1.0f, 1.0f})
+                for (float y : {-1.0f, 1.0f})
+                    for (float z : {-1.0f, farNdc}) {
+                        const Vec4 w = invViewProj * Vec4(x, y, z, 1.0f);
+                        corners[k++] = Vec3(w) / w.w;
+                    }
+            Vec3 centre(0.0f);
+            for (const Vec3& c : corners)
+                centre += c / 8.0f;
+            float radius = 0.0f;
+            for (const Vec3& c : corners)
+                radius = std::max(radius, glm::length(c - centre));
+            radius = std::ceil(radius);
+            const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : kUp;
+            const Mat4 rotView = glm::lookAt(Vec3(0.0f), lightDir, up);
+            // Snap the centre to whole texels so shadows do not shimmer as the camera moves.
+            const float texelWorld = 2.0f * radius / quality.ShadowMapSize;
+            Vec3 lc = Vec3(rotView * Vec4(centre, 1.0f));
+            lc.x = std::floor(lc.x / texelWorld) * texelWorld;
+            lc.y = std::floor(lc.y / texelWorld) * texelWorld;
+            centre = Vec3(glm::inverse(rotView) * Vec4(lc, 1.0f));
+            const float back = radius + 150.0f; // casters behind the slice (hills, tall trees)
+            const Mat4 lightView = glm::lookAt(centre - lightDir * back, centre, up);
+            const Mat4 lightProj =
+                glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
+            shadowMat = lightProj * lightView;
+            shadowTexel = 1.0f / quality.ShadowMapSize;
+            normalBias = texelWorld * 1.5f;
+
+            glBindFramebuffer(GL_FRAMEBUFFER, g.ShadowFbo);
+            glViewport(0, 0, g.ShadowSize, g.ShadowSize);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 2.0f);
+            glUseProgram(g.Depth.Id);
+            SetMat4(g.Depth["uViewProj"], shadowMat);
+            const auto lightPlanes = FrustumPlanes(shadowMat);
+            for (const DrawItem& d : scene.Items) {
+                if (!d.Cast || !Visible(lightPlanes, d.Lo, d.Hi))
+                    continue;
+                SetMat4(g.Depth["uModel"], d.Model);
+                if (d.TerrainPtr) {
+                    TerrainGpu& t = g.UploadTerrain(d.TerrainPtr->Data);
+                    glBindVertexArray(t.Vao);
+                    glDrawElements(GL_TRIANGLES, t.IndexCount, GL_UNSIGNED_INT, nullptr);
+                } else {
+                    g.UploadMesh(d.Renderer->Mesh);
+                    glBindVertexArray(d.MeshPtr->GpuVao);
+                    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->Indices.size()),
+                                   GL_UNSIGNED_INT, nullptr);
+                }
+                ++stats_.ShadowCasters;
+                ++stats_.DrawCalls;
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        }
+
+        glViewport(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+        glDepthMask(GL_TRUE);
+        if (cam->Clear == CameraClear::SolidColor) {
+            glClearColor(cam->BackgroundColor.r, cam->BackgroundColor.g, cam->BackgroundColor.b,
+                         1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // The view matrix mirrors Z (our +Z forward becomes GL's -Z), which flips winding.
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+
+        // Surfaces: opaque first, transparent after, far to near.
+        glUseProgram(g.Surface.Id);
+        Program& s = g.Surface;
+        SetMat4(s["uViewProj"], viewProj);
+        SetVec3(s["uLightDir"], lightDir);
+        SetVec3(s["uLightColor"], lightColor);
+        SetVec3(s["uAmbSky"], look.AmbientSky);
+        SetVec3(s["uAmbGround"], look.AmbientGround);
+        SetVec3(s["uCamPos"], camPos);
+        glUniform4f(s["uFog"], static_cast<float>(look.Fog), look.FogStart, look.FogEnd,
+                    look.FogDensity);
+        SetVec3(s["uFogColor"], look.FogColor);
+        SetMat4(s["uShadowMat"], shadowMat);
+        glUniform1f(s["uShadowStrength"],
+                    light ? std::clamp(light->ShadowStrength, 0.0f, 1.0f) : 0.0f);
+        glUniform1f(s["uShadowTexel"], shadowTexel);
+        glUniform1f(s["uNormalBias"], normalBias);
+        glUniform1f(s["uShadowDistance"], std::max(shadowDistance, 1.0f));
+        const int taps =
+            light && light->Shadows == LightShadows::Hard ? 1 : quality.ShadowFilterTaps;
+        glUniform1i(s["uPcf"], taps);
+        glActiveTexture(GL_TEXTURE4);
+        glBindTexture(GL_TEXTURE_2D, shadows ? g.ShadowTex : 0);
+
+        std::vector<const DrawItem*> transparent;
+        auto drawSurface = [&](const DrawItem& d) {
+            const glm::mat3 nm = glm::mat3(glm::transpose(glm::inverse(d.Model)));
+            glUniformMatrix3fv(s["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
+            SetMat4(s["uModel"], d.Model);
+            glUniform1i(s["uShadowOn"], shadows && d.Receive ? 1 : 0);
+            if (d.TerrainPtr) {
+                TerrainData& data = *d.TerrainPtr->Data;
+                Vec4 tileInv(0.0f);
+                for (int l = 0; l < TerrainData::kMaxLayers; ++l) {
+                    const TerrainLayer* layer =
+                        l < static_cast<int>(data.Layers.size()) ? &data.Layers[l] : nullptr;
+                    g.BindTexture(l, layer ? layer->Diffuse : nullptr);
+                    tileInv[l] = layer && layer->TileSize > 0.0f ? 1.0f / layer->TileSize : 1.0f;
+                }
+                glUniform4f(s["uTileInv"], tileInv.x, tileInv.y, tileInv.z, tileInv.w);
+                glUniform1i(s["uTerrain"], 1);
+                glUniform4f(s["uColor"], 1.0f, 1.0f, 1.0f, 1.0f);
+                glUniform1i(s["uUnlit"], 0);
+                SetVec3(s["uEmission"], Vec3(0.0f));
+                glUniform1f(s["uSmooth"], 0.05f);
+                TerrainGpu& t = g.UploadTerrain(d.TerrainPtr->Data);
+                glBindVertexArray(t.Vao);
+                glDrawElements(GL_TRIANGLES, t.IndexCount, GL_UNSIGNED_INT, nullptr);
+                stats_.Triangles += t.IndexCount / 3;
+            } else {
+                const Material* m = d.Renderer->Material.get();
+                static const Material kDefault;
+                if (!m)
+                    m = &kDefault;
+                g.BindTexture(0, m->MainTexture);
+                glUniform1i(s["uTerrain"], 0);
+                glUniform2f(s["uUvScale"], m->Tiling.x, m->Tiling.y);
+                glUniform4f(s["uColor"], m->Color.r, m->Color.g, m->Color.b, m->Color.a);
+                glUniform1i(s["uUnlit"], m->Unlit ? 1 : 0);
+                SetVec3(s["uEmission"], m->Emission);
+                glUniform1f(s["uSmooth"], std::clamp(m->Smoothness, 0.0f, 1.0f));
+                g.UploadMesh(d.Renderer->Mesh);
+                glBindVertexArray(d.MeshPtr->GpuVao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->Indices.size()),
+                               GL_UNSIGNED_INT, nullptr);
+                stats_.Triangles += static_cast<int>(d.MeshPtr->Indices.size() / 3);
+            }
+            ++stats_.DrawCalls;
+        };
+        for (const DrawItem& d : scene.Items) {
+            if (!Visible(planes, d.Lo, d.Hi)) {
+                ++stats_.CulledObjects;
+                continue;
+            }
+            if (d.Renderer && d.Renderer->Material && d.Renderer->Material->Transparent) {
+                transparent.push_back(&d);
+                continue;
+            }
+            drawSurface(d);
+        }
+
+        // Sky after the opaque objects: it only fills what they left at the far plane.
+        if (cam->Clear == CameraClear::Sky) {
+            const SkyMaterial* sky = settings.Skybox.get();
+            static const SkyMaterial kPlainSky;
+            if (!sky)
+                sky = &kPlainSky;
+            glUseProgram(g.Sky.Id);
+            Program& k = g.Sky;
+            // Without translation: the sky is infinitely far.
+            const Mat4 skyView = Mat4(glm::mat3(view));
+            SetMat4(k["uInvViewProj"], glm::inverse(proj * skyView));
+            SetVec3(k["uZenith"], sky->Zenith);
+            SetVec3(k["uHorizon"], sky->Horizon);
+            SetVec3(k["uGround"], sky->Ground);
+            glUniform1f(k["uExposure"], sky->Exposure);
+            glUniform1i(k["uPanorama"], sky->Panorama ? 1 : 0);
+            if (sky->Panorama)
+                g.BindTexture(0, sky->Panorama);
+            SetVec3(k["uSunDir"], -lightDir);
+            SetVec3(k["uSunColor"], sky->Sun && light ? lightColor : Vec3(0.0f));
+            glUniform1f(k["uStars"], sky->StarDensity);
+            glUniform1f(k["uClouds"], std::clamp(sky->Clouds, 0.0f, 1.0f));
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(g.EmptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats_.DrawCalls;
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+        }
+
+        if (!transparent.empty()) {
+            std::sort(transparent.begin(), transparent.end(),
+                      [&](const DrawItem* a, const DrawItem* b) {
+                          return glm::distance((a->Lo + a->Hi) * 0.5f, camPos) >
+                                 glm::distance((b->Lo + b->Hi) * 0.5f, camPos);
+                      });
+            glUseProgram(g.Surface.Id);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (const DrawItem* d : transparent)
+                drawSurface(*d);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+
+        // Particles: camera-facing quads built here, drawn far to near with depth test only.
+        if (!scene.Emitters.empty()) {
+            const Mat4 camWorld = glm::inverse(view);
+            const Vec3 camRight = glm::normalize(Vec3(camWorld[0]));
+            const Vec3 camUp = glm::normalize(Vec3(camWorld[1]));
+            glUseProgram(g.Particles.Id);
+            Program& p = g.Particles;
+            SetMat4(p["uViewProj"], viewProj);
+            SetVec3(p["uCamPos"], camPos);
+            glUniform4f(p["uFog"], static_cast<float>(look.Fog), look.FogStart, look.FogEnd,
+                        look.FogDensity);
+            SetVec3(p["uFogColor"], look.FogColor);
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(g.ParticleVao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.ParticleVbo);
+            std::vector<ParticleSystem*> emitters = scene.Emitters;
+            std::sort(emitters.begin(), emitters.end(), [&](ParticleSystem* a, ParticleSystem* b) {
+                return glm::distance(a->GetTransform().Position(), camPos) >
+                       glm::distance(b->GetTransform().Position(), camPos);
+            });
+            std::vector<std::pair<float, const Particle*>> order;
+            for (ParticleSystem* ps : emitters) {
+                order.clear();
+                for (const Particle& part : ps->Particles()) {
+                    const Vec3 rel = part.Position - camPos;
+                    if (!Visible(planes, part.Position - Vec3(ps->EndSize),
+                                 part.Position + Vec3(ps->EndSize)))
+                        continue;
+                    order.emplace_back(glm::dot(rel, rel), &part);
+                }
+                if (order.empty())
+                    continue;
+                std::sort(order.begin(), order.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+                auto& verts = g.ParticleScratch;
+                verts.clear();
+                verts.reserve(order.size() * 6);
+                for (const auto& [dist, part] : order) {
+                    const float t = std::clamp(part->Age / part->Lifetime, 0.0f, 1.0f);
+                    const float size = glm::mix(ps->StartSize, ps->EndSize, t) * part->SizeScale;
+                    const Vec4 colour = glm::mix(ps->StartColor, ps->EndColor, t);
+                    Vec3 ax, ay;
+                    if (ps->RenderMode == ParticleRenderMode::Stretched) {
+                        const Vec3 v = part->Velocity;
+                        const float speed = glm::length(v);
+                        const Vec3 along = speed > 1e-4f ? v / speed : camUp;
+                        Vec3 side = glm::cross(along, part->Position - camPos);
+                        const float sl = glm::length(side);
+                        side = sl > 1e-5f ? side / sl : camRight;
+                        ax = side * size * 0.5f;
+                        ay = along * std::max(size, speed * ps->StretchLength) * 0.5f;
+                    } else {
+                        const float c = std::cos(part->Spin), sn = std::sin(part->Spin);
+                        ax = (camRight * c + camUp * sn) * size * 0.5f;
+                        ay = (camUp * c - camRight * sn) * size * 0.5f;
+                    }
+                    const Vec3 pc = part->Position;
+                    const ParticleVertex q[4] = {{pc - ax - ay, {0, 0}, colour},
+                                                 {pc + ax - ay, {1, 0}, colour},
+                                                 {pc + ax + ay, {1, 1}, colour},
+                                                 {pc - ax + ay, {0, 1}, colour}};
+                    for (int idx : {0, 1, 2, 0, 2, 3})
+                        verts.push_back(q[idx]);
+                }
+                if (ps->Additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                        GL_ONE_MINUS_SRC_ALPHA);
+                const Vec3 ambient = (look.AmbientSky + look.AmbientGround) * 0.5f;
+                const Vec3 tint =
+                    ps->Lit ? glm::min(ambient + lightColor * 0.6f, Vec3(1.2f)) : Vec3(1.0f);
+                SetVec3(p["uTint"], tint);
+                g.BindTexture(
+                    0, ps->Texture
+                           ? ps->Texture
+                           : (ps->RenderMode == ParticleRenderMode::Billboard ? g.Puff : nullptr));
+                glBufferData(GL_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(verts.size() * sizeof(ParticleVertex)),
+                             verts.data(), GL_STREAM_DRAW);
+                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+                stats_.Particles += static_cast<int>(order.size());
+                ++stats_.DrawCalls;
+            }
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+    }
+
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.SceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(g.TargetFbo));
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(g.TargetFbo));
+    glViewport(0, 0, width, height);
+
+    // UI: window pixels, straight alpha, each command with its own texture and clip.
+    if (!ui_.Commands.empty() && !ui_.Vertices.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(g.Ui.Id);
+        glUniform2f(g.Ui["uScreen"], static_cast<float>(width), static_cast<float>(height));
+        glBindVertexArray(g.UiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.UiVbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(ui_.Vertices.size() * sizeof(UiVertex)),
+                     ui_.Vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.UiIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(ui_.Indices.size() * sizeof(uint32_t)),
+                     ui_.Indices.data(), GL_STREAM_DRAW);
+        for (const UiDrawCommand& c : ui_.Commands) {
+            if (c.IndexCount == 0 ||
+                static_cast<size_t>(c.FirstIndex) + c.IndexCount > ui_.Indices.size())
+                continue; // a malformed command is skipped rather than read past the buffer
+            if (c.Clip) {
+                const int x = static_cast<int>(std::floor(c.ClipRect.x));
+                const int y = static_cast<int>(std::floor(c.ClipRect.y));
+                const int w = std::max(0, static_cast<int>(std::ceil(c.ClipRect.z)));
+                const int h = std::max(0, static_cast<int>(std::ceil(c.ClipRect.w)));
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x, height - (y + h), w, h);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            g.BindTexture(0, c.Texture);
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(c.IndexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<uintptr_t>(c.FirstIndex) * sizeof(uint32_t)));
+            ++stats_.DrawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+    if (width <= 0 || height <= 0)
+        return rows;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(gl_->TargetFbo));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's first row is the bottom one.
+    std::vector<uint8_t> out(rows.size());
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * stride], stride,
+                    &out[static_cast<size_t>(y) * stride]);
+    return out;
+}
+
+} // namespace hh

@@ -1,0 +1,55 @@
+// The renderer: an engine system that draws every active camera (lowest Depth first) with the
+// scene's sky, lights, shadows, terrain, meshes and particles, then the UI draw list on top in
+// window pixels. No GL in this header; Render needs a current OpenGL ES 3.0 context (Window).
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace hh {
+
+struct RenderStats {
+    int Cameras = 0;
+    int DrawCalls = 0;
+    int Triangles = 0;
+    int Particles = 0;
+    int ShadowCasters = 0;
+    int CulledObjects = 0;
+};
+
+class Renderer : public System {
+public:
+    Renderer();
+    ~Renderer() override; // frees what ReleaseGpu has not freed yet
+
+    // Frees every GL object while the context is current (before the window closes); the next
+    // Render sets them up again.
+    void ReleaseGpu();
+
+    // The UI toolkit fills this each frame (clearing it first); Render draws it after the 3D
+    // cameras. It lives as long as the renderer, so the UI system may keep the reference.
+    UiDrawList& UiList() { return ui_; }
+
+    // Draws one frame into the current framebuffer of `width` x `height` pixels.
+    void Render(int width, int height);
+    // The framebuffer's pixels after Render, RGBA8, top row first.
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+    const RenderStats& Stats() const { return stats_; }
+
+    // Graphics quality level 0..2 (shadow resolution, render scale, particle caps, shadow
+    // distance); another value is refused and the level is kept.
+    bool SetQualityLevel(int level);
+    int QualityLevel() const;
+
+private:
+    struct Gl;
+    std::unique_ptr<Gl> gl_;
+    UiDrawList ui_;
+    RenderStats stats_;
+};
+
+} // namespace hh

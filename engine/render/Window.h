@@ -1,0 +1,54 @@
+// The game window and its OpenGL ES 3.0 context (SDL2). Without a display (and in tests) SDL's
+// offscreen driver renders the same frames with no window on screen. Events feed hh::Input.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace hh {
+
+class Engine;
+
+struct WindowConfig {
+    std::string Title = "HitchHaul";
+    int Width = 1280;
+    int Height = 720;
+    bool Fullscreen = false;
+    bool Resizable = true;
+    bool Hidden = false;
+    bool VSync = true;
+    // Use the offscreen driver even when a display is there (tests, benchmarks).
+    bool Offscreen = false;
+};
+
+class Window {
+public:
+    // Opens the window and makes its context current; on failure returns null and says why.
+    static std::unique_ptr<Window> Open(const WindowConfig& config, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains SDL's events into the engine's input; a close request asks the engine to quit.
+    void PollEvents(Engine& engine);
+    void Swap();
+    // Size of what GL draws into, in pixels.
+    int Width() const;
+    int Height() const;
+    bool IsOffscreen() const { return offscreen_; }
+    const std::string& DriverName() const { return driver_; }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool offscreen_ = false;
+    std::string driver_;
+};
+
+// Writes RGBA8 pixels (top row first) as a PNG; false and a log line on failure.
+bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba);
+
+} // namespace hh

@@ -1,0 +1,137 @@
+// Emitters on the virtual clock: emission rate, caps and quality, stop lets particles finish,
+// paused game time freezes them.
+#include "engine/render/ParticleSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderQuality.h"
+
+#include <gtest/gtest.h>
+
+using namespace hh;
+
+namespace {
+
+class ParticleTest : public testing::Test {
+protected:
+    void SetUp() override { RenderQuality::SetLevel(2); } // scale 1: caps as written
+    void TearDown() override { RenderQuality::SetLevel(1); }
+
+    ParticleSystem* Make(float rate, float lifetime, int cap = 1000) {
+        auto* ps = GameObject::Create("Emitter")->AddComponent<ParticleSystem>();
+        ps->EmissionRate = rate;
+        ps->Lifetime = lifetime;
+        ps->LifetimeRandom = 0.0f;
+        ps->MaxParticles = cap;
+        return ps;
+    }
+    Engine engine_;
+};
+
+} // namespace
+
+TEST_F(ParticleTest, EmitsAtItsRateOnGameTime) {
+    ParticleSystem* ps = Make(20.0f, 10.0f);
+    EXPECT_TRUE(ps->IsPlaying()) << "plays on awake";
+    engine_.Advance(1.0, 0.05);
+    EXPECT_NEAR(ps->ParticleCount(), 20, 1);
+    engine_.SetTimeScale(0.0);
+    const Vec3 before = ps->Particles().front().Position;
+    engine_.Advance(1.0, 0.05);
+    EXPECT_NEAR(ps->ParticleCount(), 20, 1) << "a paused game emits nothing";
+    EXPECT_EQ(ps->Particles().front().Position, before) << "and moves nothing";
+}
+
+TEST_F(ParticleTest, StopEndsEmissionAndLiveParticlesFinish) {
+    ParticleSystem* ps = Make(50.0f, 0.6f);
+    engine_.Advance(0.5, 0.02);
+    const int live = ps->ParticleCount();
+    ASSERT_GT(live, 10);
+    ps->Stop();
+    EXPECT_FALSE(ps->IsPlaying());
+    EXPECT_EQ(ps->ParticleCount(), live) << "stopping keeps what is out";
+    engine_.Advance(0.3, 0.02);
+    EXPECT_GT(ps->ParticleCount(), 0);
+    EXPECT_LT(ps->ParticleCount(), live) << "no new ones, old ones expire";
+    engine_.Advance(0.8, 0.02);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    ps->Play();
+    engine_.Advance(0.2, 0.02);
+    EXPECT_GT(ps->ParticleCount(), 0) << "plays again";
+}
+
+TEST_F(ParticleTest, NeverExceedsItsCapAndTheCapCanChangeEveryFrame) {
+    ParticleSystem* ps = Make(500.0f, 5.0f, 30);
+    for (int i = 0; i < 50; ++i) {
+        engine_.Step(0.05);
+        ASSERT_LE(ps->ParticleCount(), 30);
+    }
+    EXPECT_EQ(ps->ParticleCount(), 30);
+    ps->MaxParticles = 60;
+    engine_.Advance(0.5, 0.05);
+    EXPECT_EQ(ps->ParticleCount(), 60);
+    ps->MaxParticles = 0;
+    engine_.Step(0.05);
+    EXPECT_EQ(ps->ParticleCount(), 60) << "a lower cap stops emission; live ones stay";
+}
+
+TEST_F(ParticleTest, LongFrameDoesNotBankABurst) {
+    ParticleSystem* ps = Make(100.0f, 0.1f, 20);
+    engine_.Step(5.0); // a stall
+    EXPECT_LE(ps->ParticleCount(), 20);
+}
+
+struct QualityCase {
+    int Level;
+    int Cap;
+};
+
+class ParticleQualityTest : public testing::TestWithParam<QualityCase> {};
+
+TEST_P(ParticleQualityTest, QualityLevelScalesTheCap) {
+    Engine engine;
+    auto* ps = GameObject::Create("Emitter")->AddComponent<ParticleSystem>();
+    ps->MaxParticles = 100;
+    ASSERT_TRUE(RenderQuality::SetLevel(GetParam().Level));
+    EXPECT_EQ(ps->EffectiveMaxParticles(), GetParam().Cap);
+    ps->MaxParticles = 1;
+    EXPECT_EQ(ps->EffectiveMaxParticles(), 1) << "a cap of one is never scaled to none";
+    RenderQuality::SetLevel(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ParticleQualityTest,
+                         testing::Values(QualityCase{0, 40}, QualityCase{1, 70},
+                                         QualityCase{2, 100}));
+
+TEST(RenderQuality, OutOfRangeLevelsAreRefused) {
+    ASSERT_TRUE(RenderQuality::SetLevel(2));
+    for (int bad : {-1, 3, 99}) {
+        EXPECT_FALSE(RenderQuality::SetLevel(bad));
+        EXPECT_EQ(RenderQuality::Level(), 2);
+    }
+    RenderQuality::SetLevel(1);
+    // Higher levels never spend less.
+    for (int l = 1; l < RenderQuality::kLevels; ++l) {
+        EXPECT_GE(RenderQuality::ForLevel(l).ShadowMapSize,
+                  RenderQuality::ForLevel(l - 1).ShadowMapSize);
+        EXPECT_GE(RenderQuality::ForLevel(l).RenderScale,
+                  RenderQuality::ForLevel(l - 1).RenderScale);
+        EXPECT_GE(RenderQuality::ForLevel(l).ParticleScale,
+                  RenderQuality::ForLevel(l - 1).ParticleScale);
+    }
+}
+
+TEST(ParticlePresets, SmokeRisesAndRainFalls) {
+    Engine engine;
+    RenderQuality::SetLevel(2);
+    auto* smoke = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+    ParticleSystem::ApplySmoke(*smoke);
+    auto* rain = GameObject::Create("Rain")->AddComponent<ParticleSystem>();
+    ParticleSystem::ApplyRain(*rain);
+    engine.Advance(0.5, 0.02);
+    ASSERT_GT(smoke->ParticleCount(), 0);
+    ASSERT_GT(rain->ParticleCount(), 0);
+    for (const Particle& p : smoke->Particles())
+        EXPECT_GT(p.Velocity.y, 0.0f);
+    for (const Particle& p : rain->Particles())
+        EXPECT_LT(p.Velocity.y, -10.0f);
+    RenderQuality::SetLevel(1);
+}
