@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     hh::AudioSystemOptions audio;
     audio.UseDevice = !options.Headless;
     engine.AddSystem<hh::AudioSystem>(audio);
+    hh::UiSystem::Install(engine);
     // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
     engine.AddSystem<hh::Renderer>();
 }
