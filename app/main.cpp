@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UiScript.h"
 #include "scenes/Scenes.h"
 
 #include <cstdio>
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
         if (steps) {
             ScriptHooks hooks;
             hooks.Dump = [](const std::string& file) { WriteStateDump(file, CurrentPrefs()); };
+            hooks.Click = [](hh::GameObject& o) { return hh::ClickElement(o); };
+            hooks.Down = [](hh::GameObject& o) { return hh::PointerDownOn(o); };
+            hooks.Up = [](hh::GameObject& o) { return hh::PointerUpOn(o); };
             script = &engine.AddSystem<ScriptRunner>(std::move(*steps), std::move(hooks));
         }
 

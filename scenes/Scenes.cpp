@@ -30,6 +30,8 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     // fields after everything else has changed them.
     engine.AddSystem<hh::NavMeshSystem>();
     hh::TweenSystem::Install(engine);
+    // Pointer input reaches the UI in every run; only a window needs the draw list.
+    hh::UiSystem::Install(engine).BuildEachFrame = !options.Headless;
     hh::AudioSystemOptions audio;
     audio.UseDevice = !options.Headless;
     engine.AddSystem<hh::AudioSystem>(audio);

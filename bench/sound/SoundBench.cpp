@@ -63,6 +63,29 @@ void BM_SynthesiseAllClips(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond);
 
+// Each clip alone, to see where start-up time goes.
+void BM_SynthesiseClip(benchmark::State& state) {
+    using Maker = hh::ClipPtr (*)(int);
+    static const std::pair<const char*, Maker> makers[] = {
+        {"Click", hh::synth::Click},
+        {"Beep", hh::synth::Beep},
+        {"CouplingClunk", hh::synth::CouplingClunk},
+        {"Success", hh::synth::Success},
+        {"Failure", hh::synth::Failure},
+        {"EngineLoop", hh::synth::EngineLoop},
+        {"Horn", hh::synth::Horn},
+        {"Rain", hh::synth::Rain},
+        {"Thunder", hh::synth::Thunder},
+        {"MusicLoop", hh::synth::MusicLoop}};
+    const auto& [name, make] = makers[state.range(0)];
+    state.SetLabel(name);
+    for (auto _ : state) {
+        hh::ClipPtr clip = make(48000);
+        benchmark::DoNotOptimize(clip->Samples.data());
+    }
+}
+BENCHMARK(BM_SynthesiseClip)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

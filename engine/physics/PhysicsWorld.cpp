@@ -60,6 +60,8 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         World.setGravity(btVector3(0, -9.81f, 0));
+        // Joints between a heavy tractor and a light trailer need more than the default 10.
+        World.getSolverInfo().m_numIterations = 20;
         // Ghost volumes need their overlaps even against resting bodies.
         World.getDispatchInfo().m_allowedCcdPenetration = 0.0001f;
     }

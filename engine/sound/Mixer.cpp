@@ -30,7 +30,7 @@ float DecibelsToGain(float decibels) {
 
 Mixer::Mixer(const MixerOptions& options)
     : sampleRate_(options.SampleRate), voices_(size_t(std::max(options.MaxVoices, 1))),
-      record_(options.Record) {
+      maxRecords_(size_t(std::max(options.MaxRecords, 1))), record_(options.Record) {
     HH_ASSERT(options.SampleRate > 0, "the mixer needs a positive sample rate");
     groups_.push_back(Group{"Master", kNoGroup, 0.0f});
     groupGains_.resize(1);
@@ -127,9 +127,10 @@ const Mixer::Voice* Mixer::Lookup(VoiceId id) const {
 }
 
 void Mixer::FreeLocked(Voice& voice, PlayEnd end, double when) {
-    if (voice.Record >= 0 && voice.Record < int(records_.size())) {
-        records_[size_t(voice.Record)].Stop = when;
-        records_[size_t(voice.Record)].End = end;
+    if (voice.Record >= recordBase_ && voice.Record < recordBase_ + int64_t(records_.size())) {
+        PlayRecord& r = records_[size_t(voice.Record - recordBase_)];
+        r.Stop = when;
+        r.End = end;
     }
     voice.Clip.reset();
     voice.Data = nullptr;
@@ -193,7 +194,11 @@ VoiceId Mixer::Play(ClipPtr clip, const VoiceParams& params) {
         records_.push_back(PlayRecord{clip->Name, groups_[size_t(group)].Name,
                                       double(frames_) / sampleRate_, -1.0, v.Volume, v.Pitch,
                                       v.Loop, PlayEnd::Playing});
-        v.Record = int(records_.size() - 1);
+        v.Record = recordBase_ + int64_t(records_.size()) - 1;
+        if (records_.size() > maxRecords_) {
+            records_.pop_front();
+            ++recordBase_;
+        }
     }
     v.Clip = std::move(clip);
     return VoiceId{uint32_t(&v - voices_.data()), v.Generation};
@@ -284,14 +289,13 @@ void Mixer::SetRecording(bool record) {
 
 std::vector<PlayRecord> Mixer::Records() const {
     std::lock_guard lock(mutex_);
-    return records_;
+    return std::vector<PlayRecord>(records_.begin(), records_.end());
 }
 
 void Mixer::ClearRecords() {
     std::lock_guard lock(mutex_);
+    recordBase_ += int64_t(records_.size());
     records_.clear();
-    for (Voice& v : voices_)
-        v.Record = -1;
 }
 
 void Mixer::MixVoice(Voice& v, float target, float* out, int frames) {

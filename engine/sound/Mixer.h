@@ -11,6 +11,7 @@
 #include "engine/sound/AudioClip.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,6 +63,8 @@ struct MixerOptions {
     int SampleRate = 48000;
     int MaxVoices = 64;
     bool Record = false;
+    // Only the newest records are kept, so a long headless run does not grow without bound.
+    int MaxRecords = 4096;
 };
 
 class Mixer {
@@ -137,7 +140,7 @@ private:
         uint32_t Generation = 0;
         uint64_t Serial = 0;
         uint64_t EndFrame = 0;
-        int Record = -1;
+        int64_t Record = -1; // absolute number of its record, -1 for none
     };
     struct Group {
         std::string Name;
@@ -162,7 +165,9 @@ private:
     std::vector<Group> groups_;
     std::vector<float> groupGains_; // scratch for Render, sized with groups_
     std::vector<Parameter> parameters_;
-    std::vector<PlayRecord> records_;
+    std::deque<PlayRecord> records_;
+    int64_t recordBase_ = 0; // absolute number of records_.front()
+    size_t maxRecords_ = 4096;
     bool record_ = false;
     uint64_t frames_ = 0;
     uint64_t serial_ = 0;

@@ -160,6 +160,21 @@ void AddNote(std::vector<float>& buf, int channels, int channel, int rate, doubl
             Tone{frequency * 3.0, amplitude * 0.1f, 0.004, decay * 0.4, length}, wrap);
 }
 
+// The same note on both sides of a stereo buffer at two levels, synthesised once. Wraps round.
+void AddStereoNote(std::vector<float>& buf, int rate, double at, double frequency, double length,
+                   float left, float right, double decay) {
+    std::vector<float> note(size_t(Samples(length, rate)));
+    AddNote(note, 1, 0, rate, 0.0, frequency, length, 1.0f, decay);
+    const size_t frames = buf.size() / 2;
+    size_t to = size_t(std::lround(at * rate)) % frames;
+    for (float s : note) {
+        buf[2 * to] += s * left;
+        buf[2 * to + 1] += s * right;
+        if (++to == frames)
+            to = 0;
+    }
+}
+
 } // namespace
 
 ClipPtr Success(int rate) {
@@ -283,13 +298,17 @@ ClipPtr Thunder(int rate) {
     // Rumble: twice low-passed noise under a swelling, slowly wobbling envelope.
     const float a = LowPassCoefficient(120.0, rate);
     float y1 = 0.0f, y2 = 0.0f;
+    float env = 0.0f;
     for (int i = 0; i < length; ++i) {
-        const double t = double(i) / rate;
+        // The envelope moves at a few hertz: once every 32 samples is plenty.
+        if (i % 32 == 0) {
+            const double t = double(i) / rate;
+            env = float((1.0 - std::exp(-t / 0.15)) * std::exp(-t / 1.2) *
+                        (0.7 + 0.3 * std::sin(kTwoPi * 1.3 * t) * std::sin(kTwoPi * 0.7 * t)));
+        }
         y1 += a * (noise.Next() - y1);
         y2 += a * (y1 - y2);
-        const double env = (1.0 - std::exp(-t / 0.15)) * std::exp(-t / 1.2) *
-                           (0.7 + 0.3 * std::sin(kTwoPi * 1.3 * t) * std::sin(kTwoPi * 0.7 * t));
-        buf[size_t(i)] += y2 * float(env) * 12.0f;
+        buf[size_t(i)] += y2 * env * 12.0f;
     }
     Normalise(buf, 0.9f);
     return MakeClip("Thunder", 1, rate, std::move(buf));
@@ -310,15 +329,14 @@ ClipPtr MusicLoop(int rate) {
         const double barStart = bar * 4 * beat;
         for (int b = 0; b < 4; ++b) {
             const double root = chords[bar][0] / 2.0;
-            for (int c = 0; c < 2; ++c)
-                AddNote(buf, 2, c, rate, barStart + b * beat, root, 0.45, 0.22f, 0.18, true);
+            AddStereoNote(buf, rate, barStart + b * beat, root, 0.45, 0.22f, 0.22f, 0.18);
         }
         for (int e = 0; e < 8; ++e) {
             const double f = chords[bar][arpeggio[e]] * 2.0;
             const double at = barStart + e * beat / 2.0;
-            const int side = e % 2;
-            AddNote(buf, 2, side, rate, at, f, 0.4, 0.12f, 0.12, true);
-            AddNote(buf, 2, 1 - side, rate, at, f, 0.4, 0.06f, 0.12, true);
+            const bool leftSide = e % 2 == 0;
+            AddStereoNote(buf, rate, at, f, 0.4, leftSide ? 0.12f : 0.06f, leftSide ? 0.06f : 0.12f,
+                          0.12);
         }
     }
     Normalise(buf, 0.5f);

@@ -238,9 +238,13 @@ void TweenData::Advance(double dt) {
         return;
     }
     Elapsed += dt;
+    // Frame times summed in floating point fall a hair short of round numbers (twenty frames of
+    // 0.01 s make 0.19999..., and 0.2f is 0.2000000003); without a microsecond of slack a 0.2 s
+    // tween would end a frame late.
+    constexpr double kSlack = 1e-6;
     // A long frame may pass several loops; each one ends properly so step calls are not lost.
     // The cap keeps a tiny endless tween from stalling a frame.
-    for (int guard = 0; Elapsed >= Duration && guard < 10000; ++guard) {
+    for (int guard = 0; Elapsed + kSlack >= Duration && guard < 10000; ++guard) {
         if (Loops > 0 && CompletedLoops + 1 >= Loops) {
             Elapsed = Duration;
             Finished = true;
@@ -253,7 +257,7 @@ void TweenData::Advance(double dt) {
             return;
         }
         Apply(Duration);
-        Elapsed -= Duration;
+        Elapsed = std::max(Elapsed - Duration, 0.0);
         ++CompletedLoops;
         if (StepCompleted)
             StepCompleted();

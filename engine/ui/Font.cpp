@@ -28,6 +28,8 @@ constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2010, 24}, {0x20A0, 32}};
 } // namespace
 
 const Font::Glyph* Font::Atlas::Find(uint32_t codePoint) const {
+    if (codePoint < Latin1.size() && Latin1[codePoint])
+        return Latin1[codePoint];
     if (auto it = Glyphs.find(codePoint); it != Glyphs.end())
         return &it->second;
     if (auto it = Glyphs.find('?'); it != Glyphs.end())
@@ -151,6 +153,12 @@ std::unique_ptr<Font::Atlas> Font::Bake(int pixelSize) const {
             g.Advance = p.xadvance;
             atlas->Glyphs.emplace(cp, g);
         }
+    }
+    // Map nodes never move, so the pointers stay good.
+    atlas->Latin1.assign(256, nullptr);
+    for (const auto& [cp, glyph] : atlas->Glyphs) {
+        if (cp < 256)
+            atlas->Latin1[cp] = &glyph;
     }
     return atlas;
 }

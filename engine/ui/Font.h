@@ -31,6 +31,7 @@ public:
         TexturePtr Texture;
         float Ascent = 0.0f, Descent = 0.0f, LineGap = 0.0f; // pixels; Descent is negative
         std::unordered_map<uint32_t, Glyph> Glyphs;
+        std::vector<const Glyph*> Latin1; // direct index of code points below 256
         // The glyph of a code point, else of '?', else nullptr.
         const Glyph* Find(uint32_t codePoint) const;
     };

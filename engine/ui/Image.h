@@ -12,9 +12,16 @@ namespace hh {
 // A part of a texture; an empty rect means the whole texture.
 struct Sprite {
     TexturePtr Texture;
-    Vec4 Rect{0.0f}; // x, y, width, height in pixels from the texture's top-left
+    Vec4 Rect{0.0f};  // x, y, width, height in pixels from the texture's top-left
+    Vec2 Pivot{0.5f}; // as a fraction of the rect; images place sprites by their own rect
 
-    static Sprite FromTexture(TexturePtr texture) { return Sprite{std::move(texture), Vec4(0.0f)}; }
+    // A sprite over the whole picture (a downloaded one, say), pivot at its centre. The empty
+    // rect keeps it whole even if the picture's pixels are later replaced at another size.
+    static Sprite FromTexture(TexturePtr texture) {
+        Sprite s;
+        s.Texture = std::move(texture);
+        return s;
+    }
     bool Empty() const { return !Texture; }
     // uv of the top-left and bottom-right corners.
     Vec2 UvTopLeft() const;

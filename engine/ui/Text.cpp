@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace hh {
@@ -22,15 +23,19 @@ float AdvanceOf(const Font::Atlas& atlas, uint32_t cp) {
 
 } // namespace
 
-Font* Text::ResolveFont() const {
-    if (FontFace)
-        return FontFace.get();
-    return Font::Default(Bold).get();
+std::string FormatNumber(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    return buffer;
+}
+
+std::shared_ptr<Font> Text::ResolveFont() const {
+    return FontFace ? FontFace : Font::Default(Bold);
 }
 
 std::vector<Text::Line> Text::Layout(float maxWidth, float canvasScale) const {
     std::vector<Line> lines;
-    Font* font = ResolveFont();
+    const std::shared_ptr<Font> font = ResolveFont();
     if (!font)
         return lines;
     const Font::Atlas& atlas = font->AtlasFor(PixelSizeFor(FontSize, canvasScale));
@@ -93,23 +98,37 @@ float Text::PreferredWidth(float canvasScale) const {
     return widest;
 }
 
-void Text::Populate(const UiDrawContext& context) const {
-    if (text_.empty())
-        return;
-    Font* font = ResolveFont();
-    if (!font)
-        return;
-    const Font::Atlas& atlas = font->AtlasFor(PixelSizeFor(FontSize, context.CanvasScale));
-    const float k = FontSize / static_cast<float>(atlas.PixelSize);
-    const float lineHeight = (atlas.Ascent - atlas.Descent + atlas.LineGap) * k * LineSpacing;
-    const float boxWidth = context.RectMax.x - context.RectMin.x;
-    const std::vector<Line> lines = Layout(boxWidth, context.CanvasScale);
-    if (lines.empty())
-        return;
-    const std::vector<uint32_t> cps = DecodeUtf8(text_);
+const Text::Cache& Text::Placed(const UiDrawContext& context) const {
+    std::shared_ptr<Font> font = ResolveFont();
+    const Font::Atlas* atlas =
+        font ? &font->AtlasFor(PixelSizeFor(FontSize, context.CanvasScale)) : nullptr;
+    Cache& c = cache_;
+    if (c.Atlas == atlas && c.Face == font && c.Text == text_ && c.FontSize == FontSize &&
+        c.LineSpacing == LineSpacing && c.Wrap == Wrap && c.Alignment == Alignment &&
+        c.RectMin == context.RectMin && c.RectMax == context.RectMax)
+        return c;
+    c.Text = text_;
+    c.Face = font;
+    c.Atlas = atlas;
+    c.FontSize = FontSize;
+    c.LineSpacing = LineSpacing;
+    c.Wrap = Wrap;
+    c.Alignment = Alignment;
+    c.RectMin = context.RectMin;
+    c.RectMax = context.RectMax;
+    c.Quads.clear();
+    if (!atlas || text_.empty())
+        return c;
 
+    const float k = FontSize / static_cast<float>(atlas->PixelSize);
+    const float lineHeight = (atlas->Ascent - atlas->Descent + atlas->LineGap) * k * LineSpacing;
+    const std::vector<Line> lines =
+        Layout(context.RectMax.x - context.RectMin.x, context.CanvasScale);
+    if (lines.empty())
+        return c;
+    const std::vector<uint32_t> cps = DecodeUtf8(text_);
     const float blockHeight =
-        static_cast<float>(lines.size() - 1) * lineHeight + (atlas.Ascent - atlas.Descent) * k;
+        static_cast<float>(lines.size() - 1) * lineHeight + (atlas->Ascent - atlas->Descent) * k;
     const int column = static_cast<int>(Alignment) % 3;
     const int row = static_cast<int>(Alignment) / 3;
     float top = context.RectMax.y;
@@ -117,38 +136,47 @@ void Text::Populate(const UiDrawContext& context) const {
         top = (context.RectMin.y + context.RectMax.y + blockHeight) / 2.0f;
     else if (row == 2)
         top = context.RectMin.y + blockHeight;
-
-    auto pass = [&](Vec2 offset, Vec4 color) {
-        for (size_t li = 0; li < lines.size(); ++li) {
-            const Line& line = lines[li];
-            float x = context.RectMin.x;
-            if (column == 1)
-                x = (context.RectMin.x + context.RectMax.x - line.Width) / 2.0f;
-            else if (column == 2)
-                x = context.RectMax.x - line.Width;
-            const float baseline = top - atlas.Ascent * k - static_cast<float>(li) * lineHeight;
-            for (size_t i = line.Begin; i < line.End; ++i) {
-                uint32_t cp = cps[i] == '\t' ? ' ' : cps[i];
-                const Font::Glyph* g = atlas.Find(cp);
-                if (!g)
-                    continue;
-                if (cp != ' ' && g->Max.x > g->Min.x) {
-                    const Vec2 min(x + g->Min.x * k + offset.x, baseline - g->Max.y * k + offset.y);
-                    const Vec2 max(x + g->Max.x * k + offset.x, baseline - g->Min.y * k + offset.y);
-                    context.AddQuad(atlas.Texture, min, max, g->UvTopLeft, g->UvBottomRight, color);
-                }
-                x += g->Advance * k;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        float x = context.RectMin.x;
+        if (column == 1)
+            x = (context.RectMin.x + context.RectMax.x - line.Width) / 2.0f;
+        else if (column == 2)
+            x = context.RectMax.x - line.Width;
+        const float baseline = top - atlas->Ascent * k - static_cast<float>(li) * lineHeight;
+        for (size_t i = line.Begin; i < line.End; ++i) {
+            const uint32_t cp = cps[i] == '\t' ? ' ' : cps[i];
+            const Font::Glyph* g = atlas->Find(cp);
+            if (!g)
+                continue;
+            if (cp != ' ' && g->Max.x > g->Min.x) {
+                c.Quads.push_back(GlyphQuad{Vec2(x + g->Min.x * k, baseline - g->Max.y * k),
+                                            Vec2(x + g->Max.x * k, baseline - g->Min.y * k),
+                                            g->UvTopLeft, g->UvBottomRight});
             }
+            x += g->Advance * k;
         }
+    }
+    return c;
+}
+
+void Text::Populate(const UiDrawContext& context) const {
+    const Cache& placed = Placed(context);
+    if (placed.Quads.empty())
+        return;
+    const TexturePtr& texture = placed.Atlas->Texture;
+    auto pass = [&](Vec2 offset, Vec4 color) {
+        for (const GlyphQuad& q : placed.Quads)
+            context.AddQuad(texture, q.Min + offset, q.Max + offset, q.UvTopLeft, q.UvBottomRight,
+                            color);
     };
-    const Vec4 tint = Tint;
     if (Shadow)
-        pass(ShadowOffset, ShadowColor * tint);
+        pass(ShadowOffset, ShadowColor * Tint);
     if (Outline) {
         const float w = OutlineWidth;
         for (Vec2 d : {Vec2(-w, 0), Vec2(w, 0), Vec2(0, -w), Vec2(0, w), Vec2(-w, -w), Vec2(w, -w),
                        Vec2(-w, w), Vec2(w, w)})
-            pass(d, OutlineColor * tint);
+            pass(d, OutlineColor * Tint);
     }
     pass(Vec2(0.0f), DrawColor());
 }

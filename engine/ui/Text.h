@@ -24,6 +24,10 @@ enum class TextAnchor {
     LowerRight
 };
 
+// A number as labels show it: general decimal form with up to seven significant digits, so a
+// whole value has no decimal point (300) and others only the decimals they need (312.5, 299.9).
+std::string FormatNumber(float value);
+
 class Text : public Graphic {
 public:
     Text() { RaycastTarget = false; }
@@ -60,8 +64,26 @@ public:
     void Describe(StateList& out) const override;
 
 private:
-    Font* ResolveFont() const;
+    std::shared_ptr<Font> ResolveFont() const;
+    // Glyph quads in the element's frame, kept until anything that places them changes: most
+    // labels stay the same for many frames.
+    struct GlyphQuad {
+        Vec2 Min, Max, UvTopLeft, UvBottomRight;
+    };
+    struct Cache {
+        std::string Text;
+        std::shared_ptr<Font> Face; // held, so the atlas below cannot be freed and replaced
+        const Font::Atlas* Atlas = nullptr;
+        float FontSize = 0.0f, LineSpacing = 0.0f;
+        bool Wrap = false;
+        TextAnchor Alignment = TextAnchor::MiddleCenter;
+        Vec2 RectMin{0.0f}, RectMax{0.0f};
+        std::vector<GlyphQuad> Quads;
+    };
+    const Cache& Placed(const UiDrawContext& context) const;
+
     std::string text_;
+    mutable Cache cache_;
 };
 
 } // namespace hh

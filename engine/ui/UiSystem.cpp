@@ -277,20 +277,27 @@ const UiDrawList& UiSystem::BuildDrawList() {
     drawList_.Clear();
     UiDrawContext context;
     context.List = &drawList_;
+    std::vector<const Graphic*> graphics;
     for (const UiNode& node : nodes_) {
-        const auto& components = node.Object->Components();
-        for (const auto& c : components) {
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsActiveAndEnabled())
+        // One pass sorts the components: selectables bring their graphics' tint up to date
+        // before any graphic of the object draws.
+        graphics.clear();
+        for (const auto& c : node.Object->Components()) {
+            if (!c->IsActiveAndEnabled())
+                continue;
+            if (auto* g = dynamic_cast<const Graphic*>(c.get()))
+                graphics.push_back(g);
+            else if (auto* s = dynamic_cast<Selectable*>(c.get()))
                 s->RefreshVisuals();
         }
+        if (graphics.empty())
+            continue;
         context.Matrix = node.Matrix;
         context.RectMin = node.RectMin();
         context.RectMax = node.RectMax();
         context.CanvasScale = node.CanvasScale;
-        for (const auto& c : components) {
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled())
-                g->Populate(context);
-        }
+        for (const Graphic* g : graphics)
+            g->Populate(context);
     }
     return drawList_;
 }

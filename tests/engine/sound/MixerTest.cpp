@@ -1,6 +1,7 @@
 // The mixer on the null output's virtual clock: group decibels, exposed parameters, true silence,
 // overlapping one-shots, pitch, loop ends, voice reuse and the audio thread.
 #include "engine/sound/Mixer.h"
+#include "engine/core/Log.h"
 #include "engine/sound/NullAudioOutput.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ hh::ClipPtr Sine(const char* name, double seconds, double hz, float amplitude) {
 class MixerTest : public ::testing::Test {
 protected:
     MixerTest() : mixer(hh::MixerOptions{kRate, 8, true}), out(mixer) {
+        hh::Log::SetEcho(false);
         sfxGroup = mixer.AddGroup("gameSound");
         musicGroup = mixer.AddGroup("Music");
         mixer.ExposeParameter("Sfx", sfxGroup);
@@ -91,6 +93,9 @@ TEST_F(MixerTest, UnknownParameterIsRefusedAndChangesNothing) {
     EXPECT_EQ(db, 5.0f);
     EXPECT_FALSE(mixer.ExposeParameter("Sfx", musicGroup)) << "a name is exposed once";
     EXPECT_EQ(mixer.GroupVolume(musicGroup), 0.0f);
+    mixer.SetFloat("Sfx", -12.0f);
+    EXPECT_TRUE(mixer.SetFloat("Sfx", std::nanf("")));
+    EXPECT_EQ(mixer.GroupVolume(sfxGroup), -12.0f) << "not a number is ignored";
 }
 
 TEST_F(MixerTest, MinusEightyIsExactlySilentAndTheLoopComesBackInStep) {
@@ -159,6 +164,23 @@ TEST_P(PitchTest, ChangesHowFastTheClipPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, PitchTest, ::testing::Values(0.5f, 1.0f, 1.5f, 2.0f, 3.0f));
+
+TEST_F(MixerTest, ClipAtAnotherRatePlaysAtItsOwnSpeed) {
+    // One second at 24 kHz lasts one second at 48 kHz output, and its 300 Hz stays 300 Hz.
+    std::vector<float> s(24000);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * float(std::sin(6.283185307179586 * 300.0 * double(i) / 24000.0));
+    out.SetCapture(true);
+    mixer.Play(hh::MakeClip("low", 1, 24000, std::move(s)), {musicGroup});
+    Run(1.5);
+    const auto r = mixer.Records().at(0);
+    EXPECT_NEAR(r.Stop - r.Start, 1.0, 1.0 / kRate);
+    int crossings = 0;
+    const auto& c = out.Captured();
+    for (size_t i = 2; i < c.size(); i += 2)
+        crossings += c[i - 2] < 0.0f && c[i] >= 0.0f;
+    EXPECT_NEAR(crossings, 300, 1);
+}
 
 TEST_F(MixerTest, PitchChangedWhilePlayingShortensTheRest) {
     const hh::VoiceId v = mixer.Play(Constant("engine", 1.0, 0.1f), {sfxGroup});
@@ -275,6 +297,45 @@ TEST_F(MixerTest, VolumeStepGlidesInsteadOfJumping) {
     EXPECT_EQ(s.back(), 0.0f);
 }
 
+TEST(MixerRecords, KeepTheNewestAndStillCloseTheOnesKept) {
+    hh::Mixer mixer(hh::MixerOptions{kRate, 8, true, 3});
+    hh::NullAudioOutput out(mixer);
+    const auto shot = Constant("click", 0.1, 0.1f);
+    const hh::VoiceId first = mixer.Play(Constant("music", 5.0, 0.1f), {hh::kMasterGroup});
+    for (int i = 0; i < 4; ++i)
+        mixer.Play(shot, {hh::kMasterGroup});
+    out.Advance(0.5);
+    mixer.Update();
+    mixer.Stop(first); // its record is gone; this must not touch another
+    const auto records = mixer.Records();
+    ASSERT_EQ(records.size(), 3u);
+    for (const auto& r : records) {
+        EXPECT_EQ(r.Clip, "click");
+        EXPECT_EQ(r.End, hh::PlayEnd::Ended);
+    }
+    mixer.ClearRecords();
+    mixer.Play(shot, {hh::kMasterGroup});
+    out.Advance(0.5);
+    mixer.Update();
+    ASSERT_EQ(mixer.Records().size(), 1u);
+    EXPECT_EQ(mixer.Records()[0].End, hh::PlayEnd::Ended);
+}
+
+class NullOutputClockTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(NullOutputClockTest, FramesOfAnyLengthAddUpToExactSeconds) {
+    hh::Mixer mixer(hh::MixerOptions{kRate, 4, false});
+    hh::NullAudioOutput out(mixer);
+    const double dt = GetParam();
+    const int frames = int(std::lround(10.0 / dt));
+    for (int i = 0; i < frames; ++i)
+        out.Advance(dt);
+    EXPECT_EQ(mixer.FramesRendered(), uint64_t(10 * kRate));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, NullOutputClockTest,
+                         ::testing::Values(1.0 / 60.0, 1.0 / 30.0, 1.0 / 144.0, 1.0 / 7.0, 0.02));
+
 TEST_F(MixerTest, RenderThreadAndMainThreadShareTheMixer) {
     // The device's thread mixes while the main thread starts, changes and drops voices and their
     // clips; under the sanitizers this catches a clip freed under the mixer's feet.
@@ -293,8 +354,8 @@ TEST_F(MixerTest, RenderThreadAndMainThreadShareTheMixer) {
         const hh::VoiceId v = mixer.Play(std::move(clip), {sfxGroup, 1.0f, 1.5f, i % 3 == 0});
         mixer.SetPitch(v, 0.5f);
         mixer.SetFloat("Sfx", float(-(i % 80)));
-        if (i % 2)
-            mixer.Stop(v);
+        if (i % 2 || i % 3 == 0)
+            mixer.Stop(v); // loops always, so the pool never fills up with them
         mixer.Update();
     }
     while (blocks < 50)

@@ -84,6 +84,34 @@ INSTANTIATE_TEST_SUITE_P(Table, FillAmount,
                                          FillCase{std::numeric_limits<float>::quiet_NaN(), 0.0f},
                                          FillCase{std::numeric_limits<float>::infinity(), 1.0f}));
 
+// The loading bar adds 0.02 a step in single precision: fifty steps from 0 stay just below 1, the
+// fifty-first fills it, and no step ever passes 1.
+TEST(FillSteps, FiftyStepsOfATwoHundredthStayBelowFullTheNextFills) {
+    Image bar;
+    bar.SetFillAmount(0.0f);
+    int steps = 0;
+    while (bar.FillAmount() < 1.0f) {
+        bar.SetFillAmount(bar.FillAmount() + 0.02f);
+        ++steps;
+        ASSERT_LE(bar.FillAmount(), 1.0f);
+    }
+    EXPECT_EQ(steps, 51);
+}
+
+struct NumberCase {
+    float Value;
+    const char* Text;
+};
+class NumberText : public testing::TestWithParam<NumberCase> {};
+TEST_P(NumberText, ShowsUpToSevenSignificantDigits) {
+    EXPECT_EQ(FormatNumber(GetParam().Value), GetParam().Text);
+}
+INSTANTIATE_TEST_SUITE_P(Table, NumberText,
+                         testing::Values(NumberCase{300.0f, "300"}, NumberCase{312.5f, "312.5"},
+                                         NumberCase{299.9f, "299.9"}, NumberCase{212.7f, "212.7"},
+                                         NumberCase{-10.5f, "-10.5"}, NumberCase{0.0f, "0"},
+                                         NumberCase{1234567.0f, "1234567"}));
+
 using DrawList = UiFixture;
 
 TEST_F(DrawList, AHalfFilledImageCoversHalfItsRectAndHalfItsSprite) {
@@ -171,6 +199,14 @@ TEST_F(Labels, DrawOneQuadPerVisibleGlyphInsideTheirBox) {
     const Box left = Bounds(ui.BuildDrawList(), 0, 20);
     EXPECT_NEAR(left.MinX, 760.0f, 4.0f);
     EXPECT_NEAR(left.MinY, 500.0f, 6.0f);
+
+    // A new text or size is laid out anew, never drawn from the last frame's glyphs.
+    label->SetText("7");
+    EXPECT_EQ(ui.BuildDrawList().Vertices.size(), 4u);
+    const float small = Bounds(ui.DrawList(), 0, 4).MaxY - Bounds(ui.DrawList(), 0, 4).MinY;
+    label->FontSize = 80.0f;
+    const Box big = Bounds(ui.BuildDrawList(), 0, 4);
+    EXPECT_NEAR(big.MaxY - big.MinY, 2.0f * small, 2.0f);
 }
 
 TEST_F(Labels, OutlineAndShadowDrawCopiesUnderTheText) {

@@ -1,0 +1,46 @@
+// The process-wide ad network and the shared part of every network's poll.
+#include "engine/adsdk/AdSdk.h"
+
+#include "engine/adsdk/AdsSystem.h"
+#include "engine/adsdk/HouseAdNetwork.h"
+
+namespace hh {
+
+void AdNetwork::Poll(double realSeconds) {
+    Advance(realSeconds);
+    queue_->Drain();
+}
+
+namespace {
+std::shared_ptr<AdNetwork>& Current() {
+    static std::shared_ptr<AdNetwork> network;
+    return network;
+}
+} // namespace
+
+AdNetwork& MobileAds::Network() {
+    auto& n = Current();
+    if (!n)
+        n = std::make_shared<HouseAdNetwork>();
+    return *n;
+}
+
+void MobileAds::SetNetwork(std::shared_ptr<AdNetwork> network) {
+    Current() = std::move(network);
+}
+
+void MobileAds::Reset() {
+    Current() = std::make_shared<HouseAdNetwork>();
+}
+
+void AdsSystem::FrameStart(double unscaledDt) {
+    MobileAds::Network().Poll(unscaledDt);
+}
+
+void AdsSystem::Ensure() {
+    Engine& engine = Engine::Current();
+    if (!engine.GetSystem<AdsSystem>())
+        engine.AddSystem<AdsSystem>();
+}
+
+} // namespace hh

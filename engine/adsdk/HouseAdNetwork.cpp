@@ -1,0 +1,390 @@
+// House ads: load timers, fill rolls and the on-screen model the overlay draws.
+#include "engine/adsdk/HouseAdNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace hh {
+
+struct HouseAdNetwork::State {
+    enum class FullScreen { None, Interstitial, Rewarded };
+
+    HouseAdSettings Settings;
+    std::mt19937 Rng;
+    double Now = 0.0;
+    struct Timer {
+        double Due;
+        std::function<void()> Fire;
+    };
+    std::vector<Timer> Timers;
+
+    FullScreen Showing = FullScreen::None;
+    std::weak_ptr<AdObject> ShowingAd;
+    double ShowingRemaining = 0.0; // rewarded countdown, or interstitial auto-close
+    std::vector<std::weak_ptr<BannerView>> Banners;
+
+    explicit State(HouseAdSettings s)
+        : Settings(std::move(s)), Rng(Settings.Seed ? Settings.Seed : std::random_device{}()) {}
+
+    bool RollFill() {
+        std::uniform_real_distribution<double> d(0.0, 1.0);
+        return d(Rng) < Settings.FillRate;
+    }
+    void After(double seconds, std::function<void()> fire) {
+        Timers.push_back({Now + std::max(0.0, seconds), std::move(fire)});
+    }
+};
+
+namespace {
+
+using State = HouseAdNetwork::State;
+const std::string kNoFill = "No fill";
+
+class HouseInterstitial final : public InterstitialAd {
+public:
+    enum class Phase { Idle, Loading, Loaded, Showing, Shown, Destroyed };
+
+    HouseInterstitial(std::shared_ptr<MainThreadQueue> q, std::string id, std::weak_ptr<State> st)
+        : InterstitialAd(std::move(q), std::move(id)), state_(std::move(st)) {}
+
+    void LoadAd(const AdRequest&) override {
+        auto st = state_.lock();
+        if (!st || phase_ == Phase::Showing || phase_ == Phase::Destroyed)
+            return;
+        phase_ = Phase::Loading;
+        const uint64_t gen = ++generation_;
+        std::weak_ptr<HouseInterstitial> weak = Self();
+        st->After(st->Settings.LoadLatencySeconds, [weak, gen, w = std::weak_ptr<State>(st)] {
+            auto self = weak.lock();
+            auto st = w.lock();
+            if (!self || !st || self->generation_ != gen || self->phase_ != Phase::Loading)
+                return;
+            if (st->RollFill()) {
+                self->phase_ = Phase::Loaded;
+                self->PostTo<InterstitialAd>([](InterstitialAd& a) { a.OnAdLoaded.Raise(a, {}); });
+            } else {
+                self->phase_ = Phase::Idle;
+                self->PostTo<InterstitialAd>(
+                    [](InterstitialAd& a) { a.OnAdFailedToLoad.Raise(a, {kNoFill}); });
+            }
+        });
+    }
+    bool IsLoaded() const override { return phase_ == Phase::Loaded; }
+    void Show() override {
+        auto st = state_.lock();
+        if (!st || phase_ != Phase::Loaded || st->Showing != State::FullScreen::None)
+            return;
+        phase_ = Phase::Showing;
+        st->Showing = State::FullScreen::Interstitial;
+        st->ShowingAd = weak_from_this();
+        st->ShowingRemaining = st->Settings.InterstitialAutoCloseSeconds;
+        PostTo<InterstitialAd>([](InterstitialAd& a) { a.OnAdOpening.Raise(a, {}); });
+    }
+    void Destroy() override {
+        if (auto st = state_.lock(); st && phase_ == Phase::Showing)
+            st->Showing = State::FullScreen::None;
+        phase_ = Phase::Destroyed;
+    }
+    void Finish() {
+        phase_ = Phase::Shown;
+        PostTo<InterstitialAd>([](InterstitialAd& a) { a.OnAdClosed.Raise(a, {}); });
+    }
+
+private:
+    std::shared_ptr<HouseInterstitial> Self() {
+        return std::static_pointer_cast<HouseInterstitial>(shared_from_this());
+    }
+    std::weak_ptr<State> state_;
+    Phase phase_ = Phase::Idle;
+    uint64_t generation_ = 0;
+};
+
+class HouseRewarded final : public RewardBasedVideoAd {
+public:
+    enum class Phase { Idle, Loading, Loaded, Showing };
+
+    HouseRewarded(std::shared_ptr<MainThreadQueue> q, std::weak_ptr<State> st)
+        : RewardBasedVideoAd(std::move(q)), state_(std::move(st)) {}
+
+    void LoadAd(const AdRequest&, const std::string&) override {
+        auto st = state_.lock();
+        // One video at a time: a load while one is on its way, ready or playing changes nothing.
+        if (!st || phase_ != Phase::Idle)
+            return;
+        phase_ = Phase::Loading;
+        std::weak_ptr<HouseRewarded> weak =
+            std::static_pointer_cast<HouseRewarded>(shared_from_this());
+        st->After(st->Settings.LoadLatencySeconds, [weak, w = std::weak_ptr<State>(st)] {
+            auto self = weak.lock();
+            auto st = w.lock();
+            if (!self || !st || self->phase_ != Phase::Loading)
+                return;
+            if (st->RollFill()) {
+                self->phase_ = Phase::Loaded;
+                self->PostTo<RewardBasedVideoAd>(
+                    [](RewardBasedVideoAd& a) { a.OnAdLoaded.Raise(a, {}); });
+            } else {
+                self->phase_ = Phase::Idle;
+                self->PostTo<RewardBasedVideoAd>(
+                    [](RewardBasedVideoAd& a) { a.OnAdFailedToLoad.Raise(a, {kNoFill}); });
+            }
+        });
+    }
+    bool IsLoaded() const override { return phase_ == Phase::Loaded; }
+    void Show() override {
+        auto st = state_.lock();
+        if (!st || phase_ != Phase::Loaded || st->Showing != State::FullScreen::None)
+            return;
+        phase_ = Phase::Showing;
+        st->Showing = State::FullScreen::Rewarded;
+        st->ShowingAd = weak_from_this();
+        st->ShowingRemaining = st->Settings.RewardedVideoSeconds;
+        PostTo<RewardBasedVideoAd>([](RewardBasedVideoAd& a) {
+            a.OnAdOpening.Raise(a, {});
+            a.OnAdStarted.Raise(a, {});
+        });
+    }
+    void Finish(bool watched) {
+        phase_ = Phase::Idle;
+        PostTo<RewardBasedVideoAd>([watched](RewardBasedVideoAd& a) {
+            if (watched)
+                a.OnAdRewarded.Raise(a, {"Reward", 1.0});
+            a.OnAdClosed.Raise(a, {});
+        });
+    }
+
+private:
+    std::weak_ptr<State> state_;
+    Phase phase_ = Phase::Idle;
+};
+
+class HouseBanner final : public BannerView {
+public:
+    enum class Phase { Idle, Loading, Loaded, Destroyed };
+
+    HouseBanner(std::shared_ptr<MainThreadQueue> q, std::string id, AdSize size, AdPosition pos,
+                std::weak_ptr<State> st)
+        : BannerView(std::move(q), std::move(id), size, pos), state_(std::move(st)) {}
+
+    void LoadAd(const AdRequest&) override {
+        auto st = state_.lock();
+        if (!st || phase_ == Phase::Destroyed)
+            return;
+        phase_ = Phase::Loading;
+        const uint64_t gen = ++generation_;
+        std::weak_ptr<HouseBanner> weak = std::static_pointer_cast<HouseBanner>(shared_from_this());
+        st->After(st->Settings.LoadLatencySeconds, [weak, gen, w = std::weak_ptr<State>(st)] {
+            auto self = weak.lock();
+            auto st = w.lock();
+            if (!self || !st || self->generation_ != gen || self->phase_ != Phase::Loading)
+                return;
+            if (st->RollFill()) {
+                self->phase_ = Phase::Loaded;
+                self->PostTo<BannerView>([](BannerView& b) { b.OnAdLoaded.Raise(b, {}); });
+            } else {
+                self->phase_ = Phase::Idle;
+                self->PostTo<BannerView>(
+                    [](BannerView& b) { b.OnAdFailedToLoad.Raise(b, {kNoFill}); });
+            }
+        });
+    }
+    void Show() override {
+        if (phase_ != Phase::Destroyed)
+            visible_ = true;
+    }
+    void Hide() override { visible_ = false; }
+    void Destroy() override {
+        phase_ = Phase::Destroyed;
+        visible_ = false;
+    }
+    bool Drawn() const { return visible_ && phase_ == Phase::Loaded; }
+    bool Alive() const { return phase_ != Phase::Destroyed; }
+
+private:
+    std::weak_ptr<State> state_;
+    Phase phase_ = Phase::Idle;
+    bool visible_ = true; // a new banner view shows as soon as it has loaded
+    uint64_t generation_ = 0;
+};
+
+struct Rect {
+    float X, Y, W, H;
+    bool Contains(float x, float y) const { return x >= X && y >= Y && x < X + W && y < Y + H; }
+};
+
+Rect BannerRect(const BannerView& b, int screenW, int screenH) {
+    AdSize s = b.Size();
+    float w = static_cast<float>(s.Width), h = static_cast<float>(s.Height);
+    if (s.FullWidth) {
+        w = static_cast<float>(screenW);
+        h = screenH <= 400 ? 32.0f : (screenH <= 720 ? 50.0f : 90.0f);
+    }
+    const float sw = static_cast<float>(screenW), sh = static_cast<float>(screenH);
+    const float cx = (sw - w) / 2, cy = (sh - h) / 2;
+    switch (b.Position()) {
+    case AdPosition::Top:
+        return {cx, 0, w, h};
+    case AdPosition::Bottom:
+        return {cx, sh - h, w, h};
+    case AdPosition::TopLeft:
+        return {0, 0, w, h};
+    case AdPosition::TopRight:
+        return {sw - w, 0, w, h};
+    case AdPosition::BottomLeft:
+        return {0, sh - h, w, h};
+    case AdPosition::BottomRight:
+        return {sw - w, sh - h, w, h};
+    case AdPosition::Center:
+        break;
+    }
+    return {cx, cy, w, h};
+}
+
+Rect CardRect(int screenW, int screenH) {
+    const float w = screenW * 0.8f, h = screenH * 0.7f;
+    return {(screenW - w) / 2, (screenH - h) / 2, w, h};
+}
+
+Rect CloseButtonRect(int screenW, int screenH) {
+    Rect card = CardRect(screenW, screenH);
+    const float size = std::max(40.0f, screenH * 0.08f);
+    return {card.X + card.W - size - 8, card.Y + 8, size, size};
+}
+
+} // namespace
+
+HouseAdNetwork::HouseAdNetwork(HouseAdSettings settings)
+    : state_(std::make_shared<State>(std::move(settings))),
+      rewarded_(std::make_shared<HouseRewarded>(Queue(), state_)) {}
+
+HouseAdNetwork::~HouseAdNetwork() = default;
+
+const HouseAdSettings& HouseAdNetwork::Settings() const {
+    return state_->Settings;
+}
+
+void HouseAdNetwork::SetScreenSize(int width, int height) {
+    state_->Settings.ScreenWidth = std::max(1, width);
+    state_->Settings.ScreenHeight = std::max(1, height);
+}
+
+void HouseAdNetwork::Initialize(std::function<void(const AdInitializationStatus&)> onComplete) {
+    if (onComplete)
+        Queue()->Post([cb = std::move(onComplete)] { cb(AdInitializationStatus{}); });
+}
+
+std::shared_ptr<InterstitialAd> HouseAdNetwork::CreateInterstitial(std::string adUnitId) {
+    return std::make_shared<HouseInterstitial>(Queue(), std::move(adUnitId), state_);
+}
+
+RewardBasedVideoAd& HouseAdNetwork::RewardBasedVideo() {
+    return *rewarded_;
+}
+
+std::shared_ptr<BannerView> HouseAdNetwork::CreateBanner(std::string adUnitId, AdSize size,
+                                                         AdPosition position) {
+    auto b = std::make_shared<HouseBanner>(Queue(), std::move(adUnitId), size, position, state_);
+    std::erase_if(state_->Banners, [](const auto& w) { return w.expired(); });
+    state_->Banners.push_back(b);
+    return b;
+}
+
+bool HouseAdNetwork::FullScreenAdShowing() const {
+    return state_->Showing != State::FullScreen::None && !state_->ShowingAd.expired();
+}
+
+void HouseAdNetwork::Advance(double realSeconds) {
+    State& st = *state_;
+    st.Now += std::max(0.0, realSeconds);
+    if (st.Showing != State::FullScreen::None && st.ShowingAd.expired())
+        st.Showing = State::FullScreen::None;
+    if (st.Showing == State::FullScreen::Rewarded ||
+        (st.Showing == State::FullScreen::Interstitial &&
+         st.Settings.InterstitialAutoCloseSeconds > 0)) {
+        st.ShowingRemaining -= std::max(0.0, realSeconds);
+        if (st.ShowingRemaining <= 0.0) {
+            if (st.Showing == State::FullScreen::Rewarded) {
+                auto ad = st.ShowingAd.lock();
+                st.Showing = State::FullScreen::None;
+                if (ad)
+                    static_cast<HouseRewarded&>(*ad).Finish(true);
+            } else {
+                Close();
+            }
+        }
+    }
+    // Timers may start timers; those wait for a later poll.
+    std::vector<State::Timer> due;
+    auto split = std::stable_partition(st.Timers.begin(), st.Timers.end(),
+                                       [&](const State::Timer& t) { return t.Due > st.Now; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(st.Timers.end()));
+    st.Timers.erase(split, st.Timers.end());
+    for (auto& t : due)
+        t.Fire();
+}
+
+void HouseAdNetwork::Close() {
+    State& st = *state_;
+    auto ad = st.ShowingAd.lock();
+    const auto kind = st.Showing;
+    st.Showing = State::FullScreen::None;
+    st.ShowingAd.reset();
+    if (!ad)
+        return;
+    if (kind == State::FullScreen::Interstitial)
+        static_cast<HouseInterstitial&>(*ad).Finish();
+    else if (kind == State::FullScreen::Rewarded)
+        static_cast<HouseRewarded&>(*ad).Finish(false);
+}
+
+bool HouseAdNetwork::Tap(float x, float y) {
+    const int w = state_->Settings.ScreenWidth, h = state_->Settings.ScreenHeight;
+    if (FullScreenAdShowing()) {
+        if (CloseButtonRect(w, h).Contains(x, y))
+            Close();
+        return true;
+    }
+    for (const auto& weak : state_->Banners) {
+        auto b = std::static_pointer_cast<HouseBanner>(weak.lock());
+        if (b && b->Drawn() && BannerRect(*b, w, h).Contains(x, y))
+            return true;
+    }
+    return false;
+}
+
+std::vector<AdOverlayItem> HouseAdNetwork::Overlay() const {
+    using K = AdOverlayItem::Kind;
+    std::vector<AdOverlayItem> out;
+    const int w = state_->Settings.ScreenWidth, h = state_->Settings.ScreenHeight;
+    for (const auto& weak : state_->Banners) {
+        auto b = std::static_pointer_cast<HouseBanner>(weak.lock());
+        if (!b || !b->Drawn())
+            continue;
+        Rect r = BannerRect(*b, w, h);
+        out.push_back({K::Banner, r.X, r.Y, r.W, r.H, 0x2e7d32ffu, "", ""});
+        out.push_back(
+            {K::Text, r.X, r.Y, r.W, r.H, 0xffffffffu, "HitchHaul: more farms ahead!", ""});
+    }
+    if (!FullScreenAdShowing())
+        return out;
+    out.push_back({K::Backdrop, 0, 0, float(w), float(h), 0x000000ccu, "", ""});
+    Rect card = CardRect(w, h);
+    out.push_back({K::Card, card.X, card.Y, card.W, card.H, 0x2e7d32ffu, "", ""});
+    Rect button = CloseButtonRect(w, h);
+    if (state_->Showing == State::FullScreen::Interstitial) {
+        out.push_back({K::Text, card.X, card.Y, card.W, card.H, 0xffffffffu,
+                       "Thanks for playing HitchHaul", ""});
+        out.push_back(
+            {K::Button, button.X, button.Y, button.W, button.H, 0xffffffffu, "X", "close"});
+    } else {
+        const int left = static_cast<int>(std::ceil(std::max(0.0, state_->ShowingRemaining)));
+        out.push_back({K::Text, card.X, card.Y, card.W, card.H, 0xffffffffu,
+                       "Reward in " + std::to_string(left), ""});
+        out.push_back(
+            {K::Button, button.X, button.Y, button.W, button.H, 0xffffffffu, "Skip", "skip"});
+    }
+    return out;
+}
+
+} // namespace hh

@@ -1,0 +1,72 @@
+// The shipped ad network: our own house ads, with no network traffic. Loads finish after a
+// configurable latency and succeed with a configurable fill rate; all timing is real time, moved
+// on by Poll(). It keeps a model of what is on screen (a full-screen card with a close button, a
+// rewarded "video" card counting down, banner strips) that a UI overlay draws from Overlay(), and
+// takes the player's taps through Tap() or Close().
+#pragma once
+
+#include "engine/adsdk/AdSdk.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hh {
+
+struct HouseAdSettings {
+    double FillRate = 0.9;           // chance that a load succeeds, 0..1
+    double LoadLatencySeconds = 1.0; // from LoadAd to loaded or failed
+    double RewardedVideoSeconds = 5.0;
+    // An interstitial closes by itself after this long (0: only the player closes it); headless
+    // runs with no one to press close set it.
+    double InterstitialAutoCloseSeconds = 0.0;
+    uint32_t Seed = 0; // 0: a different sequence every run
+    int ScreenWidth = 1280;
+    int ScreenHeight = 720;
+};
+
+// One thing to draw, in window pixels (origin top-left), in drawing order.
+struct AdOverlayItem {
+    enum class Kind { Banner, Backdrop, Card, Text, Button };
+    Kind ItemKind = Kind::Card;
+    float X = 0, Y = 0, Width = 0, Height = 0;
+    uint32_t Rgba = 0xffffffffu; // 0xRRGGBBAA
+    std::string Text;
+    std::string Action; // buttons: "close" or "skip"
+};
+
+class HouseAdNetwork : public AdNetwork {
+public:
+    explicit HouseAdNetwork(HouseAdSettings settings = {});
+    ~HouseAdNetwork() override;
+
+    void Initialize(std::function<void(const AdInitializationStatus&)> onComplete) override;
+    std::shared_ptr<InterstitialAd> CreateInterstitial(std::string adUnitId) override;
+    RewardBasedVideoAd& RewardBasedVideo() override;
+    std::shared_ptr<BannerView> CreateBanner(std::string adUnitId, AdSize size,
+                                             AdPosition position) override;
+
+    const HouseAdSettings& Settings() const;
+    void SetScreenSize(int width, int height);
+
+    // What to draw now: visible loaded banners, then the full-screen ad on top.
+    std::vector<AdOverlayItem> Overlay() const;
+    bool FullScreenAdShowing() const;
+    // A tap at window pixels. While a full-screen ad shows every tap is taken (true); its close
+    // or skip button closes it. Otherwise a tap on a banner is taken; anything else is not.
+    bool Tap(float x, float y);
+    // The close (interstitial) or skip (rewarded video, no reward) button.
+    void Close();
+
+    struct State; // shared with the ad objects, which may outlive the network
+
+protected:
+    void Advance(double realSeconds) override;
+
+private:
+    std::shared_ptr<State> state_;
+    std::shared_ptr<RewardBasedVideoAd> rewarded_;
+};
+
+} // namespace hh

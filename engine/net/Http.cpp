@@ -1,0 +1,217 @@
+// The HTTP client on libcurl's multi interface. Only this file includes curl.
+#include "engine/net/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <string_view>
+
+namespace hh {
+
+struct HttpTransfer {
+    CURL* Easy = nullptr;
+    HttpRequestPtr Request;
+    std::string Buffer;
+    std::string StatusLine; // of the last answer, redirects included
+    size_t MaxBody = 0;
+    bool TooLarge = false;
+    char ErrorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+struct HttpClient::Impl {
+    CURLM* Multi = nullptr;
+    std::vector<std::unique_ptr<HttpTransfer>> Transfers;
+};
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool HasWebScheme(std::string_view url) {
+    auto colon = url.find("://");
+    if (colon == std::string_view::npos)
+        return false;
+    std::string scheme(url.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme == "http" || scheme == "https";
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<HttpTransfer*>(user);
+    const size_t n = size * count;
+    if (t->Buffer.size() + n > t->MaxBody) {
+        t->TooLarge = true;
+        return 0; // makes curl stop with a write error
+    }
+    t->Buffer.append(data, n);
+    return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<HttpTransfer*>(user);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.remove_suffix(1);
+        t->StatusLine.assign(line);
+        t->Buffer.clear(); // a body of an earlier answer (redirect page) is not ours
+    }
+    return n;
+}
+
+} // namespace
+
+void HttpRequest::Finish(HttpResult result, std::string error) {
+    result_ = result;
+    error_ = std::move(error);
+    client_ = nullptr;
+}
+
+void HttpRequest::Abort() {
+    if (client_)
+        client_->Cancel(*this);
+}
+
+HttpClient::HttpClient(HttpSettings settings)
+    : settings_(std::move(settings)), impl_(std::make_unique<Impl>()) {
+    GlobalInit();
+    impl_->Multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (auto& t : impl_->Transfers) {
+        curl_multi_remove_handle(impl_->Multi, t->Easy);
+        curl_easy_cleanup(t->Easy);
+        t->Request->Finish(HttpResult::NetworkError, "Request aborted");
+    }
+    impl_->Transfers.clear();
+    curl_multi_cleanup(impl_->Multi);
+}
+
+HttpRequestPtr HttpClient::Get(std::string url) {
+    return Start(std::move(url), HttpRequest::Kind::Text);
+}
+
+HttpRequestPtr HttpClient::GetPicture(std::string url) {
+    return Start(std::move(url), HttpRequest::Kind::Picture);
+}
+
+HttpRequestPtr HttpClient::Start(std::string url, HttpRequest::Kind kind) {
+    HttpRequestPtr request(new HttpRequest(url, kind));
+    if (!HasWebScheme(url)) {
+        request->Finish(HttpResult::NetworkError, curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL));
+        return request;
+    }
+    auto t = std::make_unique<HttpTransfer>();
+    t->Request = request;
+    t->MaxBody = settings_.MaxBodyBytes;
+    CURL* e = curl_easy_init();
+    if (!e) {
+        request->Finish(HttpResult::NetworkError, curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+        return request;
+    }
+    t->Easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(settings_.MaxRedirects));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, settings_.ConnectTimeoutSeconds);
+    if (settings_.StallTimeoutSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, settings_.StallTimeoutSeconds);
+    }
+    curl_easy_setopt(e, CURLOPT_TIMEOUT, settings_.TotalTimeoutSeconds);
+    // A declared length over the cap is refused before any byte of the body arrives.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.MaxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_USERAGENT, settings_.UserAgent.c_str());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->ErrorBuffer);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    if (curl_multi_add_handle(impl_->Multi, e) != CURLM_OK) {
+        curl_easy_cleanup(e);
+        request->Finish(HttpResult::NetworkError, "Could not start the transfer");
+        return request;
+    }
+    request->client_ = this;
+    impl_->Transfers.push_back(std::move(t));
+    return request;
+}
+
+void HttpClient::Cancel(HttpRequest& request) {
+    auto& list = impl_->Transfers;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const auto& t) { return t->Request.get() == &request; });
+    if (it == list.end())
+        return;
+    curl_multi_remove_handle(impl_->Multi, (*it)->Easy);
+    curl_easy_cleanup((*it)->Easy);
+    request.Finish(HttpResult::NetworkError, "Request aborted");
+    list.erase(it);
+}
+
+size_t HttpClient::ActiveCount() const {
+    return impl_->Transfers.size();
+}
+
+void HttpClient::Poll() {
+    if (impl_->Transfers.empty())
+        return;
+    int running = 0;
+    curl_multi_perform(impl_->Multi, &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(impl_->Multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        CURL* e = msg->easy_handle;
+        const CURLcode code = msg->data.result;
+        HttpTransfer* raw = nullptr;
+        curl_easy_getinfo(e, CURLINFO_PRIVATE, &raw);
+        auto& list = impl_->Transfers;
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.get() == raw; });
+        if (it == list.end())
+            continue;
+        std::unique_ptr<HttpTransfer> t = std::move(*it);
+        list.erase(it);
+        HttpRequest& r = *t->Request;
+        long status = 0;
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        r.status_ = status;
+        r.received_ = t->Buffer.size();
+        curl_multi_remove_handle(impl_->Multi, e);
+        curl_easy_cleanup(e);
+
+        if (t->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            r.Finish(HttpResult::NetworkError, "Response body larger than " +
+                                                   std::to_string(settings_.MaxBodyBytes) +
+                                                   " bytes");
+        } else if (code != CURLE_OK) {
+            r.Finish(HttpResult::NetworkError, curl_easy_strerror(code));
+        } else if (status >= 400) {
+            r.body_ = std::move(t->Buffer);
+            r.Finish(HttpResult::HttpError, t->StatusLine.empty()
+                                                ? "HTTP error " + std::to_string(status)
+                                                : t->StatusLine);
+        } else {
+            if (r.kind_ == HttpRequest::Kind::Picture)
+                r.picture_ = DecodeImage(t->Buffer, settings_.MaxPictureDimension);
+            r.body_ = std::move(t->Buffer);
+            r.Finish(HttpResult::Success, {});
+        }
+    }
+}
+
+} // namespace hh

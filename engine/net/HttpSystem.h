@@ -1,0 +1,24 @@
+// The engine's HTTP client, polled at the start of every frame, so routines that wait for a
+// request see it finish in the frame its transfer completed.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/net/Http.h"
+
+namespace hh {
+
+class HttpSystem : public System {
+public:
+    explicit HttpSystem(HttpSettings settings = {}) : client_(std::move(settings)) {}
+
+    void FrameStart(double) override { client_.Poll(); }
+    HttpClient& Client() { return client_; }
+
+    // The current engine's client, added with default settings when the engine has none yet.
+    static HttpClient& Shared();
+
+private:
+    HttpClient client_;
+};
+
+} // namespace hh

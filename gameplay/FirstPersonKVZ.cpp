@@ -1,0 +1,36 @@
+// Getting the on-foot driver into the tractor.
+#include "gameplay/FirstPersonKVZ.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "gameplay/EngineSeams.h"
+
+namespace {
+void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
+    if (hh::GameObject* o = object.Get())
+        o->SetActive(active);
+}
+} // namespace
+
+void FirstPersonKVZ::OnTriggerEnter(hh::Collider& other) {
+    if (other.Tag() != "Player")
+        return;
+    SetActive(EnterText, true);
+    SetActive(EnterButton, true);
+}
+
+void FirstPersonKVZ::OnTriggerExit(hh::Collider& other) {
+    if (other.Tag() != "Player")
+        return;
+    SetActive(EnterText, false);
+    SetActive(EnterButton, false);
+}
+
+void FirstPersonKVZ::OnEnterButtonClick() {
+    SetActive(TractorCanvas, true);
+    SetActive(FPControlsPanel, false);
+    SetActive(TractorCamera, true);
+    seam::Ads::ShowBanner(0);
+    Owner().SetActive(false);
+    hh::Log::Write("Enter");
+}

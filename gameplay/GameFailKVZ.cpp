@@ -1,0 +1,14 @@
+// A hurdle hitting this body fails the level.
+#include "gameplay/GameFailKVZ.h"
+
+#include "engine/physics/PhysicsTypes.h"
+#include "gameplay/PlayUIKVZ.h"
+
+void GameFailKVZ::OnCollisionEnter(const hh::Collision& collision) {
+    if (collision.OtherTag() != "Hurdle")
+        return;
+    if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get()) {
+        hud->StopRoutine("TimeStart");
+        hud->LevelFail();
+    }
+}

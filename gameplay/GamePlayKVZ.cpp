@@ -1,0 +1,158 @@
+// The tractor's contact rules, engine start and body-view camera values.
+#include "gameplay/GamePlayKVZ.h"
+
+#include "audio/SoundManager.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/sound/AudioSource.h"
+#include "gameplay/PlayUIKVZ.h"
+#include "state/GameManager.h"
+
+hh::Ref<GamePlayKVZ> GamePlayKVZ::Instance;
+
+namespace {
+
+void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
+    if (hh::GameObject* o = object.Get())
+        o->SetActive(active);
+}
+
+void SetFar(const hh::Ref<hh::GameObject>& object, float far) {
+    if (hh::GameObject* o = object.Get()) {
+        if (hh::Camera* camera = o->GetComponent<hh::Camera>())
+            camera->FarClip = far;
+    }
+}
+
+} // namespace
+
+void GamePlayKVZ::Awake() {
+    Instance = this;
+    SetCameraFar();
+}
+
+void GamePlayKVZ::Start() {
+    if (auto* vehicle = Owner().GetComponent<seam::VehicleController>())
+        vehicle->SemiAutomaticGears = true;
+
+    // The tractor's own sounds go through the effects group, so the effects volume (and its mute
+    // on pause and level end) applies to them; silent until the engine starts.
+    if (hh::Transform* sounds = Owner().GetTransform().Find("All Audio Sources")) {
+        engineSoundAudioSource = &sounds->Owner();
+        totalChildsOfEngineSound = sounds->ChildCount();
+        SoundManager* manager = SoundManager::instance();
+        for (int i = 0; i < totalChildsOfEngineSound; ++i) {
+            auto* source = sounds->GetChild(i)->Owner().GetComponent<hh::AudioSource>();
+            if (source && manager)
+                source->OutputGroup = manager->gameSound;
+        }
+        sounds->Owner().SetActive(false);
+    }
+
+    // Traffic steers around the tractor only in City mode.
+    if (auto* obstacle = Owner().GetComponent<hh::NavMeshObstacle>()) {
+        const GameManager* gm = GameManager::Instance();
+        obstacle->SetEnabled(gm && gm->IsCityMode);
+    }
+}
+
+void GamePlayKVZ::OnCollisionEnter(const hh::Collision& collision) {
+    if (collision.OtherTag() != "Hurdle")
+        return;
+    PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
+    if (!hud)
+        return;
+    SetActive(hud->PlayPanel, false);
+    hud->StopRoutine("TimeStart");
+    hud->LevelFail();
+}
+
+void GamePlayKVZ::OnTriggerEnter(hh::Collider& other) {
+    const std::string& tag = other.Tag();
+    if (tag == "LandSliding") {
+        if (hh::GameObject* things = hh::GameObject::Find("LandSlidingThings", true)) {
+            if (hh::Transform* stones = things->GetTransform().Find("Stones"))
+                stones->Owner().SetActive(true);
+        }
+        return;
+    }
+    if (tag == "Water") {
+        if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
+            hud->LevelFail();
+    }
+}
+
+void GamePlayKVZ::OnTriggerStay(hh::Collider& other) {
+    const std::string& tag = other.Tag();
+    if (tag == "Gate") {
+        if (IsTrailerConnected) {
+            if (auto* gate = other.Owner().GetComponent<seam::Animator>())
+                gate->SetBool("GateOpen", true);
+        }
+        return;
+    }
+    if (tag == "Parking" && IsTrailerConnected) {
+        if (ParkingStayTime > kParkingStepsBeforeComplete) {
+            if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
+                hud->LevelComplete();
+        }
+        ++ParkingStayTime;
+    }
+}
+
+void GamePlayKVZ::OnTriggerExit(hh::Collider& other) {
+    if (other.Tag() != "Gate")
+        return;
+    if (auto* gate = other.Owner().GetComponent<seam::Animator>())
+        gate->SetBool("GateOpen", false);
+}
+
+void GamePlayKVZ::StartEngine() {
+    if (auto* vehicle = Owner().GetComponent<seam::VehicleController>())
+        vehicle->StartEngine();
+    SetActive(engineSoundAudioSource, true);
+    PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
+    if (hud) {
+        SetActive(hud->PlayPanel, true);
+        hud->AttachTruckInstruction();
+    }
+    SetActive(Lights, true);
+    const GameManager* gm = GameManager::Instance();
+    if (hud && !(gm && gm->IsParkingMode)) {
+        SetActive(hud->MinimapBG, true);
+        SetActive(hud->MinimapObj, true);
+    }
+}
+
+void GamePlayKVZ::SetCameraFar() {
+    const float far = static_cast<float>(hh::Prefs::GetInt("CameraFar", 150));
+    SetFar(DriverCamera, far);
+    SetFar(TopCamera, far);
+}
+
+void GamePlayKVZ::SetBodyCamera() {
+    if (seam::ChaseCamera* chase = ChaseCamera.Get()) {
+        CurrentTpsDistance = chase->Distance;
+        CurrentTpsHeight = chase->Height;
+        chase->Distance = BodyCameraTpsDistance;
+        chase->Height = BodyCameraTpsHeight;
+    }
+    if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
+        hud->SetCameraValues();
+}
+
+void GamePlayKVZ::SetMainCamera() {
+    if (seam::ChaseCamera* chase = ChaseCamera.Get()) {
+        chase->Distance = CurrentTpsDistance;
+        chase->Height = CurrentTpsHeight;
+    }
+}
+
+void GamePlayKVZ::Describe(hh::StateList& out) const {
+    out.push_back({"IsTrailerConnected", IsTrailerConnected});
+    out.push_back({"ParkingStayTime", ParkingStayTime});
+}

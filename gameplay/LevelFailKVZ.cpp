@@ -1,0 +1,27 @@
+// Cargo touching this surface fails the level after a short, real-time delay.
+#include "gameplay/LevelFailKVZ.h"
+
+#include "engine/physics/PhysicsTypes.h"
+#include "gameplay/PlayUIKVZ.h"
+
+void LevelFailKVZ::OnCollisionEnter(const hh::Collision& collision) {
+    if (IsAdShow || collision.OtherTag() != "Cargo")
+        return;
+    if (hh::GameObject* panel = PlayPanel.Get())
+        panel->SetActive(false);
+    if (PlayUIKVZ* hud = Temp.Get())
+        hud->StopRoutine("TimeStart");
+    StartRoutine("Wait", Wait());
+    IsAdShow = true;
+}
+
+hh::Routine LevelFailKVZ::Wait() {
+    co_await hh::WaitForRealSeconds(kFailDelaySeconds);
+    // The HUD of the scene as it is then; an ending reached meanwhile makes this call do nothing.
+    if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
+        hud->LevelFail();
+}
+
+void LevelFailKVZ::Describe(hh::StateList& out) const {
+    out.push_back({"IsAdShow", IsAdShow});
+}

@@ -1,0 +1,24 @@
+// A surface the cargo must not touch: the first cargo body to hit it fails the level three real
+// seconds later (the wait runs on while the game is paused).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+class PlayUIKVZ;
+
+class LevelFailKVZ : public hh::Component {
+public:
+    hh::Ref<hh::GameObject> PlayPanel;
+    bool IsAdShow = false;   // set once this surface has triggered; it never triggers again
+    hh::Ref<PlayUIKVZ> Temp; // the HUD whose countdown is stopped
+
+    static constexpr double kFailDelaySeconds = 3.0;
+
+    void OnCollisionEnter(const hh::Collision& collision) override;
+    void Describe(hh::StateList& out) const override;
+
+private:
+    hh::Routine Wait();
+};

@@ -1,0 +1,498 @@
+// Level set-up of the driving scene, the weather dressing with its rain routine, and the cargo
+// choice.
+#include "gameplay/LevelHandlerKVZ.h"
+
+#include "audio/SoundManager.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/sound/AudioSource.h"
+#include "gameplay/ArrowFollowKVZ.h"
+#include "gameplay/GamePlayKVZ.h"
+#include "gameplay/PlayUIKVZ.h"
+#include "state/GameManager.h"
+
+hh::Ref<LevelHandlerKVZ> LevelHandlerKVZ::Instance;
+
+namespace {
+
+// The element at `index`, or nullptr when the index is outside the list or the object is gone:
+// a scene missing an entry leaves that step undone instead of reading past the array.
+hh::GameObject* At(const LevelHandlerKVZ::ObjectList& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return nullptr;
+    return list[static_cast<size_t>(index)].Get();
+}
+
+void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
+    if (hh::GameObject* o = object.Get())
+        o->SetActive(active);
+}
+
+// The scene's skybox lives in its render settings; a scene without them keeps the default sky.
+void SetSkybox(const hh::SkyMaterialPtr& sky) {
+    if (hh::RenderSettings* settings = hh::RenderSettings::Active())
+        settings->Skybox = sky;
+}
+
+void SetActive(hh::GameObject* object, bool active) {
+    if (object)
+        object->SetActive(active);
+}
+
+// Position, then rotation, of the marker; then activation. Without a marker the object is only
+// activated where it stands.
+void PlaceAndActivate(hh::GameObject* object, const LevelHandlerKVZ::ObjectList* markers,
+                      int level) {
+    if (!object)
+        return;
+    if (markers) {
+        if (hh::GameObject* marker = At(*markers, level)) {
+            object->GetTransform().SetPosition(marker->GetTransform().Position());
+            object->GetTransform().SetRotation(marker->GetTransform().Rotation());
+        }
+    }
+    object->SetActive(true);
+}
+
+// The modes in their fixed test order; the first set flag wins.
+enum class Mode { None, Offroad, Hill, City, Bumpy, Parking };
+
+Mode CurrentMode() {
+    const GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return Mode::None;
+    if (gm->IsOffroadMode)
+        return Mode::Offroad;
+    if (gm->IsHillMode)
+        return Mode::Hill;
+    if (gm->IsCityMode)
+        return Mode::City;
+    if (gm->IsBumpyMode)
+        return Mode::Bumpy;
+    if (gm->IsParkingMode)
+        return Mode::Parking;
+    return Mode::None;
+}
+
+} // namespace
+
+LevelWeather WeatherFor(EnvironmentKind environment, int levelId) {
+    if (environment == EnvironmentKind::CityAndParking)
+        return levelId % 2 == 1 ? LevelWeather::Clear : LevelWeather::Rain;
+    switch ((levelId - 1) % 4) {
+    case 0:
+        return LevelWeather::Green;
+    case 1:
+        return LevelWeather::Snow;
+    case 2:
+        return LevelWeather::Rain;
+    default:
+        return LevelWeather::Night;
+    }
+}
+
+void LevelHandlerKVZ::Awake() {
+    Instance = this;
+    SoundManager* sound = SoundManager::instance();
+    if (sound)
+        sound->ResumeSound();
+    if (GameManager* gm = GameManager::Instance())
+        gm->IsGameEnded = false;
+    if (sound) {
+        if (hh::AudioSource* music = sound->backgroundLoop.Get())
+            music->Volume = 0.1f;
+        sound->StopReverseBeep();
+    }
+    SetLevel();
+    SetTractor();
+    SetTrailer();
+    // The tractor is active now, so its GamePlayKVZ (and its rain object) exists for the dressing.
+    switch (CurrentMode()) {
+    case Mode::Offroad:
+    case Mode::Hill:
+        DressHillAndOffroad();
+        break;
+    case Mode::Bumpy:
+        DressBumpy();
+        break;
+    case Mode::City:
+    case Mode::Parking:
+        DressCityAndParking();
+        break;
+    case Mode::None:
+        break;
+    }
+    SetTrailerAttachPoint();
+    SetCameraFar();
+    SetFirstPersonCharacter();
+}
+
+void LevelHandlerKVZ::SetLevel() {
+    const GameManager* gm = GameManager::Instance();
+    const Mode mode = CurrentMode();
+    if (mode == Mode::None)
+        return;
+    std::shared_ptr<LevelItemKVZ> level;
+    const ObjectList* levels = nullptr;
+    switch (mode) {
+    case Mode::Offroad:
+        level = gm->SelectedOffroadLevel;
+        levels = &OffroadLevels;
+        break;
+    case Mode::Hill:
+        level = gm->SelectedHillLevel;
+        levels = &HillLevels;
+        break;
+    case Mode::City:
+        level = gm->SelectedCityLevel;
+        levels = &CityLevels;
+        break;
+    case Mode::Bumpy:
+        level = gm->SelectedBumpyLevel;
+        levels = &BumpyLevels;
+        break;
+    case Mode::Parking:
+        level = gm->SelectedParkingLevel;
+        levels = &ParkingLevels;
+        break;
+    case Mode::None:
+        return;
+    }
+    // Without a selected level record (the menu always sets one) the first level is played.
+    SelectedLevel = level ? level->Id - 1 : 0;
+
+    // Switches in the column order of the mode table; an untouched object keeps its scene state.
+    switch (mode) {
+    case Mode::Offroad:
+        SetActive(Road, false);
+        SetActive(HillAndOffroadEnvironment, true);
+        SetActive(CityEnvironment, false);
+        SetActive(At(*levels, SelectedLevel), true);
+        SetActive(CityMinimap, false);
+        SetActive(HillMinimap, false);
+        SetActive(OffroadMinimap, true);
+        break;
+    case Mode::Hill:
+        SetActive(Road, true);
+        SetActive(HillAndOffroadEnvironment, true);
+        SetActive(CityEnvironment, false);
+        SetActive(At(*levels, SelectedLevel), true);
+        SetActive(CityMinimap, false);
+        SetActive(HillMinimap, true);
+        SetActive(OffroadMinimap, false);
+        break;
+    case Mode::City:
+        SetActive(Road, false);
+        SetActive(HillAndOffroadEnvironment, false);
+        SetActive(CityEnvironment, true);
+        SetActive(At(*levels, SelectedLevel), true);
+        SetActive(CityMinimap, true);
+        SetActive(HillMinimap, false);
+        SetActive(OffroadMinimap, false);
+        break;
+    case Mode::Bumpy:
+        SetActive(HillAndOffroadEnvironment, false);
+        SetActive(CityEnvironment, false);
+        SetActive(BumpyEnvironment, true);
+        SetActive(ParkingEnvironment, false);
+        SetActive(At(*levels, SelectedLevel), true);
+        SetActive(CityMinimap, false);
+        SetActive(HillMinimap, false);
+        SetActive(OffroadMinimap, false);
+        SetActive(BumpyMinimap, true);
+        break;
+    case Mode::Parking:
+        SetActive(HillAndOffroadEnvironment, false);
+        SetActive(CityEnvironment, false);
+        SetActive(BumpyEnvironment, false);
+        SetActive(ParkingEnvironment, true);
+        SetActive(At(*levels, SelectedLevel), true);
+        SetActive(CityMinimap, false);
+        SetActive(HillMinimap, false);
+        SetActive(OffroadMinimap, false);
+        SetActive(BumpyMinimap, false);
+        break;
+    case Mode::None:
+        break;
+    }
+}
+
+void LevelHandlerKVZ::SetTractor() {
+    const GameManager* gm = GameManager::Instance();
+    if (gm && gm->SelectedTractor)
+        SelectedTractor = gm->SelectedTractor->Id - 1;
+    const ObjectList* markers = nullptr;
+    switch (CurrentMode()) {
+    case Mode::Offroad:
+        markers = &TractorStartPositionOffroadLevels;
+        break;
+    case Mode::Hill:
+        markers = &TractorStartPositionHillLevels;
+        break;
+    case Mode::City:
+        markers = &TractorStartPositionCityLevels;
+        break;
+    case Mode::Bumpy:
+        markers = &TractorStartPositionBumpyLevels;
+        break;
+    case Mode::Parking:
+        markers = &TractorStartPositionParkingLevels;
+        break;
+    case Mode::None:
+        break;
+    }
+    PlaceAndActivate(At(Tractors, SelectedTractor), markers, SelectedLevel);
+}
+
+void LevelHandlerKVZ::SetTrailer() {
+    const GameManager* gm = GameManager::Instance();
+    if (gm && gm->SelectedTrailer)
+        SelectedTrailer = gm->SelectedTrailer->Id - 1;
+    const ObjectList* markers = nullptr;
+    switch (CurrentMode()) {
+    case Mode::Offroad:
+        markers = &TrailerStartPositionOffroadLevels;
+        break;
+    case Mode::Hill:
+        markers = &TrailerStartPositionHillLevels;
+        break;
+    case Mode::City:
+        markers = &TrailerStartPositionCityLevels;
+        break;
+    case Mode::Bumpy:
+        markers = &TrailerStartPositionBumpyLevels;
+        break;
+    case Mode::Parking:
+        markers = &TrailerStartPositionParkingLevels;
+        break;
+    case Mode::None:
+        break;
+    }
+    PlaceAndActivate(At(Trailers, SelectedTrailer), markers, SelectedLevel);
+}
+
+void LevelHandlerKVZ::SetFirstPersonCharacter() {
+    const ObjectList* markers = nullptr;
+    switch (CurrentMode()) {
+    case Mode::Offroad:
+        markers = &FPStartPositionOffroadLevels;
+        break;
+    case Mode::Hill:
+        markers = &FPStartPositionHillLevels;
+        break;
+    case Mode::City:
+        markers = &FPStartPositionCityLevels;
+        break;
+    case Mode::Bumpy:
+        markers = &FPStartPositionBumpyLevels;
+        break;
+    case Mode::Parking:
+        markers = &FPStartPositionParkingLevels;
+        break;
+    case Mode::None:
+        break;
+    }
+    PlaceAndActivate(FirstPersonCharacter.Get(), markers, SelectedLevel);
+}
+
+void LevelHandlerKVZ::SetTrailerAttachPoint() {
+    const ObjectList* points = SelectedTrailer == 0   ? &Trailer1AttachPoints
+                               : SelectedTrailer == 1 ? &Trailer2AttachPoints
+                               : SelectedTrailer == 2 ? &Trailer3AttachPoints
+                                                      : nullptr;
+    if (points)
+        SetActive(At(*points, SelectedTractor), true);
+}
+
+void LevelHandlerKVZ::SetCameraFar() {
+    const float far = static_cast<float>(hh::Prefs::GetInt("CameraFar", 150));
+    if (hh::Camera* chase = ChaseCamera.Get())
+        chase->FarClip = far;
+    if (hh::Camera* fp = FPCamera.Get())
+        fp->FarClip = far;
+}
+
+void LevelHandlerKVZ::SetTerrainLayers(hh::Terrain* terrain,
+                                       const std::vector<hh::TexturePtr>& textures) {
+    if (!terrain || !terrain->Data)
+        return;
+    auto& layers = terrain->Data->Layers;
+    // A texture list shorter than the terrain's layers leaves the remaining layers as they are.
+    for (size_t i = 0; i < layers.size() && i < textures.size(); ++i)
+        layers[i].Diffuse = textures[i];
+}
+
+void LevelHandlerKVZ::SetMaterialTextures(bool snow) {
+    if (RockMat)
+        RockMat->SetTexture("_MainTex", snow ? RockSnowTex : RockSimpleTex);
+    if (RoadMat)
+        RoadMat->SetTexture("_MainTex", snow ? RoadSnowTex : RoadSimpleTex);
+    if (RoadSidesMat)
+        RoadSidesMat->SetTexture("_MainTex", snow ? RoadSideSnowTex : RoadSideSimpleTex);
+}
+
+void LevelHandlerKVZ::SetLight(float intensity, hh::LightShadows shadows) {
+    if (hh::Light* light = DirectionalLight.Get()) {
+        light->Intensity = intensity;
+        light->Shadows = shadows;
+    }
+}
+
+void LevelHandlerKVZ::StartRain() {
+    if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
+        SetActive(tractor->Rain, true);
+    StartRoutine("RainEffect", RainEffect());
+}
+
+void LevelHandlerKVZ::DressHillAndOffroad() {
+    if (SelectedLevel > 14)
+        return;
+    const int id = SelectedLevel + 1;
+    hh::Terrain* terrain = HillandOffroadtrn.Get();
+    switch (WeatherFor(EnvironmentKind::HillAndOffroad, id)) {
+    case LevelWeather::Green:
+        SetTerrainLayers(terrain, GreenTextures);
+        SetSkybox(GreenSky);
+        SetActive(GreenTrees, true);
+        SetLight(1.0f, hh::LightShadows::Soft);
+        SetMaterialTextures(false);
+        break;
+    case LevelWeather::Snow:
+        SetTerrainLayers(terrain, SnowTextures);
+        SetSkybox(SnowSky);
+        SetActive(SnowTrees, true);
+        SetLight(1.0f, hh::LightShadows::Soft);
+        SetMaterialTextures(true);
+        break;
+    case LevelWeather::Rain:
+        SetTerrainLayers(terrain, GreenTextures);
+        SetSkybox(RainSky);
+        SetActive(RainTrees, true);
+        SetLight(0.1f, hh::LightShadows::None);
+        SetMaterialTextures(false);
+        StartRain();
+        break;
+    case LevelWeather::Night:
+    case LevelWeather::Clear:
+        SetTerrainLayers(terrain, SnowTextures);
+        SetSkybox(NightSky);
+        SetActive(SnowTrees, true);
+        SetLight(0.0f, hh::LightShadows::None);
+        SetMaterialTextures(true);
+        break;
+    }
+}
+
+void LevelHandlerKVZ::DressBumpy() {
+    if (SelectedLevel > 14)
+        return;
+    const int id = SelectedLevel + 1;
+    hh::Terrain* terrain = Bumpytrn.Get();
+    switch (WeatherFor(EnvironmentKind::Bumpy, id)) {
+    case LevelWeather::Green:
+        SetTerrainLayers(terrain, GreenTexturesforBumpy);
+        SetSkybox(GreenSky);
+        SetLight(1.0f, hh::LightShadows::Soft);
+        break;
+    case LevelWeather::Snow:
+        SetTerrainLayers(terrain, SnowTexturesforBumpy);
+        SetSkybox(SnowSky);
+        SetLight(1.0f, hh::LightShadows::Soft);
+        break;
+    case LevelWeather::Rain:
+        SetTerrainLayers(terrain, GreenTexturesforBumpy);
+        SetSkybox(RainSky);
+        SetLight(0.1f, hh::LightShadows::None);
+        StartRain();
+        break;
+    case LevelWeather::Night:
+    case LevelWeather::Clear:
+        SetTerrainLayers(terrain, SnowTexturesforBumpy);
+        SetSkybox(NightSky);
+        SetLight(0.0f, hh::LightShadows::None);
+        break;
+    }
+}
+
+void LevelHandlerKVZ::DressCityAndParking() {
+    if (SelectedLevel > 14)
+        return;
+    if (WeatherFor(EnvironmentKind::CityAndParking, SelectedLevel + 1) == LevelWeather::Clear) {
+        SetLight(1.0f, hh::LightShadows::Soft);
+        return;
+    }
+    SetSkybox(RainSky);
+    SetLight(0.1f, hh::LightShadows::None);
+    StartRain();
+}
+
+hh::Routine LevelHandlerKVZ::RainEffect() {
+    if (hh::Light* light = DirectionalLight.Get()) {
+        if (auto* thunder = light->Owner().GetComponent<hh::AudioSource>())
+            thunder->SetEnabled(true);
+    }
+    // Lightning: a two-second flicker every seventeen seconds over a dim light.
+    static constexpr struct {
+        float Intensity;
+        double Seconds;
+    } kFlicker[] = {{1.0f, 0.5}, {1.5f, 0.5}, {0.5f, 0.5}, {1.0f, 0.5}, {0.3f, 15.0}};
+    for (;;) {
+        for (const auto& step : kFlicker) {
+            if (hh::Light* light = DirectionalLight.Get())
+                light->Intensity = step.Intensity;
+            co_await hh::WaitForSeconds(step.Seconds);
+        }
+    }
+}
+
+void LevelHandlerKVZ::ShowCargoSelectionPanel() {
+    SetActive(SelectedTrailer == 0   ? CargoSelectionPanel1.Get()
+              : SelectedTrailer == 1 ? CargoSelectionPanel2.Get()
+              : SelectedTrailer == 2 ? CargoSelectionPanel3.Get()
+                                     : nullptr,
+              true);
+    SetActive(CargoSelectionPanelBase, true);
+    if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get()) {
+        SetActive(hud->PlayPanel, false);
+        SetActive(hud->MobileDragPanel, false);
+    }
+    const GameManager* gm = GameManager::Instance();
+    if (gm && gm->IsCityMode) {
+        SetActive(Arrow, true);
+        Invoke("SetArrowData", 1.5, [this] { SetArrowData(); });
+    }
+}
+
+void LevelHandlerKVZ::SetArrowData() {
+    hh::GameObject* arrow = Arrow.Get();
+    ArrowFollowKVZ* follow = arrow ? arrow->GetComponent<ArrowFollowKVZ>() : nullptr;
+    if (!follow)
+        return;
+    hh::GameObject* level = At(CityLevels, SelectedLevel);
+    hh::Transform* point = level ? level->GetTransform().Find("ParkingPoint") : nullptr;
+    follow->ArrowTarget = point ? &point->Owner() : nullptr;
+    follow->ArrowLookAtTarget = true;
+}
+
+void LevelHandlerKVZ::SelectCargo(int Cargo) {
+    const ObjectList* cargo = SelectedTrailer == 0   ? &Trailer1Cargo
+                              : SelectedTrailer == 1 ? &Trailer2Cargo
+                              : SelectedTrailer == 2 ? &Trailer3Cargo
+                                                     : nullptr;
+    if (cargo)
+        SetActive(At(*cargo, Cargo), true);
+    if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
+        hud->LoadingCargo();
+    SetActive(CargoSelectionPanelBase, false);
+    SetActive(CargoSelectionPanel1, false);
+    SetActive(CargoSelectionPanel2, false);
+    SetActive(CargoSelectionPanel3, false);
+}
+
+void LevelHandlerKVZ::Describe(hh::StateList& out) const {
+    out.push_back({"SelectedLevel", SelectedLevel});
+    out.push_back({"SelectedTractor", SelectedTractor});
+    out.push_back({"SelectedTrailer", SelectedTrailer});
+    out.push_back({"RewardAmount", RewardAmount});
+}

@@ -1,0 +1,391 @@
+// The driving HUD: countdown, endings, pause, leaving, cargo loading, hitch instruction, adverts,
+// progress saving and the camera and control switches.
+#include "gameplay/PlayUIKVZ.h"
+
+#include "audio/SoundManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "gameplay/EngineSeams.h"
+#include "gameplay/GamePlayKVZ.h"
+#include "gameplay/LevelHandlerKVZ.h"
+#include "state/GameManager.h"
+#include "state/GameUtilsKVZ.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+hh::Ref<PlayUIKVZ> PlayUIKVZ::Instance;
+
+namespace {
+
+void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
+    if (hh::GameObject* o = object.Get())
+        o->SetActive(active);
+}
+
+void Click() {
+    if (SoundManager* sound = SoundManager::instance())
+        sound->PlayButtonClickSound();
+}
+
+void StopReverseBeep() {
+    if (SoundManager* sound = SoundManager::instance())
+        sound->StopReverseBeep();
+}
+
+void MuteEffects() {
+    if (SoundManager* sound = SoundManager::instance())
+        sound->StopSound();
+}
+
+// A float as the default number format shows it: the shortest text that reads back the same,
+// without a fraction when it is whole (150, 212.7).
+std::string FloatText(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+constexpr const char* kCameraFarKey = "CameraFar";
+constexpr int kCameraFarDefault = 150;
+
+} // namespace
+
+std::string PlayUIKVZ::FormatCountdown(int minutes, int seconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes, seconds);
+    return buffer;
+}
+
+void PlayUIKVZ::Awake() {
+    hh::Time::SetTimeScale(1.0);
+    Instance = this;
+    seam::SetMobileControlType(seam::MobileControlType::TouchScreen);
+}
+
+void PlayUIKVZ::Start() {
+    SetSliderFromStore();
+    if (hh::Slider* slider = CameraFarSlider.Get()) {
+        if (hh::Text* label = CameraFarText.Get())
+            label->SetText(FloatText(slider->Value()));
+    }
+}
+
+void PlayUIKVZ::SetSliderFromStore() {
+    if (hh::Slider* slider = CameraFarSlider.Get())
+        slider->SetValue(static_cast<float>(hh::Prefs::GetInt(kCameraFarKey, kCameraFarDefault)));
+}
+
+// --- engine start, countdown, cargo loading, hitch instruction --------------------------------
+
+void PlayUIKVZ::OnStartEngineClick() {
+    if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
+        tractor->StartEngine();
+    Click();
+    StartRoutine("TimeStart", TimeStart());
+}
+
+hh::Routine PlayUIKVZ::TimeStart() {
+    time = 0;
+    if (const GameManager* gm = GameManager::Instance()) {
+        const std::shared_ptr<LevelItemKVZ>& level = gm->IsOffroadMode ? gm->SelectedOffroadLevel
+                                                     : gm->IsHillMode  ? gm->SelectedHillLevel
+                                                     : gm->IsCityMode  ? gm->SelectedCityLevel
+                                                     : gm->IsBumpyMode ? gm->SelectedBumpyLevel
+                                                                       : gm->SelectedParkingLevel;
+        const bool anyMode = gm->IsOffroadMode || gm->IsHillMode || gm->IsCityMode ||
+                             gm->IsBumpyMode || gm->IsParkingMode;
+        if (anyMode && level)
+            time = level->TimeSeconds;
+    }
+    co_await hh::WaitForSeconds(1.0);
+    for (;;) {
+        --time;
+        min = static_cast<int>(std::floor(time / 60.0));
+        sec = time - 60 * min;
+        if (hh::Text* label = TimeLeft.Get())
+            label->SetText(FormatCountdown(min, sec));
+        // At or below zero the countdown is over: a level whose time is missing or zero times out
+        // instead of counting down for ever.
+        if (time <= 0) {
+            const GameManager* gm = GameManager::Instance();
+            if (!gm || !gm->IsGameEnded)
+                EndLevel(Ending::TimesUp);
+            co_return;
+        }
+        co_await hh::WaitForSeconds(1.0);
+    }
+}
+
+void PlayUIKVZ::LoadingCargo() {
+    StartRoutine("CargoLoading", CargoLoading());
+}
+
+hh::Routine PlayUIKVZ::CargoLoading() {
+    SetActive(LoadingCargoPanel, true);
+    co_await hh::WaitForRealSeconds(1.0);
+    seam::Ads::ShowInterstitial();
+    co_await hh::WaitUntil([] { return seam::Ads::MoveOnAfterAd(); });
+    co_await hh::WaitForRealSeconds(1.0);
+    SetActive(LoadingCargoPanel, false);
+    SetActive(PlayPanel, true);
+    SetActive(MobileDragPanel, true);
+}
+
+void PlayUIKVZ::AttachTruckInstruction() {
+    StartRoutine("AttachTruck", AttachTruck());
+}
+
+hh::Routine PlayUIKVZ::AttachTruck() {
+    SetActive(AttachTruckPanel, true);
+    co_await hh::WaitForRealSeconds(3.0);
+    SetActive(AttachTruckPanel, false);
+}
+
+hh::Routine PlayUIKVZ::ShowAd() {
+    seam::Ads::ShowInterstitial();
+    co_await hh::WaitUntil([] { return seam::Ads::MoveOnAfterAd(); });
+    co_await hh::WaitForRealSeconds(1.0);
+}
+
+// --- pause, resume, leaving -------------------------------------------------------------------
+
+void PlayUIKVZ::OnPauseClick() {
+    SetActive(PlayPanel, false);
+    SetActive(MobileDragPanel, false);
+    SetActive(PausePanel, true);
+    SetSliderFromStore();
+    StartRoutine(ShowAd());
+    hh::Time::SetTimeScale(0.0);
+    Click();
+    MuteEffects();
+}
+
+void PlayUIKVZ::OnResumeClick() {
+    hh::Time::SetTimeScale(1.0);
+    SetActive(PlayPanel, true);
+    SetActive(PausePanel, false);
+    SetActive(MobileDragPanel, true);
+    if (SoundManager* sound = SoundManager::instance())
+        sound->ResumeSound();
+    Click();
+}
+
+void PlayUIKVZ::OnReplay() {
+    Click();
+    StopReverseBeep();
+    hh::SceneManager::LoadScene("GamePlayKVZ");
+}
+
+void PlayUIKVZ::OnHomeClick() {
+    StopReverseBeep();
+    Click();
+    hh::SceneManager::LoadScene("LoadingKVZ");
+}
+
+void PlayUIKVZ::OnNextLevel() {
+    StopReverseBeep();
+    IsNextLevelButtonClick = true;
+    hh::SceneManager::LoadScene("MainMenuKVZ");
+}
+
+void PlayUIKVZ::RateUs() {
+    Click();
+    hh::Platform::OpenURL(StoreListingUrl);
+}
+
+// --- endings ----------------------------------------------------------------------------------
+
+void PlayUIKVZ::LevelFail() {
+    EndLevel(Ending::Failure);
+}
+void PlayUIKVZ::LevelComplete() {
+    EndLevel(Ending::Completion);
+}
+
+void PlayUIKVZ::EndLevel(Ending ending) {
+    GameManager* gm = GameManager::Instance();
+    if (gm) {
+        if (gm->IsGameEnded)
+            return;
+        gm->IsGameEnded = true;
+    }
+    MuteEffects();
+    SetActive(PlayPanel, false);
+    SetActive(MobileDragPanel, false);
+    hh::Ref<hh::GameObject> panel;
+    switch (ending) {
+    case Ending::Failure:
+        panel = LevelFailPanel;
+        break;
+    case Ending::TimesUp:
+        panel = TimesUpPanel;
+        break;
+    case Ending::Completion: {
+        if (gm) {
+            if (gm->IsOffroadMode)
+                SaveGameStatusInOffroadMode();
+            else if (gm->IsHillMode)
+                SaveGameStatusInHillMode();
+            else if (gm->IsCityMode)
+                SaveGameStatusInCityMode();
+            else if (gm->IsBumpyMode)
+                SaveGameStatusInBumpyMode();
+            else if (gm->IsParkingMode)
+                SaveGameStatusInParkingMode();
+        }
+        const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+        const int reward = handler ? handler->RewardAmount : 0;
+        if (hh::Text* label = RewardText.Get())
+            label->SetText(std::to_string(reward));
+        if (gm)
+            gm->UpdateCurrencyStatus(reward);
+        panel = LevelCompletePanel;
+        break;
+    }
+    }
+    SetActive(panel, true);
+    StartRoutine(ShowAd());
+    hh::Time::SetTimeScale(0.0);
+}
+
+// --- progress saving --------------------------------------------------------------------------
+
+void PlayUIKVZ::SaveGameStatusInOffroadMode() {
+    const GameManager* gm = GameManager::Instance();
+    SaveGameStatus(gm->SelectedOffroadLevel, gm->OffroadLevelsList);
+}
+void PlayUIKVZ::SaveGameStatusInHillMode() {
+    const GameManager* gm = GameManager::Instance();
+    SaveGameStatus(gm->SelectedHillLevel, gm->HillLevelsList);
+}
+void PlayUIKVZ::SaveGameStatusInCityMode() {
+    const GameManager* gm = GameManager::Instance();
+    SaveGameStatus(gm->SelectedCityLevel, gm->CityLevelsList);
+}
+void PlayUIKVZ::SaveGameStatusInBumpyMode() {
+    const GameManager* gm = GameManager::Instance();
+    SaveGameStatus(gm->SelectedBumpyLevel, gm->BumpyLevelsList);
+}
+void PlayUIKVZ::SaveGameStatusInParkingMode() {
+    const GameManager* gm = GameManager::Instance();
+    SaveGameStatus(gm->SelectedParkingLevel, gm->ParkingLevelsList);
+}
+
+void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
+                               const CatalogList<LevelItemKVZ>& levels) {
+    if (!selected)
+        return;
+    // A level's Id is its 1-based place, so it is the list index of the level after it.
+    NextLevelIndex = selected->Id;
+    if (NextLevelIndex < 0 || NextLevelIndex >= levels.Count())
+        return;
+    const std::shared_ptr<LevelItemKVZ>& next = levels[NextLevelIndex];
+    const std::string key = GameUtilsKVZ::LockKey(next->Name);
+    if (hh::Prefs::GetInt(key, 1) == 1) {
+        hh::Prefs::SetInt(key, 0);
+        hh::Log::Write("Unlocked");
+    }
+    next->IsLocked = false;
+    hh::Prefs::Save();
+}
+
+// --- cameras and controls ---------------------------------------------------------------------
+
+void PlayUIKVZ::ChangeCamera() {
+    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
+    if (IsMainCameraOn) {
+        IsMainCameraOn = false;
+        SetActive(ChaseCameraObject, false);
+        IsTopCameraOn = true;
+        if (tractor)
+            SetActive(tractor->TopCamera, true);
+    } else if (IsTopCameraOn) {
+        IsTopCameraOn = false;
+        if (tractor) {
+            SetActive(tractor->TopCamera, false);
+            SetActive(tractor->DriverCamera, true);
+        }
+        IsDriverCameraOn = true;
+    } else if (IsDriverCameraOn) {
+        IsDriverCameraOn = false;
+        if (tractor)
+            SetActive(tractor->DriverCamera, false);
+        SetActive(ChaseCameraObject, true);
+        if (tractor)
+            tractor->SetBodyCamera();
+        IsBodyCameraOn = true;
+    } else if (IsBodyCameraOn) {
+        IsMainCameraOn = true;
+        IsBodyCameraOn = false;
+        SetActive(ChaseCameraObject, true);
+        if (tractor)
+            tractor->SetMainCamera();
+    }
+    Click();
+}
+
+void PlayUIKVZ::SetCameraValues() {
+    IsMainCameraOn = false;
+    IsTopCameraOn = false;
+    IsDriverCameraOn = false;
+    IsBodyCameraOn = true;
+    if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get()) {
+        SetActive(tractor->TopCamera, false);
+        SetActive(tractor->DriverCamera, false);
+    }
+    SetActive(ChaseCameraObject, true);
+}
+
+void PlayUIKVZ::OnHeadlightsButtonClick() {
+    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
+    IsHeadlightsOn = !IsHeadlightsOn;
+    if (tractor)
+        SetActive(tractor->Headlights, IsHeadlightsOn);
+    SetActive(HeadlightsOn, !IsHeadlightsOn);
+    SetActive(HeadlightsOff, IsHeadlightsOn);
+    Click();
+}
+
+void PlayUIKVZ::SwitchBtweenArrowSteer() {
+    if (IsTouchOn) {
+        seam::SetMobileControlType(seam::MobileControlType::SteeringWheel);
+        SetActive(Arrow, true);
+        SetActive(Steer, false);
+        IsTouchOn = false;
+    } else {
+        seam::SetMobileControlType(seam::MobileControlType::TouchScreen);
+        SetActive(Arrow, false);
+        SetActive(Steer, true);
+        IsTouchOn = true;
+    }
+    Click();
+}
+
+void PlayUIKVZ::OnCameraFarValueChange() {
+    hh::Slider* slider = CameraFarSlider.Get();
+    if (!slider)
+        return;
+    const float value = slider->Value();
+    hh::Prefs::SetInt(kCameraFarKey, static_cast<int>(std::floor(value)));
+    if (hh::Text* label = CameraFarText.Get())
+        label->SetText(FloatText(value));
+    if (LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get())
+        handler->SetCameraFar();
+    if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
+        tractor->SetCameraFar();
+}
+
+void PlayUIKVZ::Describe(hh::StateList& out) const {
+    out.push_back({"time", time});
+    out.push_back({"IsMainCameraOn", IsMainCameraOn});
+    out.push_back({"IsTopCameraOn", IsTopCameraOn});
+    out.push_back({"IsDriverCameraOn", IsDriverCameraOn});
+    out.push_back({"IsBodyCameraOn", IsBodyCameraOn});
+    out.push_back({"IsHeadlightsOn", IsHeadlightsOn});
+    out.push_back({"IsTouchOn", IsTouchOn});
+    out.push_back({"IsNextLevelButtonClick", IsNextLevelButtonClick});
+}

@@ -1,0 +1,110 @@
+// The driving scene's HUD and level flow: the countdown, the three endings under one latch,
+// pause and resume, leaving the level, the cargo loading and hitch instruction, the advert at
+// each pause and ending, progress saving on completion, and the camera, headlight, steering and
+// view-distance switches.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+class LevelItemKVZ;
+template <class T> class CatalogList;
+
+class PlayUIKVZ : public hh::Component {
+public:
+    static hh::Ref<PlayUIKVZ> Instance;
+
+    hh::Ref<hh::GameObject> ChaseCameraObject;
+    hh::Ref<hh::GameObject> PlayPanel;
+    hh::Ref<hh::GameObject> PausePanel;
+    hh::Ref<hh::GameObject> TimesUpPanel;
+    hh::Ref<hh::GameObject> LevelFailPanel;
+    hh::Ref<hh::GameObject> LevelCompletePanel;
+    hh::Ref<hh::GameObject> LoadingCargoPanel;
+    hh::Ref<hh::GameObject> AttachTruckPanel;
+    hh::Ref<hh::GameObject> MobileDragPanel;
+    hh::Ref<hh::GameObject> MinimapBG;
+    hh::Ref<hh::GameObject> MinimapObj;
+    hh::Ref<hh::Text> TimeLeft;
+    hh::Ref<hh::Text> RewardText;
+    // Set by the next-level button just before the main menu loads; the menu clears it.
+    static inline bool IsNextLevelButtonClick = false;
+    hh::Ref<hh::GameObject> Arrow;         // shown in steering-wheel mode
+    hh::Ref<hh::GameObject> Steer;         // shown in touch-screen mode
+    hh::Ref<hh::GameObject> HeadlightsOn;  // shown while the headlights are off
+    hh::Ref<hh::GameObject> HeadlightsOff; // shown while they are on
+    hh::Ref<hh::Slider> CameraFarSlider;
+    hh::Ref<hh::Text> CameraFarText;
+
+    // The app's listing in the platform store, opened by RateUs.
+    static inline std::string StoreListingUrl = "market://details?id=com.hitchhaul.tractortrailer";
+
+    void OnStartEngineClick();
+    void LoadingCargo();
+    void AttachTruckInstruction();
+    void OnPauseClick();
+    void OnResumeClick();
+    void OnReplay();
+    void OnHomeClick();
+    void OnNextLevel();
+    void RateUs();
+    void LevelFail();
+    void LevelComplete();
+
+    // Cameras and controls.
+    void ChangeCamera();
+    void SetCameraValues();
+    void OnHeadlightsButtonClick();
+    void SwitchBtweenArrowSteer();
+    void OnCameraFarValueChange();
+
+    // Read-only views of the private state, for state dumps and tests.
+    int TimeRemaining() const { return time; }
+    bool MainCameraOn() const { return IsMainCameraOn; }
+    bool TopCameraOn() const { return IsTopCameraOn; }
+    bool DriverCameraOn() const { return IsDriverCameraOn; }
+    bool BodyCameraOn() const { return IsBodyCameraOn; }
+    bool HeadlightsAreOn() const { return IsHeadlightsOn; }
+    bool TouchOn() const { return IsTouchOn; }
+    int NextLevel() const { return NextLevelIndex; }
+
+    // "{00:00}:{01:00}": both parts zero-padded to at least two digits.
+    static std::string FormatCountdown(int minutes, int seconds);
+
+    void Awake() override;
+    void Start() override;
+    void Describe(hh::StateList& out) const override;
+
+private:
+    enum class Ending { Failure, TimesUp, Completion };
+    void EndLevel(Ending ending);
+    void SaveGameStatusInOffroadMode();
+    void SaveGameStatusInHillMode();
+    void SaveGameStatusInCityMode();
+    void SaveGameStatusInBumpyMode();
+    void SaveGameStatusInParkingMode();
+    void SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
+                        const CatalogList<LevelItemKVZ>& levels);
+    void SetSliderFromStore();
+
+    hh::Routine TimeStart();
+    hh::Routine CargoLoading();
+    hh::Routine AttachTruck();
+    hh::Routine ShowAd();
+
+    int time = 0;
+    bool IsTouchOn = true;
+    bool IsMainCameraOn = true;
+    bool IsTopCameraOn = false;
+    bool IsDriverCameraOn = false;
+    bool IsBodyCameraOn = false;
+    bool IsHeadlightsOn = false;
+    int min = 0;
+    int sec = 0;
+    int NextLevelIndex = 0;
+};

@@ -1,0 +1,34 @@
+// The hitch detector's backward probe.
+#include "gameplay/TrailerAttachKVZ.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "gameplay/TrailerAttachPointKVZ.h"
+
+void TrailerAttachKVZ::Update() {
+    const hh::Transform& t = GetTransform();
+    const hh::Vec3 direction = t.TransformDirection(hh::Vec3(0.0f, 0.0f, -1.0f));
+    hh::RaycastHit hit;
+    // Trigger colliders count, as the default query does: the hitch may be a trigger volume.
+    if (!hh::Physics::Raycast(t.Position(), direction, hit, RayCastDistance,
+                              hh::QueryTriggers::Collide))
+        return;
+    if (!hit.HitCollider || hit.HitCollider->Tag() != "Trailer" || IsAttached)
+        return;
+    if (auto* hitch = hit.HitCollider->Owner().GetComponent<TrailerAttachPointKVZ>())
+        hitch->AttachTrailer();
+    IsAttached = true;
+    Owner().SetActive(false);
+    hh::Log::Write("Trailer");
+}
+
+void TrailerAttachKVZ::OnTriggerEnter(hh::Collider& other) {
+    if (other.Tag() == "Trailer")
+        hh::Log::Write("trailer");
+}
+
+void TrailerAttachKVZ::Describe(hh::StateList& out) const {
+    out.push_back({"IsAttached", IsAttached});
+}

@@ -1,0 +1,56 @@
+// Coupling the trailer to the active tractor, and settling it once the joint has taken hold.
+#include "gameplay/TrailerAttachPointKVZ.h"
+
+#include "audio/SoundManager.h"
+#include "gameplay/GamePlayKVZ.h"
+#include "gameplay/LevelHandlerKVZ.h"
+
+hh::Ref<TrailerAttachPointKVZ> TrailerAttachPointKVZ::Instance;
+
+void TrailerAttachPointKVZ::Awake() {
+    Instance = this;
+}
+
+void TrailerAttachPointKVZ::AttachTrailer() {
+    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
+    hh::ConfigurableJoint* joint = AttachingJoint.Get();
+    if (joint && tractor)
+        joint->ConnectedBody = tractor->Owner().GetComponent<hh::Rigidbody>();
+    if (hh::Rigidbody* body = RootRigidbody.Get())
+        body->SetConstraints(hh::RigidbodyConstraints::None);
+    if (hh::GameObject* wheels = WheelColliders.Get())
+        wheels->SetActive(true);
+    if (seam::TrailerController* controller = TrailerController.Get())
+        controller->SetEnabled(true);
+    if (tractor) {
+        // The trailer now travels with the tractor in the hierarchy, keeping where it is.
+        GetTransform().Root().SetParent(&tractor->GetTransform(), true);
+        tractor->IsTrailerConnected = true;
+    }
+    if (hh::GameObject* pick = PickPoint.Get())
+        pick->SetActive(false);
+    if (SoundManager* sound = SoundManager::instance())
+        sound->PlayTrailerAttachedSound();
+    Invoke("SetTrailerPosition", kSettleSeconds, [this] { SetTrailerPosition(); });
+}
+
+void TrailerAttachPointKVZ::SetTrailerPosition() {
+    if (hh::ConfigurableJoint* joint = AttachingJoint.Get()) {
+        joint->AutoConfigureConnectedAnchor = false;
+        joint->ConnectedAnchor = TractorConnectedAnchor;
+    }
+    if (hh::Rigidbody* body = RootRigidbody.Get()) {
+        body->SetVelocity(hh::Vec3(0.0f));
+        body->SetAngularVelocity(hh::Vec3(0.0f));
+    }
+    // Towing values first, so the body view saves them as the main view's to come back to.
+    if (seam::ChaseCamera* chase = ChaseCamera.Get()) {
+        chase->Distance = TpsDistance;
+        chase->Height = TpsHeight;
+    }
+    if (LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get())
+        handler->ShowCargoSelectionPanel();
+    if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
+        tractor->SetBodyCamera();
+    Owner().SetActive(false);
+}

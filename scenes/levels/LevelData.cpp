@@ -1,0 +1,295 @@
+// Level file reading: nlohmann-json without exceptions, and a validator that names the field at
+// fault, so a broken file is reported and skipped instead of taking the game down.
+#include "scenes/levels/LevelData.h"
+
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+// Level files are small; anything bigger is not one of ours.
+constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+constexpr size_t kMaxListLength = 4096;
+constexpr float kMaxCoordinate = 100000.0f;
+constexpr int kMaxCarsPerLoop = 16;
+
+// Thrown only inside this file and caught in ParseLevel: it carries the reason to the one place
+// that turns it into an error value.
+struct ParseError {
+    std::string Message;
+};
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw ParseError{where + ": " + what};
+}
+
+void CheckKeys(const json& object, const std::string& where,
+               std::initializer_list<std::string_view> allowed) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+            Fail(where, "unknown field \"" + it.key() + "\"");
+    }
+}
+
+const json& Require(const json& object, const char* key, const std::string& where) {
+    auto it = object.find(key);
+    if (it == object.end())
+        Fail(where, std::string("missing field \"") + key + "\"");
+    return *it;
+}
+
+float ReadNumber(const json& value, const std::string& where) {
+    if (!value.is_number())
+        Fail(where, "expected a number");
+    const double v = value.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate)
+        Fail(where, "number out of range");
+    return static_cast<float>(v);
+}
+
+int ReadInt(const json& value, const std::string& where, int lo, int hi) {
+    if (!value.is_number_integer())
+        Fail(where, "expected a whole number");
+    const auto v = value.get<long long>();
+    if (v < lo || v > hi)
+        Fail(where, "expected " + std::to_string(lo) + " to " + std::to_string(hi));
+    return static_cast<int>(v);
+}
+
+const json& ReadObject(const json& value, const std::string& where) {
+    if (!value.is_object())
+        Fail(where, "expected an object");
+    return value;
+}
+
+const json& ReadArray(const json& value, const std::string& where, size_t minLength) {
+    if (!value.is_array())
+        Fail(where, "expected a list");
+    if (value.size() < minLength)
+        Fail(where, "expected at least " + std::to_string(minLength) + " entries");
+    if (value.size() > kMaxListLength)
+        Fail(where, "too many entries");
+    return value;
+}
+
+LevelPoint ReadPoint(const json& value, const std::string& where) {
+    if (!value.is_array() || (value.size() != 2 && value.size() != 3))
+        Fail(where, "expected [x, z] or [x, y, z]");
+    LevelPoint p;
+    p.X = ReadNumber(value[0], where + "[0]");
+    if (value.size() == 2) {
+        p.Z = ReadNumber(value[1], where + "[1]");
+    } else {
+        p.Y = ReadNumber(value[1], where + "[1]");
+        p.Z = ReadNumber(value[2], where + "[2]");
+    }
+    return p;
+}
+
+float ReadYaw(const json& object, const std::string& where) {
+    auto it = object.find("yaw");
+    return it == object.end() ? 0.0f : ReadNumber(*it, where + ".yaw");
+}
+
+LevelPlacement ReadPlacement(const json& value, const std::string& where) {
+    ReadObject(value, where);
+    CheckKeys(value, where, {"pos", "yaw"});
+    return {ReadPoint(Require(value, "pos", where), where + ".pos"), ReadYaw(value, where)};
+}
+
+LevelBox ReadBox(const json& value, const std::string& where) {
+    ReadObject(value, where);
+    CheckKeys(value, where, {"center", "size", "yaw"});
+    LevelBox box;
+    box.Center = ReadPoint(Require(value, "center", where), where + ".center");
+    const json& size = Require(value, "size", where);
+    if (!size.is_array() || size.size() != 3)
+        Fail(where + ".size", "expected [width, height, length]");
+    for (int i = 0; i < 3; ++i) {
+        box.Size[i] = ReadNumber(size[i], where + ".size[" + std::to_string(i) + "]");
+        if (box.Size[i] <= 0.0f)
+            Fail(where + ".size", "sizes must be above zero");
+    }
+    box.YawDegrees = ReadYaw(value, where);
+    return box;
+}
+
+std::vector<LevelPoint> ReadPoints(const json& value, const std::string& where, size_t minLength) {
+    ReadArray(value, where, minLength);
+    std::vector<LevelPoint> points;
+    points.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i)
+        points.push_back(ReadPoint(value[i], where + "[" + std::to_string(i) + "]"));
+    return points;
+}
+
+std::vector<LevelBox> ReadBoxes(const json& root, const char* key) {
+    std::vector<LevelBox> boxes;
+    auto it = root.find(key);
+    if (it == root.end())
+        return boxes;
+    ReadArray(*it, key, 0);
+    for (size_t i = 0; i < it->size(); ++i)
+        boxes.push_back(ReadBox((*it)[i], std::string(key) + "[" + std::to_string(i) + "]"));
+    return boxes;
+}
+
+LevelData ReadLevel(const json& root, std::optional<LevelMode> expectMode,
+                    std::optional<int> expectNumber) {
+    ReadObject(root, "level");
+    CheckKeys(root, "level",
+              {"mode", "level", "tractor", "trailer", "driver", "getIn", "route", "parking",
+               "hurdles", "water", "landslides", "gates", "failSurfaces", "traffic"});
+    LevelData level;
+    const json& mode = Require(root, "mode", "level");
+    if (!mode.is_string())
+        Fail("mode", "expected a mode name");
+    auto parsedMode = LevelModeFromName(mode.get<std::string>());
+    if (!parsedMode)
+        Fail("mode", "unknown mode \"" + mode.get<std::string>() + "\"");
+    level.Mode = *parsedMode;
+    level.Number = ReadInt(Require(root, "level", "level"), "level", 1, kLevelsPerMode);
+    if (expectMode && *expectMode != level.Mode)
+        Fail("mode", "file is in the " + std::string(LevelModeName(*expectMode)) + " folder");
+    if (expectNumber && *expectNumber != level.Number)
+        Fail("level", "file name says level " + std::to_string(*expectNumber));
+
+    level.Tractor = ReadPlacement(Require(root, "tractor", "level"), "tractor");
+    level.Trailer = ReadPlacement(Require(root, "trailer", "level"), "trailer");
+    level.Driver = ReadPlacement(Require(root, "driver", "level"), "driver");
+    level.GetInZone = ReadBox(Require(root, "getIn", "level"), "getIn");
+    level.Route = ReadPoints(Require(root, "route", "level"), "route", 2);
+    level.Parking = ReadBox(Require(root, "parking", "level"), "parking");
+    level.Hurdles = ReadBoxes(root, "hurdles");
+    level.Water = ReadBoxes(root, "water");
+    level.Gates = ReadBoxes(root, "gates");
+    level.FailSurfaces = ReadBoxes(root, "failSurfaces");
+
+    if (auto it = root.find("landslides"); it != root.end()) {
+        ReadArray(*it, "landslides", 0);
+        for (size_t i = 0; i < it->size(); ++i) {
+            const std::string where = "landslides[" + std::to_string(i) + "]";
+            const json& entry = ReadObject((*it)[i], where);
+            CheckKeys(entry, where, {"trigger", "stones"});
+            LevelLandslide slide;
+            slide.Trigger = ReadBox(Require(entry, "trigger", where), where + ".trigger");
+            slide.Stones = ReadPoints(Require(entry, "stones", where), where + ".stones", 1);
+            level.Landslides.push_back(std::move(slide));
+        }
+    }
+    if (auto it = root.find("traffic"); it != root.end()) {
+        ReadArray(*it, "traffic", 0);
+        for (size_t i = 0; i < it->size(); ++i) {
+            const std::string where = "traffic[" + std::to_string(i) + "]";
+            const json& entry = ReadObject((*it)[i], where);
+            CheckKeys(entry, where, {"waypoints", "cars"});
+            LevelTrafficLoop loop;
+            loop.Waypoints =
+                ReadPoints(Require(entry, "waypoints", where), where + ".waypoints", 2);
+            if (auto cars = entry.find("cars"); cars != entry.end())
+                loop.Cars = ReadInt(*cars, where + ".cars", 1, kMaxCarsPerLoop);
+            level.Traffic.push_back(std::move(loop));
+        }
+    }
+    return level;
+}
+
+} // namespace
+
+std::string_view LevelModeName(LevelMode mode) {
+    switch (mode) {
+    case LevelMode::Hill:
+        return "hill";
+    case LevelMode::Offroad:
+        return "offroad";
+    case LevelMode::City:
+        return "city";
+    case LevelMode::Bumpy:
+        return "bumpy";
+    case LevelMode::Parking:
+        return "parking";
+    }
+    return "hill";
+}
+
+std::optional<LevelMode> LevelModeFromName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (LevelMode mode : kAllLevelModes) {
+        if (LevelModeName(mode) == lower)
+            return mode;
+    }
+    return std::nullopt;
+}
+
+LevelLoad ParseLevel(std::string_view text, std::string_view source,
+                     std::optional<LevelMode> expectMode, std::optional<int> expectNumber) {
+    LevelLoad result;
+    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
+                            /*ignore_comments=*/true);
+    if (root.is_discarded()) {
+        result.Error = std::string(source) + ": not valid JSON";
+        return result;
+    }
+    try {
+        result.Level = ReadLevel(root, expectMode, expectNumber);
+    } catch (const ParseError& e) {
+        result.Error = std::string(source) + ": " + e.Message;
+    } catch (const json::exception& e) {
+        // A type mismatch the checks above did not foresee still ends as a value.
+        result.Error = std::string(source) + ": " + e.what();
+    }
+    return result;
+}
+
+std::filesystem::path DefaultLevelsDir() {
+    return HH_LEVELS_DIR;
+}
+
+std::filesystem::path LevelFilePath(const std::filesystem::path& root, LevelMode mode, int number) {
+    return root / std::string(LevelModeName(mode)) / (std::to_string(number) + ".json");
+}
+
+LevelLoad LoadLevel(LevelMode mode, int number, const std::filesystem::path& root) {
+    const std::filesystem::path path = LevelFilePath(root, mode, number);
+    LevelLoad result;
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (ec) {
+        result.Error = path.string() + ": cannot read (" + ec.message() + ")";
+    } else if (bytes > kMaxFileBytes) {
+        result.Error = path.string() + ": file too large";
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in)
+            result.Error = path.string() + ": cannot read";
+        else
+            result = ParseLevel(text.str(), path.string(), mode, number);
+    }
+    if (!result)
+        hh::Log::Error("Level file " + result.Error);
+    return result;
+}
+
+std::vector<int> AvailableLevels(LevelMode mode, const std::filesystem::path& root) {
+    std::vector<int> numbers;
+    std::error_code ec;
+    for (int n = 1; n <= kLevelsPerMode; ++n) {
+        if (std::filesystem::is_regular_file(LevelFilePath(root, mode, n), ec))
+            numbers.push_back(n);
+    }
+    return numbers;
+}

@@ -1,0 +1,104 @@
+// One driving level as read from its file: start markers, volumes, route and traffic, in world
+// metres. The loader treats a level file as outside data: it validates every field and returns an
+// error value with a log line instead of throwing or crashing.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LevelMode { Hill, Offroad, City, Bumpy, Parking };
+
+inline constexpr LevelMode kAllLevelModes[] = {LevelMode::Hill, LevelMode::Offroad, LevelMode::City,
+                                               LevelMode::Bumpy, LevelMode::Parking};
+// Highest level number a mode can have; level files exist for the ones built so far.
+inline constexpr int kLevelsPerMode = 15;
+
+// "hill", "offroad", "city", "bumpy", "parking": the folder name under assets/levels/.
+std::string_view LevelModeName(LevelMode mode);
+// Case-insensitive inverse of LevelModeName.
+std::optional<LevelMode> LevelModeFromName(std::string_view name);
+
+// A point on the map. Without a height it sits on the ground of the level's environment.
+struct LevelPoint {
+    float X = 0.0f;
+    float Z = 0.0f;
+    std::optional<float> Y; // absolute world height when given
+};
+
+// A start marker: where an object stands and which way it faces (yaw 0 faces +Z, 90 faces +X).
+struct LevelPlacement {
+    LevelPoint Position;
+    float YawDegrees = 0.0f;
+};
+
+// An upright box. Without a height its bottom rests on the ground under its centre.
+struct LevelBox {
+    LevelPoint Center;
+    hh::Vec3 Size{1.0f};
+    float YawDegrees = 0.0f;
+};
+
+// A landslide: driving into the trigger brings down the stones.
+struct LevelLandslide {
+    LevelBox Trigger;
+    std::vector<LevelPoint> Stones;
+};
+
+// Traffic cars drive round the loop's waypoints in order, then from the first again.
+struct LevelTrafficLoop {
+    std::vector<LevelPoint> Waypoints;
+    int Cars = 1;
+};
+
+struct LevelData {
+    LevelMode Mode = LevelMode::Hill;
+    int Number = 1; // 1-based level number within its mode
+    LevelPlacement Tractor;
+    LevelPlacement Trailer;
+    LevelPlacement Driver;
+    LevelBox GetInZone;            // where the driver may get into the tractor
+    std::vector<LevelPoint> Route; // from the trailer to the parking point, at least two points
+    LevelBox Parking;
+    std::vector<LevelBox> Hurdles;
+    std::vector<LevelBox> Water;
+    std::vector<LevelLandslide> Landslides;
+    std::vector<LevelBox> Gates;
+    std::vector<LevelBox> FailSurfaces; // surfaces the cargo must not touch
+    std::vector<LevelTrafficLoop> Traffic;
+};
+
+// The outcome of reading a level: the level, or the reason it could not be read.
+struct LevelLoad {
+    std::optional<LevelData> Level;
+    std::string Error;
+    explicit operator bool() const { return Level.has_value(); }
+};
+
+// Parses and validates one level document. `source` names it in the error ("city/2.json").
+// When `expectMode`/`expectNumber` are given, the document must declare that mode and number.
+LevelLoad ParseLevel(std::string_view text, std::string_view source,
+                     std::optional<LevelMode> expectMode = std::nullopt,
+                     std::optional<int> expectNumber = std::nullopt);
+
+// The level files' root folder (the repository's assets/levels).
+std::filesystem::path DefaultLevelsDir();
+// <root>/<mode>/<number>.json; the path is built from the enum and the number only.
+std::filesystem::path LevelFilePath(const std::filesystem::path& root, LevelMode mode, int number);
+// Reads and parses a level file. Failures come back as an error and one log line
+// "Level file <path>: <reason>".
+LevelLoad LoadLevel(LevelMode mode, int number,
+                    const std::filesystem::path& root = DefaultLevelsDir());
+// The level numbers of a mode that have a file, in order.
+std::vector<int> AvailableLevels(LevelMode mode,
+                                 const std::filesystem::path& root = DefaultLevelsDir());
+
+// Direction a yaw faces on the ground plane.
+inline hh::Vec3 YawForward(float yawDegrees) {
+    const float r = glm::radians(yawDegrees);
+    return {std::sin(r), 0.0f, std::cos(r)};
+}
