@@ -60,6 +60,8 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         World.setGravity(btVector3(0, -9.81f, 0));
+        // Joints between a heavy tractor and a light trailer need more than the default 10.
+        World.getSolverInfo().m_numIterations = 20;
         // Ghost volumes need their overlaps even against resting bodies.
         World.getDispatchInfo().m_allowedCcdPenetration = 0.0001f;
     }
@@ -417,7 +419,9 @@ Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            QueryTriggers triggers) const {
     const float len = glm::length(direction);
-    if (len < 1e-6f || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))
+    // A ray from bad numbers (a NaN pose) finds nothing rather than something at random.
+    if (!(len > 1e-6f) || !std::isfinite(len) || !(maxDistance > 0.0f) ||
+        !std::isfinite(maxDistance) || !std::isfinite(origin.x + origin.y + origin.z))
         return false;
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);

@@ -86,6 +86,27 @@ float Distance(const Footprint& f, const std::vector<hh::Vec2>& polyline) {
     return best;
 }
 
+bool Overlaps(const Footprint& a, const Footprint& b, float margin) {
+    auto axes = [](const Footprint& f) {
+        const float r = glm::radians(f.YawDegrees);
+        return std::array<hh::Vec2, 2>{hh::Vec2{std::cos(r), -std::sin(r)},
+                                       hh::Vec2{std::sin(r), std::cos(r)}};
+    };
+    const auto ax = axes(a), bx = axes(b);
+    const hh::Vec2 d = b.Center - a.Center;
+    for (const auto& set : {ax, bx}) {
+        for (const hh::Vec2& axis : set) {
+            const float ra = a.HalfSize.x * std::fabs(glm::dot(ax[0], axis)) +
+                             a.HalfSize.y * std::fabs(glm::dot(ax[1], axis));
+            const float rb = b.HalfSize.x * std::fabs(glm::dot(bx[0], axis)) +
+                             b.HalfSize.y * std::fabs(glm::dot(bx[1], axis));
+            if (std::fabs(glm::dot(d, axis)) > ra + rb + margin)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool Crosses(const Footprint& f, const std::vector<hh::Vec2>& polyline) {
     for (size_t i = 0; i + 1 < polyline.size(); ++i) {
         if (SegmentMeetsBox(ToFootprintLocal(f, polyline[i]), ToFootprintLocal(f, polyline[i + 1]),

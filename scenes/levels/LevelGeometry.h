@@ -24,6 +24,8 @@ float Distance(const Footprint& f, hh::Vec2 p);
 float Distance(const Footprint& f, hh::Vec2 a, hh::Vec2 b);
 // Smallest distance from any segment of a polyline to the footprint.
 float Distance(const Footprint& f, const std::vector<hh::Vec2>& polyline);
+// Whether two footprints overlap, or come closer than `margin` (separating axes).
+bool Overlaps(const Footprint& a, const Footprint& b, float margin = 0.0f);
 // Whether some segment of the polyline crosses the footprint.
 bool Crosses(const Footprint& f, const std::vector<hh::Vec2>& polyline);
 

@@ -4,6 +4,7 @@
 #include "scenes/levels/Environment.h"
 #include "scenes/levels/LevelData.h"
 #include "scenes/levels/LevelGeometry.h"
+#include "state/DataProviderKVZ.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,44 @@ namespace {
 struct LevelCase {
     LevelMode Mode;
     int Number;
-    int CountdownSeconds; // the catalog's countdown of this level
 };
 
 std::string CaseName(const testing::TestParamInfo<LevelCase>& info) {
     return std::string(LevelModeName(info.param.Mode)) + std::to_string(info.param.Number);
 }
 
-const LevelCase kBuilt[] = {
-    {LevelMode::Hill, 1, 250},    {LevelMode::Hill, 2, 300},    {LevelMode::Hill, 3, 350},
-    {LevelMode::Hill, 4, 300},    {LevelMode::Offroad, 1, 250}, {LevelMode::Offroad, 2, 350},
-    {LevelMode::Offroad, 3, 300}, {LevelMode::Offroad, 4, 300}, {LevelMode::City, 1, 150},
-    {LevelMode::City, 2, 150},    {LevelMode::City, 3, 200},    {LevelMode::City, 4, 170},
-    {LevelMode::Bumpy, 1, 300},   {LevelMode::Bumpy, 2, 350},   {LevelMode::Bumpy, 3, 300},
-    {LevelMode::Bumpy, 4, 370},   {LevelMode::Parking, 1, 150}, {LevelMode::Parking, 2, 150},
-    {LevelMode::Parking, 3, 200}, {LevelMode::Parking, 4, 170},
-};
+std::vector<LevelCase> BuiltLevels() {
+    std::vector<LevelCase> cases;
+    for (LevelMode mode : kAllLevelModes) {
+        for (int n = 1; n <= 4; ++n)
+            cases.push_back({mode, n});
+    }
+    return cases;
+}
+
+// The countdown the catalog gives the level.
+int CountdownSeconds(LevelMode mode, int number) {
+    CatalogList<LevelItemKVZ> list;
+    switch (mode) {
+    case LevelMode::Hill:
+        list = DataProviderKVZ::GetHillLevelsList();
+        break;
+    case LevelMode::Offroad:
+        list = DataProviderKVZ::GetOffroadLevelsList();
+        break;
+    case LevelMode::City:
+        list = DataProviderKVZ::GetCityLevelsList();
+        break;
+    case LevelMode::Bumpy:
+        list = DataProviderKVZ::GetBumpyLevelsList();
+        break;
+    case LevelMode::Parking:
+        list = DataProviderKVZ::GetParkingLevelsList();
+        break;
+    }
+    auto record = list.At(number - 1);
+    return record ? record->TimeSeconds : 0;
+}
 
 // Half the rig's width plus room to steer: nothing that fails the level may come closer to the
 // route's centreline. The lot is meant to be tight.
@@ -162,8 +185,9 @@ TEST_P(LevelFileTest, DriverWalksAShortWayToTheGetInZone) {
 
 TEST_P(LevelFileTest, RouteFitsTheCountdownAtACarefulSpeed) {
     const float seconds = PolylineLength(route) / kCarefulSpeed + kSetUpSeconds;
-    EXPECT_LE(seconds, kCountdownShare * GetParam().CountdownSeconds)
-        << "route " << PolylineLength(route) << " m";
+    const int countdown = CountdownSeconds(level.Mode, level.Number);
+    ASSERT_GT(countdown, 0);
+    EXPECT_LE(seconds, kCountdownShare * countdown) << "route " << PolylineLength(route) << " m";
 }
 
 TEST_P(LevelFileTest, RouteGradeIsClimbable) {
@@ -226,7 +250,7 @@ TEST_P(LevelFileTest, ModeSpecificContent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltLevels, LevelFileTest, testing::ValuesIn(kBuilt), CaseName);
+INSTANTIATE_TEST_SUITE_P(BuiltLevels, LevelFileTest, testing::ValuesIn(BuiltLevels()), CaseName);
 
 TEST(LevelFiles, EveryModeHasItsFirstFourLevels) {
     for (LevelMode mode : kAllLevelModes)
