@@ -2,9 +2,9 @@
 // cannot hold it up.
 #include "frontend/LoadingGameKVZ.h"
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
-#include "frontend/MenuAds.h"
 #include "state/GameManager.h"
 
 void LoadingGameKVZ::Awake() {
@@ -26,7 +26,7 @@ hh::Routine LoadingGameKVZ::Loading() {
     }
     co_await hh::WaitForRealSeconds(1.0);
 
-    if (MenuAds* ads = MenuAds::Get()) {
+    if (AdsManager* ads = AdsManager::Instance()) {
         ads->ShowSingleBanner();
         GameManager* manager = GameManager::Instance();
         // Without a game manager there is no run to count visits of: treat it as the first.
@@ -36,7 +36,7 @@ hh::Routine LoadingGameKVZ::Loading() {
         } else {
             ads->ShowInterstitial();
             co_await hh::WaitUntil([] {
-                MenuAds* current = MenuAds::Get();
+                AdsManager* current = AdsManager::Instance();
                 return !current || current->MoveOnAfterAd();
             });
         }

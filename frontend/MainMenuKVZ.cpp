@@ -2,6 +2,7 @@
 // rather than dereferenced, so a thinner scene (a test's, or one being laid out) still runs.
 #include "frontend/MainMenuKVZ.h"
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,7 +11,7 @@
 #include "engine/sound/AudioSource.h"
 #include "engine/tween/Tween.h"
 #include "frontend/FrontEndLinks.h"
-#include "frontend/MenuAds.h"
+#include "frontend/PopUpAdView.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
@@ -182,7 +183,7 @@ void LevelButton(MainMenuKVZ& menu, int mode, int level) {
 }
 
 bool AdFlowOver() {
-    MenuAds* ads = MenuAds::Get();
+    AdsManager* ads = AdsManager::Instance();
     return !ads || ads->MoveOnAfterAd();
 }
 
@@ -193,6 +194,7 @@ bool AdFlowOver() {
 void MainMenuKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
+    AdsManager::SetMenu(this);
     if (PlayUIKVZ::IsNextLevelButtonClick)
         StartRoutine("ShowAd", ShowAd());
     if (SoundManager* sound = SoundManager::instance()) {
@@ -375,7 +377,7 @@ hh::GameObject* MainMenuKVZ::CurrentLevelPanel() const {
 hh::Routine MainMenuKVZ::ShowAd() {
     SetCameras(true);
     AdjustPanel(LoadingPanelKVZ.Get(), MainMenuPanelKVZ.Get());
-    if (MenuAds* ads = MenuAds::Get())
+    if (AdsManager* ads = AdsManager::Instance())
         ads->ShowInterstitial();
     co_await hh::WaitUntil(AdFlowOver);
     co_await hh::WaitForRealSeconds(1.0);
@@ -392,7 +394,7 @@ hh::Routine MainMenuKVZ::Loading() {
     if (hh::GameObject* current = CurrentLevelPanel())
         AdjustPanel(LoadingPanelKVZ.Get(), current);
     co_await hh::WaitForSeconds(0.5);
-    if (MenuAds* ads = MenuAds::Get())
+    if (AdsManager* ads = AdsManager::Instance())
         ads->ShowInterstitial();
     co_await hh::WaitUntil(AdFlowOver);
     co_await hh::WaitForSeconds(1.0);
@@ -700,9 +702,7 @@ void MainMenuKVZ::OnSettingsClick() {
 }
 
 void MainMenuKVZ::OnWatchAdClick() {
-    if (MenuAds* ads = MenuAds::Get())
+    if (AdsManager* ads = AdsManager::Instance())
         ads->ShowRewardedVideoAdOnMain();
-    else
-        ShowNotificationWithScale(NoAdAvailableMsgKVZ.Get()); // no ads at all: no video either
     Click();
 }

@@ -3,6 +3,7 @@
 // trailer pages), mode and level selection, settings and the reward video offer.
 #pragma once
 
+#include "ads/AdsManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/sound/AudioMixer.h"
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class MainMenuKVZ : public hh::Component {
+class MainMenuKVZ : public hh::Component, public AdsMenu {
 public:
     // The controller of the loaded menu scene; reads empty once that scene is gone.
     static hh::Ref<MainMenuKVZ> Instance;
@@ -98,7 +99,7 @@ public:
     void SetData();
     void SetViewContents();
     void AdjustPanel(hh::GameObject* InObj, hh::GameObject* OutObj);
-    void ShowNotificationWithScale(hh::GameObject* msg);
+    void ShowNotificationWithScale(hh::GameObject* msg) override;
     void ShowNotificationWithScaleAction(hh::GameObject* msg);
     void HideNotifications();
     void OnPlayClick();
@@ -147,6 +148,10 @@ public:
     void OnCameraFarValueChange();
     void OnSettingsClick();
     void OnWatchAdClick();
+
+    // The reward video's two messages.
+    hh::GameObject* NoAdAvailableMsg() const override { return NoAdAvailableMsgKVZ.Get(); }
+    hh::GameObject* EarnedCashMsg() const override { return EarnedCashMsgKVZ.Get(); }
 
     // The current mode's level panel (first set flag in the order Offroad, Hill, City, Bumpy,
     // Parking), or null when no mode is set.

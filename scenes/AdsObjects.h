@@ -1,8 +1,6 @@
-// Where the advertising module puts its objects into the front end's scenes: the persistent
-// managers in the loading scene and the cross-promotion views in the main menu. The front-end
-// scenes build the views' elements; the ads module attaches its components to them. Until it
-// registers, the scenes run without adverts (the loading and menu routines treat a missing ads
-// manager as an advert flow that has ended).
+// Where the cross-promotion views join the main menu: the menu scene builds the views'
+// elements, the ads module attaches its components to them. Until it registers, the icon stays
+// hidden and the pop-up never opens, as when their content never arrives.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -10,9 +8,13 @@
 
 #include <functional>
 
+struct AdsSettings;
+
+// The "CrossPromotionManager" object of the scene being built, with its feed addresses. Kept in
+// a file without UI headers: the picture type of the network layer shares the UI image's name.
+void BuildCrossPromotionManagerObject(const AdsSettings& settings);
+
 struct AdsObjectBuilders {
-    // Creates the "AdsManager" and "CrossPromotionManager" objects of the scene being built.
-    std::function<void()> Managers;
     // Attaches the pop-up view to "CPPopUpAd" (children "BgImage", "AdHolder" with "AdImage",
     // "CloseIcon" and "CountDownText") and returns it, for the menu's `cppopUpAd`.
     std::function<hh::Component*(hh::GameObject& popUp)> PopUpView;

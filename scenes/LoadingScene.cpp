@@ -1,7 +1,10 @@
 // "LoadingKVZ", the first scene: the persistent managers every later scene relies on, and the
 // loading screen with its bar.
+#include "ads/AdsManager.h"
+#include "ads/AdsSettings.h"
 #include "audio/SoundSetup.h"
 #include "engine/render/Camera.h"
+#include "frontend/FrontEndLinks.h"
 #include "frontend/LoadingGameKVZ.h"
 #include "scenes/AdsObjects.h"
 #include "scenes/MenuStyle.h"
@@ -12,12 +15,32 @@ namespace {
 
 using namespace menu_style;
 
+// The ads manager with its configured ad units and banner slots, and its "an advert may appear"
+// panel on a canvas of its own that lives as long as the manager.
+void BuildAdsManagerObject(const AdsSettings& settings) {
+    hh::GameObject* object = hh::GameObject::Create("AdsManager");
+    auto* ads = object->AddComponent<AdsManager>();
+    settings.ApplyTo(*ads);
+    hh::GameObject* canvas = hh::ui::CreateCanvas("AdsCanvas", 100);
+    canvas->GetTransform().SetParent(&object->GetTransform());
+    hh::GameObject* panel = hh::ui::CreatePanel("AdMayAppearPanel", canvas, kShade);
+    Box("AdMayAppearBox", panel, {0.5f, 0.5f}, {900.0f, 200.0f});
+    Label("AdMayAppearText", panel, "An advert may appear...", 56.0f, {0.5f, 0.5f},
+          {860.0f, 160.0f});
+    panel->SetActive(false);
+    ads->AdMayAppearPanel = panel;
+}
+
 void BuildLoadingScene() {
+    const auto path = AdsSettings::DefaultPath();
+    const AdsSettings settings = AdsSettings::Load(path);
+    FrontEndLinks::Current() = FrontEndLinks::Load(path);
+
     // Managers first, so a copy made by a later visit removes itself before anything else runs.
     hh::GameObject::Create("GameManager")->AddComponent<GameManager>();
     BuildSoundManagerObject();
-    if (const auto& managers = AdsObjectBuilders::Current().Managers)
-        managers();
+    BuildAdsManagerObject(settings);
+    BuildCrossPromotionManagerObject(settings);
 
     hh::GameObject* cameraObject = hh::GameObject::Create("LoadingCamera");
     auto* camera = cameraObject->AddComponent<hh::Camera>();
