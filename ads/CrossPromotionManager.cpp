@@ -102,7 +102,10 @@ hh::Routine CrossPromotionManager::LoadFeedCo(Feed feed) {
     }
     *feed.XmlRequest = hh::HttpSystem::Shared().Get(*feed.Link, kMaxFeedBytes);
     AbortUnlessDone guard{*feed.XmlRequest};
-    co_await hh::WaitUntil([request = guard.Request] { return request->IsDone(); });
+    // A plain pointer: the guard keeps the request alive while the routine waits. A shared_ptr
+    // captured by value in the co_await operand was released twice here under GCC 12 (ASan).
+    const hh::HttpRequest* request = guard.Request.get();
+    co_await hh::WaitUntil([request] { return request->IsDone(); });
     ReadFeed(feed, *guard.Request);
     feed.XmlRequest->reset();
 }
@@ -150,7 +153,10 @@ void CrossPromotionManager::ReadFeed(const Feed& feed, const hh::HttpRequest& re
 hh::Routine CrossPromotionManager::DownloadImageCo(Feed feed, std::string address) {
     *feed.ImgRequest = hh::HttpSystem::Shared().GetPicture(address);
     AbortUnlessDone guard{*feed.ImgRequest};
-    co_await hh::WaitUntil([request = guard.Request] { return request->IsDone(); });
+    // A plain pointer: the guard keeps the request alive while the routine waits. A shared_ptr
+    // captured by value in the co_await operand was released twice here under GCC 12 (ASan).
+    const hh::HttpRequest* request = guard.Request.get();
+    co_await hh::WaitUntil([request] { return request->IsDone(); });
     StorePicture(feed, *guard.Request);
     feed.ImgRequest->reset();
 }
