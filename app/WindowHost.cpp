@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,13 +29,16 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     bool first = true;
     while (true) {
         window->PollEvents(engine);
+        hh::UiSystem* ui = hh::UiSystem::TryCurrent();
+        if (ui) // the UI lays out for the window's real size, resized or not
+            ui->SetScreenSize(hh::Vec2(window->Width(), window->Height()));
         const Clock::time_point now = Clock::now();
         // A stall (a breakpoint, a dragged window) must not throw the game a giant step.
         const double dt = first ? 1.0 / 60.0 : std::min(seconds(now - last), 0.1);
         first = false;
         last = now;
         engine.Step(dt);
-        renderer->Render(window->Width(), window->Height());
+        renderer->Render(window->Width(), window->Height(), ui ? &ui->DrawList() : nullptr);
 
         const double elapsed = seconds(Clock::now() - start);
         const bool done = engine.QuitRequested() ||

@@ -11,9 +11,13 @@
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UiBuilder.h"
 #include "scenes/Scenes.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -23,8 +27,8 @@ using namespace hh;
 class DemoOrbitCamera : public Component {
 public:
     Vec3 Target{0.0f};
-    float Radius = 24.0f;
-    float Height = 9.0f;
+    float Radius = 26.0f;
+    float Height = 6.5f;
     float DegreesPerSecond = 6.0f;
     float Angle = 35.0f;
 
@@ -37,7 +41,68 @@ public:
         const float a = glm::radians(Angle);
         GetTransform().SetPosition(Target +
                                    Vec3(std::sin(a) * Radius, Height, std::cos(a) * Radius));
-        GetTransform().LookAt(Target + Vec3(0.0f, 1.5f, 0.0f));
+        GetTransform().LookAt(Target + Vec3(0.0f, 3.0f, 0.0f));
+    }
+};
+
+// Dresses the scene for one of four weathers, the way the driving levels do: sky, sun intensity
+// and shadows, terrain layer textures, shared material textures, rain.
+class DemoWeather : public Component {
+public:
+    Ref<Light> Sun;
+    Ref<RenderSettings> Settings;
+    std::shared_ptr<TerrainData> Ground;
+    MaterialPtr RoadMat;
+    std::array<TexturePtr, 4> GreenTextures, SnowTextures;
+    TexturePtr RoadSimpleTex, RoadSnowTex;
+    Ref<ParticleSystem> Rain;
+    Ref<Text> Label;
+    int Current = 0;
+
+    void Update() override {
+        if (Input::GetKeyDown(Key::N)) // the keyboard's way to the "Next weather" button
+            Apply(Current + 1);
+    }
+
+    void Apply(int weather) {
+        Current = ((weather % 4) + 4) % 4;
+        static const char* const kNames[] = {"Green day", "Snow", "Rain", "Night"};
+        const bool snow = Current == 1 || Current == 3;
+        const SkyMaterialPtr skies[] = {SkyMaterial::Day(), SkyMaterial::Snow(),
+                                        SkyMaterial::Rain(), SkyMaterial::Night()};
+        const float intensity[] = {1.05f, 1.0f, 0.3f, 0.0f};
+        if (Settings)
+            Settings->Skybox = skies[Current];
+        if (Sun) {
+            Sun->Intensity = intensity[Current];
+            Sun->Shadows = Current < 2 ? LightShadows::Soft : LightShadows::None;
+        }
+        if (Ground) {
+            for (size_t i = 0; i < Ground->Layers.size() && i < 4; ++i)
+                Ground->Layers[i].Diffuse = snow ? SnowTextures[i] : GreenTextures[i];
+        }
+        if (RoadMat)
+            RoadMat->MainTexture = snow ? RoadSnowTex : RoadSimpleTex;
+        if (Rain) {
+            if (Current == 2)
+                Rain->Play();
+            else
+                Rain->Stop();
+        }
+        if (Label)
+            Label->SetText(std::string("Weather: ") + kNames[Current]);
+    }
+};
+
+// Shows how full the chimney's smoke is as a filled bar.
+class DemoSmokeMeter : public Component {
+public:
+    Ref<ParticleSystem> Source;
+    Ref<Image> Bar;
+    void Update() override {
+        if (Source && Bar && Source->EffectiveMaxParticles() > 0)
+            Bar->SetFillAmount(static_cast<float>(Source->ParticleCount()) /
+                               Source->EffectiveMaxParticles());
     }
 };
 
@@ -56,7 +121,7 @@ float Ground(float x, float z) {
     const float cx = x - 200.0f, cz = z - 200.0f;
     const float d = std::sqrt(cx * cx + cz * cz);
     const float yard = std::clamp((d - 28.0f) / 40.0f, 0.0f, 1.0f);
-    const float mountains = std::pow(std::clamp((d - 110.0f) / 90.0f, 0.0f, 1.0f), 1.6f) * 70.0f;
+    const float mountains = std::pow(std::clamp((d - 130.0f) / 70.0f, 0.0f, 1.0f), 1.8f) * 55.0f;
     return hills * yard + mountains * (0.6f + 0.8f * FractalNoise(x * 0.02f, z * 0.02f, 3, 0, 9));
 }
 
@@ -84,7 +149,10 @@ void BuildTractor(GameObject* root) {
         AddMesh("Exhaust", Mesh::Cylinder(0.08f, 1.2f, 12), dark, {0.45f, 2.4f, 1.8f}, root);
     GameObject* smoke = GameObject::Create("Smoke", pipe);
     smoke->GetTransform().SetLocalPosition({0.0f, 0.65f, 0.0f});
-    ParticleSystem::ApplySmoke(*smoke->AddComponent<ParticleSystem>());
+    auto* exhaust = smoke->AddComponent<ParticleSystem>();
+    ParticleSystem::ApplySmoke(*exhaust);
+    exhaust->EndSize = 2.2f;
+    exhaust->StartColor = Vec4(0.12f, 0.12f, 0.13f, 0.7f);
 }
 
 void BuildDemoScene() {
@@ -114,6 +182,13 @@ void BuildDemoScene() {
     snow.MaxSlope = 40.0f;
     snow.Blend = 10.0f;
     data->Layers = {grass, dirt, rock, snow};
+    auto* weather = settingsObject->AddComponent<DemoWeather>();
+    weather->Settings = settings;
+    weather->Sun = light;
+    weather->Ground = data;
+    weather->GreenTextures = {grass.Diffuse, dirt.Diffuse, rock.Diffuse, snow.Diffuse};
+    weather->SnowTextures = {snow.Diffuse, ProceduralTextures::SnowRock(),
+                             ProceduralTextures::SnowRock(), snow.Diffuse};
     GameObject* terrainObject = GameObject::Create("Terrain");
     terrainObject->GetTransform().SetPosition({-200.0f, 0.0f, -200.0f});
     terrainObject->AddComponent<Terrain>()->Data = data;
@@ -123,6 +198,9 @@ void BuildDemoScene() {
     concrete->Tiling = Vec2(4.0f);
     AddMesh("Yard", Mesh::Box({22.0f, 0.2f, 22.0f}), concrete, {0.0f, 0.0f, 0.0f});
     auto road = Material::Make("RoadMat", Vec4(1.0f), ProceduralTextures::Road());
+    weather->RoadMat = road;
+    weather->RoadSimpleTex = road->MainTexture;
+    weather->RoadSnowTex = ProceduralTextures::SnowRoad();
     road->Tiling = Vec2(1.0f, 12.0f);
     AddMesh("Road", Mesh::Box({6.0f, 0.22f, 90.0f}), road, {16.0f, 0.0f, 20.0f}, nullptr,
             {0.0f, 20.0f, 0.0f});
@@ -155,7 +233,7 @@ void BuildDemoScene() {
 
     auto hay = Material::Make("Hay", Vec4(0.85f, 0.72f, 0.38f, 1.0f), ProceduralTextures::Sand());
     for (int i = 0; i < 4; ++i)
-        AddMesh("HayBale", Mesh::Cylinder(0.75f, 1.3f, 24), hay, {4.0f + i * 1.6f, 0.85f, -8.0f},
+        AddMesh("HayBale", Mesh::Cylinder(0.75f, 1.3f, 24), hay, {-4.0f + i * 1.6f, 0.85f, 7.5f},
                 nullptr, {0.0f, 0.0f, 90.0f});
 
     auto bark = Material::Make("Bark", Vec4(1.0f), ProceduralTextures::Bark());
@@ -206,6 +284,65 @@ void BuildDemoScene() {
     camera->FarClip = 450.0f;
     auto* orbit = cameraObject->AddComponent<DemoOrbitCamera>();
     orbit->Target = Vec3(1.0f, 0.0f, -1.0f);
+
+    GameObject* rainObject = GameObject::Create("Rain", cameraObject);
+    rainObject->GetTransform().SetLocalPosition({0.0f, 9.0f, 8.0f});
+    auto* rain = rainObject->AddComponent<ParticleSystem>();
+    ParticleSystem::ApplyRain(*rain);
+    rain->PlayOnAwake = false;
+    weather->Rain = rain;
+
+    // The panel: title, weather button, view distance slider, a smoke meter.
+    GameObject* canvas = ui::CreateCanvas("DemoCanvas");
+    GameObject* panel =
+        ui::CreateRect("DemoPanel", canvas, {0.0f, 1.0f}, {520.0f, 400.0f}, {290.0f, -230.0f});
+    panel->AddComponent<Image>()->Color = Vec4(0.05f, 0.07f, 0.10f, 0.62f);
+    Text* title = ui::CreateLabel("Title", panel, "HitchHaul", 64.0f, {0.5f, 1.0f}, {480.0f, 80.0f},
+                                  {0.0f, -55.0f});
+    title->Bold = true;
+    title->Shadow = true;
+    title->Color = Vec4(1.0f, 0.82f, 0.25f, 1.0f);
+    Tweens::ScaleTo(title->Owner(), Vec3(1.08f), 0.9)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetEase(Ease::InOutSine);
+    Text* weatherLabel = ui::CreateLabel("WeatherLabel", panel, "", 34.0f, {0.5f, 1.0f},
+                                         {480.0f, 50.0f}, {0.0f, -125.0f});
+    weather->Label = weatherLabel;
+    Button* next = ui::CreateButton("NextWeatherButton", panel, "Next weather", {0.5f, 1.0f},
+                                    {300.0f, 70.0f}, {0.0f, -190.0f});
+    next->OnClick.AddListener([w = Ref<DemoWeather>(weather)] {
+        if (w)
+            w->Apply(w->Current + 1);
+    });
+    Text* farLabel = ui::CreateLabel("CameraFarText", panel, "", 28.0f, {0.5f, 1.0f},
+                                     {480.0f, 40.0f}, {0.0f, -255.0f});
+    Slider* farSlider = ui::CreateSlider("CameraFarSlider", panel, 60.0f, 450.0f, {0.5f, 1.0f},
+                                         {420.0f, 36.0f}, {0.0f, -295.0f});
+    auto setFar = [c = Ref<Camera>(camera), l = Ref<Text>(farLabel)](float v) {
+        if (c)
+            c->FarClip = v;
+        if (l) {
+            char text[64];
+            std::snprintf(text, sizeof text, "View distance %.0f", v);
+            l->SetText(text);
+        }
+    };
+    farSlider->OnValueChanged.AddListener(setFar);
+    farSlider->SetValue(camera->FarClip);
+    setFar(camera->FarClip);
+    ui::CreateLabel("SmokeLabel", panel, "Chimney smoke", 26.0f, {0.0f, 0.0f}, {200.0f, 40.0f},
+                    {120.0f, 45.0f});
+    Image* meterBack = ui::CreateImage("SmokeMeterBack", panel, {0.0f, 0.0f}, {260.0f, 24.0f},
+                                       {365.0f, 45.0f}, Vec4(0.2f, 0.2f, 0.2f, 0.9f));
+    (void)meterBack;
+    Image* meter = ui::CreateImage("SmokeMeter", panel, {0.0f, 0.0f}, {260.0f, 24.0f},
+                                   {365.0f, 45.0f}, Vec4(0.55f, 0.85f, 0.95f, 1.0f));
+    meter->Type = ImageType::Filled;
+    auto* meterLogic = panel->AddComponent<DemoSmokeMeter>();
+    meterLogic->Source = cs;
+    meterLogic->Bar = meter;
+
+    weather->Apply(0);
 }
 
 SceneRegistration registration("Demo", BuildDemoScene);

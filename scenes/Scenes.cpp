@@ -35,6 +35,7 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     hh::AudioSystemOptions audio;
     audio.UseDevice = !options.Headless;
     engine.AddSystem<hh::AudioSystem>(audio);
+    hh::UiSystem::Install(engine);
     // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
     engine.AddSystem<hh::Renderer>();
 }

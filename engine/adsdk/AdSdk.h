@@ -143,7 +143,7 @@ public:
     virtual void Initialize(std::function<void(const AdInitializationStatus&)> onComplete) = 0;
     virtual std::shared_ptr<InterstitialAd> CreateInterstitial(std::string adUnitId) = 0;
     // The one rewarded-video object of the network, the same on every call.
-    virtual RewardBasedVideoAd& RewardBasedVideo() = 0;
+    virtual std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() = 0;
     virtual std::shared_ptr<BannerView> CreateBanner(std::string adUnitId, AdSize size,
                                                      AdPosition position) = 0;
 

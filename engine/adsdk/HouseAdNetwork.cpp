@@ -278,8 +278,8 @@ std::shared_ptr<InterstitialAd> HouseAdNetwork::CreateInterstitial(std::string a
     return std::make_shared<HouseInterstitial>(Queue(), std::move(adUnitId), state_);
 }
 
-RewardBasedVideoAd& HouseAdNetwork::RewardBasedVideo() {
-    return *rewarded_;
+std::shared_ptr<RewardBasedVideoAd> HouseAdNetwork::RewardBasedVideo() {
+    return rewarded_;
 }
 
 std::shared_ptr<BannerView> HouseAdNetwork::CreateBanner(std::string adUnitId, AdSize size,

@@ -43,7 +43,7 @@ public:
 
     void Initialize(std::function<void(const AdInitializationStatus&)> onComplete) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(std::string adUnitId) override;
-    RewardBasedVideoAd& RewardBasedVideo() override;
+    std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override;
     std::shared_ptr<BannerView> CreateBanner(std::string adUnitId, AdSize size,
                                              AdPosition position) override;
 

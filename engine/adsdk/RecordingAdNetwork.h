@@ -91,7 +91,7 @@ public:
 
     void Initialize(std::function<void(const AdInitializationStatus&)> onComplete) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(std::string adUnitId) override;
-    RewardBasedVideoAd& RewardBasedVideo() override { return *rewarded_; }
+    std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override { return rewarded_; }
     std::shared_ptr<BannerView> CreateBanner(std::string adUnitId, AdSize size,
                                              AdPosition position) override;
 

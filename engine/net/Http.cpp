@@ -95,15 +95,15 @@ HttpClient::~HttpClient() {
     curl_multi_cleanup(impl_->Multi);
 }
 
-HttpRequestPtr HttpClient::Get(std::string url) {
-    return Start(std::move(url), HttpRequest::Kind::Text);
+HttpRequestPtr HttpClient::Get(std::string url, size_t maxBodyBytes) {
+    return Start(std::move(url), HttpRequest::Kind::Text, maxBodyBytes);
 }
 
-HttpRequestPtr HttpClient::GetPicture(std::string url) {
-    return Start(std::move(url), HttpRequest::Kind::Picture);
+HttpRequestPtr HttpClient::GetPicture(std::string url, size_t maxBodyBytes) {
+    return Start(std::move(url), HttpRequest::Kind::Picture, maxBodyBytes);
 }
 
-HttpRequestPtr HttpClient::Start(std::string url, HttpRequest::Kind kind) {
+HttpRequestPtr HttpClient::Start(std::string url, HttpRequest::Kind kind, size_t maxBodyBytes) {
     HttpRequestPtr request(new HttpRequest(url, kind));
     if (!HasWebScheme(url)) {
         request->Finish(HttpResult::NetworkError, curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL));
@@ -111,7 +111,8 @@ HttpRequestPtr HttpClient::Start(std::string url, HttpRequest::Kind kind) {
     }
     auto t = std::make_unique<HttpTransfer>();
     t->Request = request;
-    t->MaxBody = settings_.MaxBodyBytes;
+    t->MaxBody =
+        maxBodyBytes > 0 ? std::min(maxBodyBytes, settings_.MaxBodyBytes) : settings_.MaxBodyBytes;
     CURL* e = curl_easy_init();
     if (!e) {
         request->Finish(HttpResult::NetworkError, curl_easy_strerror(CURLE_OUT_OF_MEMORY));
@@ -132,7 +133,7 @@ HttpRequestPtr HttpClient::Start(std::string url, HttpRequest::Kind kind) {
     }
     curl_easy_setopt(e, CURLOPT_TIMEOUT, settings_.TotalTimeoutSeconds);
     // A declared length over the cap is refused before any byte of the body arrives.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.MaxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->MaxBody));
     curl_easy_setopt(e, CURLOPT_USERAGENT, settings_.UserAgent.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -195,9 +196,8 @@ void HttpClient::Poll() {
         curl_easy_cleanup(e);
 
         if (t->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-            r.Finish(HttpResult::NetworkError, "Response body larger than " +
-                                                   std::to_string(settings_.MaxBodyBytes) +
-                                                   " bytes");
+            r.Finish(HttpResult::NetworkError,
+                     "Response body larger than " + std::to_string(t->MaxBody) + " bytes");
         } else if (code != CURLE_OK) {
             r.Finish(HttpResult::NetworkError, curl_easy_strerror(code));
         } else if (status >= 400) {

@@ -89,9 +89,10 @@ public:
 
     // Starts a GET. Only http:// and https:// addresses are fetched (also after redirects);
     // anything else ends the request at once with a network error.
-    HttpRequestPtr Get(std::string url);
+    // `maxBodyBytes` lowers the body cap for this request (0: the client's cap).
+    HttpRequestPtr Get(std::string url, size_t maxBodyBytes = 0);
     // As Get, and the body is decoded as a picture when the request succeeds.
-    HttpRequestPtr GetPicture(std::string url);
+    HttpRequestPtr GetPicture(std::string url, size_t maxBodyBytes = 0);
 
     // Moves every transfer on without waiting and finishes those that completed. Main thread.
     void Poll();
@@ -103,7 +104,7 @@ private:
     friend class HttpRequest;
     struct Impl;
 
-    HttpRequestPtr Start(std::string url, HttpRequest::Kind kind);
+    HttpRequestPtr Start(std::string url, HttpRequest::Kind kind, size_t maxBodyBytes);
     void Cancel(HttpRequest& request);
 
     HttpSettings settings_;

@@ -109,7 +109,8 @@ struct ConfigurableJoint::Impl : detail::StepHook {
             ToBt(glm::inverse(rotA) * (anchorWorld - comA), Quat(1, 0, 0, 0));
         const btTransform frameB = ToBt(glm::inverse(rotB) * (connectedWorld - comB), *RestTurn);
         btRigidBody& bodyB = b ? *b : btTypedConstraint::getFixedBody();
-        Constraint = std::make_unique<btGeneric6DofSpring2Constraint>(a, bodyB, frameA, frameB);
+        Constraint =
+            std::make_unique<btGeneric6DofSpring2Constraint>(a, bodyB, frameA, frameB, RO_XZY);
         auto& c = *Constraint;
         for (int i = 0; i < 3; ++i) {
             switch (s.Motion[i]) {
@@ -124,9 +125,11 @@ struct ConfigurableJoint::Impl : detail::StepHook {
                 break;
             }
         }
+        // Angles are taken x, then z, then y: the middle one (z, roll) is the one the solver
+        // keeps under 90 degrees, so yaw, which a towed trailer needs most, may go far.
         const float lo[3] = {glm::radians(std::min(s.Limits[1], s.Limits[2])),
-                             -glm::radians(std::clamp(std::fabs(s.Limits[3]), 0.0f, 89.0f)),
-                             -glm::radians(std::clamp(std::fabs(s.Limits[4]), 0.0f, 180.0f))};
+                             -glm::radians(std::clamp(std::fabs(s.Limits[3]), 0.0f, 180.0f)),
+                             -glm::radians(std::clamp(std::fabs(s.Limits[4]), 0.0f, 89.0f))};
         const float hi[3] = {glm::radians(std::max(s.Limits[1], s.Limits[2])), -lo[1], -lo[2]};
         for (int i = 0; i < 3; ++i) {
             switch (s.Motion[3 + i]) {
@@ -139,6 +142,13 @@ struct ConfigurableJoint::Impl : detail::StepHook {
             case JointMotion::Free:
                 c.setLimit(3 + i, 1, -1);
                 break;
+            }
+        }
+        // Locked axes pull back firmly: a towbar must not sag or stretch.
+        for (int i = 0; i < 6; ++i) {
+            if (s.Motion[i] == JointMotion::Locked) {
+                c.setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
+                c.setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, i);
             }
         }
         for (int i = 0; i < 6; ++i) {

@@ -42,8 +42,8 @@ public:
     float LinearLimit = 0.0f;        // metres, each way, for Limited linear axes
     float LowAngularXLimit = -45.0f; // degrees
     float HighAngularXLimit = 45.0f;
-    float AngularYLimit = 45.0f; // each way; kept under 90 by the solver's angle order
-    float AngularZLimit = 45.0f;
+    float AngularYLimit = 45.0f; // each way, up to 180
+    float AngularZLimit = 45.0f; // each way, under 90
     JointDrive XDrive, YDrive, ZDrive;
     JointDrive AngularXDrive, AngularYDrive, AngularZDrive;
 

@@ -57,9 +57,32 @@ struct PhysicsWorld::Impl {
     };
     std::map<std::pair<const void*, const void*>, TriggerPair> Triggers;
     std::map<std::pair<const void*, const void*>, ContactPair> Contacts;
+    // Overlaps ended by a collider or body leaving, told at the next step.
+    std::vector<TriggerPair> PendingExits;
+
+    // Forgets every pair `key` (a collider or a body) is part of, so a later object at the same
+    // address starts afresh; the overlaps it leaves end with an exit.
+    void DropPairs(const void* key) {
+        for (auto it = Triggers.begin(); it != Triggers.end();) {
+            if (it->first.first == key || it->first.second == key) {
+                PendingExits.push_back(it->second);
+                it = Triggers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = Contacts.begin(); it != Contacts.end();) {
+            if (it->first.first == key || it->first.second == key)
+                it = Contacts.erase(it);
+            else
+                ++it;
+        }
+    }
 
     Impl() {
         World.setGravity(btVector3(0, -9.81f, 0));
+        // Joints between a heavy tractor and a light trailer need more than the default 10.
+        World.getSolverInfo().m_numIterations = 20;
         // Ghost volumes need their overlaps even against resting bodies.
         World.getDispatchInfo().m_allowedCcdPenetration = 0.0001f;
     }
@@ -293,6 +316,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     auto& v = impl_->Colliders;
     v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    impl_->DropPairs(&c);
     if (ColliderState* s = c.state_.get()) {
         if (s->Object) {
             impl_->World.removeCollisionObject(s->Object.get());
@@ -364,6 +388,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     if (s.InWorld)
         impl_->World.removeRigidBody(s.Body.get());
     s.InWorld = false;
+    impl_->DropPairs(&b);
     s.ShowingInterpolated = false;
     auto& v = impl_->Bodies;
     v.erase(std::remove(v.begin(), v.end(), &b), v.end());
@@ -417,7 +442,9 @@ Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            QueryTriggers triggers) const {
     const float len = glm::length(direction);
-    if (len < 1e-6f || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))
+    // A ray from bad numbers (a NaN pose) finds nothing rather than something at random.
+    if (!(len > 1e-6f) || !std::isfinite(len) || !(maxDistance > 0.0f) ||
+        !std::isfinite(maxDistance) || !std::isfinite(origin.x + origin.y + origin.z))
         return false;
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
@@ -486,6 +513,7 @@ void PhysicsWorld::AfterUpdate() {
 void PhysicsWorld::SceneUnloading() {
     impl_->Triggers.clear();
     impl_->Contacts.clear();
+    impl_->PendingExits.clear();
 }
 
 void PhysicsWorld::FixedStep(double step) {
@@ -722,6 +750,9 @@ void PhysicsWorld::FixedStep(double step) {
     };
     std::vector<TriggerEvent> triggerEvents;
     std::vector<ContactEvent> contactEvents;
+    for (const Impl::TriggerPair& p : w.PendingExits)
+        triggerEvents.push_back({2, p.Trigger, p.Other, p.OtherBody});
+    w.PendingExits.clear();
     const int manifolds = w.Dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = w.Dispatcher.getManifoldByIndexInternal(i);
@@ -766,7 +797,7 @@ void PhysicsWorld::FixedStep(double step) {
                 triggerEvents.push_back({1, tr->Shape, oc, other->Body});
             } else if (it->second.Seen != steps_) {
                 it->second.Seen = steps_;
-                if (!it->second.Other)
+                if (!it->second.Other || !it->second.Other->IsActiveAndEnabled())
                     it->second.Other = oc;
                 triggerEvents.push_back({1, it->second.Trigger, it->second.Other, other->Body});
             }

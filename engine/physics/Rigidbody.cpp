@@ -144,7 +144,7 @@ Vec3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
-    if (state_->Body && type_ == BodyType::Dynamic)
+    if (state_->Body && type_ == BodyType::Dynamic && std::isfinite(v.x + v.y + v.z))
         state_->Body->setLinearVelocity(ToBt(v) * state_->Body->getLinearFactor());
 }
 
@@ -153,7 +153,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
-    if (state_->Body && type_ == BodyType::Dynamic)
+    if (state_->Body && type_ == BodyType::Dynamic && std::isfinite(w.x + w.y + w.z))
         state_->Body->setAngularVelocity(ToBt(w) * state_->Body->getAngularFactor());
 }
 

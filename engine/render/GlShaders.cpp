@@ -62,23 +62,34 @@ uniform float uSmooth;
 out vec4 oColor;
 
 float Shadow(vec3 n) {
+    float d = length(vWorld - uCamPos);
+    if (d > uShadowDistance)
+        return 1.0;
     vec4 sp = uShadowMat * vec4(vWorld + n * uNormalBias, 1.0);
     vec3 p = sp.xyz / sp.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0)
         return 1.0;
-    int r = uPcf / 2;
+    // Branch on the uniform, not inside the loop: a loop that skips taps still costs them all
+    // on many GPUs (and on llvmpipe).
+    float ref = p.z - 0.0015;
     float sum = 0.0;
     float count = 0.0;
-    for (int y = -2; y <= 2; ++y) {
-        for (int x = -2; x <= 2; ++x) {
-            if (abs(x) > r || abs(y) > r)
-                continue;
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.0015));
-            count += 1.0;
-        }
+    if (uPcf <= 1) {
+        sum = texture(uShadowMap, vec3(p.xy, ref));
+        count = 1.0;
+    } else if (uPcf == 2) {
+        // Four filtered compares half a texel out: a tent over 3 x 3 texels.
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                sum += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel, ref));
+        count = 4.0;
+    } else {
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, ref));
+        count = 9.0;
     }
     float s = sum / count;
-    float d = length(vWorld - uCamPos);
     float fade = clamp((d - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
     return mix(s, 1.0, fade);
 }
@@ -189,12 +200,12 @@ float Noise(vec2 p) {
 float Fbm(vec2 p) {
     float s = 0.0;
     float a = 0.5;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
         s += Noise(p) * a;
         p *= 2.03;
         a *= 0.5;
     }
-    return s / 0.96875;
+    return s / 0.9375;
 }
 
 void main() {

@@ -77,8 +77,8 @@ std::shared_ptr<SkyMaterial> SkyMaterial::Rain() {
 std::shared_ptr<SkyMaterial> SkyMaterial::Night() {
     auto s = std::make_shared<SkyMaterial>();
     s->Name = "NightSky";
-    s->Zenith = {0.01f, 0.015f, 0.04f};
-    s->Horizon = {0.05f, 0.07f, 0.13f};
+    s->Zenith = {0.015f, 0.025f, 0.07f};
+    s->Horizon = {0.07f, 0.09f, 0.17f};
     s->Ground = {0.02f, 0.02f, 0.03f};
     s->StarDensity = 1.0f;
     s->Sun = false;

@@ -20,6 +20,8 @@ public:
     float AmbientIntensity = 1.0f;
     // Take the ambient colours from the sky's gradient instead (follows skybox swaps).
     bool AmbientFromSky = true;
+    // The least ambient light there is, so a moonless night (sun at 0) still reads.
+    Vec3 AmbientFloor{0.05f, 0.06f, 0.09f};
 
     FogMode Fog = FogMode::Linear;
     Vec3 FogColor{0.72f, 0.80f, 0.90f};

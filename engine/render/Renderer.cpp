@@ -553,7 +553,7 @@ void SetVec3(GLint loc, Vec3 v) {
 
 } // namespace
 
-void Renderer::Render(int width, int height) {
+void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     stats_ = RenderStats{};
     if (width <= 0 || height <= 0 || gl_->Failed)
         return;
@@ -938,7 +938,8 @@ void Renderer::Render(int width, int height) {
     glViewport(0, 0, width, height);
 
     // UI: window pixels, straight alpha, each command with its own texture and clip.
-    if (!ui_.Commands.empty() && !ui_.Vertices.empty()) {
+    const UiDrawList& list = uiList ? *uiList : ui_;
+    if (!list.Commands.empty() && !list.Vertices.empty()) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -948,15 +949,15 @@ void Renderer::Render(int width, int height) {
         glBindVertexArray(g.UiVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.UiVbo);
         glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(ui_.Vertices.size() * sizeof(UiVertex)),
-                     ui_.Vertices.data(), GL_STREAM_DRAW);
+                     static_cast<GLsizeiptr>(list.Vertices.size() * sizeof(UiVertex)),
+                     list.Vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.UiIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(ui_.Indices.size() * sizeof(uint32_t)),
-                     ui_.Indices.data(), GL_STREAM_DRAW);
-        for (const UiDrawCommand& c : ui_.Commands) {
+                     static_cast<GLsizeiptr>(list.Indices.size() * sizeof(uint32_t)),
+                     list.Indices.data(), GL_STREAM_DRAW);
+        for (const UiDrawCommand& c : list.Commands) {
             if (c.IndexCount == 0 ||
-                static_cast<size_t>(c.FirstIndex) + c.IndexCount > ui_.Indices.size())
+                static_cast<size_t>(c.FirstIndex) + c.IndexCount > list.Indices.size())
                 continue; // a malformed command is skipped rather than read past the buffer
             if (c.Clip) {
                 const int x = static_cast<int>(std::floor(c.ClipRect.x));

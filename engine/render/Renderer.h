@@ -30,12 +30,13 @@ public:
     // Render sets them up again.
     void ReleaseGpu();
 
-    // The UI toolkit fills this each frame (clearing it first); Render draws it after the 3D
-    // cameras. It lives as long as the renderer, so the UI system may keep the reference.
+    // A draw list owned by the renderer, for code that has no list of its own to pass to Render
+    // (overlays, tests); it is drawn as it stands, so whoever fills it clears it too.
     UiDrawList& UiList() { return ui_; }
 
-    // Draws one frame into the current framebuffer of `width` x `height` pixels.
-    void Render(int width, int height);
+    // Draws one frame into the current framebuffer of `width` x `height` pixels: the 3D cameras,
+    // then `ui` on top (the UI system's list for this frame), or UiList() when `ui` is null.
+    void Render(int width, int height, const UiDrawList* ui = nullptr);
     // The framebuffer's pixels after Render, RGBA8, top row first.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
     const RenderStats& Stats() const { return stats_; }

@@ -146,8 +146,8 @@ class RewardedVideo : public ::testing::TestWithParam<VideoCase> {};
 
 TEST_P(RewardedVideo, RewardsOnlyAWatchedVideo) {
     HouseAdNetwork net(Certain());
-    RewardBasedVideoAd& v = net.RewardBasedVideo();
-    EXPECT_EQ(&v, &net.RewardBasedVideo());
+    RewardBasedVideoAd& v = *net.RewardBasedVideo();
+    EXPECT_EQ(&v, net.RewardBasedVideo().get());
     std::vector<std::string> events;
     auto note = [&](const char* e) {
         return [&events, e](RewardBasedVideoAd&, const AdEventArgs&) { events.push_back(e); };
@@ -188,14 +188,14 @@ TEST(HouseAdNetwork, OnlyOneFullScreenAdAtATime) {
     HouseAdNetwork net(Certain());
     auto a = net.CreateInterstitial("a");
     a->LoadAd(Request());
-    net.RewardBasedVideo().LoadAd(Request(), "video");
+    net.RewardBasedVideo()->LoadAd(Request(), "video");
     net.Poll(1.5);
     a->Show();
-    net.RewardBasedVideo().Show(); // refused while the card is up
-    EXPECT_TRUE(net.RewardBasedVideo().IsLoaded());
+    net.RewardBasedVideo()->Show(); // refused while the card is up
+    EXPECT_TRUE(net.RewardBasedVideo()->IsLoaded());
     net.Close();
-    net.RewardBasedVideo().Show();
-    EXPECT_FALSE(net.RewardBasedVideo().IsLoaded());
+    net.RewardBasedVideo()->Show();
+    EXPECT_FALSE(net.RewardBasedVideo()->IsLoaded());
 }
 
 struct BannerCase {

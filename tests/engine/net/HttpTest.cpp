@@ -189,6 +189,16 @@ INSTANTIATE_TEST_SUITE_P(Http, PictureCases,
                                            PictureCase{"WiderThanCap", "/wide.png", false, 0, 0}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(HttpFixture, ARequestCanLowerTheCapButNotRaiseIt) {
+    HttpClient client(Settings());
+    HttpRequestPtr lowered = client.Get(Url("/just-fits"), kCap / 2);
+    HttpRequestPtr raised = client.Get(Url("/big-declared"), kCap * 10);
+    ASSERT_TRUE(Finish(client, lowered));
+    ASSERT_TRUE(Finish(client, raised));
+    EXPECT_EQ(lowered->Error(), "Response body larger than 2048 bytes");
+    EXPECT_EQ(raised->Error(), "Response body larger than 4096 bytes");
+}
+
 TEST_F(HttpFixture, TextRequestsNeverDecode) {
     HttpClient client(Settings());
     HttpRequestPtr r = client.Get(Url("/pic.png"));

@@ -36,6 +36,7 @@ public:
 
     // Call after the routes are set.
     void Start() {
+        Http.set_tcp_nodelay(true); // no 40 ms delayed-ACK stalls between header and body
         port_ = Http.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { Http.listen_after_bind(); });
         while (!Http.is_running())
@@ -102,12 +103,12 @@ inline std::string MakePng(int w, int h, uint8_t r = 200, uint8_t g = 40, uint8_
 // Polls until `done` holds, giving the server thread time between polls. Bounded so a broken
 // transfer fails the test instead of hanging it.
 inline bool PollUntil(const std::function<void()>& poll, const std::function<bool()>& done,
-                      int maxPolls = 20000) {
+                      int maxPolls = 100000) {
     for (int i = 0; i < maxPolls; ++i) {
         poll();
         if (done())
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return done();
 }

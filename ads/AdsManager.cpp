@@ -1,0 +1,239 @@
+// Ads manager: consent, banner slots, the interstitial flow and the rewarded video.
+#include "ads/AdsManager.h"
+
+#include "ads/ConsentAdRequest.h"
+#include "engine/adsdk/AdsSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "state/GameManager.h"
+#include "state/GameUtilsKVZ.h"
+
+hh::Ref<AdsManager> AdsManager::instance;
+hh::Ref<hh::Component> AdsManager::menuOwner_;
+AdsMenu* AdsManager::menu_ = nullptr;
+
+AdsManager* AdsManager::Instance() {
+    if (AdsManager* live = instance.Get())
+        return live;
+    // Awake runs inside AddComponent and registers the new manager.
+    return hh::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+}
+
+AdsMenu* AdsManager::Menu() {
+    return menuOwner_ ? menu_ : nullptr;
+}
+
+void AdsManager::Awake() {
+    if (AdsManager* live = instance.Get(); live && live != this) {
+        hh::GameObject::Destroy(&Owner());
+        return;
+    }
+    instance = this;
+    registered_ = true;
+    hh::GameObject::DontDestroyOnLoad(&Owner());
+
+    if (!hh::Prefs::HasKey("Gdpr"))
+        hh::Prefs::SetString("Gdpr", "ShowRelevant");
+
+    hh::AdsSystem::Ensure();
+    hh::MobileAds::Network().Initialize([](const hh::AdInitializationStatus&) {});
+
+    if (!BannerHandler) {
+        hh::Log::Write("No Banner");
+    } else {
+        for (BannerClass& slot : *BannerHandler)
+            slot.InitBanner();
+    }
+
+    InitInterstitial();
+
+    rewardBasedVideo = hh::MobileAds::Network().RewardBasedVideo();
+    // Handlers reach the manager through a handle, so an event after its end touches nothing.
+    hh::Ref<AdsManager> self(this);
+    auto& v = *rewardBasedVideo;
+    using Video = hh::RewardBasedVideoAd;
+    subscriptions_ = {
+        v.OnAdLoaded.Subscribe([self](Video& s, const hh::AdEventArgs& a) {
+            if (self)
+                self->HandleRewardBasedVideoLoaded(s, a);
+        }),
+        v.OnAdFailedToLoad.Subscribe([self](Video& s, const hh::AdFailedToLoadEventArgs& a) {
+            if (self)
+                self->HandleRewardBasedVideoFailedToLoad(s, a);
+        }),
+        v.OnAdOpening.Subscribe([self](Video& s, const hh::AdEventArgs& a) {
+            if (self)
+                self->HandleRewardBasedVideoOpened(s, a);
+        }),
+        v.OnAdStarted.Subscribe([self](Video& s, const hh::AdEventArgs& a) {
+            if (self)
+                self->HandleRewardBasedVideoStarted(s, a);
+        }),
+        v.OnAdRewarded.Subscribe([self](Video& s, const hh::AdReward& a) {
+            if (self)
+                self->HandleRewardBasedVideoRewarded(s, a);
+        }),
+        v.OnAdClosed.Subscribe([self](Video& s, const hh::AdEventArgs& a) {
+            if (self)
+                self->HandleRewardBasedVideoClosed(s, a);
+        }),
+        v.OnAdLeavingApplication.Subscribe([self](Video& s, const hh::AdEventArgs& a) {
+            if (self)
+                self->HandleRewardBasedVideoLeftApplication(s, a);
+        }),
+    };
+
+    RequestRewardBasedVideo();
+}
+
+void AdsManager::OnDestroy() {
+    if (!registered_ || !rewardBasedVideo)
+        return;
+    auto& v = *rewardBasedVideo;
+    if (subscriptions_.size() == 7) {
+        v.OnAdLoaded.Unsubscribe(subscriptions_[0]);
+        v.OnAdFailedToLoad.Unsubscribe(subscriptions_[1]);
+        v.OnAdOpening.Unsubscribe(subscriptions_[2]);
+        v.OnAdStarted.Unsubscribe(subscriptions_[3]);
+        v.OnAdRewarded.Unsubscribe(subscriptions_[4]);
+        v.OnAdClosed.Unsubscribe(subscriptions_[5]);
+        v.OnAdLeavingApplication.Unsubscribe(subscriptions_[6]);
+    }
+    subscriptions_.clear();
+}
+
+hh::AdRequest AdsManager::CreateAdRequest() const {
+    return CreateConsentAdRequest();
+}
+
+void AdsManager::InitInterstitial() {
+    Interstitial = hh::MobileAds::Network().CreateInterstitial(InterstitialAdId);
+    Interstitial->LoadAd(CreateAdRequest());
+}
+
+void AdsManager::ShowInterstitial() {
+    StartRoutine("InterstitialHandler", InterstitialHandler());
+}
+
+void AdsManager::AfterAd() {
+    if (hh::GameObject* panel = AdMayAppearPanel.Get())
+        panel->SetActive(false);
+    IsMoveOn = true;
+}
+
+hh::Routine AdsManager::InterstitialHandler() {
+    IsMoveOn = false;
+    if (hh::GameObject* panel = AdMayAppearPanel.Get())
+        panel->SetActive(true);
+    int i = 0;
+    // Real time throughout: the flow also runs while the game is paused.
+    co_await hh::WaitForRealSeconds(1.0);
+    for (;;) {
+        if (Interstitial && Interstitial->IsLoaded()) {
+            Interstitial->Show();
+            InitInterstitial();
+            co_await hh::WaitForRealSeconds(1.0);
+            AfterAd();
+            co_return;
+        }
+        InitInterstitial();
+        ++i;
+        if (i >= 3) {
+            AfterAd();
+            co_return;
+        }
+        co_await hh::WaitForRealSeconds(1.0);
+    }
+}
+
+void AdsManager::RequestRewardBasedVideo() {
+    if (rewardBasedVideo)
+        rewardBasedVideo->LoadAd(CreateAdRequest(), RewardedVideoId);
+}
+
+void AdsManager::ShowRewardedVideoAd() {
+    if (!rewardBasedVideo)
+        return;
+    if (rewardBasedVideo->IsLoaded()) {
+        rewardBasedVideo->Show();
+    } else {
+        RequestRewardBasedVideo();
+        if (rewardBasedVideo->IsLoaded())
+            rewardBasedVideo->Show();
+    }
+    RequestRewardBasedVideo();
+}
+
+void AdsManager::ShowRewardedVideoAdOnMain() {
+    if (!rewardBasedVideo)
+        return;
+    if (rewardBasedVideo->IsLoaded()) {
+        rewardBasedVideo->Show();
+    } else {
+        RequestRewardBasedVideo();
+        if (rewardBasedVideo->IsLoaded())
+            rewardBasedVideo->Show();
+        else
+            RewardedVideoAdResult(false);
+    }
+    RequestRewardBasedVideo();
+}
+
+void AdsManager::HandleRewardBasedVideoLoaded(hh::RewardBasedVideoAd&, const hh::AdEventArgs&) {}
+void AdsManager::HandleRewardBasedVideoFailedToLoad(hh::RewardBasedVideoAd&,
+                                                    const hh::AdFailedToLoadEventArgs&) {}
+void AdsManager::HandleRewardBasedVideoOpened(hh::RewardBasedVideoAd&, const hh::AdEventArgs&) {}
+void AdsManager::HandleRewardBasedVideoStarted(hh::RewardBasedVideoAd&, const hh::AdEventArgs&) {}
+void AdsManager::HandleRewardBasedVideoClosed(hh::RewardBasedVideoAd&, const hh::AdEventArgs&) {}
+void AdsManager::HandleRewardBasedVideoLeftApplication(hh::RewardBasedVideoAd&,
+                                                       const hh::AdEventArgs&) {}
+
+void AdsManager::HandleRewardBasedVideoRewarded(hh::RewardBasedVideoAd&, const hh::AdReward&) {
+    // The amount the network reports is not read: the game pays its own fixed reward.
+    if (hh::SceneManager::ActiveSceneName() == kMenuScene)
+        RewardedVideoAdResult(true);
+    RequestRewardBasedVideo();
+}
+
+void AdsManager::RewardedVideoAdResult(bool result) {
+    AdsMenu* menu = Menu();
+    if (result) {
+        if (GameManager* gm = GameManager::Instance())
+            gm->UpdateCurrencyStatus(GameUtilsKVZ::VIDEO_AD_REWARD);
+        else
+            hh::Log::Warning("Video reward not credited: no GameManager");
+        if (menu)
+            menu->ShowNotificationWithScale(menu->EarnedCashMsg());
+    } else if (menu) {
+        menu->ShowNotificationWithScale(menu->NoAdAvailableMsg());
+    }
+}
+
+BannerClass* AdsManager::Slot(int index) {
+    if (!BannerHandler || index < 0 || index >= static_cast<int>(BannerHandler->size()))
+        return nullptr;
+    return &(*BannerHandler)[static_cast<size_t>(index)];
+}
+
+void AdsManager::ShowBanner(int BannerIndex) {
+    if (BannerClass* slot = Slot(BannerIndex))
+        slot->ShowBanner();
+}
+
+void AdsManager::HideBanner(int BannerIndex) {
+    if (BannerClass* slot = Slot(BannerIndex); slot && slot->BannerView())
+        slot->BannerView()->Hide();
+}
+
+void AdsManager::DestroyBanner(int BannerIndex) {
+    if (BannerClass* slot = Slot(BannerIndex))
+        slot->DestroyBanner();
+}
+
+void AdsManager::Describe(hh::StateList& out) const {
+    out.push_back({"IsMoveOn", IsMoveOn});
+    out.push_back({"InterstitialLoaded", Interstitial && Interstitial->IsLoaded()});
+    out.push_back({"RewardedVideoLoaded", rewardBasedVideo && rewardBasedVideo->IsLoaded()});
+    out.push_back({"BannerSlots", BannerHandler ? static_cast<int>(BannerHandler->size()) : -1});
+}

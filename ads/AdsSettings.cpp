@@ -1,0 +1,189 @@
+// Settings file reader for ads and cross-promotion.
+#include "ads/AdsSettings.h"
+
+#include "ads/AdsManager.h"
+#include "ads/CrossPromotionManager.h"
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::streamsize kMaxSettingsBytes = 1024 * 1024;
+
+struct Reader {
+    std::string Source;
+
+    void Bad(const std::string& key, const char* want) const {
+        hh::Log::Warning(Source + ": \"" + key + "\" should be " + want + "; default kept");
+    }
+    void String(const json& o, const char* key, std::string& out) const {
+        if (!o.contains(key))
+            return;
+        if (o[key].is_string())
+            out = o[key].get<std::string>();
+        else
+            Bad(key, "a string");
+    }
+    void Number(const json& o, const char* key, double& out) const {
+        if (!o.contains(key))
+            return;
+        if (o[key].is_number())
+            out = o[key].get<double>();
+        else
+            Bad(key, "a number");
+    }
+    template <class Int> void Integer(const json& o, const char* key, Int& out) const {
+        if (!o.contains(key))
+            return;
+        if (o[key].is_number_integer())
+            out = o[key].get<Int>();
+        else
+            Bad(key, "a whole number");
+    }
+    void Bool(const json& o, const char* key, bool& out) const {
+        if (!o.contains(key))
+            return;
+        if (o[key].is_boolean())
+            out = o[key].get<bool>();
+        else
+            Bad(key, "true or false");
+    }
+    // An enumeration by name or by its number.
+    template <class E, size_t N>
+    void Enum(const json& o, const char* key, E& out, const char* const (&names)[N]) const {
+        if (!o.contains(key))
+            return;
+        const json& v = o[key];
+        if (v.is_number_integer()) {
+            out = static_cast<E>(v.get<int32_t>());
+            return;
+        }
+        if (v.is_string()) {
+            for (size_t i = 0; i < N; ++i) {
+                if (v.get<std::string>() == names[i]) {
+                    out = static_cast<E>(i);
+                    return;
+                }
+            }
+        }
+        Bad(key, "one of the listed names or a number");
+    }
+};
+
+const char* const kPositions[] = {"TopCentre",   "TopRight",   "TopLeft",     "BottomCentre",
+                                  "BottomRight", "BottomLeft", "ScreenCentre"};
+const char* const kSizes[] = {"StandardBanner320x50_Phone_Tablets",
+                              "LargeBanner320x100_Phone_Tablets",
+                              "MediumRectangle300x250_Phone_Tablets", "AdaptiveBannerFullWidth"};
+
+} // namespace
+
+std::vector<BannerClass> AdsSettings::DefaultBanners() {
+    BannerClass slot;
+    slot.Name = "Bottom";
+    slot.Id = "house-banner";
+    slot.Banner_Sample_Position = BannerSamplePositions::BottomCentre;
+    slot.UseBannerSampleSize = true;
+    slot.Banner_Sample_Sizes = BannerSampleSizes::AdaptiveBannerFullWidth;
+    return {slot};
+}
+
+AdsSettings AdsSettings::Parse(std::string_view text, std::string_view source) {
+    AdsSettings s;
+    const json root = json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        hh::Log::Warning(std::string(source) + " is not a JSON object; default ad settings used");
+        return s;
+    }
+    Reader r{std::string(source)};
+    if (root.contains("ads") && root["ads"].is_object()) {
+        const json& ads = root["ads"];
+        r.String(ads, "interstitialAdId", s.InterstitialAdId);
+        r.String(ads, "rewardedVideoId", s.RewardedVideoId);
+        if (ads.contains("banners")) {
+            const json& list = ads["banners"];
+            if (list.is_null()) {
+                s.Banners.reset();
+            } else if (list.is_array()) {
+                s.Banners.emplace();
+                for (const json& b : list) {
+                    if (!b.is_object()) {
+                        r.Bad("banners", "a list of objects");
+                        continue;
+                    }
+                    BannerClass slot;
+                    r.String(b, "name", slot.Name);
+                    r.String(b, "id", slot.Id);
+                    r.Enum(b, "position", slot.Banner_Sample_Position, kPositions);
+                    r.Bool(b, "useSampleSize", slot.UseBannerSampleSize);
+                    r.Enum(b, "sampleSize", slot.Banner_Sample_Sizes, kSizes);
+                    r.Integer(b, "width", slot.BannerWidth);
+                    r.Integer(b, "height", slot.BannerHeight);
+                    s.Banners->push_back(std::move(slot));
+                }
+            } else {
+                r.Bad("banners", "a list or null");
+            }
+        }
+        if (ads.contains("houseNetwork") && ads["houseNetwork"].is_object()) {
+            const json& h = ads["houseNetwork"];
+            r.Number(h, "fillRate", s.HouseNetwork.FillRate);
+            r.Number(h, "loadLatencySeconds", s.HouseNetwork.LoadLatencySeconds);
+            r.Number(h, "rewardedVideoSeconds", s.HouseNetwork.RewardedVideoSeconds);
+            r.Number(h, "interstitialAutoCloseSeconds",
+                     s.HouseNetwork.InterstitialAutoCloseSeconds);
+            r.Integer(h, "seed", s.HouseNetwork.Seed);
+        }
+    }
+    if (root.contains("crossPromotion") && root["crossPromotion"].is_object()) {
+        const json& cp = root["crossPromotion"];
+        r.String(cp, "iconAdXmlFileLink", s.IconAdXmlFileLink);
+        r.String(cp, "popUpAdXmlFileLink", s.PopUpAdXmlFileLink);
+    }
+    return s;
+}
+
+AdsSettings AdsSettings::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        hh::Log::Write("No settings file at " + path.string() + "; default ad settings used");
+        return {};
+    }
+    std::string text;
+    text.resize(static_cast<size_t>(kMaxSettingsBytes) + 1);
+    in.read(text.data(), kMaxSettingsBytes + 1);
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (static_cast<std::streamsize>(text.size()) > kMaxSettingsBytes) {
+        hh::Log::Warning(path.string() + " is larger than 1 MiB; default ad settings used");
+        return {};
+    }
+    return Parse(text, path.string());
+}
+
+std::filesystem::path AdsSettings::DefaultPath() {
+    if (const char* env = std::getenv("HH_SETTINGS"); env && *env)
+        return env;
+    return std::filesystem::path("assets") / "settings.json";
+}
+
+void AdsSettings::ApplyTo(AdsManager& ads) const {
+    ads.InterstitialAdId = InterstitialAdId;
+    ads.RewardedVideoId = RewardedVideoId;
+    ads.BannerHandler = Banners;
+}
+
+void AdsSettings::ApplyTo(CrossPromotionManager& crossPromotion) const {
+    crossPromotion.IconAdXmlFileLink = IconAdXmlFileLink;
+    crossPromotion.PopUpAdXmlFileLink = PopUpAdXmlFileLink;
+}
+
+void AdsSettings::InstallHouseNetwork() const {
+    hh::MobileAds::SetNetwork(std::make_shared<hh::HouseAdNetwork>(HouseNetwork));
+}

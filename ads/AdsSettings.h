@@ -1,0 +1,42 @@
+// Advertising and cross-promotion settings read at start-up from a JSON file (by default
+// assets/settings.json, or the file named by $HH_SETTINGS): ad unit ids, banner slots, the
+// house-ad network's fill rate and timing, and the two feed addresses. A missing or broken
+// file, or a field of the wrong type, falls back to the defaults with a log line.
+#pragma once
+
+#include "ads/BannerClass.h"
+#include "engine/adsdk/HouseAdNetwork.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class AdsManager;
+class CrossPromotionManager;
+
+struct AdsSettings {
+    std::string InterstitialAdId = "house-interstitial";
+    std::string RewardedVideoId = "house-rewarded";
+    // Absent ("banners": null): no slots, and the ads manager logs "No Banner".
+    std::optional<std::vector<BannerClass>> Banners = DefaultBanners();
+    hh::HouseAdSettings HouseNetwork;
+    // Empty: that cross-promotion spot stays hidden.
+    std::string IconAdXmlFileLink;
+    std::string PopUpAdXmlFileLink;
+
+    static std::vector<BannerClass> DefaultBanners();
+
+    static AdsSettings Parse(std::string_view json, std::string_view source = "settings");
+    static AdsSettings Load(const std::filesystem::path& path);
+    // $HH_SETTINGS when set, else assets/settings.json under the working directory.
+    static std::filesystem::path DefaultPath();
+
+    // Fills the configured fields of the managers (before their creation step runs, that is
+    // inside a scene construction).
+    void ApplyTo(AdsManager& ads) const;
+    void ApplyTo(CrossPromotionManager& crossPromotion) const;
+    // Makes a house-ad network with these settings the process-wide network.
+    void InstallHouseNetwork() const;
+};

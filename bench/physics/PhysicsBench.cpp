@@ -1,0 +1,76 @@
+// Fixed steps per second of the test drive: the tractor towing its trailer round a circle on
+// the terrain, headless with every engine system installed; and the same rig on bare physics,
+// to tell the simulation's share from the rest of the frame.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/vehicle/TrailerController.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleRigs.h"
+#include "scenes/Scenes.h"
+#include "scenes/TestDriveScene.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace hh;
+
+namespace {
+
+void DriveInCircles(VehicleController& vehicle) {
+    vehicle.ReadDeviceInput = false;
+    vehicle.SetInputs(0.7f, 0.0f, 0.5f);
+}
+
+void BM_TestDriveFixedSteps(benchmark::State& state) {
+    Log::SetEcho(false);
+    Platform::SetHeadless(true);
+    Prefs::OpenInMemory();
+    Engine engine;
+    InstallSystems(engine, SetupOptions{true});
+    RegisterScenes(engine);
+    engine.LoadSceneNow("TestDrive");
+    engine.Step(Engine::kFixedStep);
+    CoupleTestDriveTrailer();
+    auto* vehicle = engine.Find("Tractor")->GetComponent<VehicleController>();
+    DriveInCircles(*vehicle);
+    engine.Advance(3.0, Engine::kFixedStep); // under way, coupling settled
+    for (auto _ : state)
+        engine.Step(Engine::kFixedStep); // one frame, one fixed step
+    state.SetItemsProcessed(state.iterations());
+    state.counters["km/h"] = vehicle->SpeedKmh();
+}
+BENCHMARK(BM_TestDriveFixedSteps)->Unit(benchmark::kMicrosecond);
+
+void BM_TractorAndTrailerPhysicsOnly(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->Size = Vec3(400, 1, 400);
+    TractorRig tractor = BuildTractor("Tractor", Vec3(0));
+    TrailerRig trailer =
+        BuildTrailer("Trailer", Vec3(0, 0, TractorRig::kHitchZ - TrailerRig::kHitchZ));
+    auto* joint = trailer.Root->GetComponent<ConfigurableJoint>();
+    joint->ConnectedBody = tractor.Root->GetComponent<Rigidbody>();
+    trailer.Root->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::None);
+    trailer.WheelColliders->SetActive(true);
+    trailer.Root->GetComponent<TrailerController>()->SetEnabled(true);
+    trailer.Root->GetTransform().SetParent(&tractor.Root->GetTransform(), true);
+    auto* vehicle = tractor.Root->GetComponent<VehicleController>();
+    vehicle->StartEngine();
+    DriveInCircles(*vehicle);
+    engine.Advance(3.0, Engine::kFixedStep);
+    for (auto _ : state)
+        engine.Step(Engine::kFixedStep);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TractorAndTrailerPhysicsOnly)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

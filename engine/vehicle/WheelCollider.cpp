@@ -1,0 +1,2 @@
+// WheelCollider: a plain description read by the raycast wheel set each step.
+#include "engine/vehicle/WheelCollider.h"
