@@ -1,11 +1,12 @@
-// Mesh-built tractors and trailers. Each tractor has its own paint, size and cab; bigger ones
-// cost more, and they look it.
+// Mesh-built tractors and trailers, in the proportions and colours of the driving scene's
+// vehicles: chassis, bonnet, glass cab, roof, exhaust and big rear wheels; a bed with sides, a
+// front board and a tow bar.
 #include "scenes/VehicleModels.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ProceduralTextures.h"
+#include "scenes/GamePlaySceneParts.h"
 
 #include <string>
 
@@ -17,151 +18,104 @@ using hh::GameObject;
 using hh::Vec3;
 using hh::Vec4;
 
-struct TractorStyle {
+struct TrailerLook {
+    const char* Name;
     Vec4 Paint;
-    Vec4 Rim;
-    float Scale;       // overall size
-    float RearWheel;   // radius of the big rear wheels
-    bool ClosedCab;    // glass cab, or an open seat under a roll bar
-    bool FrontWeights; // a ballast block on the nose
+    float Length, Width, Wheel, Reach;
 };
-
-constexpr TractorStyle kTractors[kTractorCount] = {
-    {{0.78f, 0.12f, 0.08f, 1.0f}, {0.90f, 0.78f, 0.20f, 1.0f}, 0.92f, 0.85f, false, false},
-    {{0.12f, 0.45f, 0.18f, 1.0f}, {0.95f, 0.85f, 0.15f, 1.0f}, 0.97f, 0.92f, true, false},
-    {{0.15f, 0.30f, 0.70f, 1.0f}, {0.85f, 0.85f, 0.88f, 1.0f}, 1.00f, 0.98f, true, true},
-    {{0.90f, 0.50f, 0.08f, 1.0f}, {0.20f, 0.20f, 0.22f, 1.0f}, 1.05f, 1.02f, true, true},
-    {{0.85f, 0.80f, 0.70f, 1.0f}, {0.70f, 0.10f, 0.10f, 1.0f}, 1.10f, 1.08f, true, true},
-    {{0.10f, 0.10f, 0.12f, 1.0f}, {0.90f, 0.25f, 0.10f, 1.0f}, 1.16f, 1.14f, true, true},
+constexpr TrailerLook kTrailers[kTrailerCount] = {
+    {"Trailer1", {0.55f, 0.35f, 0.18f, 1}, 5.0f, 2.2f, 0.45f, 3.9f},
+    {"Trailer2", {0.25f, 0.45f, 0.25f, 1}, 5.4f, 2.3f, 0.50f, 4.1f},
+    {"Trailer3", {0.60f, 0.60f, 0.62f, 1}, 5.6f, 2.4f, 0.55f, 4.2f},
 };
+constexpr float kHitchHeight = 0.8f;
 
-struct TrailerStyle {
-    Vec4 Paint;
-    int Kind; // 0 flatbed, 1 tipper, 2 tanker
-};
+hh::MaterialPtr Paint(const std::string& name, Vec4 color, float smooth) {
+    auto m = hh::Material::Make(name, color);
+    m->Smoothness = smooth;
+    return m;
+}
 
-constexpr TrailerStyle kTrailers[kTrailerCount] = {
-    {{0.20f, 0.42f, 0.70f, 1.0f}, 0},
-    {{0.75f, 0.15f, 0.12f, 1.0f}, 1},
-    {{0.80f, 0.82f, 0.85f, 1.0f}, 2},
-};
-
-GameObject* Part(const char* name, hh::MeshPtr mesh, hh::MaterialPtr material, Vec3 position,
-                 GameObject* parent, Vec3 euler = Vec3(0.0f)) {
-    GameObject* o = GameObject::Create(name, parent);
+void Add(const std::string& name, GameObject& parent, hh::MeshPtr mesh, hh::MaterialPtr material,
+         Vec3 position, Vec3 euler = Vec3(0.0f)) {
+    GameObject* o = GameObject::Create(name, &parent);
     o->GetTransform().SetLocalPosition(position);
     o->GetTransform().SetLocalEulerAngles(euler);
     o->AddComponent<hh::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
-
-void Wheel(const char* name, float radius, float width, Vec3 at, GameObject* parent,
-           const hh::MaterialPtr& tyre, const hh::MaterialPtr& rim) {
-    GameObject* w =
-        Part(name, hh::Mesh::Cylinder(radius, width, 28), tyre, at, parent, {0.0f, 0.0f, 90.0f});
-    Part("Rim", hh::Mesh::Cylinder(radius * 0.55f, width + 0.04f, 20), rim, Vec3(0.0f), w);
 }
 
 } // namespace
 
-hh::GameObject* BuildTractorModel(int index, hh::GameObject* parent) {
+void AddTractorMeshes(int index, GameObject& t) {
+    const gameplay_scene::TractorLook& look = gameplay_scene::TractorLooks()[index];
+    auto paint = Paint(std::string(look.Name) + "Paint", look.Paint, 0.6f);
+    auto tyre = Paint("Tyre", {0.07f, 0.07f, 0.07f, 1}, 0.1f);
+    auto rim = Paint("Rim", {0.85f, 0.75f, 0.2f, 1}, 0.5f);
+    auto glass = Paint("Glass", {0.5f, 0.7f, 0.85f, 0.35f}, 0.9f);
+    glass->Transparent = true;
+    const float L = look.Length, W = look.Width, R = look.RearWheel, F = look.FrontWheel;
+
+    Add("Chassis", t, hh::Mesh::Box({W * 0.55f, 0.7f, L * 0.9f}), paint, {0, R + 0.1f, 0});
+    Add("Bonnet", t, hh::Mesh::Box({W * 0.5f, 0.8f, L * 0.45f}), paint, {0, R + 0.6f, L * 0.22f});
+    Add("Cab", t, hh::Mesh::Box({W * 0.75f, look.CabHeight, L * 0.32f}), glass,
+        {0, R + 0.45f + look.CabHeight * 0.5f, -L * 0.22f});
+    Add("Roof", t, hh::Mesh::Box({W * 0.82f, 0.1f, L * 0.36f}), paint,
+        {0, R + 0.5f + look.CabHeight, -L * 0.22f});
+    Add("Exhaust", t, hh::Mesh::Cylinder(0.07f, 1.2f, 8), tyre, {W * 0.2f, R + 1.4f, L * 0.3f});
+    const Vec3 wheels[] = {{-W * 0.5f, R, -L * 0.25f},
+                           {W * 0.5f, R, -L * 0.25f},
+                           {-W * 0.45f, F, L * 0.35f},
+                           {W * 0.45f, F, L * 0.35f}};
+    for (int i = 0; i < 4; ++i) {
+        const float r = i < 2 ? R : F;
+        Add("Wheel", t, hh::Mesh::Cylinder(r, i < 2 ? 0.5f : 0.35f, 24), tyre, wheels[i],
+            {0, 0, 90});
+        Add("Rim", t, hh::Mesh::Cylinder(r * 0.55f, i < 2 ? 0.52f : 0.37f, 16), rim, wheels[i],
+            {0, 0, 90});
+    }
+}
+
+void AddTrailerMeshes(int index, GameObject& t) {
+    const TrailerLook& look = kTrailers[index];
+    auto paint = Paint(std::string(look.Name) + "Paint", look.Paint, 0.3f);
+    auto tyre = Paint("Tyre", {0.07f, 0.07f, 0.07f, 1}, 0.1f);
+    auto steel = Paint("Steel", {0.35f, 0.35f, 0.38f, 1}, 0.6f);
+    const float L = look.Length, W = look.Width, R = look.Wheel;
+    const float bedY = R + 0.45f;
+
+    Add("Bed", t, hh::Mesh::Box({W, 0.2f, L}), paint, {0, bedY, 0.3f});
+    for (float side : {-1.0f, 1.0f})
+        Add("Side", t, hh::Mesh::Box({0.08f, 0.5f, L}), paint,
+            {side * W * 0.5f, bedY + 0.35f, 0.3f});
+    Add("Front", t, hh::Mesh::Box({W, 0.8f, 0.08f}), paint, {0, bedY + 0.5f, 0.3f + L * 0.5f});
+    const float barStart = 0.3f + L * 0.5f, barEnd = look.Reach;
+    Add("TowBar", t, hh::Mesh::Box({0.12f, 0.12f, barEnd - barStart}), steel,
+        {0, kHitchHeight, (barStart + barEnd) * 0.5f});
+    for (float side : {-1.0f, 1.0f})
+        Add("Wheel", t, hh::Mesh::Cylinder(R, 0.4f, 20), tyre, {side * (W * 0.5f + 0.2f), R, 0},
+            {0, 0, 90});
+}
+
+GameObject* BuildTractorModel(int index, GameObject* parent) {
     if (index < 0 || index >= kTractorCount)
         return nullptr;
-    const TractorStyle& s = kTractors[index];
     GameObject* root = GameObject::Create("Tractor" + std::to_string(index + 1), parent);
-    GameObject* body = GameObject::Create("Body", root);
-    body->GetTransform().SetLocalScale(Vec3(s.Scale));
-
-    auto paint = hh::Material::Make("TractorPaint", s.Paint);
-    paint->Smoothness = 0.65f;
-    auto dark = hh::Material::Make("Tyre", Vec4(0.06f, 0.06f, 0.06f, 1.0f));
-    auto rim = hh::Material::Make("Rim", s.Rim);
-    rim->Smoothness = 0.5f;
-    auto metal = hh::Material::Make("Metal", Vec4(0.25f, 0.25f, 0.27f, 1.0f));
-    metal->Smoothness = 0.7f;
-
-    const float rear = s.RearWheel;
-    Part("Chassis", hh::Mesh::Box({1.1f, 0.5f, 3.6f}), metal, {0.0f, 0.75f, 0.3f}, body);
-    Part("Hood", hh::Mesh::Box({1.2f, 0.85f, 1.9f}), paint, {0.0f, 1.35f, 1.25f}, body);
-    Part("Grille", hh::Mesh::Box({1.05f, 0.7f, 0.06f}), metal, {0.0f, 1.32f, 2.22f}, body);
-    Part("Fenders", hh::Mesh::Box({2.3f, 0.12f, 1.5f}), paint, {0.0f, rear * 2.0f + 0.1f, -0.75f},
-         body);
-    if (s.ClosedCab) {
-        auto glass = hh::Material::Make("Glass", Vec4(0.55f, 0.75f, 0.9f, 0.35f));
-        glass->Transparent = true;
-        glass->Smoothness = 0.95f;
-        Part("Cab", hh::Mesh::Box({1.45f, 1.45f, 1.5f}), glass, {0.0f, 2.45f, -0.7f}, body);
-        Part("Roof", hh::Mesh::Box({1.6f, 0.12f, 1.65f}), paint, {0.0f, 3.22f, -0.7f}, body);
-    } else {
-        Part("Seat", hh::Mesh::Box({0.6f, 0.5f, 0.6f}), dark, {0.0f, 2.0f, -0.8f}, body);
-        Part("RollBarL", hh::Mesh::Box({0.08f, 1.6f, 0.08f}), metal, {-0.6f, 2.6f, -1.2f}, body);
-        Part("RollBarR", hh::Mesh::Box({0.08f, 1.6f, 0.08f}), metal, {0.6f, 2.6f, -1.2f}, body);
-        Part("RollBarTop", hh::Mesh::Box({1.28f, 0.08f, 0.08f}), metal, {0.0f, 3.4f, -1.2f}, body);
-    }
-    if (s.FrontWeights)
-        Part("Ballast", hh::Mesh::Box({0.9f, 0.5f, 0.35f}), metal, {0.0f, 0.95f, 2.45f}, body);
-    Part("Exhaust", hh::Mesh::Cylinder(0.07f, 1.3f, 12), metal, {0.42f, 2.3f, 1.7f}, body);
-    auto lamp = hh::Material::Make("Headlamp", Vec4(1.0f, 0.95f, 0.8f, 1.0f));
-    lamp->Emission = Vec3(0.6f, 0.55f, 0.4f);
-    Part("HeadlightL", hh::Mesh::Box({0.22f, 0.16f, 0.05f}), lamp, {-0.4f, 1.55f, 2.23f}, body);
-    Part("HeadlightR", hh::Mesh::Box({0.22f, 0.16f, 0.05f}), lamp, {0.4f, 1.55f, 2.23f}, body);
-
-    Wheel("WheelRL", rear, 0.55f, {-1.05f, rear, -0.75f}, body, dark, rim);
-    Wheel("WheelRR", rear, 0.55f, {1.05f, rear, -0.75f}, body, dark, rim);
-    Wheel("WheelFL", 0.55f, 0.38f, {-0.85f, 0.55f, 1.75f}, body, dark, rim);
-    Wheel("WheelFR", 0.55f, 0.38f, {0.85f, 0.55f, 1.75f}, body, dark, rim);
-    Part("Hitch", hh::Mesh::Box({0.25f, 0.2f, 0.45f}), metal, {0.0f, 0.7f, -1.65f}, body);
+    AddTractorMeshes(index, *root);
     return root;
 }
 
-hh::GameObject* BuildTrailerModel(int index, hh::GameObject* parent) {
+GameObject* BuildTrailerModel(int index, GameObject* parent) {
     if (index < 0 || index >= kTrailerCount)
         return nullptr;
-    const TrailerStyle& s = kTrailers[index];
     GameObject* root = GameObject::Create("Trailer" + std::to_string(index + 1), parent);
-    auto paint = hh::Material::Make("TrailerPaint", s.Paint);
-    paint->Smoothness = 0.5f;
-    auto tyre = hh::Material::Make("Tyre", Vec4(0.06f, 0.06f, 0.06f, 1.0f));
-    auto rim = hh::Material::Make("Rim", Vec4(0.8f, 0.8f, 0.82f, 1.0f));
-    auto metal = hh::Material::Make("Metal", Vec4(0.25f, 0.25f, 0.27f, 1.0f));
-
-    Part("Drawbar", hh::Mesh::Box({0.18f, 0.15f, 1.6f}), metal, {0.0f, 0.75f, 2.9f}, root);
-    Part("Bed", hh::Mesh::Box({2.3f, 0.25f, 4.6f}), paint, {0.0f, 1.05f, 0.0f}, root);
-    switch (s.Kind) {
-    case 0: {
-        auto wood = hh::Material::Make("Deck", Vec4(0.85f, 0.7f, 0.5f, 1.0f),
-                                       hh::ProceduralTextures::Wood());
-        wood->Tiling = hh::Vec2(2.0f, 3.0f);
-        Part("Deck", hh::Mesh::Box({2.2f, 0.05f, 4.5f}), wood, {0.0f, 1.2f, 0.0f}, root);
-        Part("Headboard", hh::Mesh::Box({2.3f, 0.6f, 0.08f}), paint, {0.0f, 1.5f, 2.26f}, root);
-        break;
-    }
-    case 1:
-        Part("SideL", hh::Mesh::Box({0.08f, 1.1f, 4.6f}), paint, {-1.11f, 1.7f, 0.0f}, root);
-        Part("SideR", hh::Mesh::Box({0.08f, 1.1f, 4.6f}), paint, {1.11f, 1.7f, 0.0f}, root);
-        Part("Front", hh::Mesh::Box({2.3f, 1.1f, 0.08f}), paint, {0.0f, 1.7f, 2.26f}, root);
-        Part("Tailgate", hh::Mesh::Box({2.3f, 1.1f, 0.08f}), metal, {0.0f, 1.7f, -2.26f}, root);
-        break;
-    default: {
-        GameObject* tank = Part("Tank", hh::Mesh::Cylinder(1.0f, 4.4f, 28), paint,
-                                {0.0f, 2.15f, 0.0f}, root, {90.0f, 0.0f, 0.0f});
-        tank->GetComponent<hh::MeshRenderer>()->Material->Smoothness = 0.85f;
-        Part("Hatch", hh::Mesh::Cylinder(0.3f, 0.2f, 16), metal, {0.0f, 3.2f, 0.6f}, root);
-        break;
-    }
-    }
-    Wheel("WheelL", 0.6f, 0.42f, {-1.3f, 0.6f, -0.6f}, root, tyre, rim);
-    Wheel("WheelR", 0.6f, 0.42f, {1.3f, 0.6f, -0.6f}, root, tyre, rim);
+    AddTrailerMeshes(index, *root);
+    // On the stand it carries hay, so the bed reads as a trailer at a glance.
+    const TrailerLook& look = kTrailers[index];
+    auto hay = Paint("Hay", {0.9f, 0.78f, 0.35f, 1}, 0.2f);
+    for (int i = 0; i < 3; ++i)
+        Add("HayBale", *root, hh::Mesh::Cylinder(0.55f, look.Width * 0.8f, 20), hay,
+            {0, look.Wheel + 1.1f, 0.3f - look.Length * 0.3f + i * look.Length * 0.3f}, {0, 0, 90});
     return root;
-}
-
-hh::Vec3 TractorHitchPoint(int index) {
-    const float scale = index >= 0 && index < kTractorCount ? kTractors[index].Scale : 1.0f;
-    return Vec3(0.0f, 0.7f, -1.85f) * scale;
-}
-
-hh::Vec3 TrailerDrawbarPoint(int) {
-    return {0.0f, 0.75f, 3.7f};
 }
 
 } // namespace vehicle_models

@@ -1,6 +1,6 @@
-// The look of the six tractors and three trailers, built from meshes in code: the showroom's
-// stand and the driving scene build the same models from here. Visual only (no bodies or
-// colliders); +Z is forward, the ground is at y = 0, the tractor's hitch is at its rear.
+// The look of the six tractors and three trailers, built from meshes in code, so the showroom's
+// stand shows the very models the driving scene drives. Visual only (no bodies or colliders);
+// +Z is forward, the ground is at y = 0.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -10,14 +10,15 @@ namespace vehicle_models {
 constexpr int kTractorCount = 6;
 constexpr int kTrailerCount = 3;
 
-// Tractor `index` (0-based catalog order) as an object named "Tractor<index+1>" under `parent`,
-// or null for an index outside the catalog.
+// Tractor `index` (catalog order, the proportions of the driving scene's tractors) as an object
+// named "Tractor<index+1>" under `parent`; null for an index outside the catalog.
 hh::GameObject* BuildTractorModel(int index, hh::GameObject* parent = nullptr);
-// Trailer `index` as "Trailer<index+1>": a flatbed, a high-sided tipper, a tanker.
+// Trailer `index` as "Trailer<index+1>", with a load of hay bales on its bed.
 hh::GameObject* BuildTrailerModel(int index, hh::GameObject* parent = nullptr);
 
-// Where a tractor's hitch pin and a trailer's drawbar eye sit in their own frames.
-hh::Vec3 TractorHitchPoint(int index);
-hh::Vec3 TrailerDrawbarPoint(int index);
+// The meshes of one tractor or trailer under an existing object (the driving scene's vehicles
+// add their bodies and controls around them).
+void AddTractorMeshes(int index, hh::GameObject& root);
+void AddTrailerMeshes(int index, hh::GameObject& root);
 
 } // namespace vehicle_models
