@@ -1,24 +1,39 @@
-// The look of the six tractors and three trailers, built from meshes in code, so the showroom's
-// stand shows the very models the driving scene drives. Visual only (no bodies or colliders);
-// +Z is forward, the ground is at y = 0.
+// The looks of the six tractors and three trailers, built from meshes in code: the driving
+// scene puts them over its physics rigs and the showroom's stand shows the very same models.
+// Visual only (no bodies or colliders); +Z is forward.
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+#include <array>
 
 namespace vehicle_models {
 
 constexpr int kTractorCount = 6;
 constexpr int kTrailerCount = 3;
 
-// Tractor `index` (catalog order, the proportions of the driving scene's tractors) as an object
-// named "Tractor<index+1>" under `parent`; null for an index outside the catalog.
-hh::GameObject* BuildTractorModel(int index, hh::GameObject* parent = nullptr);
-// Trailer `index` as "Trailer<index+1>", with a load of hay bales on its bed.
-hh::GameObject* BuildTrailerModel(int index, hh::GameObject* parent = nullptr);
+// Trailer looks and weights; the physics rig (bed, drawbar, axle) is the same for all three.
+struct TrailerLook {
+    const char* Name;
+    hh::Vec4 Paint;
+    float SideHeight; // 0: a flatbed
+    float MassKg;
+};
+const std::array<TrailerLook, kTrailerCount>& TrailerLooks();
 
-// The meshes of one tractor or trailer under an existing object (the driving scene's vehicles
-// add their bodies and controls around them).
-void AddTractorMeshes(int index, hh::GameObject& root);
-void AddTrailerMeshes(int index, hh::GameObject& root);
+// The "Looks" object of tractor or trailer `index` (catalog order) under `parent`, placed about
+// the rig's origin (the driving scene's body centre); null for an index outside the catalog.
+hh::GameObject* BuildTractorLooks(int index, hh::GameObject* parent);
+hh::GameObject* BuildTrailerLooks(int index, hh::GameObject* parent);
+
+// How far below the rig's origin the wheels touch the ground.
+constexpr float kTractorGroundDepth = 0.95f;
+constexpr float kTrailerGroundDepth = 0.88f;
+
+// A stand-alone model named "Tractor<index+1>" / "Trailer<index+1>" under `parent`, standing on
+// its wheels at the parent's origin: the showroom's models.
+hh::GameObject* BuildTractorModel(int index, hh::GameObject* parent = nullptr);
+hh::GameObject* BuildTrailerModel(int index, hh::GameObject* parent = nullptr);
 
 } // namespace vehicle_models
