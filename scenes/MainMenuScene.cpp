@@ -79,7 +79,7 @@ void BuildYard() {
     wood->Tiling = Vec2(3.0f, 2.0f);
     auto roof = hh::Material::Make("BarnRoof", Vec4(0.35f, 0.36f, 0.40f, 1.0f));
     GameObject* barn = GameObject::Create("Barn");
-    barn->GetTransform().SetPosition({-14.0f, 0.0f, -16.0f});
+    barn->GetTransform().SetPosition({-30.0f, 0.0f, -36.0f});
     barn->GetTransform().SetEulerAngles({0.0f, 25.0f, 0.0f});
     Mesh("Walls", hh::Mesh::Box({10.0f, 6.0f, 14.0f}), wood, {0.0f, 3.0f, 0.0f}, barn);
     Mesh("RoofL", hh::Mesh::Box({6.2f, 0.25f, 14.6f}), roof, {-2.4f, 7.2f, 0.0f}, barn,
@@ -89,8 +89,8 @@ void BuildYard() {
 
     auto silo = hh::Material::Make("Silo", Vec4(0.80f, 0.82f, 0.85f, 1.0f));
     silo->Smoothness = 0.8f;
-    Mesh("Silo", hh::Mesh::Cylinder(3.0f, 14.0f, 28), silo, {-24.0f, 7.0f, -4.0f});
-    Mesh("SiloTop", hh::Mesh::Cone(3.2f, 2.5f, 28), roof, {-24.0f, 14.0f, -4.0f});
+    Mesh("Silo", hh::Mesh::Cylinder(3.0f, 14.0f, 28), silo, {-46.0f, 7.0f, -18.0f});
+    Mesh("SiloTop", hh::Mesh::Cone(3.2f, 2.5f, 28), roof, {-46.0f, 14.0f, -18.0f});
 
     auto hay =
         hh::Material::Make("Hay", Vec4(0.88f, 0.74f, 0.40f, 1.0f), hh::ProceduralTextures::Sand());
@@ -130,8 +130,8 @@ Stand BuildStand() {
     metal->Smoothness = 0.8f;
     auto ring = hh::Material::Make("StandRing", Vec4(1.0f, 0.78f, 0.2f, 1.0f));
     GameObject* root =
-        Mesh("ShowroomStand", hh::Mesh::Cylinder(5.0f, 0.4f, 48), metal, {0.0f, 0.2f, 0.0f});
-    Mesh("StandRing", hh::Mesh::Cylinder(5.15f, 0.3f, 48), ring, {0.0f, -0.06f, 0.0f}, root);
+        Mesh("ShowroomStand", hh::Mesh::Cylinder(4.2f, 0.4f, 48), metal, {0.0f, 0.2f, 0.0f});
+    Mesh("StandRing", hh::Mesh::Cylinder(4.35f, 0.3f, 48), ring, {0.0f, -0.06f, 0.0f}, root);
     GameObject* models = GameObject::Create("StandModels", root);
     models->GetTransform().SetLocalPosition({0.0f, 0.2f, 0.0f});
     models->GetTransform().SetLocalEulerAngles({0.0f, 35.0f, 0.0f});
@@ -145,7 +145,7 @@ Stand BuildStand() {
     for (const auto& m : stand.Trailers)
         m->SetActive(false);
     stand.Pivot = GameObject::Create("StandPivot");
-    stand.Pivot->GetTransform().SetPosition({0.0f, 1.6f, 0.0f});
+    stand.Pivot->GetTransform().SetPosition({0.0f, 1.3f, 0.0f});
     return stand;
 }
 
@@ -160,7 +160,7 @@ GameObject* Page(const char* name, GameObject* canvas, bool onScreen) {
 }
 
 void Title(GameObject* page, const std::string& text) {
-    Label("Title", page, text, 84.0f, {0.5f, 0.9f}, {1400.0f, 120.0f});
+    Label("Title", page, text, 80.0f, {0.5f, 0.8f}, {1400.0f, 110.0f});
 }
 
 hh::Button* Back(const std::string& name, GameObject* page) {
@@ -192,6 +192,16 @@ void AddLock(GameObject* button, Vec2 size) {
     button->AddComponent<LockedLook>();
 }
 
+// A pop-up's root: full screen, closed (zero scale), with a shade that dims and blocks the page
+// behind it while open.
+GameObject* Modal(const char* name, GameObject* canvas) {
+    GameObject* root = hh::ui::CreateRect(name, canvas, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    root->GetComponent<hh::RectTransform>()->Stretch();
+    hh::ui::CreateImage("Shade", root, {0.5f, 0.5f}, {6000.0f, 4000.0f}, {}, kShade);
+    root->GetTransform().SetLocalScale(Vec3(0.0f));
+    return root;
+}
+
 hh::GameObject* Message(const char* name, GameObject* parent, const std::string& text,
                         Vec4 accent) {
     GameObject* box = Box(name, parent, {0.5f, 0.5f}, {980.0f, 200.0f}, {0.0f, 120.0f});
@@ -210,7 +220,7 @@ void StatRow(GameObject* box, int row, const char* label, const char* field,
           {0.0f, y + 14.0f})
         ->Alignment = hh::TextAnchor::MiddleLeft;
     hh::ui::CreateImage(std::string(label) + "BarBack", box, {0.5f, 0.5f}, {360.0f, 22.0f},
-                        {0.0f, y - 20.0f}, Vec4(0.2f, 0.2f, 0.22f, 1.0f));
+                        {0.0f, y - 20.0f}, Vec4(0.35f, 0.36f, 0.38f, 1.0f));
     hh::Image* fill =
         hh::ui::CreateImage(field, box, {0.5f, 0.5f}, {360.0f, 22.0f}, {0.0f, y - 20.0f}, kGreen);
     fill->Type = hh::ImageType::Filled;
@@ -296,10 +306,10 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     StatRow(stats, 1, "Suspension", "SuspensionFillBarKVZ", menu->SuspensionFillBarKVZ);
     StatRow(stats, 2, "Brakes", "BrakesFillBarKVZ", menu->BrakesFillBarKVZ);
     StatRow(stats, 3, "Torque", "TorqueFillBarKVZ", menu->TorqueFillBarKVZ);
-    Button("TractorLeftArrow", tractors, "<", {0.5f, 0.45f}, {130.0f, 160.0f}, {-600.0f, 0.0f},
+    Button("TractorLeftArrow", tractors, "<", {0.5f, 0.45f}, {130.0f, 160.0f}, {-380.0f, 0.0f},
            kBlue)
         ->OnClick.AddListener([menu] { menu->OnTruckSelectionLeftArrowButtonClicked(); });
-    Button("TractorRightArrow", tractors, ">", {0.5f, 0.45f}, {130.0f, 160.0f}, {600.0f, 0.0f},
+    Button("TractorRightArrow", tractors, ">", {0.5f, 0.45f}, {130.0f, 160.0f}, {380.0f, 0.0f},
            kBlue)
         ->OnClick.AddListener([menu] { menu->OnTruckSelectionRightArrowButtonClicked(); });
     hh::Button* tractorPlay = Button("PlayButtonOnTractorSelectionKVZ", tractors, "NEXT",
@@ -316,10 +326,10 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     menu->TrailerSelectionPanelKVZ = trailers;
     Title(trailers, "Choose your trailer");
     Back("TrailerBackButton", trailers)->OnClick.AddListener([menu] { menu->OnBackClick(4); });
-    Button("TrailerLeftArrow", trailers, "<", {0.5f, 0.45f}, {130.0f, 160.0f}, {-600.0f, 0.0f},
+    Button("TrailerLeftArrow", trailers, "<", {0.5f, 0.45f}, {130.0f, 160.0f}, {-380.0f, 0.0f},
            kBlue)
         ->OnClick.AddListener([menu] { menu->OnTrailerSelectionLeftArrowButtonClicked(); });
-    Button("TrailerRightArrow", trailers, ">", {0.5f, 0.45f}, {130.0f, 160.0f}, {600.0f, 0.0f},
+    Button("TrailerRightArrow", trailers, ">", {0.5f, 0.45f}, {130.0f, 160.0f}, {380.0f, 0.0f},
            kBlue)
         ->OnClick.AddListener([menu] { menu->OnTrailerSelectionRightArrowButtonClicked(); });
     hh::Button* trailerPlay = Button("PlayButtonOnTrailerSelectionKVZ", trailers, "NEXT",
@@ -405,17 +415,14 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     spinner->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE3602D;
 
     // Top bar over every page: balance, reward video, settings.
-    GameObject* coins = Box("CoinsBox", canvas, {1.0f, 1.0f}, {360.0f, 96.0f}, {-690.0f, -70.0f});
-    hh::ui::CreateImage("CoinIcon", coins, {0.0f, 0.5f}, {56.0f, 56.0f}, {48.0f, 0.0f}, kGold)
-        ->Owner()
-        .AddComponent<ActionManagerKVZ>()
-        ->actionType = TweenActionType::ROTATE360;
+    GameObject* coins = Box("CoinsBox", canvas, {1.0f, 1.0f}, {360.0f, 96.0f}, {-800.0f, -70.0f});
+    hh::ui::CreateImage("CoinIcon", coins, {0.0f, 0.5f}, {56.0f, 56.0f}, {48.0f, 0.0f}, kGold);
     hh::Text* cash = Label("TotalCashKVZ", coins, "0", 52.0f, {0.5f, 0.5f}, {240.0f, 80.0f},
                            {30.0f, 0.0f}, kGold);
     cash->Alignment = hh::TextAnchor::MiddleRight;
     menu->TotalCashKVZ = cash;
     hh::Button* watch = Button("WatchAdButtonKVZ", canvas, "+100 FREE", {1.0f, 1.0f},
-                               {300.0f, 96.0f}, {-340.0f, -70.0f}, kGreen);
+                               {300.0f, 96.0f}, {-430.0f, -70.0f}, kGreen);
     watch->OnClick.AddListener([menu] { menu->OnWatchAdClick(); });
     watch->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
     menu->WatchAdButtonKVZ = &watch->Owner();
@@ -424,9 +431,10 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
         ->OnClick.AddListener([menu] { menu->OnSettingsClick(); });
 
     // Settings pop-up.
-    GameObject* settings = Box("SettingsPanelKVZ", canvas, {0.5f, 0.5f}, {1100.0f, 820.0f});
-    settings->GetTransform().SetLocalScale(Vec3(0.0f));
-    menu->SettingsPanelKVZ = settings;
+    GameObject* settingsRoot = Modal("SettingsPanelKVZ", canvas);
+    menu->SettingsPanelKVZ = settingsRoot;
+    GameObject* settings =
+        Box("SettingsBox", settingsRoot, {0.5f, 0.5f}, {1100.0f, 820.0f}, {}, kPopUp);
     Label("SettingsTitle", settings, "Settings", 72.0f, {0.5f, 1.0f}, {800.0f, 100.0f},
           {0.0f, -80.0f});
     Button("SettingsCloseButton", settings, "X", {1.0f, 1.0f}, {90.0f, 90.0f}, {-60.0f, -60.0f},
@@ -463,11 +471,11 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
                                    {200.0f, 60.0f}, {420.0f, -640.0f}, kGold);
 
     // Privacy and ad consent pop-up.
-    GameObject* gdpr = Box("GdprPanelKVZ", canvas, {0.5f, 0.5f}, {1300.0f, 760.0f});
-    gdpr->GetTransform().SetLocalScale(Vec3(0.0f));
-    menu->GdprPanelKVZ = gdpr;
-    auto* privacy = gdpr->AddComponent<PrivacyKVZ>();
-    privacy->PrivacyAndGdprPanelObj = gdpr;
+    GameObject* gdprRoot = Modal("GdprPanelKVZ", canvas);
+    menu->GdprPanelKVZ = gdprRoot;
+    auto* privacy = gdprRoot->AddComponent<PrivacyKVZ>();
+    privacy->PrivacyAndGdprPanelObj = gdprRoot;
+    GameObject* gdpr = Box("GdprBox", gdprRoot, {0.5f, 0.5f}, {1300.0f, 760.0f}, {}, kPopUp);
     Label("GdprTitle", gdpr, "Your privacy", 68.0f, {0.5f, 1.0f}, {1000.0f, 90.0f}, {0.0f, -80.0f});
     hh::Text* body = Label("GdprText", gdpr,
                            "We show adverts to keep HitchHaul free. May we show adverts that suit "
@@ -533,7 +541,7 @@ void BuildMainMenuScene() {
 
     // Behind the showroom pages: the orbit around the stand.
     GameObject* rotating = GameObject::Create("RotatingCameraKVZ");
-    rotating->GetTransform().SetPosition({8.5f, 4.0f, 8.5f});
+    rotating->GetTransform().SetPosition({6.2f, 3.0f, 6.2f});
     rotating->GetTransform().LookAt(stand.Pivot->GetTransform().Position());
     auto* orbitCamera = rotating->AddComponent<hh::Camera>();
     orbitCamera->FieldOfView = CameraRotationKVZ::kZoomedOut;

@@ -18,6 +18,7 @@ inline constexpr hh::Vec4 kBlue{0.18f, 0.45f, 0.80f, 1.0f};
 inline constexpr hh::Vec4 kGrey{0.45f, 0.47f, 0.50f, 1.0f};
 inline constexpr hh::Vec4 kPanel{0.05f, 0.07f, 0.10f, 0.78f};
 inline constexpr hh::Vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
+inline constexpr hh::Vec4 kPopUp{0.08f, 0.10f, 0.14f, 0.97f};
 
 // A label with an outline, readable over a moving 3D picture.
 hh::Text* Label(std::string name, hh::GameObject* parent, std::string text, float size,
