@@ -1,0 +1,265 @@
+// The six tractors and three trailers of the driving scene, built from primitives: bodies,
+// wheels, cabs and lamps for the looks, rigid bodies and colliders for the physics, the tractor's
+// cameras, lamps, rain and sounds, the trailers' hitches, cargo and hitch detectors.
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/TrailerController.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleRigs.h"
+#include "gameplay/GamePlayKVZ.h"
+#include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/TrailerAttachKVZ.h"
+#include "gameplay/TrailerAttachPointKVZ.h"
+#include "scenes/GamePlaySceneParts.h"
+
+namespace gameplay_scene {
+
+using namespace hh;
+
+const std::array<TractorLook, 6>& TractorLooks() {
+    // From the small yard tractor to the big six-wheeler: longer, heavier, stronger, faster.
+    static const std::array<TractorLook, 6> looks = {{
+        {"Tractor1", {0.80f, 0.12f, 0.08f, 1}, 4.2f, 2.1f, 1.5f, 0.80f, 0.50f, 3800, 2600, 32},
+        {"Tractor2", {0.15f, 0.50f, 0.18f, 1}, 4.4f, 2.2f, 1.6f, 0.85f, 0.55f, 4200, 3000, 34},
+        {"Tractor3", {0.15f, 0.30f, 0.75f, 1}, 4.5f, 2.2f, 1.6f, 0.90f, 0.60f, 4600, 3400, 36},
+        {"Tractor4", {0.95f, 0.75f, 0.10f, 1}, 4.7f, 2.3f, 1.7f, 0.95f, 0.62f, 5000, 3800, 38},
+        {"Tractor5", {0.90f, 0.45f, 0.08f, 1}, 4.8f, 2.3f, 1.7f, 1.00f, 0.65f, 5400, 4200, 40},
+        {"Tractor6", {0.20f, 0.20f, 0.22f, 1}, 5.0f, 2.4f, 1.8f, 1.05f, 0.70f, 5800, 4600, 42},
+    }};
+    return looks;
+}
+
+namespace {
+
+// Trailer looks and weights; the physics rig (bed, drawbar, axle) is the same for all three.
+struct TrailerLook {
+    const char* Name;
+    Vec4 Paint;
+    float SideHeight; // 0: a flatbed
+    float MassKg;
+};
+constexpr TrailerLook kTrailers[3] = {
+    {"Trailer1", {0.55f, 0.35f, 0.18f, 1}, 0.5f, 1400},
+    {"Trailer2", {0.25f, 0.45f, 0.25f, 1}, 0.0f, 1600},
+    {"Trailer3", {0.60f, 0.60f, 0.62f, 1}, 0.9f, 1800},
+};
+
+MaterialPtr Paint(const std::string& name, Vec4 color, float smooth = 0.5f) {
+    auto m = Material::Make(name, color);
+    m->Smoothness = smooth;
+    return m;
+}
+
+GameObject* AddCamera(const std::string& name, GameObject* parent, Vec3 position, Vec3 euler) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->GetTransform().SetLocalPosition(position);
+    o->GetTransform().SetLocalEulerAngles(euler);
+    o->AddComponent<Camera>()->FieldOfView = 65.0f;
+    o->SetActive(false);
+    return o;
+}
+
+// How each tractor drives: stronger and faster up the range, and heavier to match.
+void Tune(VehicleController& v, Rigidbody& body, const TractorLook& look) {
+    v.MaxEngineTorque = look.TorqueNm / 10.0f;
+    v.TopSpeedKmh = look.TopSpeedKmh;
+    body.SetMass(look.MassKg);
+    v.BrakeForce = 5.0f * look.MassKg;
+}
+
+GameObject* BuildTractor(int index, GameObject& chaseCamera) {
+    const TractorLook& look = TractorLooks()[index];
+    TractorRig rig = hh::BuildTractor(look.Name, Vec3(0.0f));
+    GameObject* t = rig.Root;
+    auto paint = Paint(std::string(look.Name) + "Paint", look.Paint, 0.6f);
+    auto tyre = Paint("Tyre", {0.07f, 0.07f, 0.07f, 1}, 0.1f);
+    auto rim = Paint("Rim", {0.85f, 0.75f, 0.2f, 1}, 0.5f);
+    auto glass = Paint("Glass", {0.5f, 0.7f, 0.85f, 0.35f}, 0.9f);
+    glass->Transparent = true;
+
+    // Looks over the rig's colliders: chassis, bonnet, cab (its height and roof vary), fenders,
+    // exhaust, and the wheels where the rig's wheels are.
+    GameObject* looks = GameObject::Create("Looks", t);
+    AddMesh("Chassis", looks, Mesh::Box({1.3f, 0.7f, 3.4f}), paint, {0, 0.15f, 0.1f});
+    AddMesh("Bonnet", looks, Mesh::Box({0.9f * look.Width / 2.1f, 0.6f, 1.7f}), paint,
+            {0, 0.75f, 0.9f});
+    AddMesh("Grille", looks, Mesh::Box({0.8f, 0.5f, 0.05f}), tyre, {0, 0.75f, 1.77f});
+    const float cab = look.CabHeight;
+    AddMesh("Cab", looks, Mesh::Box({1.3f, cab, 1.3f}), glass, {0, 0.5f + cab * 0.5f, -0.6f});
+    AddMesh("Roof", looks, Mesh::Box({1.45f, 0.1f, 1.5f}), paint, {0, 0.55f + cab, -0.6f});
+    for (float side : {-1.0f, 1.0f})
+        AddMesh("Fender", looks, Mesh::Box({0.55f, 0.08f, 1.7f}), paint,
+                {side * 0.98f, 0.75f, -0.9f});
+    AddMesh("Exhaust", looks, Mesh::Cylinder(0.06f, 1.0f + 0.1f * index, 8), tyre,
+            {0.35f, 1.3f, 1.3f});
+    const struct {
+        Vec3 At;
+        float Radius, Width;
+    } wheels[] = {{{-0.98f, -0.15f, -0.9f}, 0.8f, 0.5f},
+                  {{0.98f, -0.15f, -0.9f}, 0.8f, 0.5f},
+                  {{-0.85f, -0.45f, 1.45f}, 0.5f, 0.3f},
+                  {{0.85f, -0.45f, 1.45f}, 0.5f, 0.3f}};
+    for (const auto& w : wheels) {
+        AddMesh("Wheel", looks, Mesh::Cylinder(w.Radius, w.Width, 24), tyre, w.At, {0, 0, 90});
+        AddMesh("Rim", looks, Mesh::Cylinder(w.Radius * 0.55f, w.Width + 0.02f, 16), rim, w.At,
+                {0, 0, 90});
+    }
+
+    auto* vehicle = t->GetComponent<VehicleController>();
+    auto* body = t->GetComponent<Rigidbody>();
+    if (vehicle && body)
+        Tune(*vehicle, *body, look);
+
+    auto* gameplay = t->AddComponent<GamePlayKVZ>();
+    gameplay->DriverCamera = AddCamera("DriverCamera", t, {0, 1.4f, -0.6f}, {8, 0, 0});
+    gameplay->TopCamera = AddCamera("TopCamera", t, {0, 28, -6}, {72, 0, 0});
+    gameplay->ChaseCamera = chaseCamera.GetComponent<ChaseCamera>();
+    gameplay->BodyCameraTpsDistance = 16.0f;
+    gameplay->BodyCameraTpsHeight = 6.0f;
+
+    auto lamp = Paint("Lamp", {1.0f, 0.95f, 0.7f, 1}, 0.9f);
+    GameObject* lights = GameObject::Create("Lights", t);
+    for (float side : {-1.0f, 1.0f})
+        AddMesh("Beacon", lights, Mesh::Sphere(0.12f, 6, 8),
+                Paint("Beacon", {1.0f, 0.55f, 0.0f, 1}), {side * 0.55f, 0.65f + cab, -0.6f});
+    lights->SetActive(false);
+    gameplay->Lights = lights;
+    GameObject* headlights = GameObject::Create("Headlights", t);
+    for (float side : {-1.0f, 1.0f})
+        AddMesh("Headlight", headlights, Mesh::Sphere(0.15f, 6, 8), lamp,
+                {side * 0.35f, 0.8f, 1.78f});
+    headlights->SetActive(false);
+    gameplay->Headlights = headlights;
+
+    GameObject* rain = GameObject::Create("Rain", t);
+    rain->GetTransform().SetLocalPosition({0, 12, 6});
+    auto* drops = rain->AddComponent<ParticleSystem>();
+    drops->EmissionRate = 400.0f;
+    drops->MaxParticles = 1500;
+    drops->Lifetime = 1.2f;
+    drops->StartSize = 0.04f;
+    drops->EndSize = 0.04f;
+    drops->RenderMode = ParticleRenderMode::Stretched;
+    drops->Lit = false;
+    rain->SetActive(false);
+    gameplay->Rain = rain;
+
+    // City traffic steers round the tractor.
+    auto* obstacle = t->AddComponent<NavMeshObstacle>();
+    obstacle->Size = {2.2f, 2.5f, 4.2f};
+    obstacle->Center = {0, 0.3f, 0};
+
+    t->SetActive(false);
+    return t;
+}
+
+struct BuiltTrailer {
+    GameObject* Root;
+    std::vector<Ref<GameObject>> Cargo;
+};
+
+BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
+    const TrailerLook& look = kTrailers[index];
+    TrailerRig rig = hh::BuildTrailer(look.Name, Vec3(0.0f));
+    GameObject* t = rig.Root;
+    auto paint = Paint(std::string(look.Name) + "Paint", look.Paint, 0.3f);
+    auto tyre = Paint("Tyre", {0.07f, 0.07f, 0.07f, 1}, 0.1f);
+    auto steel = Paint("Steel", {0.35f, 0.35f, 0.38f, 1}, 0.6f);
+
+    GameObject* looks = GameObject::Create("Looks", t);
+    AddMesh("Bed", looks, Mesh::Box({2.0f, 0.3f, 3.6f}), paint, Vec3(0.0f));
+    AddMesh("FrontBoard", looks, Mesh::Box({2.0f, 0.6f, 0.1f}), paint, {0, 0.45f, 1.75f});
+    if (look.SideHeight > 0.0f) {
+        for (float side : {-1.0f, 1.0f})
+            AddMesh("Side", looks, Mesh::Box({0.08f, look.SideHeight, 3.6f}), paint,
+                    {side * 0.96f, 0.15f + look.SideHeight * 0.5f, 0});
+    }
+    AddMesh("Drawbar", looks, Mesh::Box({0.16f, 0.14f, 1.5f}), steel, {0, -0.3f, 2.55f});
+    for (float side : {-1.0f, 1.0f})
+        AddMesh("Wheel", looks, Mesh::Cylinder(0.5f, 0.35f, 20), tyre, {1.1f * side, -0.38f, -0.3f},
+                {0, 0, 90});
+    if (auto* body = t->GetComponent<Rigidbody>())
+        body->SetMass(look.MassKg);
+
+    // A generous eye, so the probe finds it even with the tractor settled on its springs.
+    if (auto* eye = rig.HitchPoint->GetComponent<BoxCollider>())
+        eye->Size = {0.4f, 0.5f, 0.2f};
+
+    GameObject* pick = GameObject::Create("PickPoint", t);
+    pick->GetTransform().SetLocalPosition({0, 2.5f, TrailerRig::kHitchZ});
+    AddMesh("Marker", pick, Mesh::Cone(0.4f, 0.8f, 12), Paint("PickMarker", {0.1f, 0.9f, 0.2f, 1}),
+            Vec3(0.0f), {180, 0, 0});
+
+    auto* attach = rig.HitchPoint->AddComponent<TrailerAttachPointKVZ>();
+    attach->WheelColliders = rig.WheelColliders;
+    attach->RootRigidbody = t->GetComponent<Rigidbody>();
+    attach->AttachingJoint = t->GetComponent<ConfigurableJoint>();
+    attach->TrailerController = t->GetComponent<TrailerController>();
+    attach->ChaseCamera = chaseCamera.GetComponent<ChaseCamera>();
+    attach->PickPoint = pick;
+    attach->TpsDistance = 14.0f;
+    attach->TpsHeight = 5.5f;
+    attach->TractorConnectedAnchor = {0, TractorRig::kHitchY, TractorRig::kHitchZ};
+
+    // Cargo loads: their own bodies (so a fail surface can tell the cargo touched it), held on
+    // the bed by a locked joint.
+    BuiltTrailer built{t, {}};
+    const Vec4 colours[] = {{0.9f, 0.8f, 0.3f, 1}, {0.6f, 0.4f, 0.2f, 1}, {0.3f, 0.6f, 0.9f, 1}};
+    const char* names[] = {"HayBales", "Logs", "Barrels"};
+    for (int c = 0; c < 3; ++c) {
+        GameObject* cargo = GameObject::Create(names[c], t);
+        cargo->Tag = "Cargo";
+        cargo->GetTransform().SetLocalPosition({0, 0.6f, -0.1f});
+        const Vec3 size{1.7f, 0.8f, 3.0f};
+        AddMesh("Load", cargo, Mesh::Box(size, 1.0f), Paint(names[c], colours[c], 0.2f),
+                Vec3(0.0f));
+        auto* cargoBody = cargo->AddComponent<Rigidbody>();
+        cargoBody->SetMass(300.0f);
+        cargo->AddComponent<BoxCollider>()->Size = size;
+        auto* hold = cargo->AddComponent<ConfigurableJoint>();
+        hold->ConnectedBody = t->GetComponent<Rigidbody>();
+        hold->AngularXMotion = hold->AngularYMotion = hold->AngularZMotion = JointMotion::Locked;
+        cargo->SetActive(false);
+        built.Cargo.push_back(cargo);
+    }
+    t->SetActive(false);
+    return built;
+}
+
+} // namespace
+
+void BuildVehicles(LevelHandlerKVZ& handler, GameObject& chaseCamera) {
+    for (int i = 0; i < 6; ++i)
+        handler.Tractors.push_back(BuildTractor(i, chaseCamera));
+    std::vector<Ref<GameObject>>* cargoLists[] = {&handler.Trailer1Cargo, &handler.Trailer2Cargo,
+                                                  &handler.Trailer3Cargo};
+    std::vector<Ref<GameObject>>* attachLists[] = {&handler.Trailer1AttachPoints,
+                                                   &handler.Trailer2AttachPoints,
+                                                   &handler.Trailer3AttachPoints};
+    for (int k = 0; k < 3; ++k) {
+        BuiltTrailer trailer = BuildTrailer(k, chaseCamera);
+        handler.Trailers.push_back(trailer.Root);
+        *cargoLists[k] = trailer.Cargo;
+        // One hitch detector on every tractor for this trailer, just behind its tow point.
+        for (int i = 0; i < 6; ++i) {
+            GameObject* tractor = handler.Tractors[i].Get();
+            GameObject* detector = GameObject::Create(
+                std::string("Trailer") + std::to_string(k + 1) + "AttachPoint", tractor);
+            detector->GetTransform().SetLocalPosition(
+                {0, TractorRig::kHitchY, TractorRig::kHitchZ - 0.05f});
+            detector->AddComponent<TrailerAttachKVZ>()->RayCastDistance = 0.3f;
+            detector->SetActive(false);
+            attachLists[k]->push_back(detector);
+        }
+    }
+}
+
+} // namespace gameplay_scene
