@@ -17,6 +17,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/TrailerController.h"
+#include "engine/vehicle/VehicleController.h"
 #include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/EngineSeams.h"
 #include "gameplay/FirstPersonKVZ.h"
@@ -63,14 +66,14 @@ class ChaseFollow : public Component {
 public:
     void LateUpdate() override {
         GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
-        auto* chase = Owner().GetComponent<seam::ChaseCamera>();
+        auto* chase = Owner().GetComponent<hh::ChaseCamera>();
         if (!tractor || !chase)
             return;
         const Transform& target = tractor->GetTransform();
         Vec3 back = -target.Forward();
         back.y = 0.0f;
         back = glm::length(back) > 1e-4f ? glm::normalize(back) : Vec3(0, 0, -1);
-        const Vec3 wanted = target.Position() + back * chase->Distance + Vec3(0, chase->Height, 0);
+        const Vec3 wanted = target.Position() + back * chase->FollowDistance + Vec3(0, chase->FollowHeight, 0);
         const float k = 1.0f - std::exp(-4.0f * static_cast<float>(Time::DeltaTime()));
         Transform& t = GetTransform();
         t.SetPosition(glm::mix(t.Position(), wanted, k));
@@ -238,7 +241,7 @@ void BuildGamePlayScene() {
     GameObject* chase = GameObject::Create("ChaseCamera");
     auto* chaseCamera = chase->AddComponent<Camera>();
     chaseCamera->FieldOfView = 60.0f;
-    chase->AddComponent<seam::ChaseCamera>();
+    chase->AddComponent<hh::ChaseCamera>();
     chase->AddComponent<ChaseFollow>();
     chase->SetActive(false);
     handler->ChaseCamera = chaseCamera;

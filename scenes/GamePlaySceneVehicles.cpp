@@ -12,6 +12,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/sound/AudioSource.h"
 #include "engine/sound/SoundSynth.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/TrailerController.h"
+#include "engine/vehicle/VehicleController.h"
 #include "gameplay/EngineSeams.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -76,7 +79,7 @@ GameObject* AddCamera(const std::string& name, GameObject* parent, Vec3 position
 // controller stands in; this is the one place that changes when it lands.
 void AttachDriving(GameObject* tractor, const TractorLook& look) {
     (void)look;
-    tractor->AddComponent<seam::VehicleController>();
+    tractor->AddComponent<hh::VehicleController>();
 }
 
 GameObject* BuildTractor(int index, GameObject& chaseCamera) {
@@ -121,7 +124,7 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     auto* gameplay = t->AddComponent<GamePlayKVZ>();
     gameplay->DriverCamera = AddCamera("DriverCamera", t, {0, R + 1.6f, -L * 0.2f}, {8, 0, 0});
     gameplay->TopCamera = AddCamera("TopCamera", t, {0, 28, -6}, {72, 0, 0});
-    gameplay->ChaseCamera = chaseCamera.GetComponent<seam::ChaseCamera>();
+    gameplay->ChaseCamera = chaseCamera.GetComponent<hh::ChaseCamera>();
     gameplay->BodyCameraTpsDistance = 14.0f + L;
     gameplay->BodyCameraTpsHeight = 6.0f;
 
@@ -221,7 +224,7 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     joint->AngularYLimit = 80.0f;
     joint->AngularZMotion = JointMotion::Limited;
     joint->AngularZLimit = 15.0f;
-    auto* controller = t->AddComponent<seam::TrailerController>();
+    auto* controller = t->AddComponent<hh::TrailerController>();
     controller->SetEnabled(false);
 
     GameObject* pick = GameObject::Create("PickPoint", t);
@@ -238,7 +241,7 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     attach->RootRigidbody = body;
     attach->AttachingJoint = joint;
     attach->TrailerController = controller;
-    attach->ChaseCamera = chaseCamera.GetComponent<seam::ChaseCamera>();
+    attach->ChaseCamera = chaseCamera.GetComponent<hh::ChaseCamera>();
     attach->PickPoint = pick;
     attach->TpsDistance = 16.0f + L;
     attach->TpsHeight = 6.5f;
