@@ -41,8 +41,10 @@ public:
     hh::Ref<hh::Slider> CameraFarSlider;
     hh::Ref<hh::Text> CameraFarText;
 
-    // The app's listing in the platform store, opened by RateUs.
-    static inline std::string StoreListingUrl = "market://details?id=com.hitchhaul.tractortrailer";
+    // The app's listing in the platform store (its details page with the package identifier),
+    // opened by RateUs; a setting the scene or the app may replace.
+    static inline std::string StoreListingUrl =
+        "https://play.google.com/store/apps/details?id=com.hitchhaul.tractortrailer";
 
     void OnStartEngineClick();
     void LoadingCargo();

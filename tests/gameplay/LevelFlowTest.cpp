@@ -1,0 +1,235 @@
+// The HUD's level flow: the countdown and its label, the three endings under one latch, progress
+// saving on completion, pause and resume, the advert steps, cargo loading and leaving the level.
+#include "DrivingFixture.h"
+
+using namespace drivingtest;
+
+namespace {
+
+class FlowTest : public DrivingFixture {
+protected:
+    void StartLevel(Mode mode = Mode::Hill, int levelId = 1) {
+        Play(mode, levelId);
+        Step();
+        Hud().OnStartEngineClick();
+    }
+    std::string Label() { return Hud().TimeLeft->GetText(); }
+    int EndPanelsShown() {
+        return Active("LevelFailPanel") + Active("TimesUpPanel") + Active("LevelCompletePanel");
+    }
+};
+
+TEST(CountdownFormatTest, PadsMinutesAndSecondsToTwoDigits) {
+    const struct {
+        int Min, Sec;
+        const char* Text;
+    } cases[] = {{0, 0, "00:00"},   {4, 9, "04:09"},    {2, 5, "02:05"},
+                 {59, 59, "59:59"}, {100, 0, "100:00"}, {12, 30, "12:30"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayUIKVZ::FormatCountdown(c.Min, c.Sec), c.Text);
+}
+
+TEST_F(FlowTest, A250SecondLevelShows0409AfterOneSecondAndTimesOutAt250) {
+    Play(Mode::Offroad, 3);
+    Gm().SelectedOffroadLevel->TimeSeconds = 250;
+    Step();
+    Hud().TimeLeft->SetText("untouched");
+    Hud().OnStartEngineClick();
+    EXPECT_EQ(Hud().TimeRemaining(), 250);
+    EXPECT_EQ(Label(), "untouched") << "the first step leaves the label alone";
+    Advance(0.9, 0.05);
+    EXPECT_EQ(Label(), "untouched");
+    Advance(0.2, 0.05);
+    EXPECT_EQ(Label(), "04:09");
+    Advance(125.0, 0.05);
+    EXPECT_EQ(Label(), "02:04");
+    EXPECT_FALSE(Active("TimesUpPanel"));
+    Advance(123.7, 0.05); // 249.8 s after the start
+    EXPECT_EQ(Label(), "00:01");
+    EXPECT_FALSE(Active("TimesUpPanel"));
+    Advance(0.3, 0.05);
+    EXPECT_EQ(Label(), "00:00");
+    EXPECT_TRUE(Active("TimesUpPanel"));
+    EXPECT_TRUE(Gm().IsGameEnded);
+    EXPECT_FALSE(Hud().IsRoutineRunning("TimeStart"));
+    EXPECT_EQ(hh::Time::TimeScale(), 0.0);
+}
+
+TEST_F(FlowTest, PausingStopsTheCountdownAndMutesEffectsResumingRestoresBoth) {
+    hh::Prefs::SetInt("Sfx", -20);
+    StartLevel();
+    EXPECT_FLOAT_EQ(Sfx(), -20.0f) << "set-up restores the stored effects volume";
+    Advance(5.5, 0.05);
+    const int before = Hud().TimeRemaining();
+    const int clicks = Clicks();
+    Hud().OnPauseClick();
+    EXPECT_TRUE(Active("PausePanel"));
+    EXPECT_FALSE(Active("PlayPanel"));
+    EXPECT_FALSE(Active("MobileDragPanel"));
+    EXPECT_EQ(hh::Time::TimeScale(), 0.0);
+    EXPECT_FLOAT_EQ(Sfx(), -80.0f);
+    EXPECT_EQ(ads.Interstitials, 1);
+    Advance(60.0, 0.05);
+    EXPECT_EQ(Hud().TimeRemaining(), before) << "a minute paused costs nothing";
+    Hud().OnResumeClick();
+    EXPECT_EQ(hh::Time::TimeScale(), 1.0);
+    EXPECT_FLOAT_EQ(Sfx(), -20.0f);
+    EXPECT_TRUE(Active("PlayPanel"));
+    EXPECT_TRUE(Active("MobileDragPanel"));
+    EXPECT_FALSE(Active("PausePanel"));
+    EXPECT_EQ(Clicks(), clicks + 2);
+    EXPECT_FLOAT_EQ(hh::Prefs::GetInt("Sfx", 0), -20) << "muting never changes the setting";
+    Advance(1.0, 0.05);
+    EXPECT_EQ(Hud().TimeRemaining(), before - 1);
+}
+
+TEST_F(FlowTest, ResumingWhileThePauseAdvertWaitsLeavesTheAdvertToFinishAlone) {
+    StartLevel();
+    ads.MoveOn = false;
+    Hud().OnPauseClick();
+    Hud().OnResumeClick();
+    EXPECT_EQ(Hud().RunningRoutineCount(), 3) << "countdown, hitch instruction and the advert";
+    ads.MoveOn = true;
+    Advance(1.2, 0.05);
+    EXPECT_TRUE(Active("PlayPanel"));
+    EXPECT_FALSE(Active("PausePanel"));
+    EXPECT_EQ(hh::Time::TimeScale(), 1.0);
+}
+
+struct EndingCase {
+    const char* Name;
+    bool FailFirst;
+};
+
+class FirstEndingTest : public FlowTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(FirstEndingTest, TheFirstOfTwoEndingsWins) {
+    StartLevel();
+    const int coins = Gm().Currency;
+    if (GetParam().FailFirst) {
+        Hud().LevelFail();
+        Hud().LevelComplete();
+    } else {
+        Hud().LevelComplete();
+        Hud().LevelFail();
+    }
+    EXPECT_EQ(EndPanelsShown(), 1);
+    EXPECT_EQ(Active("LevelFailPanel"), GetParam().FailFirst);
+    EXPECT_EQ(Active("LevelCompletePanel"), !GetParam().FailFirst);
+    EXPECT_EQ(Gm().Currency, coins + (GetParam().FailFirst ? 0 : 250));
+    EXPECT_EQ(ads.Interstitials, 1) << "one advert step per level end";
+    EXPECT_FLOAT_EQ(Sfx(), -80.0f);
+    EXPECT_FALSE(Active("PlayPanel"));
+    EXPECT_FALSE(Active("MobileDragPanel"));
+    EXPECT_EQ(hh::Time::TimeScale(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FirstEndingTest,
+                         ::testing::Values(EndingCase{"FailThenComplete", true},
+                                           EndingCase{"CompleteThenFail", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(FlowTest, CompletingLevelOneUnlocksLevelTwoOnceAndCreditsTheReward) {
+    StartLevel(Mode::Offroad, 1);
+    const auto second = Gm().OffroadLevelsList[1];
+    const std::string key = second->Name + "IsLocked";
+    ASSERT_FALSE(hh::Prefs::HasKey(key));
+    ASSERT_TRUE(second->IsLocked);
+    const int coins = Gm().Currency;
+    Hud().LevelComplete();
+    EXPECT_EQ(Hud().NextLevel(), 1);
+    EXPECT_EQ(hh::Prefs::GetInt(key, 1), 0);
+    EXPECT_FALSE(second->IsLocked);
+    EXPECT_EQ(hh::Log::Count("Unlocked"), 1);
+    EXPECT_EQ(Hud().RewardText->GetText(), "250");
+    EXPECT_EQ(Gm().Currency, coins + 250);
+    EXPECT_TRUE(Active("LevelCompletePanel"));
+    EXPECT_FALSE(hh::Prefs::HasKey(Gm().OffroadLevelsList[2]->Name + "IsLocked"))
+        << "only the next level is unlocked";
+
+    // Replay: the same level again, and its reward again, but nothing more is unlocked or logged.
+    Hud().OnReplay();
+    Step();
+    EXPECT_EQ(Handler().SelectedLevel, 0);
+    EXPECT_EQ(hh::Time::TimeScale(), 1.0);
+    EXPECT_FALSE(Gm().IsGameEnded);
+    EXPECT_FALSE(Active("LevelCompletePanel"));
+    Step();
+    Hud().OnStartEngineClick();
+    Hud().LevelComplete();
+    EXPECT_EQ(hh::Log::Count("Unlocked"), 1);
+    EXPECT_EQ(Gm().Currency, coins + 500);
+    EXPECT_TRUE(Active("LevelCompletePanel"));
+}
+
+TEST_F(FlowTest, CompletingTheLastLevelOfAModeUnlocksNothingButStillPays) {
+    StartLevel(Mode::Bumpy, 15);
+    const int coins = Gm().Currency;
+    const auto before = hh::Prefs::All().size();
+    Hud().LevelComplete();
+    EXPECT_EQ(hh::Log::Count("Unlocked"), 0);
+    EXPECT_EQ(Gm().Currency, coins + 250);
+    // The coin balance is the only key written (or rewritten).
+    EXPECT_LE(hh::Prefs::All().size(), before + 1);
+    EXPECT_TRUE(Active("LevelCompletePanel"));
+}
+
+TEST_F(FlowTest, CargoLoadingWaitsForTheInterstitialOnRealTime) {
+    StartLevel();
+    ads.MoveOn = false;
+    Handler().SelectCargo(1);
+    EXPECT_TRUE(Active("LoadingCargoPanel"));
+    hh::Time::SetTimeScale(0.0); // real-time waits run on regardless
+    Advance(1.1, 0.05);
+    EXPECT_EQ(ads.Interstitials, 1);
+    Advance(5.0, 0.05);
+    EXPECT_TRUE(Active("LoadingCargoPanel")) << "waits for the advert flow";
+    ads.MoveOn = true;
+    Advance(0.9, 0.05);
+    EXPECT_TRUE(Active("LoadingCargoPanel"));
+    Advance(0.2, 0.05);
+    EXPECT_FALSE(Active("LoadingCargoPanel"));
+    EXPECT_TRUE(Active("PlayPanel"));
+    EXPECT_TRUE(Active("MobileDragPanel"));
+}
+
+struct LeaveCase {
+    const char* Name;
+    void (PlayUIKVZ::*Press)();
+    const char* Scene;
+    int Clicks;
+    bool NextFlag;
+};
+
+class LeaveTest : public FlowTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveTest, LeavesForItsSceneStoppingTheBeep) {
+    const LeaveCase& c = GetParam();
+    StartLevel();
+    Hud().LevelFail();
+    SoundManager::instance()->PlayReverseBeep();
+    const int clicks = Clicks();
+    (Hud().*c.Press)();
+    EXPECT_FALSE(SoundManager::instance()->BeepSound->IsPlaying());
+    EXPECT_EQ(Clicks(), clicks + c.Clicks);
+    EXPECT_EQ(PlayUIKVZ::IsNextLevelButtonClick, c.NextFlag);
+    EXPECT_EQ(hh::Time::TimeScale(), 0.0) << "the next scene's controller resets it";
+    Step();
+    EXPECT_EQ(engine.ActiveSceneName(), c.Scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, LeaveTest,
+    ::testing::Values(LeaveCase{"Replay", &PlayUIKVZ::OnReplay, "GamePlayKVZ", 1, false},
+                      LeaveCase{"Home", &PlayUIKVZ::OnHomeClick, "LoadingKVZ", 1, false},
+                      LeaveCase{"NextLevel", &PlayUIKVZ::OnNextLevel, "MainMenuKVZ", 0, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(FlowTest, RateUsOpensTheStoreListing) {
+    StartLevel();
+    Hud().RateUs();
+    ASSERT_EQ(hh::Platform::OpenedURLs().size(), 1u);
+    EXPECT_EQ(hh::Platform::OpenedURLs()[0], PlayUIKVZ::StoreListingUrl);
+}
+
+} // namespace
