@@ -1,9 +1,9 @@
 // Getting the on-foot driver into the tractor.
 #include "gameplay/FirstPersonKVZ.h"
 
+#include "ads/AdsManager.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "gameplay/EngineSeams.h"
 
 namespace {
 void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
@@ -30,7 +30,8 @@ void FirstPersonKVZ::OnEnterButtonClick() {
     SetActive(TractorCanvas, true);
     SetActive(FPControlsPanel, false);
     SetActive(TractorCamera, true);
-    seam::Ads::ShowBanner(0);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowBanner(0);
     Owner().SetActive(false);
     hh::Log::Write("Enter");
 }

@@ -9,6 +9,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/sound/AudioSource.h"
+#include "engine/vehicle/VehicleController.h"
+#include "gameplay/EngineSeams.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
 
@@ -36,8 +38,8 @@ void GamePlayKVZ::Awake() {
 }
 
 void GamePlayKVZ::Start() {
-    if (auto* vehicle = Owner().GetComponent<seam::VehicleController>())
-        vehicle->SemiAutomaticGears = true;
+    if (auto* vehicle = Owner().GetComponent<hh::VehicleController>())
+        vehicle->SetSemiAutomaticGear(true);
 
     // The tractor's own sounds go through the effects group, so the effects volume (and its mute
     // on pause and level end) applies to them; silent until the engine starts.
@@ -112,7 +114,7 @@ void GamePlayKVZ::OnTriggerExit(hh::Collider& other) {
 }
 
 void GamePlayKVZ::StartEngine() {
-    if (auto* vehicle = Owner().GetComponent<seam::VehicleController>())
+    if (auto* vehicle = Owner().GetComponent<hh::VehicleController>())
         vehicle->StartEngine();
     SetActive(engineSoundAudioSource, true);
     PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
@@ -135,20 +137,20 @@ void GamePlayKVZ::SetCameraFar() {
 }
 
 void GamePlayKVZ::SetBodyCamera() {
-    if (seam::ChaseCamera* chase = ChaseCamera.Get()) {
-        CurrentTpsDistance = chase->Distance;
-        CurrentTpsHeight = chase->Height;
-        chase->Distance = BodyCameraTpsDistance;
-        chase->Height = BodyCameraTpsHeight;
+    if (hh::ChaseCamera* chase = ChaseCamera.Get()) {
+        CurrentTpsDistance = chase->FollowDistance;
+        CurrentTpsHeight = chase->FollowHeight;
+        chase->FollowDistance = BodyCameraTpsDistance;
+        chase->FollowHeight = BodyCameraTpsHeight;
     }
     if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
         hud->SetCameraValues();
 }
 
 void GamePlayKVZ::SetMainCamera() {
-    if (seam::ChaseCamera* chase = ChaseCamera.Get()) {
-        chase->Distance = CurrentTpsDistance;
-        chase->Height = CurrentTpsHeight;
+    if (hh::ChaseCamera* chase = ChaseCamera.Get()) {
+        chase->FollowDistance = CurrentTpsDistance;
+        chase->FollowHeight = CurrentTpsHeight;
     }
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "gameplay/EngineSeams.h"
+#include "engine/vehicle/ChaseCamera.h"
 
 class GamePlayKVZ : public hh::Component {
 public:
@@ -17,7 +17,7 @@ public:
     hh::Ref<hh::GameObject> Headlights;
     hh::Ref<hh::GameObject> Lights;
     hh::Ref<hh::GameObject> Rain;
-    hh::Ref<seam::ChaseCamera> ChaseCamera;
+    hh::Ref<hh::ChaseCamera> ChaseCamera;
     bool IsTrailerConnected = false;
     float CurrentTpsDistance = 0.0f;
     float CurrentTpsHeight = 0.0f;

@@ -2,12 +2,13 @@
 // progress saving and the camera and control switches.
 #include "gameplay/PlayUIKVZ.h"
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
-#include "gameplay/EngineSeams.h"
+#include "engine/vehicle/VehicleSettings.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "state/GameManager.h"
@@ -49,6 +50,17 @@ std::string FloatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
+// The interstitial contract: start the flow, then wait until the manager says to move on.
+void ShowInterstitial() {
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowInterstitial();
+}
+
+bool MoveOnAfterAd() {
+    AdsManager* ads = AdsManager::Instance();
+    return !ads || ads->MoveOnAfterAd();
+}
+
 constexpr const char* kCameraFarKey = "CameraFar";
 constexpr int kCameraFarDefault = 150;
 
@@ -63,7 +75,7 @@ std::string PlayUIKVZ::FormatCountdown(int minutes, int seconds) {
 void PlayUIKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
-    seam::SetMobileControlType(seam::MobileControlType::TouchScreen);
+    hh::VehicleSettings::Instance().MobileControlType = hh::VehicleSettings::TouchScreen;
 }
 
 void PlayUIKVZ::Start() {
@@ -127,8 +139,8 @@ void PlayUIKVZ::LoadingCargo() {
 hh::Routine PlayUIKVZ::CargoLoading() {
     SetActive(LoadingCargoPanel, true);
     co_await hh::WaitForRealSeconds(1.0);
-    seam::Ads::ShowInterstitial();
-    co_await hh::WaitUntil([] { return seam::Ads::MoveOnAfterAd(); });
+    ShowInterstitial();
+    co_await hh::WaitUntil(MoveOnAfterAd);
     co_await hh::WaitForRealSeconds(1.0);
     SetActive(LoadingCargoPanel, false);
     SetActive(PlayPanel, true);
@@ -146,8 +158,8 @@ hh::Routine PlayUIKVZ::AttachTruck() {
 }
 
 hh::Routine PlayUIKVZ::ShowAd() {
-    seam::Ads::ShowInterstitial();
-    co_await hh::WaitUntil([] { return seam::Ads::MoveOnAfterAd(); });
+    ShowInterstitial();
+    co_await hh::WaitUntil(MoveOnAfterAd);
     co_await hh::WaitForRealSeconds(1.0);
 }
 
@@ -352,12 +364,12 @@ void PlayUIKVZ::OnHeadlightsButtonClick() {
 
 void PlayUIKVZ::SwitchBtweenArrowSteer() {
     if (IsTouchOn) {
-        seam::SetMobileControlType(seam::MobileControlType::SteeringWheel);
+        hh::VehicleSettings::Instance().MobileControlType = hh::VehicleSettings::SteeringWheel;
         SetActive(Arrow, true);
         SetActive(Steer, false);
         IsTouchOn = false;
     } else {
-        seam::SetMobileControlType(seam::MobileControlType::TouchScreen);
+        hh::VehicleSettings::Instance().MobileControlType = hh::VehicleSettings::TouchScreen;
         SetActive(Arrow, false);
         SetActive(Steer, true);
         IsTouchOn = true;

@@ -20,7 +20,7 @@ void TrailerAttachPointKVZ::AttachTrailer() {
         body->SetConstraints(hh::RigidbodyConstraints::None);
     if (hh::GameObject* wheels = WheelColliders.Get())
         wheels->SetActive(true);
-    if (seam::TrailerController* controller = TrailerController.Get())
+    if (hh::TrailerController* controller = TrailerController.Get())
         controller->SetEnabled(true);
     if (tractor) {
         // The trailer now travels with the tractor in the hierarchy, keeping where it is.
@@ -44,9 +44,9 @@ void TrailerAttachPointKVZ::SetTrailerPosition() {
         body->SetAngularVelocity(hh::Vec3(0.0f));
     }
     // Towing values first, so the body view saves them as the main view's to come back to.
-    if (seam::ChaseCamera* chase = ChaseCamera.Get()) {
-        chase->Distance = TpsDistance;
-        chase->Height = TpsHeight;
+    if (hh::ChaseCamera* chase = ChaseCamera.Get()) {
+        chase->FollowDistance = TpsDistance;
+        chase->FollowHeight = TpsHeight;
     }
     if (LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get())
         handler->ShowCargoSelectionPanel();

@@ -9,7 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "gameplay/EngineSeams.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/TrailerController.h"
 
 class TrailerAttachPointKVZ : public hh::Component {
 public:
@@ -18,9 +19,9 @@ public:
     hh::Ref<hh::GameObject> WheelColliders;
     hh::Ref<hh::Rigidbody> RootRigidbody;
     hh::Ref<hh::ConfigurableJoint> AttachingJoint;
-    hh::Ref<seam::TrailerController> TrailerController;
+    hh::Ref<hh::TrailerController> TrailerController;
     hh::Vec3 TractorConnectedAnchor{0.0f}; // in the tractor body's local space
-    hh::Ref<seam::ChaseCamera> ChaseCamera;
+    hh::Ref<hh::ChaseCamera> ChaseCamera;
     hh::Ref<hh::GameObject> PickPoint;
     float TpsDistance = 0.0f;
     float TpsHeight = 0.0f;

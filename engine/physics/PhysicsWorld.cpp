@@ -57,6 +57,27 @@ struct PhysicsWorld::Impl {
     };
     std::map<std::pair<const void*, const void*>, TriggerPair> Triggers;
     std::map<std::pair<const void*, const void*>, ContactPair> Contacts;
+    // Overlaps ended by a collider or body leaving, told at the next step.
+    std::vector<TriggerPair> PendingExits;
+
+    // Forgets every pair `key` (a collider or a body) is part of, so a later object at the same
+    // address starts afresh; the overlaps it leaves end with an exit.
+    void DropPairs(const void* key) {
+        for (auto it = Triggers.begin(); it != Triggers.end();) {
+            if (it->first.first == key || it->first.second == key) {
+                PendingExits.push_back(it->second);
+                it = Triggers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = Contacts.begin(); it != Contacts.end();) {
+            if (it->first.first == key || it->first.second == key)
+                it = Contacts.erase(it);
+            else
+                ++it;
+        }
+    }
 
     Impl() {
         World.setGravity(btVector3(0, -9.81f, 0));
@@ -295,6 +316,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     auto& v = impl_->Colliders;
     v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    impl_->DropPairs(&c);
     if (ColliderState* s = c.state_.get()) {
         if (s->Object) {
             impl_->World.removeCollisionObject(s->Object.get());
@@ -366,6 +388,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     if (s.InWorld)
         impl_->World.removeRigidBody(s.Body.get());
     s.InWorld = false;
+    impl_->DropPairs(&b);
     s.ShowingInterpolated = false;
     auto& v = impl_->Bodies;
     v.erase(std::remove(v.begin(), v.end(), &b), v.end());
@@ -490,6 +513,7 @@ void PhysicsWorld::AfterUpdate() {
 void PhysicsWorld::SceneUnloading() {
     impl_->Triggers.clear();
     impl_->Contacts.clear();
+    impl_->PendingExits.clear();
 }
 
 void PhysicsWorld::FixedStep(double step) {
@@ -726,6 +750,9 @@ void PhysicsWorld::FixedStep(double step) {
     };
     std::vector<TriggerEvent> triggerEvents;
     std::vector<ContactEvent> contactEvents;
+    for (const Impl::TriggerPair& p : w.PendingExits)
+        triggerEvents.push_back({2, p.Trigger, p.Other, p.OtherBody});
+    w.PendingExits.clear();
     const int manifolds = w.Dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = w.Dispatcher.getManifoldByIndexInternal(i);
@@ -770,7 +797,7 @@ void PhysicsWorld::FixedStep(double step) {
                 triggerEvents.push_back({1, tr->Shape, oc, other->Body});
             } else if (it->second.Seen != steps_) {
                 it->second.Seen = steps_;
-                if (!it->second.Other)
+                if (!it->second.Other || !it->second.Other->IsActiveAndEnabled())
                     it->second.Other = oc;
                 triggerEvents.push_back({1, it->second.Trigger, it->second.Other, other->Body});
             }

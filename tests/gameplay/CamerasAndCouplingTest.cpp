@@ -24,13 +24,13 @@ protected:
         EXPECT_EQ(Tractor().TopCamera->ActiveSelf(), v == View::Top);
         EXPECT_EQ(Tractor().DriverCamera->ActiveSelf(), v == View::Driver);
     }
-    seam::ChaseCamera& Chase() { return *Tractor().ChaseCamera; }
+    hh::ChaseCamera& Chase() { return *Tractor().ChaseCamera; }
 };
 
 TEST_F(CameraTest, FourPressesCycleTopDriverBodyMainWithOneClickEach) {
     StartLevel();
-    Chase().Distance = 8.0f;
-    Chase().Height = 3.0f;
+    Chase().FollowDistance = 8.0f;
+    Chase().FollowHeight = 3.0f;
     ExpectView(View::Main);
     const View cycle[] = {View::Top, View::Driver, View::Body, View::Main};
     int clicks = Clicks();
@@ -39,18 +39,18 @@ TEST_F(CameraTest, FourPressesCycleTopDriverBodyMainWithOneClickEach) {
         ExpectView(v);
         EXPECT_EQ(Clicks(), ++clicks);
         if (v == View::Body) {
-            EXPECT_FLOAT_EQ(Chase().Distance, 14.0f);
-            EXPECT_FLOAT_EQ(Chase().Height, 6.0f);
+            EXPECT_FLOAT_EQ(Chase().FollowDistance, 14.0f);
+            EXPECT_FLOAT_EQ(Chase().FollowHeight, 6.0f);
         }
     }
-    EXPECT_FLOAT_EQ(Chase().Distance, 8.0f) << "the main view gets its distance back";
-    EXPECT_FLOAT_EQ(Chase().Height, 3.0f);
+    EXPECT_FLOAT_EQ(Chase().FollowDistance, 8.0f) << "the main view gets its distance back";
+    EXPECT_FLOAT_EQ(Chase().FollowHeight, 3.0f);
 }
 
 TEST_F(CameraTest, CouplingDuringTheTopViewLeavesTheBodyViewWithTowingValuesForMain) {
     StartLevel();
-    Chase().Distance = 8.0f;
-    Chase().Height = 3.0f;
+    Chase().FollowDistance = 8.0f;
+    Chase().FollowHeight = 3.0f;
     Hud().ChangeCamera();
     ExpectView(View::Top);
     auto* hitch = Obj("Trailer1/TrailerHitch").GetComponent<TrailerAttachPointKVZ>();
@@ -70,8 +70,9 @@ TEST_F(CameraTest, CouplingDuringTheTopViewLeavesTheBodyViewWithTowingValuesForM
     EXPECT_FALSE(hitch->Owner().ActiveSelf());
     Hud().ChangeCamera();
     ExpectView(View::Main);
-    EXPECT_FLOAT_EQ(Chase().Distance, 11.0f) << "towing distance, not the one before coupling";
-    EXPECT_FLOAT_EQ(Chase().Height, 4.5f);
+    EXPECT_FLOAT_EQ(Chase().FollowDistance, 11.0f)
+        << "towing distance, not the one before coupling";
+    EXPECT_FLOAT_EQ(Chase().FollowHeight, 4.5f);
 }
 
 TEST_F(CameraTest, CouplingJoinsTheTrailerAndFreesIt) {
@@ -155,17 +156,18 @@ TEST_F(CameraTest, HeadlightsToggleWithTheirButtonStates) {
 TEST_F(CameraTest, SteeringSwitchIsNotKeptAcrossAReplay) {
     StartLevel();
     Hud().SwitchBtweenArrowSteer();
-    EXPECT_EQ(seam::GetMobileControlType(), seam::MobileControlType::SteeringWheel);
+    EXPECT_EQ(hh::VehicleSettings::Instance().MobileControlType,
+              hh::VehicleSettings::SteeringWheel);
     EXPECT_TRUE(Hud().Arrow->ActiveSelf());
     EXPECT_FALSE(Hud().Steer->ActiveSelf());
     EXPECT_FALSE(Hud().TouchOn());
     Hud().OnReplay();
     Step();
-    EXPECT_EQ(seam::GetMobileControlType(), seam::MobileControlType::TouchScreen);
+    EXPECT_EQ(hh::VehicleSettings::Instance().MobileControlType, hh::VehicleSettings::TouchScreen);
     EXPECT_TRUE(Hud().TouchOn());
     Hud().SwitchBtweenArrowSteer();
     Hud().SwitchBtweenArrowSteer();
-    EXPECT_EQ(seam::GetMobileControlType(), seam::MobileControlType::TouchScreen);
+    EXPECT_EQ(hh::VehicleSettings::Instance().MobileControlType, hh::VehicleSettings::TouchScreen);
     EXPECT_TRUE(Hud().Steer->ActiveSelf());
 }
 

@@ -208,17 +208,17 @@ TEST_P(EngineStartTest, StartsEngineSoundsControlsLightsAndHitchInstruction) {
     Play(GetParam().LevelMode, 1);
     Step();
     GamePlayKVZ& tractor = Tractor();
-    auto* vehicle = tractor.Owner().GetComponent<seam::VehicleController>();
-    EXPECT_TRUE(vehicle->SemiAutomaticGears);
+    auto* vehicle = tractor.Owner().GetComponent<hh::VehicleController>();
+    EXPECT_TRUE(vehicle->SemiAutomaticGear());
     ASSERT_TRUE(tractor.engineSoundAudioSource);
     EXPECT_FALSE(tractor.engineSoundAudioSource->ActiveSelf()) << "silent until started";
-    EXPECT_EQ(tractor.totalChildsOfEngineSound, 2);
+    EXPECT_EQ(tractor.totalChildsOfEngineSound, 3) << "two of the scene's and the engine loop";
     for (hh::Transform* child : tractor.engineSoundAudioSource->GetTransform().Children())
         EXPECT_TRUE(child->Owner().GetComponent<hh::AudioSource>()->OutputGroup ==
                     SoundManager::instance()->gameSound);
 
     Hud().OnStartEngineClick();
-    EXPECT_TRUE(vehicle->EngineRunning());
+    EXPECT_TRUE(vehicle->IsEngineRunning());
     EXPECT_TRUE(tractor.engineSoundAudioSource->ActiveSelf());
     EXPECT_TRUE(Active("PlayPanel"));
     EXPECT_TRUE(tractor.Lights->ActiveSelf());

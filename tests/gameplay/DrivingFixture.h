@@ -1,10 +1,14 @@
 // A small driving scene with exactly the objects the driving components need, built the way the
 // game builds it (persistent managers first, then the driving scene), on the virtual clock with
-// in-memory preferences, the null audio output and a recorder in place of the ads manager.
+// in-memory preferences, the null audio output and the recording ad network (nothing fills, so
+// every interstitial flow runs its three checks).
 #pragma once
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundSetup.h"
+#include "engine/adsdk/AdSdk.h"
+#include "engine/adsdk/RecordingAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -21,6 +25,10 @@
 #include "engine/sound/AudioSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/TrailerController.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleSettings.h"
 #include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/EngineSeams.h"
 #include "gameplay/FirstPersonKVZ.h"
@@ -56,13 +64,6 @@ inline const char* ModeName(Mode m) {
     return "?";
 }
 
-// What the ads manager was asked, and whether its interstitial flow has ended.
-struct AdsRecorder {
-    int Interstitials = 0;
-    std::vector<int> Banners;
-    bool MoveOn = true;
-};
-
 class DrivingFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
@@ -78,20 +79,26 @@ protected:
         hh::Platform::SetHeadless(true);
         hh::Prefs::OpenInMemory();
         PlayUIKVZ::IsNextLevelButtonClick = false;
-        seam::Ads::SetHooks({[this] { ++ads.Interstitials; }, [this] { return ads.MoveOn; },
-                             [this](int i) { ads.Banners.push_back(i); }});
+        hh::MobileAds::Reset();
+        hh::MobileAds::SetNetwork(adNetwork);
         engine.RegisterScene("Boot", [] {
             hh::GameObject::Create("GameManager")->AddComponent<GameManager>();
             BuildSoundManagerObject();
+            hh::GameObject* adsObject = hh::GameObject::Create("AdsManager");
+            auto* ads = adsObject->AddComponent<AdsManager>();
+            ads->InterstitialAdId = "interstitial";
+            ads->RewardedVideoId = "video";
+            ads->BannerHandler.emplace(1);
+            (*ads->BannerHandler)[0].Id = "banner";
+            hh::GameObject* panel = hh::GameObject::Create("AdMayAppearPanel", adsObject);
+            panel->SetActive(false);
+            ads->AdMayAppearPanel = panel;
         });
         engine.RegisterScene("GamePlayKVZ", [this] { BuildDrivingScene(); });
         engine.RegisterScene("LoadingKVZ", [] {});
         engine.RegisterScene("MainMenuKVZ", [] {});
     }
-    ~DrivingFixture() override {
-        seam::Ads::ResetHooks();
-        hh::Prefs::Close();
-    }
+    ~DrivingFixture() override { hh::Prefs::Close(); }
 
     // Boots the persistent managers, selects the mode, level (1-based), tractor and trailer
     // (0-based) as the menu would, and loads the driving scene.
@@ -124,11 +131,24 @@ protected:
 
     void Step(double dt = kFrame) { engine.Step(dt); }
     void Advance(double seconds, double dt = kFrame) { engine.Advance(seconds, dt); }
+    // Frames of 0.05 s until `done` holds or `seconds` of real time pass; true when it held.
+    template <class F> bool AdvanceUntil(F&& done, double seconds) {
+        const double end = engine.RealTime() + seconds;
+        while (!done()) {
+            if (engine.RealTime() >= end)
+                return false;
+            engine.Step(0.05);
+        }
+        return true;
+    }
 
     GameManager& Gm() { return *GameManager::Instance(); }
     LevelHandlerKVZ& Handler() { return *LevelHandlerKVZ::Instance; }
     PlayUIKVZ& Hud() { return *PlayUIKVZ::Instance; }
     GamePlayKVZ& Tractor() { return *GamePlayKVZ::Instance; }
+    AdsManager& Ads() { return *AdsManager::Instance(); }
+    // Interstitial flows still running on the ads manager (each lasts three real seconds here).
+    int AdFlows() { return Ads().RunningRoutineCount(); }
     hh::GameObject& Obj(const std::string& path) {
         hh::GameObject* o = engine.Find(path, true);
         EXPECT_NE(o, nullptr) << path;
@@ -156,9 +176,9 @@ protected:
         return hh::Vec3(100.0f * (kind + 1) + levelIndex, 50.0f, 10.0f * static_cast<int>(mode));
     }
 
+    std::shared_ptr<hh::RecordingAdNetwork> adNetwork = std::make_shared<hh::RecordingAdNetwork>();
     hh::Engine engine;
     hh::AudioSystem& audio;
-    AdsRecorder ads;
 
 private:
     static hh::GameObject* Make(const std::string& name, hh::GameObject* parent = nullptr,
@@ -271,7 +291,7 @@ private:
 
         for (int t = 0; t < kTractors; ++t) {
             hh::GameObject* tractor = Make("Tractor" + std::to_string(t + 1), nullptr, false);
-            tractor->AddComponent<seam::VehicleController>();
+            tractor->AddComponent<hh::VehicleController>()->ReadDeviceInput = false;
             auto* body = tractor->AddComponent<hh::Rigidbody>();
             body->SetMass(2000.0f);
             body->SetUseGravity(false);
@@ -284,9 +304,9 @@ private:
             game->Headlights = Make("Headlights", tractor, false);
             game->Lights = Make("Lights", tractor, false);
             game->Rain = Make("Rain", tractor, false);
-            auto* chase = chaseRig->GetComponent<seam::ChaseCamera>();
+            auto* chase = chaseRig->GetComponent<hh::ChaseCamera>();
             if (!chase)
-                chase = chaseRig->AddComponent<seam::ChaseCamera>();
+                chase = chaseRig->AddComponent<hh::ChaseCamera>();
             game->ChaseCamera = chase;
             game->BodyCameraTpsDistance = 14.0f;
             game->BodyCameraTpsHeight = 6.0f;
@@ -306,7 +326,7 @@ private:
             body->SetConstraints(hh::RigidbodyConstraints::FreezeAll);
             trailer->AddComponent<hh::BoxCollider>()->Size = hh::Vec3(2.0f, 1.0f, 3.0f);
             auto* joint = trailer->AddComponent<hh::ConfigurableJoint>();
-            auto* controller = trailer->AddComponent<seam::TrailerController>();
+            auto* controller = trailer->AddComponent<hh::TrailerController>();
             controller->SetEnabled(false);
             hh::GameObject* hitch = Make("TrailerHitch", trailer);
             hitch->Tag = "Trailer";
@@ -320,7 +340,7 @@ private:
             point->AttachingJoint = joint;
             point->TrailerController = controller;
             point->TractorConnectedAnchor = hh::Vec3(0.0f, 0.0f, -2.5f);
-            point->ChaseCamera = chaseRig->GetComponent<seam::ChaseCamera>();
+            point->ChaseCamera = chaseRig->GetComponent<hh::ChaseCamera>();
             point->PickPoint = Make("PickPoint", trailer);
             point->TpsDistance = 11.0f;
             point->TpsHeight = 4.5f;

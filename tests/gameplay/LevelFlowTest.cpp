@@ -68,7 +68,8 @@ TEST_F(FlowTest, PausingStopsTheCountdownAndMutesEffectsResumingRestoresBoth) {
     EXPECT_FALSE(Active("MobileDragPanel"));
     EXPECT_EQ(hh::Time::TimeScale(), 0.0);
     EXPECT_FLOAT_EQ(Sfx(), -80.0f);
-    EXPECT_EQ(ads.Interstitials, 1);
+    EXPECT_EQ(AdFlows(), 1);
+    EXPECT_FALSE(Ads().MoveOnAfterAd());
     Advance(60.0, 0.05);
     EXPECT_EQ(Hud().TimeRemaining(), before) << "a minute paused costs nothing";
     Hud().OnResumeClick();
@@ -85,12 +86,14 @@ TEST_F(FlowTest, PausingStopsTheCountdownAndMutesEffectsResumingRestoresBoth) {
 
 TEST_F(FlowTest, ResumingWhileThePauseAdvertWaitsLeavesTheAdvertToFinishAlone) {
     StartLevel();
-    ads.MoveOn = false;
+    Advance(3.5, 0.05); // past the hitch instruction
     Hud().OnPauseClick();
     Hud().OnResumeClick();
-    EXPECT_EQ(Hud().RunningRoutineCount(), 3) << "countdown, hitch instruction and the advert";
-    ads.MoveOn = true;
+    EXPECT_EQ(Hud().RunningRoutineCount(), 2) << "the countdown and the advert step";
+    EXPECT_FALSE(Ads().MoveOnAfterAd());
+    ASSERT_TRUE(AdvanceUntil([&] { return Ads().MoveOnAfterAd(); }, 5.0));
     Advance(1.2, 0.05);
+    EXPECT_EQ(Hud().RunningRoutineCount(), 1) << "the advert step ended by itself";
     EXPECT_TRUE(Active("PlayPanel"));
     EXPECT_FALSE(Active("PausePanel"));
     EXPECT_EQ(hh::Time::TimeScale(), 1.0);
@@ -117,7 +120,7 @@ TEST_P(FirstEndingTest, TheFirstOfTwoEndingsWins) {
     EXPECT_EQ(Active("LevelFailPanel"), GetParam().FailFirst);
     EXPECT_EQ(Active("LevelCompletePanel"), !GetParam().FailFirst);
     EXPECT_EQ(Gm().Currency, coins + (GetParam().FailFirst ? 0 : 250));
-    EXPECT_EQ(ads.Interstitials, 1) << "one advert step per level end";
+    EXPECT_EQ(AdFlows(), 1) << "one advert step per level end";
     EXPECT_FLOAT_EQ(Sfx(), -80.0f);
     EXPECT_FALSE(Active("PlayPanel"));
     EXPECT_FALSE(Active("MobileDragPanel"));
@@ -176,15 +179,16 @@ TEST_F(FlowTest, CompletingTheLastLevelOfAModeUnlocksNothingButStillPays) {
 
 TEST_F(FlowTest, CargoLoadingWaitsForTheInterstitialOnRealTime) {
     StartLevel();
-    ads.MoveOn = false;
+    Advance(4.0, 0.05); // no advert flow running
     Handler().SelectCargo(1);
     EXPECT_TRUE(Active("LoadingCargoPanel"));
     hh::Time::SetTimeScale(0.0); // real-time waits run on regardless
-    Advance(1.1, 0.05);
-    EXPECT_EQ(ads.Interstitials, 1);
-    Advance(5.0, 0.05);
-    EXPECT_TRUE(Active("LoadingCargoPanel")) << "waits for the advert flow";
-    ads.MoveOn = true;
+    Advance(0.9, 0.05);
+    EXPECT_EQ(AdFlows(), 0) << "the advert comes after a second";
+    Advance(0.2, 0.05);
+    EXPECT_EQ(AdFlows(), 1);
+    ASSERT_TRUE(AdvanceUntil([&] { return Ads().MoveOnAfterAd(); }, 5.0));
+    EXPECT_TRUE(Active("LoadingCargoPanel")) << "waited for the advert flow";
     Advance(0.9, 0.05);
     EXPECT_TRUE(Active("LoadingCargoPanel"));
     Advance(0.2, 0.05);

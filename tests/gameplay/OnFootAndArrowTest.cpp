@@ -47,10 +47,12 @@ TEST_F(OnFootTest, TheZoneShowsEnterAndEnterHandsOverToTheTractor) {
     EXPECT_TRUE(Active("TractorCanvas"));
     EXPECT_FALSE(Active("FPControlsPanel"));
     EXPECT_TRUE(Active("ChaseCameraObject"));
-    EXPECT_EQ(ads.Banners, std::vector<int>{0});
+    const auto& banner = (*Ads().BannerHandler)[0].BannerView();
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(static_cast<hh::RecordingAdNetwork::FakeBanner&>(*banner).Visible);
     EXPECT_FALSE(driver.ActiveSelf());
     EXPECT_EQ(hh::Log::Count("Enter"), 1);
-    EXPECT_FALSE(Tractor().Owner().GetComponent<seam::VehicleController>()->EngineRunning());
+    EXPECT_FALSE(Tractor().Owner().GetComponent<hh::VehicleController>()->IsEngineRunning());
 }
 
 TEST_F(OnFootTest, TheArrowHoversAboveTheTractorAndPointsAtTheParkingPoint) {

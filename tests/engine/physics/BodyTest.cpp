@@ -154,3 +154,74 @@ TEST_F(BodyTest, InterpolatedPoseBlendsTheLastTwoSteps) {
 }
 
 } // namespace
+
+namespace {
+
+struct ForceCase {
+    const char* Name;
+    ForceMode Mode;
+    float Expected; // m/s after one step of a 10-unit push on a 2 kg body
+};
+
+class ForceModeTest : public BodyTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(ForceModeTest, EachModeChangesVelocityByItsRule) {
+    Rigidbody* rb = Body(Ball("Ball", Vec3(0)), 2.0f);
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0.0f);
+    rb->AddForce(Vec3(10, 0, 0), GetParam().Mode);
+    Steps(1);
+    EXPECT_NEAR(rb->Velocity().x, GetParam().Expected, 1e-3f);
+    Steps(1);
+    EXPECT_NEAR(rb->Velocity().x, GetParam().Expected, 1e-3f) << "a force lasts one step only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
+                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 0.1f},
+                                           ForceCase{"Acceleration", ForceMode::Acceleration, 0.2f},
+                                           ForceCase{"Impulse", ForceMode::Impulse, 5.0f},
+                                           ForceCase{"VelocityChange", ForceMode::VelocityChange,
+                                                     10.0f}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(BodyTest, DragSlowsByItsRatePerSecond) {
+    for (float drag : {0.0f, 0.5f, 2.0f}) {
+        Rigidbody* rb = Body(Ball("Ball", Vec3(drag * 100, 50, 0)));
+        rb->SetUseGravity(false);
+        rb->SetDrag(drag);
+        rb->SetVelocity(Vec3(0, 0, 10));
+        Steps(50);
+        EXPECT_NEAR(rb->Velocity().z, 10.0f * std::pow(1.0f - drag * 0.02f, 50.0f), 0.01f)
+            << "drag " << drag;
+    }
+}
+
+TEST_F(BodyTest, CentreOfMassDecidesWhichWayABalancedPlankTips) {
+    Ground();
+    Box("Pivot", Vec3(0, 0.5f, 0), Vec3(0.1f, 1.0f, 1.0f));
+    for (float com : {1.2f, -1.2f}) {
+        Rigidbody* plank =
+            Body(Box("Plank", Vec3(0, 1.1f, com > 0 ? 5.0f : -5.0f), Vec3(4, 0.2f, 0.4f)), 5.0f);
+        plank->Owner().GetTransform().SetPosition(Vec3(0, 1.1f, 0));
+        plank->SetCenterOfMass(Vec3(com, 0, 0));
+        Steps(100);
+        const Vec3 right = plank->Owner().GetTransform().Right();
+        EXPECT_LT(right.y * com, -0.2f) << "the heavy end goes down, centre " << com;
+        GameObject::Destroy(&plank->Owner());
+        Steps(1);
+    }
+}
+
+TEST_F(BodyTest, ForceOffTheCentreSpinsAndAtTheCentreDoesNot) {
+    Rigidbody* rb = Body(Box("Crate", Vec3(0), Vec3(1, 1, 1)), 1.0f);
+    rb->SetUseGravity(false);
+    rb->SetCenterOfMass(Vec3(0, 0.3f, 0));
+    rb->AddForceAtPosition(Vec3(0, 0, 50), rb->WorldCenterOfMass());
+    Steps(1);
+    EXPECT_LT(glm::length(rb->AngularVelocity()), 1e-4f);
+    rb->AddForceAtPosition(Vec3(0, 0, 50), rb->WorldCenterOfMass() + Vec3(0, 0.5f, 0));
+    Steps(1);
+    EXPECT_GT(rb->AngularVelocity().x, 0.1f) << "pushed forward above the centre: pitches forward";
+}
+
+} // namespace

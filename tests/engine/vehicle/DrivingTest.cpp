@@ -101,6 +101,24 @@ TEST_F(DrivingTest, BrakesStopItFromTopSpeedInAPlausibleDistance) {
     EXPECT_LT(Tilt(), 6.0f) << "no nose-over";
 }
 
+TEST_F(DrivingTest, HandbrakeStopsWhereCoastingRollsOn) {
+    for (bool handbrake : {false, true}) {
+        Tractor(Vec3(handbrake ? 20.0f : -20.0f, 0, 0));
+        vehicle->StartEngine();
+        vehicle->SetSemiAutomaticGear(true);
+        Drive(6.0f, 1.0f);
+        ASSERT_GT(vehicle->SpeedKmh(), 18.0f);
+        vehicle->SetInputs(0.0f, 0.0f, 0.0f, handbrake);
+        engine.Advance(4.0, Engine::kFixedStep);
+        if (handbrake) {
+            EXPECT_LT(std::fabs(vehicle->SpeedKmh()), 1.0f);
+        } else {
+            EXPECT_GT(vehicle->SpeedKmh(), 3.0f) << "coasting slows, but slowly";
+        }
+        EXPECT_LT(Tilt(), 8.0f);
+    }
+}
+
 TEST_F(DrivingTest, ClimbsTheRamp) {
     Ramp(15.0f, 14.0f, 25.0f);
     Tractor();
