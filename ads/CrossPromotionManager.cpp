@@ -1,12 +1,10 @@
 // Cross-promotion feed: fetch, parse, pick, download.
 #include "ads/CrossPromotionManager.h"
 
+#include "ads/CrossPromotionFeed.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/net/HttpSystem.h"
-
-#include <pugixml.hpp>
 
 #include <vector>
 
@@ -24,47 +22,6 @@ struct AbortUnlessDone {
             Request->Abort();
     }
 };
-
-// Every element named `name` below `root`, in document order. Iterative, so a hostile document
-// nested thousands deep cannot exhaust the stack.
-std::vector<pugi::xml_node> Descendants(pugi::xml_node root, const char* name) {
-    std::vector<pugi::xml_node> out;
-    pugi::xml_node n = root.first_child();
-    while (n) {
-        if (n.type() == pugi::node_element && std::string_view(n.name()) == name)
-            out.push_back(n);
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == root)
-            break;
-        n = n.next_sibling();
-    }
-    return out;
-}
-
-// All text inside `node`, concatenated in document order, untrimmed.
-std::string InnerText(pugi::xml_node node) {
-    std::string text;
-    pugi::xml_node n = node.first_child();
-    while (n) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            text += n.value();
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != node && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == node)
-            break;
-        n = n.next_sibling();
-    }
-    return text;
-}
 
 } // namespace
 
@@ -145,7 +102,10 @@ hh::Routine CrossPromotionManager::LoadFeedCo(Feed feed) {
     }
     *feed.XmlRequest = hh::HttpSystem::Shared().Get(*feed.Link, kMaxFeedBytes);
     AbortUnlessDone guard{*feed.XmlRequest};
-    co_await hh::WaitUntil([request = guard.Request] { return request->IsDone(); });
+    // A plain pointer: the guard keeps the request alive while the routine waits. A shared_ptr
+    // captured by value in the co_await operand was released twice here under GCC 12 (ASan).
+    const hh::HttpRequest* request = guard.Request.get();
+    co_await hh::WaitUntil([request] { return request->IsDone(); });
     ReadFeed(feed, *guard.Request);
     feed.XmlRequest->reset();
 }
@@ -163,48 +123,40 @@ void CrossPromotionManager::ReadFeed(const Feed& feed, const hh::HttpRequest& re
         hh::Log::Write("Xml Is Empty");
         return;
     }
-    pugi::xml_document doc;
-    // Whitespace-only text is kept so that a link's inner text is exactly what the feed says.
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(request.Body()->data(), request.Body()->size(),
-                        pugi::parse_default | pugi::parse_ws_pcdata);
-    if (!parsed) {
-        hh::Log::Error(std::string("Cross promotion ") + feed.Label +
-                       " feed is not well-formed XML: " + parsed.description() + " at offset " +
-                       std::to_string(parsed.offset));
+    using Outcome = CrossPromotionPick::Outcome;
+    CrossPromotionPick pick = PickCrossPromotionEntry(*request.Body());
+    const std::string what = std::string("Cross promotion ") + feed.Label;
+    switch (pick.Result) {
+    case Outcome::NotXml:
+        hh::Log::Error(what + " feed is not well-formed XML: " + pick.ParserError);
         return;
-    }
-    std::vector<pugi::xml_node> entries = Descendants(doc, "ad");
-    if (entries.empty()) {
+    case Outcome::NoEntry:
         hh::Log::Write(feed.NoEntryMessage);
         return;
-    }
-    const int pick = hh::Random::Range(0, static_cast<int>(entries.size()));
-    pugi::xml_node entry = entries[static_cast<size_t>(pick)];
-    pugi::xml_node store = entry.child("adstorelink");
-    if (!store) {
-        hh::Log::Error(std::string("Cross promotion ") + feed.Label +
-                       " ad has no adstorelink element");
+    case Outcome::NoStoreLink:
+        hh::Log::Error(what + " ad has no adstorelink element");
         return;
-    }
-    *feed.StoreLink = InnerText(store);
-    pugi::xml_node image = entry.child("adimagelink");
-    if (!image) {
-        hh::Log::Error(std::string("Cross promotion ") + feed.Label +
-                       " ad has no adimagelink element");
+    case Outcome::NoImageLink:
+        *feed.StoreLink = std::move(pick.StoreLink);
+        hh::Log::Error(what + " ad has no adimagelink element");
         return;
+    case Outcome::Picked:
+        break;
     }
-    std::string address = InnerText(image);
+    *feed.StoreLink = std::move(pick.StoreLink);
     if (feed.Ready == &IsIconAdReadyToDisplay)
-        StartRoutine(feed.PictureRoutine, DownloadIconAdImageCo(std::move(address)));
+        StartRoutine(feed.PictureRoutine, DownloadIconAdImageCo(std::move(pick.ImageLink)));
     else
-        StartRoutine(feed.PictureRoutine, DownloadPopUpAdImageCo(std::move(address)));
+        StartRoutine(feed.PictureRoutine, DownloadPopUpAdImageCo(std::move(pick.ImageLink)));
 }
 
 hh::Routine CrossPromotionManager::DownloadImageCo(Feed feed, std::string address) {
     *feed.ImgRequest = hh::HttpSystem::Shared().GetPicture(address);
     AbortUnlessDone guard{*feed.ImgRequest};
-    co_await hh::WaitUntil([request = guard.Request] { return request->IsDone(); });
+    // A plain pointer: the guard keeps the request alive while the routine waits. A shared_ptr
+    // captured by value in the co_await operand was released twice here under GCC 12 (ASan).
+    const hh::HttpRequest* request = guard.Request.get();
+    co_await hh::WaitUntil([request] { return request->IsDone(); });
     StorePicture(feed, *guard.Request);
     feed.ImgRequest->reset();
 }

@@ -1,0 +1,77 @@
+// Feed document reading with pugixml.
+#include "ads/CrossPromotionFeed.h"
+
+#include "engine/core/Random.h"
+
+#include <pugixml.hpp>
+
+#include <vector>
+
+namespace {
+
+// Depth-first successor of `n` inside `root` (pugixml links parents, so no stack is needed).
+pugi::xml_node Next(pugi::xml_node n, pugi::xml_node root) {
+    if (n.first_child())
+        return n.first_child();
+    while (n && n != root && !n.next_sibling())
+        n = n.parent();
+    if (!n || n == root)
+        return {};
+    return n.next_sibling();
+}
+
+std::vector<pugi::xml_node> Elements(pugi::xml_node root, std::string_view name) {
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node n = root.first_child(); n; n = Next(n, root)) {
+        if (n.type() == pugi::node_element && name == n.name())
+            out.push_back(n);
+    }
+    return out;
+}
+
+std::string InnerText(pugi::xml_node node) {
+    std::string text;
+    for (pugi::xml_node n = node.first_child(); n; n = Next(n, node)) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            text += n.value();
+    }
+    return text;
+}
+
+} // namespace
+
+CrossPromotionPick PickCrossPromotionEntry(std::string_view document) {
+    CrossPromotionPick pick;
+    pugi::xml_document doc;
+    // Whitespace-only text is kept so that a link's inner text is exactly what the feed says.
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        document.data(), document.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!parsed) {
+        pick.Result = CrossPromotionPick::Outcome::NotXml;
+        pick.ParserError =
+            std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
+        return pick;
+    }
+    const std::vector<pugi::xml_node> entries = Elements(doc, "ad");
+    pick.EntryCount = static_cast<int>(entries.size());
+    if (entries.empty()) {
+        pick.Result = CrossPromotionPick::Outcome::NoEntry;
+        return pick;
+    }
+    pick.Index = hh::Random::Range(0, pick.EntryCount);
+    const pugi::xml_node entry = entries[static_cast<size_t>(pick.Index)];
+    const pugi::xml_node store = entry.child("adstorelink");
+    if (!store) {
+        pick.Result = CrossPromotionPick::Outcome::NoStoreLink;
+        return pick;
+    }
+    pick.StoreLink = InnerText(store);
+    const pugi::xml_node image = entry.child("adimagelink");
+    if (!image) {
+        pick.Result = CrossPromotionPick::Outcome::NoImageLink;
+        return pick;
+    }
+    pick.ImageLink = InnerText(image);
+    pick.Result = CrossPromotionPick::Outcome::Picked;
+    return pick;
+}
