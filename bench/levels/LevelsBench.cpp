@@ -1,21 +1,21 @@
 // Cost of what the driving scene does at set-up: building an environment and reading a level.
-#include "scenes/levels/Environment.h"
 #include "scenes/levels/LevelData.h"
+#include "scenes/levels/LevelEnvironment.h"
 
 #include "engine/core/Log.h"
 
 #include <benchmark/benchmark.h>
 
 static void BuildEnvironmentOf(benchmark::State& state) {
-    const auto kind = static_cast<EnvironmentKind>(state.range(0));
+    const auto kind = static_cast<LevelEnvironmentKind>(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(BuildEnvironment(kind));
 }
 BENCHMARK(BuildEnvironmentOf)
-    ->Arg(static_cast<int>(EnvironmentKind::HillAndOffroad))
-    ->Arg(static_cast<int>(EnvironmentKind::City))
-    ->Arg(static_cast<int>(EnvironmentKind::Bumpy))
-    ->Arg(static_cast<int>(EnvironmentKind::Parking))
+    ->Arg(static_cast<int>(LevelEnvironmentKind::HillAndOffroad))
+    ->Arg(static_cast<int>(LevelEnvironmentKind::City))
+    ->Arg(static_cast<int>(LevelEnvironmentKind::Bumpy))
+    ->Arg(static_cast<int>(LevelEnvironmentKind::Parking))
     ->Unit(benchmark::kMillisecond);
 
 static void LoadLevelFile(benchmark::State& state) {
@@ -26,7 +26,7 @@ static void LoadLevelFile(benchmark::State& state) {
 BENCHMARK(LoadLevelFile)->Unit(benchmark::kMicrosecond);
 
 static void GroundHeightLookup(benchmark::State& state) {
-    const Environment& env = SharedEnvironment(EnvironmentKind::HillAndOffroad);
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
     float x = -400.0f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(env.GroundHeight(x, 0.37f * x));

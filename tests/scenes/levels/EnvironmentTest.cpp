@@ -1,13 +1,13 @@
 // The environments: built the same every time, a ground that interpolates its samples, roads
 // levelled into the hills at a drivable grade, and streets and bays kept free of solids.
-#include "scenes/levels/Environment.h"
+#include "scenes/levels/LevelEnvironment.h"
 #include "scenes/levels/LevelGeometry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class EveryEnvironment : public testing::TestWithParam<EnvironmentKind> {};
+class EveryEnvironment : public testing::TestWithParam<LevelEnvironmentKind> {};
 
 TEST_P(EveryEnvironment, IsTheSameOnEveryBuild) {
     auto a = BuildEnvironment(GetParam()), b = BuildEnvironment(GetParam());
@@ -20,7 +20,7 @@ TEST_P(EveryEnvironment, IsTheSameOnEveryBuild) {
 }
 
 TEST_P(EveryEnvironment, SolidsRestOnTheGround) {
-    const Environment& env = SharedEnvironment(GetParam());
+    const LevelEnvironment& env = SharedEnvironment(GetParam());
     for (const EnvironmentSolid& s : env.Solids) {
         const float bottom = s.Center.y - s.Size.y * 0.5f;
         EXPECT_NEAR(bottom, env.GroundHeight(s.Center.x, s.Center.z), 0.01f);
@@ -28,8 +28,9 @@ TEST_P(EveryEnvironment, SolidsRestOnTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryEnvironment,
-                         testing::Values(EnvironmentKind::HillAndOffroad, EnvironmentKind::City,
-                                         EnvironmentKind::Bumpy, EnvironmentKind::Parking));
+                         testing::Values(LevelEnvironmentKind::HillAndOffroad,
+                                         LevelEnvironmentKind::City, LevelEnvironmentKind::Bumpy,
+                                         LevelEnvironmentKind::Parking));
 
 TEST(Heightfield, InterpolatesBetweenSamplesAndClampsOutside) {
     Heightfield field;
@@ -48,7 +49,7 @@ TEST(Heightfield, InterpolatesBetweenSamplesAndClampsOutside) {
 }
 
 TEST(HillAndOffroad, HasHillsToClimbAndRoughGroundOffTheRoads) {
-    const Environment& env = SharedEnvironment(EnvironmentKind::HillAndOffroad);
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
     EXPECT_GE(env.Terrain.MaxHeight() - env.Terrain.MinHeight(), 25.0f);
     // Off the roads the ground is rough: over a few metres it rises and falls by decimetres.
     int rough = 0, probes = 0;
@@ -71,9 +72,9 @@ TEST(HillAndOffroad, HasHillsToClimbAndRoughGroundOffTheRoads) {
 }
 
 TEST(HillAndOffroad, RoadsAreLevelAcrossAndDrivableAlong) {
-    const Environment& env = SharedEnvironment(EnvironmentKind::HillAndOffroad);
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
     ASSERT_GE(env.Roads.size(), 2u);
-    for (const Road& road : env.Roads) {
+    for (const LevelRoad& road : env.Roads) {
         float climb = 0.0f;
         for (size_t i = 0; i + 2 < road.Points.size(); ++i) {
             const hh::Vec3 a = road.Points[i], b = road.Points[i + 2];
@@ -95,7 +96,7 @@ TEST(HillAndOffroad, RoadsAreLevelAcrossAndDrivableAlong) {
 }
 
 TEST(HillAndOffroad, CrossingRoadsMeetAtOneHeight) {
-    const Environment& env = SharedEnvironment(EnvironmentKind::HillAndOffroad);
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
     for (hh::Vec2 junction : {hh::Vec2{0, 0}, hh::Vec2{0, -340}, hh::Vec2{340, 0}}) {
         const float h = env.GroundHeight(junction.x, junction.y);
         for (float d : {-6.0f, 6.0f}) {
@@ -106,7 +107,7 @@ TEST(HillAndOffroad, CrossingRoadsMeetAtOneHeight) {
 }
 
 TEST(Bumpy, GroundIsBumpyEverywhere) {
-    const Environment& env = SharedEnvironment(EnvironmentKind::Bumpy);
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::Bumpy);
     int bumpy = 0, probes = 0;
     for (float x = -220; x <= 220; x += 40) {
         for (float z = -220; z <= 220; z += 40) {
@@ -123,7 +124,7 @@ TEST(Bumpy, GroundIsBumpyEverywhere) {
 }
 
 TEST(City, BuildingsStandOffTheStreets) {
-    const Environment& env = SharedEnvironment(EnvironmentKind::City);
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::City);
     ASSERT_FALSE(env.StreetLines.empty());
     int buildings = 0;
     for (const EnvironmentSolid& s : env.Solids) {
@@ -140,7 +141,7 @@ TEST(City, BuildingsStandOffTheStreets) {
 }
 
 TEST(Parking, BaysAreNarrowButFitTheRig) {
-    const Environment& env = SharedEnvironment(EnvironmentKind::Parking);
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::Parking);
     std::vector<float> dividers;
     for (const EnvironmentSolid& s : env.Solids) {
         if (s.Type == EnvironmentSolid::Kind::Kerb && s.Center.z > 0 && s.Size.z > 10)

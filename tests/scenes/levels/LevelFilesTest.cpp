@@ -1,8 +1,8 @@
 // Every built level file: it loads, fits its environment, and can be driven: the route runs from
 // the trailer into the parking volume, clear of everything that fails the level, at a grade the
 // rig can climb, through every gate, and short enough for the countdown.
-#include "scenes/levels/Environment.h"
 #include "scenes/levels/LevelData.h"
+#include "scenes/levels/LevelEnvironment.h"
 #include "scenes/levels/LevelGeometry.h"
 #include "state/DataProviderKVZ.h"
 
@@ -100,7 +100,7 @@ protected:
     }
 
     LevelData level;
-    const Environment* env = nullptr;
+    const LevelEnvironment* env = nullptr;
     std::vector<hh::Vec2> route;
 };
 

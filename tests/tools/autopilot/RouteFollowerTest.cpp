@@ -3,8 +3,8 @@
 // tractor or the swinging trailer touching anything that fails the level.
 #include "tools/autopilot/RouteFollower.h"
 
-#include "scenes/levels/Environment.h"
 #include "scenes/levels/LevelData.h"
+#include "scenes/levels/LevelEnvironment.h"
 #include "scenes/levels/LevelGeometry.h"
 #include "state/DataProviderKVZ.h"
 
@@ -180,7 +180,7 @@ TEST_P(LevelDrive, RigReachesTheParkingVolumeTouchingNothing) {
     LevelLoad load = LoadLevel(GetParam().Mode, GetParam().Number);
     ASSERT_TRUE(load) << load.Error;
     const LevelData& level = *load.Level;
-    const Environment& env = SharedEnvironment(EnvironmentFor(level.Mode));
+    const LevelEnvironment& env = SharedEnvironment(EnvironmentFor(level.Mode));
 
     std::vector<std::pair<std::string, Footprint>> forbidden;
     for (const LevelBox& b : level.Hurdles)

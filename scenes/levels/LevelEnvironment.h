@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-enum class EnvironmentKind { HillAndOffroad, City, Bumpy, Parking };
+enum class LevelEnvironmentKind { HillAndOffroad, City, Bumpy, Parking };
 
 // Hill and Offroad share one terrain; City and Parking each have their own.
-EnvironmentKind EnvironmentFor(LevelMode mode);
+LevelEnvironmentKind EnvironmentFor(LevelMode mode);
 
 // Heights on a regular grid, row-major from the minimum corner: sample (col, row) lies at
 // Origin + (col, row) * CellSize on the ground plane.
@@ -32,7 +32,7 @@ struct Heightfield {
 };
 
 // A road's centreline; heights follow the smoothed ground, and the ground is levelled across it.
-struct Road {
+struct LevelRoad {
     std::string Name;
     std::vector<hh::Vec3> Points;
     float Width = 8.0f;
@@ -48,12 +48,12 @@ struct EnvironmentSolid {
     float YawDegrees = 0.0f;
 };
 
-struct Environment {
-    EnvironmentKind Kind = EnvironmentKind::HillAndOffroad;
+struct LevelEnvironment {
+    LevelEnvironmentKind Kind = LevelEnvironmentKind::HillAndOffroad;
     std::string Name;              // "HillAndOffroadEnvironment", "CityEnvironment", ...
     hh::Vec2 Min{0.0f}, Max{0.0f}; // the playable ground, x and z
     Heightfield Terrain;           // empty (no samples) for the flat environments
-    std::vector<Road> Roads;
+    std::vector<LevelRoad> Roads;
     std::vector<EnvironmentSolid> Solids;
     std::vector<float> StreetLines; // City: x (and z) of every street's centreline
 
@@ -70,9 +70,9 @@ struct Environment {
     float DistanceToRoad(float x, float z, float* roadHeight = nullptr) const;
 };
 
-std::unique_ptr<Environment> BuildEnvironment(EnvironmentKind kind);
+std::unique_ptr<LevelEnvironment> BuildEnvironment(LevelEnvironmentKind kind);
 // Built once per run and shared: the environments never change after building.
-const Environment& SharedEnvironment(EnvironmentKind kind);
+const LevelEnvironment& SharedEnvironment(LevelEnvironmentKind kind);
 
 // Seeded value noise in -1..1 with smooth interpolation, and its fractal sum.
 float ValueNoise(float x, float z, unsigned seed);

@@ -1,7 +1,7 @@
 // Builders of the four environments. The terrains are sums of broad hills, seeded fractal noise
 // and (off the roads) fine roughness; roads are levelled into the ground along a smoothed profile
 // so their grade stays drivable with a trailer.
-#include "scenes/levels/Environment.h"
+#include "scenes/levels/LevelEnvironment.h"
 
 #include <algorithm>
 #include <array>
@@ -64,7 +64,7 @@ std::vector<hh::Vec3> Densify(const std::vector<hh::Vec3>& points, bool closed, 
 
 // Gives every centreline point the ground height averaged over a square of `radius` metres about
 // it. Being a function of position alone, crossing roads agree on their height at the junction.
-template <typename GroundFn> void ProfileRoad(Road& road, GroundFn ground, float radius) {
+template <typename GroundFn> void ProfileRoad(LevelRoad& road, GroundFn ground, float radius) {
     constexpr int kTaps = 4;
     for (hh::Vec3& p : road.Points) {
         float sum = 0.0f, weight = 0.0f;
@@ -80,10 +80,10 @@ template <typename GroundFn> void ProfileRoad(Road& road, GroundFn ground, float
 }
 
 // Nearest point of a road network to (x, z): plane distance and centreline height there.
-float NearestRoad(const std::vector<Road>& roads, float x, float z, float maxDistance,
+float NearestRoad(const std::vector<LevelRoad>& roads, float x, float z, float maxDistance,
                   float* height) {
     float best = std::numeric_limits<float>::max();
-    for (const Road& road : roads) {
+    for (const LevelRoad& road : roads) {
         const size_t n = road.Points.size();
         const size_t segments = road.Closed ? n : n - 1;
         for (size_t i = 0; i < segments; ++i) {
@@ -137,7 +137,7 @@ float DetailHeight(const TerrainRecipe& r, float x, float z) {
     return h;
 }
 
-Heightfield BuildTerrain(const TerrainRecipe& r, const std::vector<Road>& roads) {
+Heightfield BuildTerrain(const TerrainRecipe& r, const std::vector<LevelRoad>& roads) {
     Heightfield field;
     field.CellSize = r.CellSize;
     field.Origin = r.Min;
@@ -149,13 +149,13 @@ Heightfield BuildTerrain(const TerrainRecipe& r, const std::vector<Road>& roads)
     // Nearest road centreline per sample, found by visiting only the samples near each segment.
     constexpr float kShoulder = 10.0f;
     float widest = 0.0f;
-    for (const Road& road : roads)
+    for (const LevelRoad& road : roads)
         widest = std::max(widest, road.Width);
     const float flat = widest * 0.5f + 1.0f;
     const float reach = flat + kShoulder;
     std::vector<float> roadDistance(count, std::numeric_limits<float>::max());
     std::vector<float> roadHeight(count, 0.0f);
-    for (const Road& road : roads) {
+    for (const LevelRoad& road : roads) {
         const size_t n = road.Points.size();
         const size_t segments = road.Closed ? n : n - 1;
         for (size_t i = 0; i < segments; ++i) {
@@ -205,8 +205,8 @@ Heightfield BuildTerrain(const TerrainRecipe& r, const std::vector<Road>& roads)
     return field;
 }
 
-Road MakeRoad(std::string name, std::vector<hh::Vec3> points, bool closed) {
-    Road road;
+LevelRoad MakeRoad(std::string name, std::vector<hh::Vec3> points, bool closed) {
+    LevelRoad road;
     road.Name = std::move(name);
     road.Closed = closed;
     road.Points = Densify(points, closed, 4.0f);
@@ -223,9 +223,9 @@ std::vector<hh::Vec3> RingCorners() {
     return corners;
 }
 
-std::unique_ptr<Environment> BuildHillAndOffroad() {
-    auto env = std::make_unique<Environment>();
-    env->Kind = EnvironmentKind::HillAndOffroad;
+std::unique_ptr<LevelEnvironment> BuildHillAndOffroad() {
+    auto env = std::make_unique<LevelEnvironment>();
+    env->Kind = LevelEnvironmentKind::HillAndOffroad;
     env->Name = "HillAndOffroadEnvironment";
     env->Min = {-512.0f, -512.0f};
     env->Max = {512.0f, 512.0f};
@@ -245,16 +245,16 @@ std::unique_ptr<Environment> BuildHillAndOffroad() {
     env->Roads.push_back(MakeRoad("RingRoad", RingCorners(), true));
     env->Roads.push_back(MakeRoad("SummitRoad", {{0, 0, -340}, {0, 0, 340}}, false));
     env->Roads.push_back(MakeRoad("CrossRoad", {{-340, 0, 0}, {340, 0, 0}}, false));
-    for (Road& road : env->Roads)
+    for (LevelRoad& road : env->Roads)
         ProfileRoad(
             road, [&](float x, float z) { return BaseHeight(recipe, x, z); }, 40.0f);
     env->Terrain = BuildTerrain(recipe, env->Roads);
     return env;
 }
 
-std::unique_ptr<Environment> BuildBumpy() {
-    auto env = std::make_unique<Environment>();
-    env->Kind = EnvironmentKind::Bumpy;
+std::unique_ptr<LevelEnvironment> BuildBumpy() {
+    auto env = std::make_unique<LevelEnvironment>();
+    env->Kind = LevelEnvironmentKind::Bumpy;
     env->Name = "BumpyEnvironment";
     env->Min = {-256.0f, -256.0f};
     env->Max = {256.0f, 256.0f};
@@ -268,7 +268,7 @@ std::unique_ptr<Environment> BuildBumpy() {
     return env;
 }
 
-void AddWalls(Environment& env, float height) {
+void AddWalls(LevelEnvironment& env, float height) {
     const hh::Vec2 c = (env.Min + env.Max) * 0.5f, s = env.Max - env.Min;
     using K = EnvironmentSolid::Kind;
     env.Solids.push_back({K::Wall, {c.x, height / 2, env.Min.y - 0.5f}, {s.x + 2, height, 1}, 0});
@@ -277,9 +277,9 @@ void AddWalls(Environment& env, float height) {
     env.Solids.push_back({K::Wall, {env.Max.x + 0.5f, height / 2, c.y}, {1, height, s.y + 2}, 0});
 }
 
-std::unique_ptr<Environment> BuildCity() {
-    auto env = std::make_unique<Environment>();
-    env->Kind = EnvironmentKind::City;
+std::unique_ptr<LevelEnvironment> BuildCity() {
+    auto env = std::make_unique<LevelEnvironment>();
+    env->Kind = LevelEnvironmentKind::City;
     env->Name = "CityEnvironment";
     env->Min = {-256.0f, -256.0f};
     env->Max = {256.0f, 256.0f};
@@ -304,9 +304,9 @@ std::unique_ptr<Environment> BuildCity() {
     return env;
 }
 
-std::unique_ptr<Environment> BuildParking() {
-    auto env = std::make_unique<Environment>();
-    env->Kind = EnvironmentKind::Parking;
+std::unique_ptr<LevelEnvironment> BuildParking() {
+    auto env = std::make_unique<LevelEnvironment>();
+    env->Kind = LevelEnvironmentKind::Parking;
     env->Name = "ParkingEnvironment";
     env->Min = {-60.0f, -45.0f};
     env->Max = {60.0f, 45.0f};
@@ -329,19 +329,19 @@ std::unique_ptr<Environment> BuildParking() {
 
 } // namespace
 
-EnvironmentKind EnvironmentFor(LevelMode mode) {
+LevelEnvironmentKind EnvironmentFor(LevelMode mode) {
     switch (mode) {
     case LevelMode::Hill:
     case LevelMode::Offroad:
-        return EnvironmentKind::HillAndOffroad;
+        return LevelEnvironmentKind::HillAndOffroad;
     case LevelMode::City:
-        return EnvironmentKind::City;
+        return LevelEnvironmentKind::City;
     case LevelMode::Bumpy:
-        return EnvironmentKind::Bumpy;
+        return LevelEnvironmentKind::Bumpy;
     case LevelMode::Parking:
-        return EnvironmentKind::Parking;
+        return LevelEnvironmentKind::Parking;
     }
-    return EnvironmentKind::HillAndOffroad;
+    return LevelEnvironmentKind::HillAndOffroad;
 }
 
 float Heightfield::Sample(int col, int row) const {
@@ -371,44 +371,44 @@ float Heightfield::MaxHeight() const {
     return Heights.empty() ? 0.0f : *std::max_element(Heights.begin(), Heights.end());
 }
 
-float Environment::GroundHeight(float x, float z) const {
+float LevelEnvironment::GroundHeight(float x, float z) const {
     return Terrain.HeightAt(x, z);
 }
 
-bool Environment::Contains(float x, float z, float margin) const {
+bool LevelEnvironment::Contains(float x, float z, float margin) const {
     return x >= Min.x + margin && x <= Max.x - margin && z >= Min.y + margin && z <= Max.y - margin;
 }
 
-hh::Vec3 Environment::Resolve(const LevelPoint& p) const {
+hh::Vec3 LevelEnvironment::Resolve(const LevelPoint& p) const {
     return {p.X, p.Y ? *p.Y : GroundHeight(p.X, p.Z), p.Z};
 }
 
-hh::Vec3 Environment::BoxCenter(const LevelBox& box) const {
+hh::Vec3 LevelEnvironment::BoxCenter(const LevelBox& box) const {
     const LevelPoint& c = box.Center;
     return {c.X, c.Y ? *c.Y : GroundHeight(c.X, c.Z) + box.Size.y * 0.5f, c.Z};
 }
 
-float Environment::DistanceToRoad(float x, float z, float* roadHeight) const {
+float LevelEnvironment::DistanceToRoad(float x, float z, float* roadHeight) const {
     return NearestRoad(Roads, x, z, std::numeric_limits<float>::max() / 4, roadHeight);
 }
 
-std::unique_ptr<Environment> BuildEnvironment(EnvironmentKind kind) {
+std::unique_ptr<LevelEnvironment> BuildEnvironment(LevelEnvironmentKind kind) {
     switch (kind) {
-    case EnvironmentKind::HillAndOffroad:
+    case LevelEnvironmentKind::HillAndOffroad:
         return BuildHillAndOffroad();
-    case EnvironmentKind::City:
+    case LevelEnvironmentKind::City:
         return BuildCity();
-    case EnvironmentKind::Bumpy:
+    case LevelEnvironmentKind::Bumpy:
         return BuildBumpy();
-    case EnvironmentKind::Parking:
+    case LevelEnvironmentKind::Parking:
         return BuildParking();
     }
     return BuildHillAndOffroad();
 }
 
-const Environment& SharedEnvironment(EnvironmentKind kind) {
+const LevelEnvironment& SharedEnvironment(LevelEnvironmentKind kind) {
     static std::once_flag once[4];
-    static std::unique_ptr<Environment> built[4];
+    static std::unique_ptr<LevelEnvironment> built[4];
     const auto i = static_cast<size_t>(kind);
     std::call_once(once[i], [&] { built[i] = BuildEnvironment(kind); });
     return *built[i];

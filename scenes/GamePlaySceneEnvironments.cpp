@@ -1,0 +1,282 @@
+// The driving scene's four environments, made from the level environments' data: terrains with
+// their colliders and weather layers, the Hill road network, trees, the city's streets and
+// buildings, and the parking lot.
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/render/Terrain.h"
+#include "gameplay/LevelHandlerKVZ.h"
+#include "scenes/GamePlaySceneParts.h"
+
+#include <cmath>
+
+namespace gameplay_scene {
+
+using namespace hh;
+
+GameObject* AddMesh(const std::string& name, GameObject* parent, MeshPtr mesh, MaterialPtr material,
+                    Vec3 position, Vec3 euler) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->GetTransform().SetLocalPosition(position);
+    o->GetTransform().SetLocalEulerAngles(euler);
+    o->AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    return o;
+}
+
+namespace {
+
+// A solid box: a mesh and a static collider of the same size.
+GameObject* AddSolidBox(const std::string& name, GameObject* parent, MaterialPtr material,
+                        Vec3 center, Vec3 size, float yaw) {
+    GameObject* o = AddMesh(name, parent, Mesh::Box(size, 2.0f), std::move(material), center,
+                            {0.0f, yaw, 0.0f});
+    o->AddComponent<BoxCollider>()->Size = size;
+    return o;
+}
+
+// The terrain object: rendered heightfield and its collider, cornered at the field's origin.
+Terrain* AddTerrain(const std::string& name, GameObject* parent, const Heightfield& field,
+                    const std::vector<TexturePtr>& layers) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->GetTransform().SetLocalPosition({field.Origin.x, 0.0f, field.Origin.y});
+    const Vec2 size{(field.Columns - 1) * field.CellSize, (field.Rows - 1) * field.CellSize};
+    auto data = TerrainData::FromFunction(field.Columns, size, [&](float x, float z) {
+        return field.HeightAt(x + field.Origin.x, z + field.Origin.y);
+    });
+    // Layer 0 on the flats, 1 on the steep, 2 in the hollows (mud or ice).
+    data->Layers.clear();
+    for (size_t i = 0; i < layers.size(); ++i)
+        data->Layers.emplace_back(layers[i], i == 1 ? 6.0f : 10.0f);
+    if (data->Layers.size() >= 2) {
+        data->Layers[1].MinSlope = 16.0f;
+        data->Layers[1].Blend = 6.0f;
+    }
+    if (data->Layers.size() >= 3) {
+        data->Layers[2].MaxHeight = field.MinHeight() + 1.5f;
+        data->Layers[2].MaxSlope = 10.0f;
+    }
+    data->MarkChanged();
+    Terrain* terrain = o->AddComponent<Terrain>();
+    terrain->Data = data;
+    o->AddComponent<TerrainCollider>()->SetHeights(field.Columns, field.Rows, field.Heights, size.x,
+                                                   size.y);
+    return terrain;
+}
+
+// A strip following a road's centreline, just above the levelled ground.
+MeshPtr RoadStrip(const LevelRoad& road, float width, float lift) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Name = road.Name;
+    const size_t n = road.Points.size();
+    float along = 0.0f;
+    const size_t count = road.Closed ? n + 1 : n;
+    for (size_t k = 0; k < count; ++k) {
+        const Vec3 p = road.Points[k % n];
+        const Vec3 prev = road.Points[(k + n - 1) % n], next = road.Points[(k + 1) % n];
+        Vec3 dir = (k == 0 && !road.Closed)           ? next - p
+                   : (k + 1 >= count && !road.Closed) ? p - prev
+                                                      : next - prev;
+        dir.y = 0.0f;
+        dir = glm::normalize(dir);
+        const Vec3 side{dir.z, 0.0f, -dir.x};
+        if (k > 0)
+            along += glm::distance(p, road.Points[(k - 1) % n]);
+        for (float s : {-0.5f, 0.5f}) {
+            MeshVertex v;
+            v.Position = p + side * (s * width) + Vec3(0, lift, 0);
+            v.Uv = {s + 0.5f, along / width};
+            mesh->Vertices.push_back(v);
+        }
+    }
+    for (uint32_t k = 0; k + 1 < count; ++k) {
+        const uint32_t a = 2 * k, b = a + 1, c = a + 2, d = a + 3;
+        mesh->Indices.insert(mesh->Indices.end(), {a, c, b, b, c, d});
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
+
+// A stand of simple trees away from the roads, placed by a fixed pattern.
+GameObject* AddTrees(const std::string& name, GameObject* parent, const LevelEnvironment& env,
+                     MaterialPtr trunk, MaterialPtr crown, uint32_t seed) {
+    GameObject* trees = GameObject::Create(name, parent);
+    auto trunkMesh = Mesh::Cylinder(0.25f, 3.0f, 8);
+    auto crownMesh = Mesh::Cone(1.8f, 5.0f, 10);
+    int placed = 0;
+    for (int i = 0; i < 600 && placed < 160; ++i) {
+        const float x = env.Min.x + 20 +
+                        std::fmod(std::fabs(ValueNoise(i * 1.37f, 3.1f, seed)) * 977.0f * (i + 1),
+                                  env.Max.x - env.Min.x - 40);
+        const float z = env.Min.y + 20 +
+                        std::fmod(std::fabs(ValueNoise(5.3f, i * 1.91f, seed)) * 977.0f * (i + 1),
+                                  env.Max.y - env.Min.y - 40);
+        if (env.DistanceToRoad(x, z) < 18.0f)
+            continue;
+        const float y = env.GroundHeight(x, z);
+        GameObject* tree = GameObject::Create("Tree", trees);
+        tree->GetTransform().SetLocalPosition({x, y, z});
+        AddMesh("Trunk", tree, trunkMesh, trunk, {0, 1.5f, 0});
+        AddMesh("Crown", tree, crownMesh, crown, {0, 2.5f, 0});
+        ++placed;
+    }
+    trees->SetActive(false);
+    return trees;
+}
+
+void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root) {
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
+    handler.GreenTextures = {ProceduralTextures::Grass(), ProceduralTextures::Rock(),
+                             ProceduralTextures::Dirt()};
+    handler.SnowTextures = {ProceduralTextures::Snow(), ProceduralTextures::SnowRock(),
+                            ProceduralTextures::Snow(256, 21)};
+    handler.HillandOffroadtrn =
+        AddTerrain("HillandOffroadtrn", root, env.Terrain, handler.GreenTextures);
+
+    handler.RoadSimpleTex = ProceduralTextures::Road();
+    handler.RoadSnowTex = ProceduralTextures::SnowRoad();
+    handler.RoadSideSimpleTex = ProceduralTextures::RoadSide();
+    handler.RoadSideSnowTex = ProceduralTextures::SnowRoadSide();
+    handler.RockSimpleTex = ProceduralTextures::Rock(256, 31);
+    handler.RockSnowTex = ProceduralTextures::SnowRock(256, 32);
+    handler.RoadMat = Material::Make("RoadMat", Vec4(1.0f), handler.RoadSimpleTex);
+    handler.RoadSidesMat = Material::Make("RoadSidesMat", Vec4(1.0f), handler.RoadSideSimpleTex);
+    handler.RockMat = Material::Make("RockMat", Vec4(1.0f), handler.RockSimpleTex);
+
+    GameObject* road = GameObject::Create("Road", root);
+    for (const LevelRoad& r : env.Roads) {
+        GameObject* o = GameObject::Create(r.Name, road);
+        AddMesh("RoadSides", o, RoadStrip(r, r.Width + 3.0f, 0.04f), handler.RoadSidesMat,
+                Vec3(0.0f));
+        AddMesh("RoadSurface", o, RoadStrip(r, r.Width, 0.07f), handler.RoadMat, Vec3(0.0f));
+    }
+    handler.Road = road;
+
+    // Boulders dressing the hills, well off the roads.
+    GameObject* rocks = GameObject::Create("Rocks", root);
+    auto boulder = Mesh::Sphere(1.0f, 8, 10);
+    for (int i = 0; i < 60; ++i) {
+        const float a = i * 2.399f, r = 60.0f + 7.3f * i;
+        const float x = std::sin(a) * r, z = std::cos(a) * r;
+        if (!env.Contains(x, z, 10) || env.DistanceToRoad(x, z) < 20.0f)
+            continue;
+        const float size = 1.0f + 0.4f * (i % 4);
+        GameObject* rock = AddMesh("Rock", rocks, boulder, handler.RockMat,
+                                   {x, env.GroundHeight(x, z) + 0.3f * size, z});
+        rock->GetTransform().SetLocalScale({size * 1.3f, size * 0.8f, size});
+        rock->AddComponent<SphereCollider>()->Radius = 1.0f;
+    }
+
+    auto bark = Material::Make("Bark", Vec4(1.0f), ProceduralTextures::Bark());
+    handler.GreenTrees =
+        AddTrees("GreenTrees", root, env, bark,
+                 Material::Make("Leaves", Vec4(1.0f), ProceduralTextures::Leaves()), 41u);
+    handler.SnowTrees =
+        AddTrees("SnowTrees", root, env, bark,
+                 Material::Make("SnowLeaves", Vec4(1.0f), ProceduralTextures::SnowLeaves()), 41u);
+    handler.RainTrees = AddTrees(
+        "RainTrees", root, env, bark,
+        Material::Make("WetLeaves", Vec4(0.7f, 0.8f, 0.7f, 1.0f), ProceduralTextures::Leaves()),
+        41u);
+}
+
+void BuildBumpy(LevelHandlerKVZ& handler, GameObject* root) {
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::Bumpy);
+    handler.GreenTexturesforBumpy = {ProceduralTextures::Dirt(256, 51),
+                                     ProceduralTextures::Rock(256, 52),
+                                     ProceduralTextures::Grass(256, 53)};
+    handler.SnowTexturesforBumpy = {ProceduralTextures::Snow(256, 54),
+                                    ProceduralTextures::SnowRock(256, 55),
+                                    ProceduralTextures::Snow(256, 56)};
+    handler.Bumpytrn = AddTerrain("Bumpytrn", root, env.Terrain, handler.GreenTexturesforBumpy);
+}
+
+void BuildFlatGround(GameObject* root, const LevelEnvironment& env, MaterialPtr material) {
+    const Vec2 size = env.Max - env.Min, centre = (env.Max + env.Min) * 0.5f;
+    GameObject* ground = AddMesh("Ground", root, Mesh::Plane(size, 8, size.x / 8.0f), material,
+                                 {centre.x, 0.0f, centre.y});
+    auto* collider = ground->AddComponent<BoxCollider>();
+    collider->Size = {size.x, 1.0f, size.y};
+    collider->Center = {0.0f, -0.5f, 0.0f};
+}
+
+void BuildCity(GameObject* root) {
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::City);
+    BuildFlatGround(root, env,
+                    Material::Make("Asphalt", Vec4(1.0f), ProceduralTextures::Asphalt()));
+    auto concrete = Material::Make("Concrete", Vec4(1.0f), ProceduralTextures::Concrete());
+    const Vec4 facades[] = {{0.80f, 0.74f, 0.66f, 1},
+                            {0.62f, 0.66f, 0.72f, 1},
+                            {0.72f, 0.56f, 0.48f, 1},
+                            {0.86f, 0.84f, 0.80f, 1}};
+    std::vector<MaterialPtr> walls;
+    for (const Vec4& c : facades)
+        walls.push_back(Material::Make("Facade", c, ProceduralTextures::Concrete(256, 61)));
+    GameObject* blocks = GameObject::Create("Buildings", root);
+    int i = 0;
+    for (const EnvironmentSolid& s : env.Solids) {
+        const MaterialPtr& m =
+            s.Type == EnvironmentSolid::Kind::Building ? walls[i++ % walls.size()] : concrete;
+        AddSolidBox(s.Type == EnvironmentSolid::Kind::Building ? "Building" : "Wall", blocks, m,
+                    s.Center, s.Size, s.YawDegrees);
+    }
+    // Pavements along every street: low kerbs the traffic keeps off.
+    auto paving = Material::Make("Pavement", Vec4(0.75f, 0.75f, 0.72f, 1.0f));
+    for (float line : env.StreetLines) {
+        for (float side : {-1.0f, 1.0f}) {
+            AddMesh("Pavement", root, Mesh::Box({4.0f, 0.05f, env.Max.y - env.Min.y}), paving,
+                    {line + side * 10.0f, 0.025f, 0.0f});
+            AddMesh("Pavement", root, Mesh::Box({env.Max.x - env.Min.x, 0.05f, 4.0f}), paving,
+                    {0.0f, 0.025f, line + side * 10.0f});
+        }
+    }
+}
+
+void BuildParking(GameObject* root) {
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::Parking);
+    BuildFlatGround(root, env,
+                    Material::Make("LotAsphalt", Vec4(0.85f, 0.85f, 0.85f, 1.0f),
+                                   ProceduralTextures::Asphalt(256, 71)));
+    auto kerb = Material::Make("Kerb", Vec4(0.9f, 0.9f, 0.88f, 1.0f));
+    auto cone = Material::Make("Cone", Vec4(1.0f, 0.45f, 0.05f, 1.0f));
+    auto wall = Material::Make("LotWall", Vec4(0.6f, 0.6f, 0.62f, 1.0f),
+                               ProceduralTextures::Concrete(256, 72));
+    for (const EnvironmentSolid& s : env.Solids) {
+        switch (s.Type) {
+        case EnvironmentSolid::Kind::Cone: {
+            GameObject* o = AddMesh("Cone", root, Mesh::Cone(s.Size.x * 0.5f, s.Size.y, 12), cone,
+                                    s.Center - Vec3(0, s.Size.y * 0.5f, 0));
+            auto* c = o->AddComponent<BoxCollider>();
+            c->Size = s.Size;
+            c->Center = {0, s.Size.y * 0.5f, 0};
+            break;
+        }
+        case EnvironmentSolid::Kind::Wall:
+            AddSolidBox("Wall", root, wall, s.Center, s.Size, s.YawDegrees);
+            break;
+        default:
+            AddSolidBox("Kerb", root, kerb, s.Center, s.Size, s.YawDegrees);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void BuildEnvironments(LevelHandlerKVZ& handler) {
+    GameObject* hill = GameObject::Create("HillAndOffroadEnvironment");
+    BuildHillAndOffroad(handler, hill);
+    GameObject* bumpy = GameObject::Create("BumpyEnvironment");
+    BuildBumpy(handler, bumpy);
+    GameObject* city = GameObject::Create("CityEnvironment");
+    BuildCity(city);
+    GameObject* parking = GameObject::Create("ParkingEnvironment");
+    BuildParking(parking);
+    for (GameObject* root : {hill, bumpy, city, parking})
+        root->SetActive(false);
+    handler.HillAndOffroadEnvironment = hill;
+    handler.BumpyEnvironment = bumpy;
+    handler.CityEnvironment = city;
+    handler.ParkingEnvironment = parking;
+}
+
+} // namespace gameplay_scene

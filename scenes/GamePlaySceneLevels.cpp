@@ -1,0 +1,422 @@
+// Level roots of every mode with their start markers, and the played level's volumes: hurdles,
+// water, landslides with their stones, gates, cargo fail surfaces, the get-in zone, the parking
+// volume and the traffic loops, read from the level files.
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralTextures.h"
+#include "gameplay/EngineSeams.h"
+#include "gameplay/LevelFailKVZ.h"
+#include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/PlayUIKVZ.h"
+#include "gameplay/TrafficCarPatrol.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/GamePlaySceneParts.h"
+#include "state/GameManager.h"
+
+#include <algorithm>
+#include <map>
+
+namespace gameplay_scene {
+
+using namespace hh;
+
+namespace {
+
+// Lifts a gate's bar while its animator's "GateOpen" is set, and lowers it again; the bar's
+// collider goes with it, so a closed gate really stops the rig.
+class GateBarrierKVZ : public Component {
+public:
+    Ref<GameObject> Bar;
+    float Speed = 90.0f; // degrees per second
+
+    void Update() override {
+        auto* animator = Owner().GetComponent<seam::Animator>();
+        GameObject* bar = Bar.Get();
+        if (!animator || !bar)
+            return;
+        const float target = animator->GetBool("GateOpen") ? 85.0f : 0.0f;
+        angle_ += Clamp(target - angle_, -Speed * static_cast<float>(Time::DeltaTime()),
+                        Speed * static_cast<float>(Time::DeltaTime()));
+        bar->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, angle_});
+        if (auto* collider = bar->GetComponent<BoxCollider>())
+            collider->SetEnabled(angle_ < 30.0f);
+    }
+
+private:
+    float angle_ = 0.0f;
+};
+
+const char* ModePrefix(LevelMode mode) {
+    switch (mode) {
+    case LevelMode::Hill:
+        return "Level";
+    case LevelMode::Offroad:
+        return "OffLevel";
+    case LevelMode::City:
+        return "CityLevel";
+    case LevelMode::Bumpy:
+        return "BumpyLevel";
+    case LevelMode::Parking:
+        return "ParkingLevel";
+    }
+    return "Level";
+}
+
+GameObject* Marker(const std::string& name, GameObject* parent, const LevelEnvironment& env,
+                   const LevelPlacement& placement) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->GetTransform().SetPosition(env.Resolve(placement.Position));
+    o->GetTransform().SetEulerAngles({0.0f, placement.YawDegrees, 0.0f});
+    return o;
+}
+
+// A box volume resting where the level file puts it; a trigger, or solid with a mesh.
+GameObject* Volume(const std::string& name, const std::string& tag, GameObject* parent,
+                   const LevelEnvironment& env, const LevelBox& box, bool trigger,
+                   MaterialPtr look = nullptr) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->Tag = tag;
+    o->GetTransform().SetPosition(env.BoxCenter(box));
+    o->GetTransform().SetEulerAngles({0.0f, box.YawDegrees, 0.0f});
+    auto* collider = o->AddComponent<BoxCollider>();
+    collider->Size = box.Size;
+    collider->IsTrigger = trigger;
+    if (look)
+        o->AddComponent<MeshRenderer>(Mesh::Box(box.Size, 2.0f), std::move(look));
+    return o;
+}
+
+struct Looks {
+    MaterialPtr Hurdle =
+        Material::Make("Hurdle", Vec4(0.55f, 0.5f, 0.45f, 1.0f), ProceduralTextures::Rock(128, 81));
+    MaterialPtr Water = [] {
+        auto m = Material::Make("Water", Vec4(0.3f, 0.5f, 0.8f, 0.7f), ProceduralTextures::Water());
+        m->Transparent = true;
+        m->Smoothness = 0.9f;
+        return m;
+    }();
+    MaterialPtr Mud = Material::Make("FailSurface", Vec4(0.35f, 0.25f, 0.15f, 1.0f),
+                                     ProceduralTextures::Dirt(128, 82));
+    MaterialPtr Stone =
+        Material::Make("Stone", Vec4(0.5f, 0.48f, 0.45f, 1.0f), ProceduralTextures::Rock(128, 83));
+    MaterialPtr GatePost = Material::Make("GatePost", Vec4(0.3f, 0.3f, 0.32f, 1.0f));
+    MaterialPtr GateBar = Material::Make("GateBar", Vec4(0.9f, 0.1f, 0.1f, 1.0f));
+    MaterialPtr ParkingMark = [] {
+        auto m = Material::Make("ParkingMark", Vec4(1.0f, 0.85f, 0.1f, 0.45f));
+        m->Transparent = true;
+        return m;
+    }();
+    MaterialPtr Car = Material::Make("TrafficCar", Vec4(0.15f, 0.35f, 0.75f, 1.0f));
+};
+
+void BuildGate(GameObject* parent, const LevelEnvironment& env, const LevelBox& box,
+               const Looks& looks) {
+    GameObject* gate = Volume("Gate", "Gate", parent, env, box, true);
+    gate->AddComponent<seam::Animator>()->SetBool("GateOpen", false);
+    const float half = box.Size.x * 0.5f, bottom = -box.Size.y * 0.5f;
+    // Posts either side, and a bar across the far half of the volume pivoting on the left post.
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* post = AddMesh("GatePost", gate, Mesh::Box({0.4f, 2.2f, 0.4f}), looks.GatePost,
+                                   {side * (half + 0.3f), bottom + 1.1f, box.Size.z * 0.25f});
+        post->AddComponent<BoxCollider>()->Size = {0.4f, 2.2f, 0.4f};
+    }
+    GameObject* pivot = GameObject::Create("GateBar", gate);
+    pivot->GetTransform().SetLocalPosition({-half, bottom + 1.2f, box.Size.z * 0.25f});
+    AddMesh("Bar", pivot, Mesh::Box({box.Size.x, 0.2f, 0.2f}), looks.GateBar, {half, 0.0f, 0.0f});
+    auto* barCollider = pivot->AddComponent<BoxCollider>();
+    barCollider->Size = {box.Size.x, 0.3f, 0.3f};
+    barCollider->Center = {half, 0.0f, 0.0f};
+    gate->AddComponent<GateBarrierKVZ>()->Bar = pivot;
+}
+
+void BuildTraffic(GameObject* parent, const LevelEnvironment& env, const LevelData& level,
+                  const Looks& looks) {
+    GameObject* traffic = GameObject::Create("Traffic", parent);
+    // The streets the cars find their way on: the city ground, the buildings cut out.
+    auto* surface = traffic->AddComponent<NavMeshSurface>();
+    const Vec2 lo = env.Min, hi = env.Max;
+    surface->Vertices = {{lo.x, 0, lo.y}, {hi.x, 0, lo.y}, {hi.x, 0, hi.y}, {lo.x, 0, hi.y}};
+    surface->Indices = {0, 2, 1, 0, 3, 2};
+    for (const EnvironmentSolid& s : env.Solids)
+        surface->Boxes.push_back({s.Center, s.Size});
+    int loopIndex = 0;
+    for (const LevelTrafficLoop& loop : level.Traffic) {
+        GameObject* points =
+            GameObject::Create("TrafficLoop" + std::to_string(++loopIndex), traffic);
+        std::vector<Ref<GameObject>> waypoints;
+        for (const LevelPoint& p : loop.Waypoints) {
+            GameObject* w = GameObject::Create("Waypoint", points);
+            w->GetTransform().SetPosition(env.Resolve(p));
+            waypoints.push_back(w);
+        }
+        for (int c = 0; c < loop.Cars; ++c) {
+            // Cars spread round the loop, each starting towards the waypoint after its own.
+            const size_t at = (c * loop.Waypoints.size()) / loop.Cars;
+            GameObject* car = GameObject::Create("TrafficCar", traffic);
+            car->GetTransform().SetPosition(env.Resolve(loop.Waypoints[at]));
+            AddMesh("Body", car, Mesh::Box({1.9f, 1.0f, 4.2f}), looks.Car, {0, 0.7f, 0});
+            AddMesh("Cabin", car, Mesh::Box({1.7f, 0.7f, 2.2f}), looks.Car, {0, 1.5f, -0.2f});
+            auto* body = car->AddComponent<Rigidbody>();
+            body->SetIsKinematic(true);
+            auto* collider = car->AddComponent<BoxCollider>();
+            collider->Size = {1.9f, 1.6f, 4.2f};
+            collider->Center = {0, 0.8f, 0};
+            auto* agent = car->AddComponent<NavMeshAgent>();
+            agent->Speed = 6.0f;
+            agent->Radius = 1.2f;
+            auto* patrol = car->AddComponent<TrafficCarPatrol>();
+            for (size_t k = 0; k < waypoints.size(); ++k)
+                patrol->points.push_back(waypoints[(at + 1 + k) % waypoints.size()]);
+        }
+    }
+}
+
+// Everything of the level being played, under its root.
+void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironment& env,
+                  PlayUIKVZ& hud) {
+    const Looks looks;
+    GameObject* zone = Volume("GetInZone", "Player", root, env, level.GetInZone, true);
+    (void)zone;
+    Volume("ParkingVolume", "Parking", root, env, level.Parking, true);
+    // The painted bay, and the point the guidance arrow aims at.
+    GameObject* mark =
+        AddMesh("ParkingMark", root, Mesh::Box({level.Parking.Size.x, 0.04f, level.Parking.Size.z}),
+                looks.ParkingMark, env.Resolve(level.Parking.Center) + Vec3(0, 0.08f, 0),
+                {0, level.Parking.YawDegrees, 0});
+    mark->GetComponent<MeshRenderer>()->CastShadows = false;
+    GameObject* point = GameObject::Create("ParkingPoint", root);
+    point->GetTransform().SetPosition(env.Resolve(level.Parking.Center));
+
+    for (const LevelBox& b : level.Hurdles)
+        Volume("Hurdle", "Hurdle", root, env, b, false, looks.Hurdle);
+    for (const LevelBox& b : level.Water) {
+        LevelBox flat = b;
+        GameObject* w = Volume("Water", "Water", root, env, flat, true);
+        AddMesh("Surface", w, Mesh::Box({b.Size.x, 0.05f, b.Size.z}), looks.Water,
+                {0, b.Size.y * 0.5f - 0.4f, 0});
+    }
+    for (const LevelBox& b : level.FailSurfaces) {
+        GameObject* f = Volume("FailSurface", "Untagged", root, env, b, false, looks.Mud);
+        auto* fail = f->AddComponent<LevelFailKVZ>();
+        fail->PlayPanel = hud.PlayPanel;
+        fail->Temp = &hud;
+    }
+    for (const LevelBox& b : level.Gates)
+        BuildGate(root, env, b, looks);
+    if (!level.Landslides.empty()) {
+        // One top-level "LandSlidingThings" per scene: its "Stones" hold every landslide's
+        // stones and come out at the first trigger.
+        GameObject* things = GameObject::Create("LandSlidingThings");
+        GameObject* stones = GameObject::Create("Stones", things);
+        auto stoneMesh = Mesh::Sphere(0.75f, 8, 10);
+        for (const LevelLandslide& slide : level.Landslides) {
+            Volume("LandSliding", "LandSliding", root, env, slide.Trigger, true);
+            for (const LevelPoint& p : slide.Stones) {
+                GameObject* s = AddMesh("Stone", stones, stoneMesh, looks.Stone,
+                                        env.Resolve(p) + Vec3(0, 0.6f, 0));
+                s->Tag = "Hurdle";
+                s->AddComponent<SphereCollider>()->Radius = 0.75f;
+            }
+        }
+        stones->SetActive(false);
+    }
+    if (!level.Traffic.empty())
+        BuildTraffic(root, env, level, looks);
+}
+
+LevelHandlerKVZ::ObjectList* LevelList(LevelHandlerKVZ& h, LevelMode mode) {
+    switch (mode) {
+    case LevelMode::Hill:
+        return &h.HillLevels;
+    case LevelMode::Offroad:
+        return &h.OffroadLevels;
+    case LevelMode::City:
+        return &h.CityLevels;
+    case LevelMode::Bumpy:
+        return &h.BumpyLevels;
+    case LevelMode::Parking:
+        return &h.ParkingLevels;
+    }
+    return &h.HillLevels;
+}
+
+std::array<LevelHandlerKVZ::ObjectList*, 3> MarkerLists(LevelHandlerKVZ& h, LevelMode mode) {
+    switch (mode) {
+    case LevelMode::Hill:
+        return {&h.TractorStartPositionHillLevels, &h.TrailerStartPositionHillLevels,
+                &h.FPStartPositionHillLevels};
+    case LevelMode::Offroad:
+        return {&h.TractorStartPositionOffroadLevels, &h.TrailerStartPositionOffroadLevels,
+                &h.FPStartPositionOffroadLevels};
+    case LevelMode::City:
+        return {&h.TractorStartPositionCityLevels, &h.TrailerStartPositionCityLevels,
+                &h.FPStartPositionCityLevels};
+    case LevelMode::Bumpy:
+        return {&h.TractorStartPositionBumpyLevels, &h.TrailerStartPositionBumpyLevels,
+                &h.FPStartPositionBumpyLevels};
+    case LevelMode::Parking:
+        break;
+    }
+    return {&h.TractorStartPositionParkingLevels, &h.TrailerStartPositionParkingLevels,
+            &h.FPStartPositionParkingLevels};
+}
+
+} // namespace
+
+Selection CurrentSelection() {
+    Selection s;
+    const GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return s;
+    // The game's mode order: Offroad, Hill, City, Bumpy, Parking; the first set flag decides.
+    const std::pair<bool, std::pair<LevelMode, const std::shared_ptr<LevelItemKVZ>*>> modes[] = {
+        {gm->IsOffroadMode, {LevelMode::Offroad, &gm->SelectedOffroadLevel}},
+        {gm->IsHillMode, {LevelMode::Hill, &gm->SelectedHillLevel}},
+        {gm->IsCityMode, {LevelMode::City, &gm->SelectedCityLevel}},
+        {gm->IsBumpyMode, {LevelMode::Bumpy, &gm->SelectedBumpyLevel}},
+        {gm->IsParkingMode, {LevelMode::Parking, &gm->SelectedParkingLevel}},
+    };
+    for (const auto& [on, what] : modes) {
+        if (!on)
+            continue;
+        s.Mode = what.first;
+        if (*what.second)
+            s.Level = Clamp((*what.second)->Id, 1, kLevelsPerMode);
+        break;
+    }
+    if (gm->SelectedTractor)
+        s.Tractor = Clamp(gm->SelectedTractor->Id - 1, 0, 5);
+    if (gm->SelectedTrailer)
+        s.Trailer = Clamp(gm->SelectedTrailer->Id - 1, 0, 2);
+    return s;
+}
+
+const LevelData* LevelContent(LevelMode mode, int number) {
+    // Read once per run: the files do not change while the game runs.
+    static std::map<std::pair<LevelMode, int>, std::optional<LevelData>> cache;
+    auto load = [&](int n) -> const LevelData* {
+        auto key = std::make_pair(mode, n);
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            LevelLoad result = LoadLevel(mode, n);
+            it = cache.emplace(key, std::move(result.Level)).first;
+        }
+        return it->second ? &*it->second : nullptr;
+    };
+    static std::map<LevelMode, std::vector<int>> builtLevels;
+    if (!builtLevels.count(mode))
+        builtLevels[mode] = AvailableLevels(mode);
+    const std::vector<int>& built = builtLevels[mode];
+    if (std::find(built.begin(), built.end(), number) != built.end()) {
+        if (const LevelData* own = load(number))
+            return own;
+    }
+    if (built.empty())
+        return nullptr;
+    for (size_t i = 0; i < built.size(); ++i) {
+        if (const LevelData* other = load(built[(number - 1 + i) % built.size()]))
+            return other;
+    }
+    return nullptr;
+}
+
+void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ& hud) {
+    for (LevelMode mode : kAllLevelModes) {
+        const LevelEnvironment& env = SharedEnvironment(EnvironmentFor(mode));
+        auto* roots = LevelList(handler, mode);
+        auto markers = MarkerLists(handler, mode);
+        for (int n = 1; n <= kLevelsPerMode; ++n) {
+            GameObject* root = GameObject::Create(ModePrefix(mode) + std::to_string(n));
+            const LevelData* level = LevelContent(mode, n);
+            const LevelData fallback;
+            const LevelData& data = level ? *level : fallback;
+            markers[0]->push_back(Marker("TractorStartPosition", root, env, data.Tractor));
+            markers[1]->push_back(Marker("TrailerStartPosition", root, env, data.Trailer));
+            markers[2]->push_back(Marker("FPStartPosition", root, env, data.Driver));
+            if (level && mode == selection.Mode && n == selection.Level)
+                BuildContent(root, *level, env, hud);
+            else if (mode == LevelMode::City)
+                GameObject::Create("ParkingPoint", root)
+                    ->GetTransform()
+                    .SetPosition(env.Resolve(data.Parking.Center));
+            root->SetActive(false);
+            roots->push_back(root);
+        }
+    }
+}
+
+} // namespace gameplay_scene
+
+std::optional<LevelChoice> ParseLevelChoice(std::string_view text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    auto mode = LevelModeFromName(text.substr(0, colon));
+    const std::string_view digits = text.substr(colon + 1);
+    if (!mode || digits.empty() || digits.size() > 2)
+        return std::nullopt;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > kLevelsPerMode)
+        return std::nullopt;
+    return LevelChoice{*mode, n};
+}
+
+bool SelectLevelForPlay(const LevelChoice& choice, int tractorIndex, int trailerIndex) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return false;
+    const CatalogList<LevelItemKVZ>* list = nullptr;
+    std::shared_ptr<LevelItemKVZ>* selected = nullptr;
+    gm->IsOffroadMode = gm->IsHillMode = gm->IsCityMode = gm->IsBumpyMode = gm->IsParkingMode =
+        false;
+    switch (choice.Mode) {
+    case LevelMode::Hill:
+        gm->IsHillMode = true;
+        list = &gm->HillLevelsList;
+        selected = &gm->SelectedHillLevel;
+        break;
+    case LevelMode::Offroad:
+        gm->IsOffroadMode = true;
+        list = &gm->OffroadLevelsList;
+        selected = &gm->SelectedOffroadLevel;
+        break;
+    case LevelMode::City:
+        gm->IsCityMode = true;
+        list = &gm->CityLevelsList;
+        selected = &gm->SelectedCityLevel;
+        break;
+    case LevelMode::Bumpy:
+        gm->IsBumpyMode = true;
+        list = &gm->BumpyLevelsList;
+        selected = &gm->SelectedBumpyLevel;
+        break;
+    case LevelMode::Parking:
+        gm->IsParkingMode = true;
+        list = &gm->ParkingLevelsList;
+        selected = &gm->SelectedParkingLevel;
+        break;
+    }
+    auto record = list->At(choice.Number - 1);
+    if (!record)
+        return false;
+    *selected = record;
+    if (auto tractor = gm->TractorsList.At(tractorIndex)) {
+        gm->SelectedTractor = tractor;
+        gm->SelectedTractprIndex = tractorIndex;
+    }
+    if (auto trailer = gm->TrailersList.At(trailerIndex)) {
+        gm->SelectedTrailer = trailer;
+        gm->SelectedTrailerIndex = trailerIndex;
+    }
+    return true;
+}

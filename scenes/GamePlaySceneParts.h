@@ -1,0 +1,61 @@
+// The pieces the "GamePlayKVZ" builder puts together: environments, level roots with their
+// volumes and markers, tractors and trailers, and the HUD. Internal to the scene files.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "scenes/levels/LevelData.h"
+#include "scenes/levels/LevelEnvironment.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LevelHandlerKVZ;
+class PlayUIKVZ;
+
+namespace gameplay_scene {
+
+// The mode and level the scene is built for (the game manager's choice).
+struct Selection {
+    LevelMode Mode = LevelMode::Hill;
+    int Level = 1;   // 1-based
+    int Tractor = 0; // list index
+    int Trailer = 0;
+};
+Selection CurrentSelection();
+
+// The data played for level `number` of a mode: its own file or, for a level not built yet, the
+// built level it repeats (5 plays 1, 6 plays 2, ...). Empty when no file of the mode loads.
+const LevelData* LevelContent(LevelMode mode, int number);
+
+// Environments: builds the four roots (inactive) and fills the handler's environment, terrain,
+// road, tree, material and texture fields.
+void BuildEnvironments(LevelHandlerKVZ& handler);
+
+// Level roots (all modes, fifteen each), start markers, and the volumes of the selected level.
+// The fail surfaces get the HUD's play panel and the HUD itself.
+void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ& hud);
+
+// Six tractors, three trailers with their cargo, and the hitch detectors of every pair. The
+// trailers' settled joints hold them at the tow point of the selected tractor.
+void BuildVehicles(LevelHandlerKVZ& handler, hh::GameObject& chaseCamera, int selectedTractor);
+
+// Colours and proportions of the six tractors.
+struct TractorLook {
+    const char* Name;
+    hh::Vec4 Paint;
+    float Length, Width, CabHeight, RearWheel, FrontWheel;
+    float MassKg, TorqueNm, TopSpeedKmh;
+};
+const std::array<TractorLook, 6>& TractorLooks();
+
+// A mesh with a material under `parent`.
+hh::GameObject* AddMesh(const std::string& name, hh::GameObject* parent, hh::MeshPtr mesh,
+                        hh::MaterialPtr material, hh::Vec3 position,
+                        hh::Vec3 euler = hh::Vec3(0.0f));
+
+} // namespace gameplay_scene

@@ -1,0 +1,217 @@
+// The driving scene through its real builder: for every built level the handler ends up with
+// the right environment, level root, vehicles at their markers and the one hitch detector of the
+// pair; the level's volumes carry the tags the contact rules look for.
+#include "scenes/GamePlayScene.h"
+#include "engine/physics/Collider.h"
+#include "gameplay/FirstPersonKVZ.h"
+#include "gameplay/GamePlayKVZ.h"
+#include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/TrailerAttachKVZ.h"
+#include "scenes/levels/LevelData.h"
+#include "scenes/levels/LevelEnvironment.h"
+#include "state/GameManager.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using hh::test::GameHarness;
+
+struct Case {
+    LevelMode Mode;
+    int Number;
+    int Tractor;
+    int Trailer;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    int k = 0;
+    for (LevelMode mode : kAllLevelModes) {
+        for (int n = 1; n <= 4; ++n, ++k)
+            cases.push_back({mode, n, k % 6, k % 3});
+    }
+    return cases;
+}
+
+const char* EnvironmentName(LevelMode mode) {
+    switch (mode) {
+    case LevelMode::Hill:
+    case LevelMode::Offroad:
+        return "HillAndOffroadEnvironment";
+    case LevelMode::City:
+        return "CityEnvironment";
+    case LevelMode::Bumpy:
+        return "BumpyEnvironment";
+    case LevelMode::Parking:
+        return "ParkingEnvironment";
+    }
+    return "";
+}
+
+class GamePlaySceneTest : public testing::TestWithParam<Case> {
+protected:
+    void Play(LevelMode mode, int number, int tractor, int trailer) {
+        game.Load("LoadingKVZ");
+        game.Step();
+        ASSERT_TRUE(SelectLevelForPlay({mode, number}, tractor, trailer));
+        game.GetEngine().LoadScene("GamePlayKVZ");
+        game.Step();
+        game.Step();
+        handler = LevelHandlerKVZ::Instance.Get();
+        ASSERT_NE(handler, nullptr);
+    }
+
+    // Tags of the trigger and solid colliders under the played level's root.
+    static void CollectTags(hh::GameObject& o, std::map<std::string, int>& tags) {
+        if (!o.GetComponents<hh::Collider>().empty())
+            ++tags[o.Tag];
+        for (hh::Transform* child : o.GetTransform().Children())
+            CollectTags(child->Owner(), tags);
+    }
+    std::map<std::string, int> TagsUnder(hh::GameObject& root) {
+        std::map<std::string, int> tags;
+        for (hh::Transform* child : root.GetTransform().Children())
+            CollectTags(child->Owner(), tags);
+        return tags;
+    }
+
+    GameHarness game;
+    LevelHandlerKVZ* handler = nullptr;
+};
+
+TEST_P(GamePlaySceneTest, SetsUpTheChosenLevel) {
+    const Case c = GetParam();
+    Play(c.Mode, c.Number, c.Tractor, c.Trailer);
+    const LevelLoad level = LoadLevel(c.Mode, c.Number);
+    ASSERT_TRUE(level);
+    const LevelEnvironment& env = SharedEnvironment(EnvironmentFor(c.Mode));
+
+    hh::GameObject* envRoot = game.Find(EnvironmentName(c.Mode));
+    ASSERT_NE(envRoot, nullptr);
+    EXPECT_TRUE(envRoot->ActiveSelf());
+    EXPECT_EQ(handler->SelectedLevel, c.Number - 1);
+
+    const LevelHandlerKVZ::ObjectList& roots =
+        c.Mode == LevelMode::Hill      ? handler->HillLevels
+        : c.Mode == LevelMode::Offroad ? handler->OffroadLevels
+        : c.Mode == LevelMode::City    ? handler->CityLevels
+        : c.Mode == LevelMode::Bumpy   ? handler->BumpyLevels
+                                       : handler->ParkingLevels;
+    ASSERT_EQ(roots.size(), 15u);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(roots[i]->ActiveSelf(), i == c.Number - 1) << "level root " << i;
+
+    // Vehicles stand at their markers (they may have settled onto their wheels).
+    hh::GameObject* tractor = handler->Tractors[c.Tractor].Get();
+    hh::GameObject* trailer = handler->Trailers[c.Trailer].Get();
+    ASSERT_TRUE(tractor && trailer);
+    EXPECT_TRUE(tractor->ActiveSelf());
+    EXPECT_TRUE(trailer->ActiveSelf());
+    const hh::Vec3 tp = tractor->GetTransform().Position();
+    EXPECT_NEAR(tp.x, level.Level->Tractor.Position.X, 0.3f);
+    EXPECT_NEAR(tp.z, level.Level->Tractor.Position.Z, 0.3f);
+    EXPECT_NEAR(tp.y, env.GroundHeight(tp.x, tp.z), 1.5f);
+    const hh::Vec3 rp = trailer->GetTransform().Position();
+    EXPECT_NEAR(rp.x, level.Level->Trailer.Position.X, 0.3f);
+    EXPECT_NEAR(rp.z, level.Level->Trailer.Position.Z, 0.3f);
+    EXPECT_EQ(GamePlayKVZ::Instance.Get(), tractor->GetComponent<GamePlayKVZ>());
+
+    // Exactly the pair's hitch detector probes.
+    int probing = 0;
+    for (const auto* list : {&handler->Trailer1AttachPoints, &handler->Trailer2AttachPoints,
+                             &handler->Trailer3AttachPoints}) {
+        ASSERT_EQ(list->size(), 6u);
+        for (const auto& d : *list)
+            probing += d->ActiveInHierarchy();
+    }
+    EXPECT_EQ(probing, 1);
+    const auto& pair = c.Trailer == 0   ? handler->Trailer1AttachPoints
+                       : c.Trailer == 1 ? handler->Trailer2AttachPoints
+                                        : handler->Trailer3AttachPoints;
+    EXPECT_TRUE(pair[c.Tractor]->ActiveInHierarchy());
+
+    hh::GameObject* driver = handler->FirstPersonCharacter.Get();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_TRUE(driver->ActiveSelf());
+    EXPECT_NEAR(driver->GetTransform().Position().x, level.Level->Driver.Position.X, 0.3f);
+
+    std::map<std::string, int> tags = TagsUnder(*roots[c.Number - 1].Get());
+    EXPECT_EQ(tags["Player"], 1);
+    EXPECT_EQ(tags["Parking"], 1);
+    EXPECT_EQ(tags["Hurdle"], static_cast<int>(level.Level->Hurdles.size()));
+    EXPECT_EQ(tags["Water"], static_cast<int>(level.Level->Water.size()));
+    EXPECT_EQ(tags["LandSliding"], static_cast<int>(level.Level->Landslides.size()));
+    EXPECT_EQ(tags["Gate"], static_cast<int>(level.Level->Gates.size()));
+    if (!level.Level->Landslides.empty()) {
+        hh::GameObject* things = game.Find("LandSlidingThings");
+        ASSERT_NE(things, nullptr);
+        hh::Transform* stones = things->GetTransform().Find("Stones");
+        ASSERT_NE(stones, nullptr);
+        EXPECT_FALSE(stones->Owner().ActiveSelf()) << "stones wait for the landslide";
+    }
+    if (c.Mode == LevelMode::City) {
+        EXPECT_NE(roots[c.Number - 1]->GetTransform().Find("ParkingPoint"), nullptr);
+    }
+    for (const std::string& line : hh::Log::Lines())
+        EXPECT_EQ(line.rfind("Error: ", 0), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltLevels, GamePlaySceneTest, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(LevelModeName(info.param.Mode)) +
+                                    std::to_string(info.param.Number);
+                         });
+
+TEST(GamePlayScene, LevelsNotBuiltYetRepeatABuiltOne) {
+    GameHarness game;
+    game.Load("LoadingKVZ");
+    game.Step();
+    ASSERT_TRUE(SelectLevelForPlay({LevelMode::City, 7}));
+    game.GetEngine().LoadScene("GamePlayKVZ");
+    game.Step();
+    game.Step();
+    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->SelectedLevel, 6);
+    const LevelLoad third = LoadLevel(LevelMode::City, 3);
+    ASSERT_TRUE(third);
+    const hh::Vec3 p = handler->Tractors[0]->GetTransform().Position();
+    EXPECT_NEAR(p.x, third.Level->Tractor.Position.X, 0.3f);
+    EXPECT_NEAR(p.z, third.Level->Tractor.Position.Z, 0.3f);
+    EXPECT_NE(handler->CityLevels[6]->GetTransform().Find("GetInZone"), nullptr);
+    for (const std::string& line : hh::Log::Lines())
+        EXPECT_EQ(line.rfind("Error: ", 0), std::string::npos) << line;
+}
+
+TEST(LevelChoice, ParsesModeAndNumberOnly) {
+    const struct {
+        const char* Text;
+        bool Valid;
+        LevelMode Mode;
+        int Number;
+    } cases[] = {{"hill:1", true, LevelMode::Hill, 1},
+                 {"City:15", true, LevelMode::City, 15},
+                 {"parking:4", true, LevelMode::Parking, 4},
+                 {"hill:0", false, {}, 0},
+                 {"hill:16", false, {}, 0},
+                 {"hill:", false, {}, 0},
+                 {"hill", false, {}, 0},
+                 {"hill:1x", false, {}, 0},
+                 {"../hill:1", false, {}, 0},
+                 {"hill:-1", false, {}, 0},
+                 {"moon:2", false, {}, 0}};
+    for (const auto& c : cases) {
+        auto choice = ParseLevelChoice(c.Text);
+        ASSERT_EQ(choice.has_value(), c.Valid) << c.Text;
+        if (choice) {
+            EXPECT_EQ(choice->Mode, c.Mode) << c.Text;
+            EXPECT_EQ(choice->Number, c.Number) << c.Text;
+        }
+    }
+}
+
+} // namespace
