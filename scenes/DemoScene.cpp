@@ -1,6 +1,6 @@
 // "Demo": a small showcase of the renderer for people and screenshots: rolling terrain with
 // grass, rock and snow layers, a farm yard with a tractor-like model, trees, a smoking chimney,
-// sky and fog, watched by a slowly orbiting camera.
+// sky and fog, watched by the showroom's orbiting camera, with a panel to change the weather.
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
@@ -11,8 +11,9 @@
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/UiBuilder.h"
+#include "frontend/ActionManagerKVZ.h"
+#include "frontend/CameraRotationKVZ.h"
 #include "scenes/Scenes.h"
 
 #include <array>
@@ -22,28 +23,6 @@
 namespace {
 
 using namespace hh;
-
-// Circles a point, looking at it; dragging with the primary pointer turns it faster.
-class DemoOrbitCamera : public Component {
-public:
-    Vec3 Target{0.0f};
-    float Radius = 26.0f;
-    float Height = 6.5f;
-    float DegreesPerSecond = 6.0f;
-    float Angle = 35.0f;
-
-    void LateUpdate() override {
-        float speed = DegreesPerSecond;
-        if (Input::GetMouseButton(0))
-            speed += Input::GetAxis("Mouse X") * 60.0f /
-                     static_cast<float>(std::max(Time::DeltaTime(), 1e-3));
-        Angle += speed * static_cast<float>(Time::DeltaTime());
-        const float a = glm::radians(Angle);
-        GetTransform().SetPosition(Target +
-                                   Vec3(std::sin(a) * Radius, Height, std::cos(a) * Radius));
-        GetTransform().LookAt(Target + Vec3(0.0f, 3.0f, 0.0f));
-    }
-};
 
 // Dresses the scene for one of four weathers, the way the driving levels do: sky, sun intensity
 // and shadows, terrain layer textures, shared material textures, rain.
@@ -56,6 +35,7 @@ public:
     std::array<TexturePtr, 4> GreenTextures, SnowTextures;
     TexturePtr RoadSimpleTex, RoadSnowTex;
     Ref<ParticleSystem> Rain;
+    Ref<GameObject> Headlights;
     Ref<Text> Label;
     int Current = 0;
 
@@ -89,6 +69,8 @@ public:
             else
                 Rain->Stop();
         }
+        if (Headlights)
+            Headlights->SetActive(Current >= 2); // dark weather: lights on
         if (Label)
             Label->SetText(std::string("Weather: ") + kNames[Current]);
     }
@@ -125,7 +107,7 @@ float Ground(float x, float z) {
     return hills * yard + mountains * (0.6f + 0.8f * FractalNoise(x * 0.02f, z * 0.02f, 3, 0, 9));
 }
 
-void BuildTractor(GameObject* root) {
+GameObject* BuildTractor(GameObject* root) {
     auto paint = Material::Make("TractorPaint", Vec4(0.75f, 0.10f, 0.08f, 1.0f));
     paint->Smoothness = 0.6f;
     auto dark = Material::Make("Tyre", Vec4(0.07f, 0.07f, 0.07f, 1.0f));
@@ -153,6 +135,24 @@ void BuildTractor(GameObject* root) {
     ParticleSystem::ApplySmoke(*exhaust);
     exhaust->EndSize = 2.2f;
     exhaust->StartColor = Vec4(0.12f, 0.12f, 0.13f, 0.7f);
+
+    GameObject* lights = GameObject::Create("Headlights", root);
+    auto lens = Material::Make("Lens", Vec4(1.0f, 0.95f, 0.8f, 1.0f));
+    lens->Unlit = true;
+    for (float x : {-0.45f, 0.45f}) {
+        AddMesh("Lens", Mesh::Cylinder(0.14f, 0.06f, 16), lens, {x, 1.7f, 2.72f}, lights,
+                {90.0f, 0.0f, 0.0f});
+        GameObject* beam = GameObject::Create("Beam", lights);
+        beam->GetTransform().SetLocalPosition({x, 1.7f, 2.8f});
+        beam->GetTransform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
+        auto* l = beam->AddComponent<Light>();
+        l->Type = LightType::Spot;
+        l->Range = 28.0f;
+        l->SpotAngle = 55.0f;
+        l->Intensity = 2.2f;
+        l->Color = Vec3(1.0f, 0.93f, 0.78f);
+    }
+    return lights;
 }
 
 void BuildDemoScene() {
@@ -256,7 +256,7 @@ void BuildDemoScene() {
     GameObject* tractor = GameObject::Create("Tractor");
     tractor->GetTransform().SetPosition({3.0f, 0.1f, 2.0f});
     tractor->GetTransform().SetEulerAngles({0.0f, -30.0f, 0.0f});
-    BuildTractor(tractor);
+    weather->Headlights = BuildTractor(tractor);
 
     auto trailerMat = Material::Make("TrailerMat", Vec4(0.20f, 0.42f, 0.70f, 1.0f));
     GameObject* trailer = GameObject::Create("Trailer");
@@ -282,8 +282,15 @@ void BuildDemoScene() {
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->FieldOfView = 55.0f;
     camera->FarClip = 450.0f;
-    auto* orbit = cameraObject->AddComponent<DemoOrbitCamera>();
-    orbit->Target = Vec3(1.0f, 0.0f, -1.0f);
+    // The showroom's orbit camera: a slow drift, faster while dragged, zooming in when held.
+    GameObject* pivot = GameObject::Create("DemoPivot");
+    pivot->GetTransform().SetPosition({1.0f, 3.0f, -1.0f});
+    cameraObject->GetTransform().SetPosition(
+        {1.0f + 26.0f * std::sin(0.6f), 6.5f, -1.0f + 26.0f * std::cos(0.6f)});
+    cameraObject->GetTransform().LookAt(pivot->GetTransform().Position());
+    auto* orbit = cameraObject->AddComponent<CameraRotationKVZ>();
+    orbit->vehicleRoot = pivot;
+    orbit->cameraRotateSpeed = 10.0f;
 
     GameObject* rainObject = GameObject::Create("Rain", cameraObject);
     rainObject->GetTransform().SetLocalPosition({0.0f, 9.0f, 8.0f});
@@ -302,9 +309,7 @@ void BuildDemoScene() {
     title->Bold = true;
     title->Shadow = true;
     title->Color = Vec4(1.0f, 0.82f, 0.25f, 1.0f);
-    Tweens::ScaleTo(title->Owner(), Vec3(1.08f), 0.9)
-        .SetLoops(-1, LoopType::Yoyo)
-        .SetEase(Ease::InOutSine);
+    title->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
     Text* weatherLabel = ui::CreateLabel("WeatherLabel", panel, "", 34.0f, {0.5f, 1.0f},
                                          {480.0f, 50.0f}, {0.0f, -125.0f});
     weather->Label = weatherLabel;

@@ -17,8 +17,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "gameplay/ArrowFollowKVZ.h"
-#include "gameplay/EngineSeams.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -54,27 +54,6 @@ public:
         if (Ground)
             p.y = Ground->GroundHeight(p.x, p.z);
         t.SetPosition(p);
-    }
-};
-
-// Keeps the chase camera behind and above the active tractor, at the distance and height its
-// chase-camera values ask for, easing towards them.
-class ChaseFollow : public Component {
-public:
-    void LateUpdate() override {
-        GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
-        auto* chase = Owner().GetComponent<seam::ChaseCamera>();
-        if (!tractor || !chase)
-            return;
-        const Transform& target = tractor->GetTransform();
-        Vec3 back = -target.Forward();
-        back.y = 0.0f;
-        back = glm::length(back) > 1e-4f ? glm::normalize(back) : Vec3(0, 0, -1);
-        const Vec3 wanted = target.Position() + back * chase->Distance + Vec3(0, chase->Height, 0);
-        const float k = 1.0f - std::exp(-4.0f * static_cast<float>(Time::DeltaTime()));
-        Transform& t = GetTransform();
-        t.SetPosition(glm::mix(t.Position(), wanted, k));
-        t.LookAt(target.Position() + Vec3(0, 1.5f, 0));
     }
 };
 
@@ -238,8 +217,7 @@ void BuildGamePlayScene() {
     GameObject* chase = GameObject::Create("ChaseCamera");
     auto* chaseCamera = chase->AddComponent<Camera>();
     chaseCamera->FieldOfView = 60.0f;
-    chase->AddComponent<seam::ChaseCamera>();
-    chase->AddComponent<ChaseFollow>();
+    chase->AddComponent<ChaseCamera>();
     chase->SetActive(false);
     handler->ChaseCamera = chaseCamera;
     handler->HillMinimap = MinimapCamera("HillMinimap", {0, 500, 0});
@@ -254,7 +232,8 @@ void BuildGamePlayScene() {
     GameObject* tractorCanvas = BuildHud(*hud, *handler);
 
     BuildLevels(*handler, selection, *hud);
-    BuildVehicles(*handler, *chase, selection.Tractor);
+    BuildVehicles(*handler, *chase);
+    chase->GetComponent<ChaseCamera>()->Target = handler->Tractors[selection.Tractor];
 
     // The on-foot driver with its own camera and controls.
     GameObject* driver = GameObject::Create("FirstPersonCharacter");

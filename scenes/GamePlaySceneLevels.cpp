@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/vehicle/VehicleRigs.h"
 #include "gameplay/EngineSeams.h"
 #include "gameplay/LevelFailKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -67,10 +68,12 @@ const char* ModePrefix(LevelMode mode) {
     return "Level";
 }
 
+// A start marker; vehicles' markers are lifted by their ride height, since the handler puts the
+// object's origin on the marker.
 GameObject* Marker(const std::string& name, GameObject* parent, const LevelEnvironment& env,
-                   const LevelPlacement& placement) {
+                   const LevelPlacement& placement, float lift) {
     GameObject* o = GameObject::Create(name, parent);
-    o->GetTransform().SetPosition(env.Resolve(placement.Position));
+    o->GetTransform().SetPosition(env.Resolve(placement.Position) + Vec3(0.0f, lift, 0.0f));
     o->GetTransform().SetEulerAngles({0.0f, placement.YawDegrees, 0.0f});
     return o;
 }
@@ -335,9 +338,11 @@ void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ
             const LevelData* level = LevelContent(mode, n);
             const LevelData fallback;
             const LevelData& data = level ? *level : fallback;
-            markers[0]->push_back(Marker("TractorStartPosition", root, env, data.Tractor));
-            markers[1]->push_back(Marker("TrailerStartPosition", root, env, data.Trailer));
-            markers[2]->push_back(Marker("FPStartPosition", root, env, data.Driver));
+            markers[0]->push_back(
+                Marker("TractorStartPosition", root, env, data.Tractor, TractorRig::kRideHeight));
+            markers[1]->push_back(
+                Marker("TrailerStartPosition", root, env, data.Trailer, TrailerRig::kRideHeight));
+            markers[2]->push_back(Marker("FPStartPosition", root, env, data.Driver, 0.0f));
             if (level && mode == selection.Mode && n == selection.Level)
                 BuildContent(root, *level, env, hud);
             else if (mode == LevelMode::City)

@@ -40,16 +40,15 @@ void BuildEnvironments(LevelHandlerKVZ& handler);
 // The fail surfaces get the HUD's play panel and the HUD itself.
 void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ& hud);
 
-// Six tractors, three trailers with their cargo, and the hitch detectors of every pair. The
-// trailers' settled joints hold them at the tow point of the selected tractor.
-void BuildVehicles(LevelHandlerKVZ& handler, hh::GameObject& chaseCamera, int selectedTractor);
+// Six tractors, three trailers with their cargo, and the hitch detectors of every pair.
+void BuildVehicles(LevelHandlerKVZ& handler, hh::GameObject& chaseCamera);
 
 // Colours and proportions of the six tractors.
 struct TractorLook {
     const char* Name;
     hh::Vec4 Paint;
-    float Length, Width, CabHeight, RearWheel, FrontWheel;
-    float MassKg, TorqueNm, TopSpeedKmh;
+    float Length, Width, CabHeight, RearWheel, FrontWheel; // looks
+    float MassKg, TorqueNm, TopSpeedKmh;                   // handling
 };
 const std::array<TractorLook, 6>& TractorLooks();
 

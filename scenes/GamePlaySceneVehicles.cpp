@@ -10,9 +10,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/sound/AudioSource.h"
-#include "engine/sound/SoundSynth.h"
-#include "gameplay/EngineSeams.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/TrailerController.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleRigs.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/TrailerAttachKVZ.h"
@@ -38,24 +39,18 @@ const std::array<TractorLook, 6>& TractorLooks() {
 
 namespace {
 
-// Trailer sizes: bed length, width, wheel radius, tow-bar reach ahead of the axle.
+// Trailer looks and weights; the physics rig (bed, drawbar, axle) is the same for all three.
 struct TrailerLook {
     const char* Name;
     Vec4 Paint;
-    float Length, Width, Wheel, Reach;
+    float SideHeight; // 0: a flatbed
     float MassKg;
 };
 constexpr TrailerLook kTrailers[3] = {
-    {"Trailer1", {0.55f, 0.35f, 0.18f, 1}, 5.0f, 2.2f, 0.45f, 3.9f, 1400},
-    {"Trailer2", {0.25f, 0.45f, 0.25f, 1}, 5.4f, 2.3f, 0.50f, 4.1f, 1600},
-    {"Trailer3", {0.60f, 0.60f, 0.62f, 1}, 5.6f, 2.4f, 0.55f, 4.2f, 1800},
+    {"Trailer1", {0.55f, 0.35f, 0.18f, 1}, 0.5f, 1400},
+    {"Trailer2", {0.25f, 0.45f, 0.25f, 1}, 0.0f, 1600},
+    {"Trailer3", {0.60f, 0.60f, 0.62f, 1}, 0.9f, 1800},
 };
-constexpr float kHitchHeight = 0.8f;
-
-// How far behind its origin a tractor's hitch sits.
-float TractorHitchZ(const TractorLook& look) {
-    return -(look.Length * 0.5f + 0.35f);
-}
 
 MaterialPtr Paint(const std::string& name, Vec4 color, float smooth = 0.5f) {
     auto m = Material::Make(name, color);
@@ -72,71 +67,75 @@ GameObject* AddCamera(const std::string& name, GameObject* parent, Vec3 position
     return o;
 }
 
-// Everything that drives the tractor. Until the vehicle module's controller is in, the seam's
-// controller stands in; this is the one place that changes when it lands.
-void AttachDriving(GameObject* tractor, const TractorLook& look) {
-    (void)look;
-    tractor->AddComponent<seam::VehicleController>();
+// How each tractor drives: stronger and faster up the range, and heavier to match.
+void Tune(VehicleController& v, Rigidbody& body, const TractorLook& look) {
+    v.MaxEngineTorque = look.TorqueNm / 10.0f;
+    v.TopSpeedKmh = look.TopSpeedKmh;
+    body.SetMass(look.MassKg);
+    v.BrakeForce = 5.0f * look.MassKg;
 }
 
 GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     const TractorLook& look = TractorLooks()[index];
-    GameObject* t = GameObject::Create(look.Name);
+    TractorRig rig = hh::BuildTractor(look.Name, Vec3(0.0f));
+    GameObject* t = rig.Root;
     auto paint = Paint(std::string(look.Name) + "Paint", look.Paint, 0.6f);
     auto tyre = Paint("Tyre", {0.07f, 0.07f, 0.07f, 1}, 0.1f);
     auto rim = Paint("Rim", {0.85f, 0.75f, 0.2f, 1}, 0.5f);
     auto glass = Paint("Glass", {0.5f, 0.7f, 0.85f, 0.35f}, 0.9f);
     glass->Transparent = true;
-    const float L = look.Length, W = look.Width, R = look.RearWheel, F = look.FrontWheel;
 
-    // Looks: chassis, bonnet, cab, roof, exhaust, four wheels (big ones at the back).
-    AddMesh("Chassis", t, Mesh::Box({W * 0.55f, 0.7f, L * 0.9f}), paint, {0, R + 0.1f, 0});
-    AddMesh("Bonnet", t, Mesh::Box({W * 0.5f, 0.8f, L * 0.45f}), paint, {0, R + 0.6f, L * 0.22f});
-    AddMesh("Cab", t, Mesh::Box({W * 0.75f, look.CabHeight, L * 0.32f}), glass,
-            {0, R + 0.45f + look.CabHeight * 0.5f, -L * 0.22f});
-    AddMesh("Roof", t, Mesh::Box({W * 0.82f, 0.1f, L * 0.36f}), paint,
-            {0, R + 0.5f + look.CabHeight, -L * 0.22f});
-    AddMesh("Exhaust", t, Mesh::Cylinder(0.07f, 1.2f, 8), tyre, {W * 0.2f, R + 1.4f, L * 0.3f});
-    const Vec3 wheels[] = {{-W * 0.5f, R, -L * 0.25f},
-                           {W * 0.5f, R, -L * 0.25f},
-                           {-W * 0.45f, F, L * 0.35f},
-                           {W * 0.45f, F, L * 0.35f}};
-    for (int i = 0; i < 4; ++i) {
-        const float r = i < 2 ? R : F;
-        AddMesh("Wheel", t, Mesh::Cylinder(r, i < 2 ? 0.5f : 0.35f, 24), tyre, wheels[i],
-                {0, 0, 90});
-        AddMesh("Rim", t, Mesh::Cylinder(r * 0.55f, i < 2 ? 0.52f : 0.37f, 16), rim, wheels[i],
+    // Looks over the rig's colliders: chassis, bonnet, cab (its height and roof vary), fenders,
+    // exhaust, and the wheels where the rig's wheels are.
+    GameObject* looks = GameObject::Create("Looks", t);
+    AddMesh("Chassis", looks, Mesh::Box({1.3f, 0.7f, 3.4f}), paint, {0, 0.15f, 0.1f});
+    AddMesh("Bonnet", looks, Mesh::Box({0.9f * look.Width / 2.1f, 0.6f, 1.7f}), paint,
+            {0, 0.75f, 0.9f});
+    AddMesh("Grille", looks, Mesh::Box({0.8f, 0.5f, 0.05f}), tyre, {0, 0.75f, 1.77f});
+    const float cab = look.CabHeight;
+    AddMesh("Cab", looks, Mesh::Box({1.3f, cab, 1.3f}), glass, {0, 0.5f + cab * 0.5f, -0.6f});
+    AddMesh("Roof", looks, Mesh::Box({1.45f, 0.1f, 1.5f}), paint, {0, 0.55f + cab, -0.6f});
+    for (float side : {-1.0f, 1.0f})
+        AddMesh("Fender", looks, Mesh::Box({0.55f, 0.08f, 1.7f}), paint,
+                {side * 0.98f, 0.75f, -0.9f});
+    AddMesh("Exhaust", looks, Mesh::Cylinder(0.06f, 1.0f + 0.1f * index, 8), tyre,
+            {0.35f, 1.3f, 1.3f});
+    const struct {
+        Vec3 At;
+        float Radius, Width;
+    } wheels[] = {{{-0.98f, -0.15f, -0.9f}, 0.8f, 0.5f},
+                  {{0.98f, -0.15f, -0.9f}, 0.8f, 0.5f},
+                  {{-0.85f, -0.45f, 1.45f}, 0.5f, 0.3f},
+                  {{0.85f, -0.45f, 1.45f}, 0.5f, 0.3f}};
+    for (const auto& w : wheels) {
+        AddMesh("Wheel", looks, Mesh::Cylinder(w.Radius, w.Width, 24), tyre, w.At, {0, 0, 90});
+        AddMesh("Rim", looks, Mesh::Cylinder(w.Radius * 0.55f, w.Width + 0.02f, 16), rim, w.At,
                 {0, 0, 90});
     }
 
-    // Physics: one body, a box for the chassis and one for the cab.
-    auto* body = t->AddComponent<Rigidbody>();
-    body->SetMass(look.MassKg);
-    body->SetCenterOfMass({0, R * 0.8f, 0});
-    auto* chassis = t->AddComponent<BoxCollider>();
-    chassis->Size = {W * 0.9f, 1.0f, L};
-    chassis->Center = {0, R + 0.2f, 0};
-    AttachDriving(t, look);
+    auto* vehicle = t->GetComponent<VehicleController>();
+    auto* body = t->GetComponent<Rigidbody>();
+    if (vehicle && body)
+        Tune(*vehicle, *body, look);
 
     auto* gameplay = t->AddComponent<GamePlayKVZ>();
-    gameplay->DriverCamera = AddCamera("DriverCamera", t, {0, R + 1.6f, -L * 0.2f}, {8, 0, 0});
+    gameplay->DriverCamera = AddCamera("DriverCamera", t, {0, 1.4f, -0.6f}, {8, 0, 0});
     gameplay->TopCamera = AddCamera("TopCamera", t, {0, 28, -6}, {72, 0, 0});
-    gameplay->ChaseCamera = chaseCamera.GetComponent<seam::ChaseCamera>();
-    gameplay->BodyCameraTpsDistance = 14.0f + L;
+    gameplay->ChaseCamera = chaseCamera.GetComponent<ChaseCamera>();
+    gameplay->BodyCameraTpsDistance = 16.0f;
     gameplay->BodyCameraTpsHeight = 6.0f;
 
     auto lamp = Paint("Lamp", {1.0f, 0.95f, 0.7f, 1}, 0.9f);
     GameObject* lights = GameObject::Create("Lights", t);
     for (float side : {-1.0f, 1.0f})
         AddMesh("Beacon", lights, Mesh::Sphere(0.12f, 6, 8),
-                Paint("Beacon", {1.0f, 0.55f, 0.0f, 1}),
-                {side * W * 0.35f, R + 0.55f + look.CabHeight, -L * 0.22f});
+                Paint("Beacon", {1.0f, 0.55f, 0.0f, 1}), {side * 0.55f, 0.65f + cab, -0.6f});
     lights->SetActive(false);
     gameplay->Lights = lights;
     GameObject* headlights = GameObject::Create("Headlights", t);
     for (float side : {-1.0f, 1.0f})
         AddMesh("Headlight", headlights, Mesh::Sphere(0.15f, 6, 8), lamp,
-                {side * W * 0.2f, R + 0.7f, L * 0.46f});
+                {side * 0.35f, 0.8f, 1.78f});
     headlights->SetActive(false);
     gameplay->Headlights = headlights;
 
@@ -153,18 +152,10 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     rain->SetActive(false);
     gameplay->Rain = rain;
 
-    // The engine's sounds; the game routes them into its effects group and keeps them silent
-    // until the engine starts.
-    GameObject* sounds = GameObject::Create("All Audio Sources", t);
-    GameObject* engine = GameObject::Create("EngineSound", sounds);
-    auto* loop = engine->AddComponent<AudioSource>();
-    loop->Clip = StandardClips().EngineLoop;
-    loop->Loop = true;
-
     // City traffic steers round the tractor.
     auto* obstacle = t->AddComponent<NavMeshObstacle>();
-    obstacle->Size = {W, 2.5f, L};
-    obstacle->Center = {0, 1.25f, 0};
+    obstacle->Size = {2.2f, 2.5f, 4.2f};
+    obstacle->Center = {0, 0.3f, 0};
 
     t->SetActive(false);
     return t;
@@ -177,71 +168,46 @@ struct BuiltTrailer {
 
 BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     const TrailerLook& look = kTrailers[index];
-    GameObject* t = GameObject::Create(look.Name);
+    TrailerRig rig = hh::BuildTrailer(look.Name, Vec3(0.0f));
+    GameObject* t = rig.Root;
     auto paint = Paint(std::string(look.Name) + "Paint", look.Paint, 0.3f);
     auto tyre = Paint("Tyre", {0.07f, 0.07f, 0.07f, 1}, 0.1f);
     auto steel = Paint("Steel", {0.35f, 0.35f, 0.38f, 1}, 0.6f);
-    const float L = look.Length, W = look.Width, R = look.Wheel;
-    const float bedY = R + 0.45f;
 
-    AddMesh("Bed", t, Mesh::Box({W, 0.2f, L}), paint, {0, bedY, 0.3f});
-    for (float side : {-1.0f, 1.0f})
-        AddMesh("Side", t, Mesh::Box({0.08f, 0.5f, L}), paint,
-                {side * W * 0.5f, bedY + 0.35f, 0.3f});
-    AddMesh("Front", t, Mesh::Box({W, 0.8f, 0.08f}), paint, {0, bedY + 0.5f, 0.3f + L * 0.5f});
-    const float barStart = 0.3f + L * 0.5f, barEnd = look.Reach;
-    AddMesh("TowBar", t, Mesh::Box({0.12f, 0.12f, barEnd - barStart}), steel,
-            {0, kHitchHeight, (barStart + barEnd) * 0.5f});
-    for (float side : {-1.0f, 1.0f})
-        AddMesh("Wheel", t, Mesh::Cylinder(R, 0.4f, 20), tyre, {side * (W * 0.5f + 0.2f), R, 0},
-                {0, 0, 90});
-
-    auto* body = t->AddComponent<Rigidbody>();
-    body->SetMass(look.MassKg);
-    // Parked: held in place until coupled.
-    body->SetConstraints(RigidbodyConstraints::FreezeAll);
-    auto* bed = t->AddComponent<BoxCollider>();
-    bed->Size = {W, 0.7f, L};
-    bed->Center = {0, bedY + 0.1f, 0.3f};
-
-    GameObject* wheels = GameObject::Create("WheelColliders", t);
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject* w = GameObject::Create("WheelCollider", wheels);
-        w->GetTransform().SetLocalPosition({side * (W * 0.5f + 0.2f), R, 0});
-        w->AddComponent<SphereCollider>()->Radius = R;
+    GameObject* looks = GameObject::Create("Looks", t);
+    AddMesh("Bed", looks, Mesh::Box({2.0f, 0.3f, 3.6f}), paint, Vec3(0.0f));
+    AddMesh("FrontBoard", looks, Mesh::Box({2.0f, 0.6f, 0.1f}), paint, {0, 0.45f, 1.75f});
+    if (look.SideHeight > 0.0f) {
+        for (float side : {-1.0f, 1.0f})
+            AddMesh("Side", looks, Mesh::Box({0.08f, look.SideHeight, 3.6f}), paint,
+                    {side * 0.96f, 0.15f + look.SideHeight * 0.5f, 0});
     }
-    wheels->SetActive(false);
+    AddMesh("Drawbar", looks, Mesh::Box({0.16f, 0.14f, 1.5f}), steel, {0, -0.3f, 2.55f});
+    for (float side : {-1.0f, 1.0f})
+        AddMesh("Wheel", looks, Mesh::Cylinder(0.5f, 0.35f, 20), tyre, {1.1f * side, -0.38f, -0.3f},
+                {0, 0, 90});
+    if (auto* body = t->GetComponent<Rigidbody>())
+        body->SetMass(look.MassKg);
 
-    auto* joint = t->AddComponent<ConfigurableJoint>();
-    joint->Anchor = {0, kHitchHeight, look.Reach};
-    joint->AngularXMotion = JointMotion::Limited;
-    joint->LowAngularXLimit = -20.0f;
-    joint->HighAngularXLimit = 20.0f;
-    joint->AngularYMotion = JointMotion::Limited;
-    joint->AngularYLimit = 80.0f;
-    joint->AngularZMotion = JointMotion::Limited;
-    joint->AngularZLimit = 15.0f;
-    auto* controller = t->AddComponent<seam::TrailerController>();
-    controller->SetEnabled(false);
+    // A generous eye, so the probe finds it even with the tractor settled on its springs.
+    if (auto* eye = rig.HitchPoint->GetComponent<BoxCollider>())
+        eye->Size = {0.4f, 0.5f, 0.2f};
 
     GameObject* pick = GameObject::Create("PickPoint", t);
-    pick->GetTransform().SetLocalPosition({0, 3.0f, look.Reach});
+    pick->GetTransform().SetLocalPosition({0, 2.5f, TrailerRig::kHitchZ});
     AddMesh("Marker", pick, Mesh::Cone(0.4f, 0.8f, 12), Paint("PickMarker", {0.1f, 0.9f, 0.2f, 1}),
             Vec3(0.0f), {180, 0, 0});
 
-    GameObject* hitch = GameObject::Create("HitchPoint", t);
-    hitch->Tag = "Trailer";
-    hitch->GetTransform().SetLocalPosition({0, kHitchHeight, look.Reach});
-    hitch->AddComponent<BoxCollider>()->Size = {0.5f, 0.5f, 0.3f};
-    auto* attach = hitch->AddComponent<TrailerAttachPointKVZ>();
-    attach->WheelColliders = wheels;
-    attach->RootRigidbody = body;
-    attach->AttachingJoint = joint;
-    attach->TrailerController = controller;
-    attach->ChaseCamera = chaseCamera.GetComponent<seam::ChaseCamera>();
+    auto* attach = rig.HitchPoint->AddComponent<TrailerAttachPointKVZ>();
+    attach->WheelColliders = rig.WheelColliders;
+    attach->RootRigidbody = t->GetComponent<Rigidbody>();
+    attach->AttachingJoint = t->GetComponent<ConfigurableJoint>();
+    attach->TrailerController = t->GetComponent<TrailerController>();
+    attach->ChaseCamera = chaseCamera.GetComponent<ChaseCamera>();
     attach->PickPoint = pick;
-    attach->TpsDistance = 16.0f + L;
-    attach->TpsHeight = 6.5f;
+    attach->TpsDistance = 14.0f;
+    attach->TpsHeight = 5.5f;
+    attach->TractorConnectedAnchor = {0, TractorRig::kHitchY, TractorRig::kHitchZ};
 
     // Cargo loads: their own bodies (so a fail surface can tell the cargo touched it), held on
     // the bed by a locked joint.
@@ -251,15 +217,15 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     for (int c = 0; c < 3; ++c) {
         GameObject* cargo = GameObject::Create(names[c], t);
         cargo->Tag = "Cargo";
-        cargo->GetTransform().SetLocalPosition({0, bedY + 0.7f, 0.3f});
-        const Vec3 size{W * 0.85f, 1.0f, L * 0.85f};
-        AddMesh("Load", cargo, c == 1 ? Mesh::Box(size) : Mesh::Box(size, 1.0f),
-                Paint(names[c], colours[c], 0.2f), Vec3(0.0f));
+        cargo->GetTransform().SetLocalPosition({0, 0.6f, -0.1f});
+        const Vec3 size{1.7f, 0.8f, 3.0f};
+        AddMesh("Load", cargo, Mesh::Box(size, 1.0f), Paint(names[c], colours[c], 0.2f),
+                Vec3(0.0f));
         auto* cargoBody = cargo->AddComponent<Rigidbody>();
-        cargoBody->SetMass(400.0f);
+        cargoBody->SetMass(300.0f);
         cargo->AddComponent<BoxCollider>()->Size = size;
         auto* hold = cargo->AddComponent<ConfigurableJoint>();
-        hold->ConnectedBody = body;
+        hold->ConnectedBody = t->GetComponent<Rigidbody>();
         hold->AngularXMotion = hold->AngularYMotion = hold->AngularZMotion = JointMotion::Locked;
         cargo->SetActive(false);
         built.Cargo.push_back(cargo);
@@ -270,7 +236,7 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
 
 } // namespace
 
-void BuildVehicles(LevelHandlerKVZ& handler, GameObject& chaseCamera, int selectedTractor) {
+void BuildVehicles(LevelHandlerKVZ& handler, GameObject& chaseCamera) {
     for (int i = 0; i < 6; ++i)
         handler.Tractors.push_back(BuildTractor(i, chaseCamera));
     std::vector<Ref<GameObject>>* cargoLists[] = {&handler.Trailer1Cargo, &handler.Trailer2Cargo,
@@ -288,15 +254,11 @@ void BuildVehicles(LevelHandlerKVZ& handler, GameObject& chaseCamera, int select
             GameObject* detector = GameObject::Create(
                 std::string("Trailer") + std::to_string(k + 1) + "AttachPoint", tractor);
             detector->GetTransform().SetLocalPosition(
-                {0, kHitchHeight, TractorHitchZ(TractorLooks()[i]) - 0.05f});
+                {0, TractorRig::kHitchY, TractorRig::kHitchZ - 0.05f});
             detector->AddComponent<TrailerAttachKVZ>()->RayCastDistance = 0.3f;
             detector->SetActive(false);
             attachLists[k]->push_back(detector);
         }
-        // The tow point of the tractor being driven, where the settled joint holds the trailer.
-        const TractorLook& driven = TractorLooks()[Clamp(selectedTractor, 0, 5)];
-        if (auto* attach = trailer.Root->GetComponentInChildren<TrailerAttachPointKVZ>(true))
-            attach->TractorConnectedAnchor = {0, kHitchHeight, TractorHitchZ(driven)};
     }
 }
 

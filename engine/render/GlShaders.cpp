@@ -59,7 +59,36 @@ uniform vec3 uFogColor;
 uniform int uUnlit;
 uniform vec3 uEmission;
 uniform float uSmooth;
+// Point and spot lights: position and range, colour times intensity, direction and cos of the
+// half angle (spot), or cos -2 for a point light.
+uniform int uLocalCount;
+uniform vec4 uLocalPos[4];
+uniform vec3 uLocalColor[4];
+uniform vec4 uLocalDir[4];
 out vec4 oColor;
+
+vec3 LocalLights(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uLocalCount)
+            break;
+        vec3 toLight = uLocalPos[i].xyz - vWorld;
+        float d = length(toLight);
+        float range = uLocalPos[i].w;
+        if (d >= range)
+            continue;
+        vec3 l = toLight / max(d, 0.0001);
+        float fall = 1.0 - d / range;
+        fall *= fall;
+        float cosOuter = uLocalDir[i].w;
+        if (cosOuter > -1.5) {
+            float c = dot(-l, uLocalDir[i].xyz);
+            fall *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.35), c);
+        }
+        sum += uLocalColor[i] * max(dot(n, l), 0.0) * fall;
+    }
+    return sum;
+}
 
 float Shadow(vec3 n) {
     float d = length(vWorld - uCamPos);
@@ -136,7 +165,8 @@ void main() {
         vec3 v = normalize(uCamPos - vWorld);
         vec3 h = normalize(l + v);
         float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * 0.6 * step(0.0001, ndl);
-        c = albedo.rgb * (ambient + uLightColor * ndl * shadow) + uLightColor * spec * shadow + uEmission;
+        vec3 local = uLocalCount > 0 ? LocalLights(n) : vec3(0.0);
+        c = albedo.rgb * (ambient + uLightColor * ndl * shadow + local) + uLightColor * spec * shadow + uEmission;
     }
     oColor = vec4(ApplyFog(c), albedo.a);
 }

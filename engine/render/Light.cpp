@@ -2,16 +2,17 @@
 
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+
 namespace hh {
 
 Vec3 Light::Direction() const {
     return GetTransform().Forward();
 }
 
-Light* Light::Main() {
-    Light* best = nullptr;
-    Engine& engine = Engine::Current();
-    for (GameObject* root : engine.RootObjects()) {
+namespace {
+template <class F> void ForEachActiveLight(F&& visit) {
+    for (GameObject* root : Engine::Current().RootObjects()) {
         std::vector<Transform*> stack{&root->GetTransform()};
         while (!stack.empty()) {
             Transform* t = stack.back();
@@ -19,14 +20,40 @@ Light* Light::Main() {
             if (!t->Owner().ActiveInHierarchy())
                 continue;
             for (Light* l : t->Owner().GetComponents<Light>()) {
-                if (l->Enabled() && (!best || l->Intensity > best->Intensity))
-                    best = l;
+                if (l->Enabled())
+                    visit(l);
             }
             for (Transform* c : t->Children())
                 stack.push_back(c);
         }
     }
+}
+} // namespace
+
+Light* Light::Main() {
+    Light* best = nullptr;
+    ForEachActiveLight([&](Light* l) {
+        if (l->Type == LightType::Directional && (!best || l->Intensity > best->Intensity))
+            best = l;
+    });
     return best;
+}
+
+std::vector<Light*> Light::LocalLightsNear(Vec3 point, float radius) {
+    std::vector<std::pair<float, Light*>> found;
+    ForEachActiveLight([&](Light* l) {
+        if (l->Type == LightType::Directional || l->Intensity <= 0.0f || l->Range <= 0.0f)
+            return;
+        const float d = glm::distance(l->GetTransform().Position(), point);
+        if (d - l->Range <= radius)
+            found.emplace_back(d, l);
+    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Light*> out;
+    for (size_t i = 0; i < found.size() && i < static_cast<size_t>(kMaxLocalLights); ++i)
+        out.push_back(found[i].second);
+    return out;
 }
 
 void Light::Describe(StateList& out) const {

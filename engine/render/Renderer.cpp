@@ -731,6 +731,28 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         glUniform1i(s["uPcf"], taps);
         glActiveTexture(GL_TEXTURE4);
         glBindTexture(GL_TEXTURE_2D, shadows ? g.ShadowTex : 0);
+        {
+            const std::vector<Light*> locals = Light::LocalLightsNear(camPos, cam->FarClip);
+            Vec4 pos[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
+            Vec3 col[Light::kMaxLocalLights];
+            const int n = static_cast<int>(locals.size());
+            for (int i = 0; i < n; ++i) {
+                const Light* l = locals[i];
+                pos[i] = Vec4(l->GetTransform().Position(), l->Range);
+                col[i] = l->Color * l->Intensity;
+                const float cosHalf =
+                    l->Type == LightType::Spot
+                        ? std::cos(glm::radians(std::clamp(l->SpotAngle, 1.0f, 179.0f) * 0.5f))
+                        : -2.0f;
+                dir[i] = Vec4(glm::normalize(l->Direction()), cosHalf);
+            }
+            glUniform1i(s["uLocalCount"], n);
+            if (n > 0) {
+                glUniform4fv(s["uLocalPos"], n, glm::value_ptr(pos[0]));
+                glUniform3fv(s["uLocalColor"], n, glm::value_ptr(col[0]));
+                glUniform4fv(s["uLocalDir"], n, glm::value_ptr(dir[0]));
+            }
+        }
 
         std::vector<const DrawItem*> transparent;
         auto drawSurface = [&](const DrawItem& d) {
@@ -805,8 +827,12 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
             SetVec3(k["uGround"], sky->Ground);
             glUniform1f(k["uExposure"], sky->Exposure);
             glUniform1i(k["uPanorama"], sky->Panorama ? 1 : 0);
-            if (sky->Panorama)
+            if (sky->Panorama) {
                 g.BindTexture(0, sky->Panorama);
+                // Round the horizon it wraps; over the pole it must not bleed into the bottom row.
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            }
             SetVec3(k["uSunDir"], -lightDir);
             SetVec3(k["uSunColor"], sky->Sun && light ? lightColor : Vec3(0.0f));
             glUniform1f(k["uStars"], sky->StarDensity);

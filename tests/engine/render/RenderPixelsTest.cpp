@@ -112,6 +112,22 @@ TEST_F(RenderFixture, SwappingTheSkyboxChangesTheSkyNextFrame) {
     EXPECT_LT(Luma(Pixel(kW / 2, kH / 2)), Luma(day) * 0.3f);
 }
 
+TEST_F(RenderFixture, PanoramaSkyShowsItsTextureAboveTheHorizon) {
+    RenderSettings* s = PlainSettings(SkyMaterial::Day());
+    // Rows from the zenith (top) to the horizon (bottom): green above, red lower down.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x)
+            px.insert(px.end(), {static_cast<uint8_t>(y < 2 ? 0 : 255),
+                                 static_cast<uint8_t>(y < 2 ? 255 : 0), 0, 255});
+    auto pano = Texture::FromRgba(4, 8, px);
+    pano->Mipmaps = false;
+    s->Skybox->Panorama = pano;
+    MakeCamera({0, 1, 0}, {-89, 0, 0}); // straight up
+    RenderFrame();
+    EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {0, 1, 0}, 2.0f / 255.0f)) << "the zenith row";
+}
+
 // --- Light and shadows ---------------------------------------------------------------------------
 
 struct ShadowCase {
@@ -179,6 +195,48 @@ TEST_F(RenderFixture, LightIntensityChangesTakeEffectEveryFrame) {
         previous = l;
     }
 }
+
+struct LocalLightCase {
+    const char* Name;
+    LightType Type;
+    Vec3 LitPoint;  // on the plane, inside the light
+    Vec3 DarkPoint; // on the plane, outside it
+};
+
+class LocalLightTest : public RenderFixture, public testing::WithParamInterface<LocalLightCase> {};
+
+// At night (sun at 0) a headlight-like light brightens what it reaches and nothing else.
+TEST_P(LocalLightTest, LightsOnlyWhatItReaches) {
+    PlainSettings(SkyMaterial::Night());
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->Intensity = 0.0f;
+    GameObject* plane = GameObject::Create("Plane");
+    plane->AddComponent<MeshRenderer>(Mesh::Plane({60, 60}),
+                                      Material::Make("G", Vec4(0.8f, 0.8f, 0.8f, 1)));
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->GetTransform().SetPosition({0, 3, 0});
+    lamp->GetTransform().SetEulerAngles({90, 0, 0}); // pointing down
+    auto* l = lamp->AddComponent<Light>();
+    l->Type = GetParam().Type;
+    l->Range = 8.0f;
+    l->SpotAngle = 40.0f;
+    l->Intensity = 2.0f;
+    Camera* cam = MakeCamera({0, 20, 0}, {90, 0, 0});
+    RenderFrame();
+    const float lit = Luma(PixelAt(*cam, GetParam().LitPoint));
+    const float dark = Luma(PixelAt(*cam, GetParam().DarkPoint));
+    EXPECT_GT(lit, 0.4f);
+    EXPECT_LT(dark, 0.12f);
+    lamp->SetActive(false);
+    RenderFrame();
+    EXPECT_LT(Luma(PixelAt(*cam, GetParam().LitPoint)), 0.12f) << "switched off";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, LocalLightTest,
+    testing::Values(LocalLightCase{"Spot", LightType::Spot, {0, 0, 0}, {4, 0, 0}},
+                    LocalLightCase{"Point", LightType::Point, {1, 0, 1}, {9, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Cameras
 // ---------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace hh;
 
 struct FogCase {
@@ -95,6 +97,31 @@ TEST(Light, MainIsTheBrightestActiveLight) {
     EXPECT_EQ(Light::Main(), b);
     b->Owner().SetActive(false);
     EXPECT_EQ(Light::Main(), a);
+}
+
+TEST(Light, LocalLightsAreTheNearestThatReach) {
+    Engine engine;
+    auto make = [](float x, float range) {
+        auto* l = GameObject::Create("Lamp")->AddComponent<Light>();
+        l->Type = LightType::Point;
+        l->Range = range;
+        l->GetTransform().SetPosition({x, 0, 0});
+        return l;
+    };
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->Intensity = 5.0f;
+    Light* far = make(100.0f, 5.0f);   // out of reach of a 50 radius
+    Light* wide = make(100.0f, 60.0f); // reaches in
+    Light* near = make(2.0f, 5.0f);
+    std::vector<Light*> many;
+    for (int i = 0; i < 6; ++i)
+        many.push_back(make(10.0f + i, 5.0f));
+    const auto found = Light::LocalLightsNear(Vec3(0.0f), 50.0f);
+    ASSERT_EQ(found.size(), static_cast<size_t>(Light::kMaxLocalLights));
+    EXPECT_EQ(found[0], near);
+    EXPECT_EQ(std::count(found.begin(), found.end(), far), 0);
+    EXPECT_EQ(std::count(found.begin(), found.end(), wide), 0) << "four nearer lights come first";
+    EXPECT_EQ(Light::Main(), sun) << "local lights are never the sun";
 }
 
 TEST(Material, MainTexturePropertyIsTheSharedMainTexture) {
