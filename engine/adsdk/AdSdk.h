@@ -174,7 +174,10 @@ public:
     // The same network, for holders that must notice when it is replaced (through a weak_ptr).
     static std::shared_ptr<AdNetwork> Shared();
     static void SetNetwork(std::shared_ptr<AdNetwork> network);
-    // Back to a fresh house-ad network with default settings.
+    // Whether SetNetwork chose the network (a test's fake, a configured house network) rather
+    // than the default being in use.
+    static bool NetworkChosen();
+    // Back to a fresh house-ad network with default settings, not chosen.
     static void Reset();
 };
 
