@@ -83,6 +83,8 @@ struct PhysicsWorld::Impl {
         World.setGravity(btVector3(0, -9.81f, 0));
         // Joints between a heavy tractor and a light trailer need more than the default 10.
         World.getSolverInfo().m_numIterations = 20;
+        // Scenery does not move by itself: its bounds are refreshed when code moves it.
+        World.setForceUpdateAllAabbs(false);
         // Ghost volumes need their overlaps even against resting bodies.
         World.getDispatchInfo().m_allowedCcdPenetration = 0.0001f;
     }
@@ -607,6 +609,7 @@ void PhysicsWorld::FixedStep(double step) {
             if (role == ColliderState::Role::Static) {
                 btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.Shape.get());
                 s.Object = std::make_unique<btRigidBody>(info);
+                s.Object->forceActivationState(ISLAND_SLEEPING);
             } else if (role == ColliderState::Role::Trigger) {
                 s.Object = std::make_unique<btCollisionObject>();
                 s.Object->setCollisionShape(s.Shape.get());
