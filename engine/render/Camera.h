@@ -27,6 +27,9 @@ public:
     // FieldOfView is then unused.
     bool Orthographic = false;
     float OrthographicSize = 50.0f;
+    // Distance fog for what this camera sees. A minimap high above the level would otherwise
+    // see only fog; orthographic cameras never fog.
+    bool ApplyFog = true;
     Vec4 BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f}; // SolidColor
 
     // World to view: the camera looks along its forward axis (+Z); in view space, as GL expects,
