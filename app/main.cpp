@@ -11,6 +11,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiScript.h"
 #include "scenes/Scenes.h"
+#include "tools/autopilot/Autopilot.h"
+#include "tools/autopilot/LevelLauncher.h"
 
 #include <cstdio>
 #include <fstream>
@@ -101,6 +103,24 @@ int main(int argc, char** argv) {
             script = &engine.AddSystem<ScriptRunner>(std::move(*steps), std::move(hooks));
         }
 
+        // --level goes straight into the driving scene once the first scene has made the game
+        // manager; --autopilot then plays it and ends the run when the level ends.
+        if (!options->Level.empty()) {
+            const auto choice = ParseLevelChoice(options->Level);
+            if (!choice) {
+                std::cerr << "hitchhaul: --level wants MODE:N (hill, offroad, city, bumpy, "
+                             "parking; 1 to 15), not '"
+                          << options->Level << "'\n";
+                return 2;
+            }
+            engine.AddSystem<LevelLauncher>(*choice);
+        }
+        Autopilot* autopilot = nullptr;
+        if (options->Autopilot) {
+            autopilot = &engine.AddSystem<Autopilot>();
+            autopilot->QuitWhenDone = true;
+        }
+
         const std::string first = !options->Scene.empty() ? options->Scene : "LoadingKVZ";
         if (!engine.HasScene(first)) {
             std::cerr << "hitchhaul: no scene named '" << first << "'\n";
@@ -123,6 +143,11 @@ int main(int argc, char** argv) {
             w.ScreenshotPath = options->ScreenshotPath;
             w.ShouldStop = stop;
             exitCode = RunWindowed(engine, w);
+        }
+        if (autopilot) {
+            std::cout << autopilot->Summary() << "\n";
+            if (autopilot->Report().Outcome != AutopilotOutcome::Completed)
+                exitCode = exitCode ? exitCode : 1;
         }
         if (script && script->Failed()) {
             std::cerr << "hitchhaul: " << script->Error() << "\n";

@@ -1,7 +1,7 @@
 // The driving scene through its real builder: for every built level the handler ends up with
 // the right environment, level root, vehicles at their markers and the one hitch detector of the
 // pair; the level's volumes carry the tags the contact rules look for.
-#include "scenes/GamePlayScene.h"
+#include "tools/autopilot/LevelLauncher.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
