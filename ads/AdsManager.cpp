@@ -2,6 +2,7 @@
 #include "ads/AdsManager.h"
 
 #include "ads/ConsentAdRequest.h"
+#include "ads/HouseAdOverlay.h"
 #include "engine/adsdk/AdsSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,9 @@ void AdsManager::Awake() {
 
     hh::AdsSystem::Ensure();
     hh::MobileAds::Network().Initialize([](const hh::AdInitializationStatus&) {});
+    // House ads draw themselves; other networks (the tests' fake) have nothing to draw.
+    if (HouseAdOverlay* overlay = HouseAdOverlay::CreateForCurrentNetwork())
+        overlay_ = &overlay->Owner();
 
     if (!BannerHandler) {
         hh::Log::Write("No Banner");
@@ -88,6 +92,8 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
+    if (hh::GameObject* overlay = overlay_.Get())
+        hh::GameObject::Destroy(overlay);
     if (!registered_ || !rewardBasedVideo)
         return;
     auto& v = *rewardBasedVideo;

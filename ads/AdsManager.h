@@ -90,6 +90,7 @@ private:
 
     std::vector<int> subscriptions_; // on rewardBasedVideo, in subscription order
     bool registered_ = false;
+    hh::Ref<hh::GameObject> overlay_; // the house ads' canvas, when the network draws itself
 
     static hh::Ref<AdsManager> instance;
     static hh::Ref<hh::Component> menuOwner_;

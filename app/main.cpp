@@ -1,5 +1,6 @@
 // hitchhaul: the game's entry point. Parses the command line, sets up the engine, the stores and
 // the scenes, then runs the frame loop in a window or headless on the virtual clock.
+#include "app/LevelStart.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/UiScript.h"
 #include "scenes/Scenes.h"
 #include "tools/autopilot/Autopilot.h"
-#include "tools/autopilot/LevelLauncher.h"
 
 #include <cstdio>
 #include <fstream>
@@ -86,6 +86,15 @@ int main(int argc, char** argv) {
     // A store that cannot be opened falls back to memory with a log line; the game still runs.
     hh::Prefs::Open(options->DataDir);
 
+    std::optional<LevelChoice> level;
+    if (!options->Level.empty()) {
+        level = ParseLevelChoice(options->Level, error);
+        if (!level) {
+            std::cerr << "hitchhaul: " << error << "\n";
+            return 2;
+        }
+    }
+
     int exitCode = 0;
     {
         hh::Engine engine;
@@ -103,18 +112,8 @@ int main(int argc, char** argv) {
             script = &engine.AddSystem<ScriptRunner>(std::move(*steps), std::move(hooks));
         }
 
-        // --level goes straight into the driving scene once the first scene has made the game
-        // manager; --autopilot then plays it and ends the run when the level ends.
-        if (!options->Level.empty()) {
-            const auto choice = ParseLevelChoice(options->Level);
-            if (!choice) {
-                std::cerr << "hitchhaul: --level wants MODE:N (hill, offroad, city, bumpy, "
-                             "parking; 1 to 15), not '"
-                          << options->Level << "'\n";
-                return 2;
-            }
-            engine.AddSystem<LevelLauncher>(*choice);
-        }
+        // The autopilot plays the driving scene once it is loaded (with --level, at once) and
+        // ends the run when the level ends.
         Autopilot* autopilot = nullptr;
         if (options->Autopilot) {
             autopilot = &engine.AddSystem<Autopilot>();
@@ -127,6 +126,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine.LoadSceneNow(first);
+        if (level) {
+            // The first scene brings the persistent managers; one frame starts them, then the
+            // level is chosen as the menu would and the driving scene replaces the first one.
+            engine.Step(1.0 / options->Fps);
+            if (!ApplyLevelChoice(*level, error)) {
+                std::cerr << "hitchhaul: " << error << "\n";
+                return 2;
+            }
+            engine.LoadSceneNow("GamePlayKVZ");
+        }
 
         // A script without a time limit ends the run when its last step is done.
         auto stop = [&] {

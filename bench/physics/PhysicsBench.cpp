@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 using namespace hh;
 
 namespace {
@@ -46,12 +48,22 @@ void BM_TestDriveFixedSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_TestDriveFixedSteps)->Unit(benchmark::kMicrosecond);
 
+// Argument: static scenery colliders (fences, trees, buildings) standing round the field, to
+// show what a level's scenery costs each step.
 void BM_TractorAndTrailerPhysicsOnly(benchmark::State& state) {
     Log::SetEcho(false);
     Engine engine;
     GameObject* ground = GameObject::Create("Ground");
     ground->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
     ground->AddComponent<BoxCollider>()->Size = Vec3(400, 1, 400);
+    GameObject* scenery = GameObject::Create("Scenery");
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* post = GameObject::Create("Post", scenery);
+        const float a = static_cast<float>(i) * 0.7f;
+        post->GetTransform().SetPosition(
+            Vec3(std::cos(a) * (60.0f + i % 40), 1.0f, std::sin(a) * (60.0f + i % 40)));
+        post->AddComponent<BoxCollider>()->Size = Vec3(0.5f, 2.0f, 0.5f);
+    }
     TractorRig tractor = BuildTractor("Tractor", Vec3(0));
     TrailerRig trailer =
         BuildTrailer("Trailer", Vec3(0, 0, TractorRig::kHitchZ - TrailerRig::kHitchZ));
@@ -69,7 +81,7 @@ void BM_TractorAndTrailerPhysicsOnly(benchmark::State& state) {
         engine.Step(Engine::kFixedStep);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_TractorAndTrailerPhysicsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TractorAndTrailerPhysicsOnly)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

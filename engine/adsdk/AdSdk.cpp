@@ -25,6 +25,11 @@ AdNetwork& MobileAds::Network() {
     return *n;
 }
 
+std::shared_ptr<AdNetwork> MobileAds::Shared() {
+    Network();
+    return Current();
+}
+
 void MobileAds::SetNetwork(std::shared_ptr<AdNetwork> network) {
     Current() = std::move(network);
 }

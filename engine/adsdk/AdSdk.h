@@ -57,6 +57,13 @@ protected:
         });
     }
 
+    // As PostTo, keeping the object alive until then: for an ad's last events (closed), which
+    // its subscribers hear even when the game has dropped the ad meanwhile.
+    template <class Self, class F> void PostKeepingAlive(F work) {
+        std::shared_ptr<AdObject> self = shared_from_this();
+        queue_->Post([self, work = std::move(work)]() mutable { work(static_cast<Self&>(*self)); });
+    }
+
 private:
     std::shared_ptr<MainThreadQueue> queue_;
 };
@@ -164,6 +171,8 @@ private:
 class MobileAds {
 public:
     static AdNetwork& Network();
+    // The same network, for holders that must notice when it is replaced (through a weak_ptr).
+    static std::shared_ptr<AdNetwork> Shared();
     static void SetNetwork(std::shared_ptr<AdNetwork> network);
     // Back to a fresh house-ad network with default settings.
     static void Reset();

@@ -20,7 +20,8 @@ struct HouseAdNetwork::State {
     std::vector<Timer> Timers;
 
     FullScreen Showing = FullScreen::None;
-    std::weak_ptr<AdObject> ShowingAd;
+    // Held while on screen: the game may drop its last handle to an ad it has shown.
+    std::shared_ptr<AdObject> ShowingAd;
     double ShowingRemaining = 0.0; // rewarded countdown, or interstitial auto-close
     std::vector<std::weak_ptr<BannerView>> Banners;
 
@@ -77,18 +78,20 @@ public:
             return;
         phase_ = Phase::Showing;
         st->Showing = State::FullScreen::Interstitial;
-        st->ShowingAd = weak_from_this();
+        st->ShowingAd = shared_from_this();
         st->ShowingRemaining = st->Settings.InterstitialAutoCloseSeconds;
         PostTo<InterstitialAd>([](InterstitialAd& a) { a.OnAdOpening.Raise(a, {}); });
     }
     void Destroy() override {
-        if (auto st = state_.lock(); st && phase_ == Phase::Showing)
-            st->Showing = State::FullScreen::None;
         phase_ = Phase::Destroyed;
+        if (auto st = state_.lock(); st && st->ShowingAd.get() == this) {
+            st->Showing = State::FullScreen::None;
+            st->ShowingAd.reset(); // may be the last handle: nothing of this runs after
+        }
     }
     void Finish() {
         phase_ = Phase::Shown;
-        PostTo<InterstitialAd>([](InterstitialAd& a) { a.OnAdClosed.Raise(a, {}); });
+        PostKeepingAlive<InterstitialAd>([](InterstitialAd& a) { a.OnAdClosed.Raise(a, {}); });
     }
 
 private:
@@ -138,7 +141,7 @@ public:
             return;
         phase_ = Phase::Showing;
         st->Showing = State::FullScreen::Rewarded;
-        st->ShowingAd = weak_from_this();
+        st->ShowingAd = shared_from_this();
         st->ShowingRemaining = st->Settings.RewardedVideoSeconds;
         PostTo<RewardBasedVideoAd>([](RewardBasedVideoAd& a) {
             a.OnAdOpening.Raise(a, {});
@@ -147,7 +150,7 @@ public:
     }
     void Finish(bool watched) {
         phase_ = Phase::Idle;
-        PostTo<RewardBasedVideoAd>([watched](RewardBasedVideoAd& a) {
+        PostKeepingAlive<RewardBasedVideoAd>([watched](RewardBasedVideoAd& a) {
             if (watched)
                 a.OnAdRewarded.Raise(a, {"Reward", 1.0});
             a.OnAdClosed.Raise(a, {});
@@ -291,21 +294,19 @@ std::shared_ptr<BannerView> HouseAdNetwork::CreateBanner(std::string adUnitId, A
 }
 
 bool HouseAdNetwork::FullScreenAdShowing() const {
-    return state_->Showing != State::FullScreen::None && !state_->ShowingAd.expired();
+    return state_->Showing != State::FullScreen::None && state_->ShowingAd != nullptr;
 }
 
 void HouseAdNetwork::Advance(double realSeconds) {
     State& st = *state_;
     st.Now += std::max(0.0, realSeconds);
-    if (st.Showing != State::FullScreen::None && st.ShowingAd.expired())
-        st.Showing = State::FullScreen::None;
     if (st.Showing == State::FullScreen::Rewarded ||
         (st.Showing == State::FullScreen::Interstitial &&
          st.Settings.InterstitialAutoCloseSeconds > 0)) {
         st.ShowingRemaining -= std::max(0.0, realSeconds);
         if (st.ShowingRemaining <= 0.0) {
             if (st.Showing == State::FullScreen::Rewarded) {
-                auto ad = st.ShowingAd.lock();
+                auto ad = std::move(st.ShowingAd);
                 st.Showing = State::FullScreen::None;
                 if (ad)
                     static_cast<HouseRewarded&>(*ad).Finish(true);
@@ -326,7 +327,7 @@ void HouseAdNetwork::Advance(double realSeconds) {
 
 void HouseAdNetwork::Close() {
     State& st = *state_;
-    auto ad = st.ShowingAd.lock();
+    auto ad = std::move(st.ShowingAd);
     const auto kind = st.Showing;
     st.Showing = State::FullScreen::None;
     st.ShowingAd.reset();

@@ -34,6 +34,7 @@ struct AdOverlayItem {
     uint32_t Rgba = 0xffffffffu; // 0xRRGGBBAA
     std::string Text;
     std::string Action; // buttons: "close" or "skip"
+    friend bool operator==(const AdOverlayItem&, const AdOverlayItem&) = default;
 };
 
 class HouseAdNetwork : public AdNetwork {

@@ -2,6 +2,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMeshSystem.h"
 
 namespace hh {
 
@@ -11,6 +12,16 @@ void NavMeshSurface::AppendWorldGeometry(NavGeometry& out) const {
         out.AddMesh(toWorld, Vertices, Indices);
     for (const NavBox& box : Boxes)
         out.AddBox(toWorld, box.Center, box.Size);
+}
+
+void NavMeshSurface::OnEnable() {
+    if (NavMeshSystem* system = NavMeshSystem::Find())
+        system->SurfacesChanged(this, true);
+}
+
+void NavMeshSurface::OnDisable() {
+    if (NavMeshSystem* system = NavMeshSystem::Find())
+        system->SurfacesChanged(this, false);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // Marks an object's geometry as walkable ground for the navigation mesh. The scene builder fills
-// it with the object's triangles or with boxes, in the object's local space.
+// it with the object's triangles or with boxes, in the object's local space. The mesh is built
+// from the surfaces by itself, after the frame in which surfaces come or go (see NavMeshSystem).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -23,6 +24,9 @@ public:
 
     // This surface's triangles and boxes, in world space.
     void AppendWorldGeometry(NavGeometry& out) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // The geometry of every enabled surface on an active object of the loaded scenes.

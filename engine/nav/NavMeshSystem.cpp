@@ -66,6 +66,7 @@ NavMeshSystem* NavMeshSystem::Find() {
 
 bool NavMeshSystem::Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings) {
     Clear();
+    manualMesh_ = true;
     mesh_ = NavMesh::Build(geometry, settings);
     if (!mesh_)
         return false;
@@ -86,8 +87,20 @@ bool NavMeshSystem::Build(const NavGeometry& geometry, const NavMeshBuildSetting
     return true;
 }
 
-bool NavMeshSystem::BuildFromScene(const NavMeshBuildSettings& settings) {
-    return Build(CollectWalkableGeometry(), settings);
+bool NavMeshSystem::BuildFromScene() {
+    surfacesChanged_ = false;
+    const bool built = Build(CollectWalkableGeometry(), SurfaceSettings);
+    manualMesh_ = false;
+    return built;
+}
+
+void NavMeshSystem::SurfacesChanged(NavMeshSurface* surface, bool enabled) {
+    std::erase_if(surfaces_, [surface](const Ref<NavMeshSurface>& r) {
+        return !r.Get() || r.Get() == surface;
+    });
+    if (enabled)
+        surfaces_.emplace_back(surface);
+    surfacesChanged_ = true;
 }
 
 void NavMeshSystem::Clear() {
@@ -107,6 +120,7 @@ void NavMeshSystem::Clear() {
     }
     crowd_.reset();
     mesh_.reset();
+    manualMesh_ = false;
 }
 
 int NavMeshSystem::AgentsOnMesh() const {
@@ -370,6 +384,15 @@ float NavMeshSystem::ComputeRemaining(const NavMeshAgent& a) const {
 }
 
 void NavMeshSystem::AfterUpdate() {
+    if (surfacesChanged_ && !manualMesh_) {
+        surfacesChanged_ = false;
+        std::erase_if(surfaces_, [](const Ref<NavMeshSurface>& r) { return !r.Get(); });
+        // The last surface gone (a scene left) leaves no mesh, and nothing to complain about.
+        if (surfaces_.empty())
+            Clear();
+        else
+            BuildFromScene();
+    }
     if (!mesh_ || !crowd_)
         return;
     // Drop handles of components destroyed without being disabled first.

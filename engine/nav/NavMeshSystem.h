@@ -14,6 +14,7 @@ namespace hh {
 
 class NavMeshAgent;
 class NavMeshObstacle;
+class NavMeshSurface;
 
 struct NavCrowdSettings {
     int MaxAgents = 256;
@@ -31,11 +32,17 @@ public:
     // The current engine's system, or nullptr.
     static NavMeshSystem* Find();
 
-    // Replaces the mesh (agents and obstacles move onto the new one). False, with a log line,
-    // when the geometry gives no mesh; the old one is dropped either way.
+    // Settings of the meshes built from the scene's surfaces.
+    NavMeshBuildSettings SurfaceSettings;
+
+    // Replaces the mesh with one of this geometry (agents and obstacles move onto the new one).
+    // False, with a log line, when the geometry gives no mesh; the old one is dropped either way.
+    // A mesh built this way stays until the next Build or Clear, whatever surfaces do.
     bool Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings = {});
-    // Builds from every NavMeshSurface in the loaded scenes.
-    bool BuildFromScene(const NavMeshBuildSettings& settings = {});
+    // Builds from every NavMeshSurface in the loaded scenes now. Otherwise that happens by
+    // itself in the update after surfaces were enabled or disabled (a scene built, a level
+    // switched on), unless the mesh came from Build.
+    bool BuildFromScene();
     void Clear();
     NavMesh* Mesh() const { return mesh_.get(); }
 
@@ -48,8 +55,10 @@ public:
 private:
     friend class NavMeshAgent;
     friend class NavMeshObstacle;
+    friend class NavMeshSurface;
     struct Crowd;
 
+    void SurfacesChanged(NavMeshSurface* surface, bool enabled);
     void Add(NavMeshAgent* agent);
     void Remove(NavMeshAgent* agent);
     void Add(NavMeshObstacle* obstacle);
@@ -68,6 +77,9 @@ private:
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<Crowd> crowd_;
     uint64_t generation_ = 0; // bumped with every mesh, so stale obstacle ids are never removed
+    bool manualMesh_ = false; // built from given geometry: surfaces leave it alone
+    bool surfacesChanged_ = false;
+    std::vector<Ref<NavMeshSurface>> surfaces_;
     std::vector<Ref<NavMeshAgent>> agents_;
     std::vector<Ref<NavMeshObstacle>> obstacles_;
 };

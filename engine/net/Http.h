@@ -2,7 +2,7 @@
 // only when Poll() is called, once per frame, so a frame never waits for the network.
 #pragma once
 
-#include "engine/net/Image.h"
+#include "engine/net/ImageData.h"
 
 #include <cstddef>
 #include <memory>
@@ -56,7 +56,7 @@ public:
     const std::optional<std::string>& Body() const { return body_; }
     // For picture requests that succeeded: the decoded picture, or nothing when the body is
     // not a picture (or too large).
-    const std::optional<Image>& Picture() const { return picture_; }
+    const std::optional<ImageData>& Picture() const { return picture_; }
     size_t BytesReceived() const { return received_; }
 
     // Stops the transfer; the request ends as a network error "Request aborted".
@@ -73,7 +73,7 @@ private:
     std::string error_;
     long status_ = 0;
     std::optional<std::string> body_;
-    std::optional<Image> picture_;
+    std::optional<ImageData> picture_;
     size_t received_ = 0;
     HttpClient* client_ = nullptr; // while the transfer is running
 };

@@ -83,6 +83,8 @@ struct PhysicsWorld::Impl {
         World.setGravity(btVector3(0, -9.81f, 0));
         // Joints between a heavy tractor and a light trailer need more than the default 10.
         World.getSolverInfo().m_numIterations = 20;
+        // Scenery does not move by itself: its bounds are refreshed when code moves it.
+        World.setForceUpdateAllAabbs(false);
         // Ghost volumes need their overlaps even against resting bodies.
         World.getDispatchInfo().m_allowedCcdPenetration = 0.0001f;
     }
@@ -469,23 +471,55 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
 // --- the step
 // ---------------------------------------------------------------------------------------
 
+namespace {
+// Bodies in the order their poses may be written: parents before children, so that writing a
+// parent's world pose never moves a child that is already placed.
+std::vector<Rigidbody*> ParentsFirst(const std::vector<Rigidbody*>& bodies) {
+    std::vector<std::pair<int, Rigidbody*>> order;
+    order.reserve(bodies.size());
+    for (Rigidbody* b : bodies)
+        order.emplace_back(Depth(b->Owner().GetTransform()), b);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Rigidbody*> out;
+    out.reserve(order.size());
+    for (auto& [depth, b] : order)
+        out.push_back(b);
+    return out;
+}
+
+// Untouched since we last wrote it: code has not moved the object meanwhile.
+bool Untouched(Rigidbody& b, const BodyState& s) {
+    const Transform& t = b.Owner().GetTransform();
+    return Near(t.Position(), s.WrittenPosition, 1e-4f) &&
+           Near(t.Rotation(), s.WrittenRotation, 1e-6f);
+}
+} // namespace
+
 void PhysicsWorld::FrameStart(double) {
     accumulator_ += Engine::Current().DeltaTime();
     // Bodies showing their blended pose go back to the physics pose for the fixed steps and
-    // Update, unless code moved them meanwhile.
-    for (Rigidbody* b : impl_->Bodies) {
+    // Update, unless code moved them meanwhile. All tests first: a write moves the children.
+    std::vector<Rigidbody*> restore;
+    for (Rigidbody* b : ParentsFirst(impl_->Bodies)) {
         BodyState& s = *b->state_;
-        if (!s.ShowingInterpolated)
-            continue;
+        if (s.ShowingInterpolated && Untouched(*b, s))
+            restore.push_back(b);
         s.ShowingInterpolated = false;
+    }
+    for (Rigidbody* b : restore) {
+        BodyState& s = *b->state_;
         Transform& t = b->Owner().GetTransform();
-        if (!Near(t.Position(), s.WrittenPosition, 1e-4f) ||
-            !Near(t.Rotation(), s.WrittenRotation, 1e-6f))
-            continue;
         t.SetPosition(s.CurrentPosition);
         t.SetRotation(s.CurrentRotation);
         s.WrittenPosition = t.Position();
         s.WrittenRotation = t.Rotation();
+    }
+    // A child written before its parent moved with it: record where everything now is.
+    for (Rigidbody* b : restore) {
+        BodyState& s = *b->state_;
+        s.WrittenPosition = b->Owner().GetTransform().Position();
+        s.WrittenRotation = b->Owner().GetTransform().Rotation();
     }
 }
 
@@ -494,19 +528,23 @@ void PhysicsWorld::AfterUpdate() {
     if (accumulator_ >= Engine::kFixedStep - 1e-9)
         accumulator_ = 0.0;
     const float alpha = InterpolationAlpha();
-    for (Rigidbody* b : impl_->Bodies) {
+    std::vector<Rigidbody*> blend;
+    for (Rigidbody* b : ParentsFirst(impl_->Bodies)) {
         BodyState& s = *b->state_;
-        if (!b->Interpolate || !s.HasPoses || b->Type() != BodyType::Dynamic)
-            continue;
+        if (b->Interpolate && s.HasPoses && b->Type() == BodyType::Dynamic && Untouched(*b, s))
+            blend.push_back(b);
+    }
+    for (Rigidbody* b : blend) {
+        BodyState& s = *b->state_;
         Transform& t = b->Owner().GetTransform();
-        if (!Near(t.Position(), s.WrittenPosition, 1e-4f) ||
-            !Near(t.Rotation(), s.WrittenRotation, 1e-6f))
-            continue;
         t.SetPosition(glm::mix(s.PreviousPosition, s.CurrentPosition, alpha));
         t.SetRotation(glm::slerp(s.PreviousRotation, s.CurrentRotation, alpha));
-        s.WrittenPosition = t.Position();
-        s.WrittenRotation = t.Rotation();
         s.ShowingInterpolated = true;
+    }
+    for (Rigidbody* b : blend) {
+        BodyState& s = *b->state_;
+        s.WrittenPosition = b->Owner().GetTransform().Position();
+        s.WrittenRotation = b->Owner().GetTransform().Rotation();
     }
 }
 
@@ -571,6 +609,7 @@ void PhysicsWorld::FixedStep(double step) {
             if (role == ColliderState::Role::Static) {
                 btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.Shape.get());
                 s.Object = std::make_unique<btRigidBody>(info);
+                s.Object->forceActivationState(ISLAND_SLEEPING);
             } else if (role == ColliderState::Role::Trigger) {
                 s.Object = std::make_unique<btCollisionObject>();
                 s.Object->setCollisionShape(s.Shape.get());
@@ -696,13 +735,7 @@ void PhysicsWorld::FixedStep(double step) {
         h->PostStep();
 
     // 4. Write back, parents before children so a child under a moving body keeps its own pose.
-    std::vector<std::pair<int, Rigidbody*>> order;
-    order.reserve(w.Bodies.size());
-    for (Rigidbody* b : w.Bodies)
-        order.emplace_back(Depth(b->Owner().GetTransform()), b);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, b] : order) {
+    for (Rigidbody* b : ParentsFirst(w.Bodies)) {
         BodyState& s = *b->state_;
         Transform& t = b->Owner().GetTransform();
         Vec3 pos;

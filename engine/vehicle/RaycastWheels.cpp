@@ -53,6 +53,7 @@ struct WheelSpec {
     Vec3 Centre; // object space of the body
     float Radius, Rest, Travel, Stiffness, Compression, Relaxation, Slip, Roll;
     bool Steer;
+    float BodyMass; // the suspension's force cap follows it
     bool operator==(const WheelSpec&) const = default;
 };
 
@@ -88,7 +89,7 @@ struct RaycastWheels::Impl : detail::StepHook {
                            std::max(w->SuspensionRestLength, 0.0f),
                            std::max(w->MaxSuspensionTravel, 0.0f), w->SuspensionStiffness,
                            w->DampingCompression, w->DampingRelaxation, w->FrictionSlip,
-                           w->RollInfluence, w->Steer});
+                           w->RollInfluence, w->Steer, body.Mass()});
         }
         return out;
     }
@@ -126,7 +127,7 @@ struct RaycastWheels::Impl : detail::StepHook {
             info.m_rollInfluence = s.Roll;
             info.m_maxSuspensionTravelCm = s.Travel * 100.0f;
             // The default cap (6000 N) cannot carry a tractor.
-            info.m_maxSuspensionForce = body.Mass() * 9.81f * 4.0f;
+            info.m_maxSuspensionForce = s.BodyMass * 9.81f * 4.0f;
         }
         detail::DynamicsWorld(*World).addAction(Vehicle.get());
         Built = specs;

@@ -262,6 +262,8 @@ void VehicleController::FixedUpdate() {
             torque *=
                 std::clamp((GovernedRpm - drivenRpm) / std::max(GovernedRpm - PeakTorqueRpm, 1.0f),
                            0.0f, 1.0f);
+        if (direction_ == GearDirection::Drive)
+            torque *= std::clamp((TopSpeedKmh - speed * 3.6f) / 2.0f, 0.0f, 1.0f);
         if (inGear && !shifting)
             motorForce = torque * gas * total / motorRadius *
                          (direction_ == GearDirection::Reverse ? -1.0f : 1.0f);

@@ -57,8 +57,10 @@ public:
     // Steering.
     float MaxSteerAngle = 35.0f;   // degrees, at a standstill
     float SteerAtTopSpeed = 0.35f; // fraction of the lock left at top speed
-    float TopSpeedKmh = 36.0f;     // for the steering's speed scaling and the HUD
-    float SteerInSpeed = 2.2f;     // per second, keyboard and buttons
+    // Road-speed governor: drive fades out over the last 2 km/h below it (the gearing alone
+    // tops out near 34 km/h). Also the speed at which the steering lock is least.
+    float TopSpeedKmh = 36.0f;
+    float SteerInSpeed = 2.2f; // per second, keyboard and buttons
     float SteerOutSpeed = 3.5f;
 
     OnScreenControls OnScreen;

@@ -81,3 +81,15 @@ TEST_F(GameRun, BadScriptOrFlagStopsWithAnError) {
     EXPECT_EQ(RunGame({"--headless", "--frobnicate"}), 2);
     EXPECT_EQ(RunGame({"--headless", "--scene", "NoSuchScene"}), 2);
 }
+
+TEST_F(GameRun, LevelFlagStartsTheDrivingSceneOnThatLevel) {
+    const fs::path state = dir / "state.json";
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", (dir / "data").string(), "--level", "city:2",
+                       "--seconds", "1", "--dump-state", state.string()}),
+              0);
+    const auto doc = ReadJson(state);
+    EXPECT_EQ(doc["scene"], "GamePlayKVZ");
+    EXPECT_EQ(doc["gameManager"]["IsCityMode"], true);
+    EXPECT_EQ(doc["gameManager"]["IsHillMode"], false);
+    EXPECT_EQ(RunGame({"--headless", "--level", "city:99"}), 2);
+}

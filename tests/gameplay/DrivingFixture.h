@@ -4,40 +4,7 @@
 // every interstitial flow runs its three checks).
 #pragma once
 
-#include "ads/AdsManager.h"
-#include "audio/SoundManager.h"
-#include "audio/SoundSetup.h"
-#include "engine/adsdk/AdSdk.h"
-#include "engine/adsdk/RecordingAdNetwork.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/platform/Platform.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/Terrain.h"
-#include "engine/sound/AudioSource.h"
-#include "engine/sound/AudioSystem.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "engine/vehicle/ChaseCamera.h"
-#include "engine/vehicle/TrailerController.h"
-#include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleSettings.h"
-#include "gameplay/ArrowFollowKVZ.h"
-#include "gameplay/EngineSeams.h"
-#include "gameplay/FirstPersonKVZ.h"
-#include "gameplay/GamePlayKVZ.h"
-#include "gameplay/LevelHandlerKVZ.h"
-#include "gameplay/PlayUIKVZ.h"
-#include "gameplay/TrailerAttachKVZ.h"
-#include "gameplay/TrailerAttachPointKVZ.h"
-#include "state/GameManager.h"
+#include "DrivingScene.h"
 
 #include <gtest/gtest.h>
 
@@ -46,31 +13,9 @@
 
 namespace drivingtest {
 
-enum class Mode { Offroad, Hill, City, Bumpy, Parking };
-
-inline const char* ModeName(Mode m) {
-    switch (m) {
-    case Mode::Offroad:
-        return "Offroad";
-    case Mode::Hill:
-        return "Hill";
-    case Mode::City:
-        return "City";
-    case Mode::Bumpy:
-        return "Bumpy";
-    case Mode::Parking:
-        return "Parking";
-    }
-    return "?";
-}
-
 class DrivingFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
-    static constexpr int kLevels = 15;
-    static constexpr int kTractors = 6;
-    static constexpr int kTrailers = 3;
-    static constexpr int kCargo = 3;
 
     DrivingFixture() : audio(engine.AddSystem<hh::AudioSystem>()) {
         hh::Log::SetEcho(false);
@@ -81,20 +26,8 @@ protected:
         PlayUIKVZ::IsNextLevelButtonClick = false;
         hh::MobileAds::Reset();
         hh::MobileAds::SetNetwork(adNetwork);
-        engine.RegisterScene("Boot", [] {
-            hh::GameObject::Create("GameManager")->AddComponent<GameManager>();
-            BuildSoundManagerObject();
-            hh::GameObject* adsObject = hh::GameObject::Create("AdsManager");
-            auto* ads = adsObject->AddComponent<AdsManager>();
-            ads->InterstitialAdId = "interstitial";
-            ads->RewardedVideoId = "video";
-            ads->BannerHandler.emplace(1);
-            (*ads->BannerHandler)[0].Id = "banner";
-            hh::GameObject* panel = hh::GameObject::Create("AdMayAppearPanel", adsObject);
-            panel->SetActive(false);
-            ads->AdMayAppearPanel = panel;
-        });
-        engine.RegisterScene("GamePlayKVZ", [this] { BuildDrivingScene(); });
+        engine.RegisterScene("Boot", BuildBootScene);
+        engine.RegisterScene("GamePlayKVZ", BuildDrivingScene);
         engine.RegisterScene("LoadingKVZ", [] {});
         engine.RegisterScene("MainMenuKVZ", [] {});
     }
@@ -107,25 +40,7 @@ protected:
             engine.LoadSceneNow("Boot");
             engine.Step(kFrame); // the game manager's start fills the catalog
         }
-        GameManager& gm = Gm();
-        gm.IsOffroadMode = mode == Mode::Offroad;
-        gm.IsHillMode = mode == Mode::Hill;
-        gm.IsCityMode = mode == Mode::City;
-        gm.IsBumpyMode = mode == Mode::Bumpy;
-        gm.IsParkingMode = mode == Mode::Parking;
-        const auto& list = mode == Mode::Offroad ? gm.OffroadLevelsList
-                           : mode == Mode::Hill  ? gm.HillLevelsList
-                           : mode == Mode::City  ? gm.CityLevelsList
-                           : mode == Mode::Bumpy ? gm.BumpyLevelsList
-                                                 : gm.ParkingLevelsList;
-        auto level = list.At(levelId - 1);
-        gm.SelectedOffroadLevel = mode == Mode::Offroad ? level : nullptr;
-        gm.SelectedHillLevel = mode == Mode::Hill ? level : nullptr;
-        gm.SelectedCityLevel = mode == Mode::City ? level : nullptr;
-        gm.SelectedBumpyLevel = mode == Mode::Bumpy ? level : nullptr;
-        gm.SelectedParkingLevel = mode == Mode::Parking ? level : nullptr;
-        gm.SelectedTractor = gm.TractorsList.At(tractor);
-        gm.SelectedTrailer = gm.TrailersList.At(trailer);
+        SelectLevel(mode, levelId, tractor, trailer);
         engine.LoadSceneNow("GamePlayKVZ");
     }
 
@@ -169,247 +84,9 @@ protected:
         return db;
     }
 
-    // Start markers are spread out so a placement can be traced to its marker: tractors at
-    // x = 100 + level, trailers at x = 200 + level, the driver at x = 300 + level, with the mode's
-    // number in z.
-    static hh::Vec3 MarkerPosition(int kind, Mode mode, int levelIndex) {
-        return hh::Vec3(100.0f * (kind + 1) + levelIndex, 50.0f, 10.0f * static_cast<int>(mode));
-    }
-
     std::shared_ptr<hh::RecordingAdNetwork> adNetwork = std::make_shared<hh::RecordingAdNetwork>();
     hh::Engine engine;
     hh::AudioSystem& audio;
-
-private:
-    static hh::GameObject* Make(const std::string& name, hh::GameObject* parent = nullptr,
-                                bool active = true) {
-        hh::GameObject* o = hh::GameObject::Create(name, parent);
-        o->SetActive(active);
-        return o;
-    }
-
-    void BuildDrivingScene() {
-        Make("RenderSettings")->AddComponent<hh::RenderSettings>();
-
-        // The HUD first: a real scene's canvas exists before the level is set up.
-        hh::GameObject* canvas = Make("TractorCanvas", nullptr, false);
-        auto* hud = Make("PlayUI")->AddComponent<PlayUIKVZ>();
-        hud->PlayPanel = Make("PlayPanel", canvas, false);
-        hud->PausePanel = Make("PausePanel", canvas, false);
-        hud->TimesUpPanel = Make("TimesUpPanel", canvas, false);
-        hud->LevelFailPanel = Make("LevelFailPanel", canvas, false);
-        hud->LevelCompletePanel = Make("LevelCompletePanel", canvas, false);
-        hud->LoadingCargoPanel = Make("LoadingCargoPanel", canvas, false);
-        hud->AttachTruckPanel = Make("AttachTruckPanel", canvas, false);
-        hud->MobileDragPanel = Make("MobileDragPanel", canvas, false);
-        hud->MinimapBG = Make("MinimapBG", canvas, false);
-        hud->MinimapObj = Make("MinimapObj", canvas, false);
-        hud->TimeLeft = Make("TimeLeft", hud->PlayPanel.Get())->AddComponent<hh::Text>();
-        hud->RewardText =
-            Make("RewardText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
-        hud->Arrow = Make("Arrow", hud->PlayPanel.Get(), false);
-        hud->Steer = Make("Steer", hud->PlayPanel.Get());
-        hud->HeadlightsOn = Make("HeadlightsOn", hud->PlayPanel.Get());
-        hud->HeadlightsOff = Make("HeadlightsOff", hud->PlayPanel.Get(), false);
-        auto* slider = Make("CameraFarSlider", hud->PausePanel.Get())->AddComponent<hh::Slider>();
-        slider->MinValue = 50.0f;
-        slider->MaxValue = 500.0f;
-        slider->OnValueChanged.AddListener([hud](float) { hud->OnCameraFarValueChange(); });
-        hud->CameraFarSlider = slider;
-        hud->CameraFarText = Make("CameraFarText", hud->PausePanel.Get())->AddComponent<hh::Text>();
-        hh::GameObject* chaseRig = Make("ChaseCameraObject");
-        hud->ChaseCameraObject = chaseRig;
-
-        auto* handler = Make("LevelHandler")->AddComponent<LevelHandlerKVZ>();
-        handler->RewardAmount = 250;
-        hh::GameObject* sun = Make("DirectionalLight");
-        handler->DirectionalLight = sun->AddComponent<hh::Light>();
-        auto* thunder = sun->AddComponent<hh::AudioSource>();
-        thunder->PlayOnAwake = false;
-        thunder->SetEnabled(false);
-        handler->Road = Make("Road");
-        handler->HillAndOffroadEnvironment = Make("HillAndOffroadEnvironment", nullptr, false);
-        handler->CityEnvironment = Make("CityEnvironment", nullptr, false);
-        handler->BumpyEnvironment = Make("BumpyEnvironment", nullptr, false);
-        handler->ParkingEnvironment = Make("ParkingEnvironment", nullptr, false);
-        handler->CargoSelectionPanelBase = Make("CargoSelectionPanelBase", nullptr, false);
-        handler->CargoSelectionPanel1 = Make("CargoSelectionPanel1", nullptr, false);
-        handler->CargoSelectionPanel2 = Make("CargoSelectionPanel2", nullptr, false);
-        handler->CargoSelectionPanel3 = Make("CargoSelectionPanel3", nullptr, false);
-        handler->OffroadMinimap = Make("OffroadMinimap");
-        handler->HillMinimap = Make("HillMinimap");
-        handler->CityMinimap = Make("CityMinimap");
-        handler->BumpyMinimap = Make("BumpyMinimap");
-        handler->RockMat = hh::Material::Make("RockMat");
-        handler->RoadMat = hh::Material::Make("RoadMat");
-        handler->RoadSidesMat = hh::Material::Make("RoadSidesMat");
-        handler->RockSnowTex = hh::Texture::Solid(250, 250, 250, 255, "RockSnowTex");
-        handler->RockSimpleTex = hh::Texture::Solid(120, 110, 100, 255, "RockSimpleTex");
-        handler->RoadSimpleTex = hh::Texture::Solid(60, 60, 60, 255, "RoadSimpleTex");
-        handler->RoadSnowTex = hh::Texture::Solid(230, 230, 235, 255, "RoadSnowTex");
-        handler->RoadSideSimpleTex = hh::Texture::Solid(90, 80, 60, 255, "RoadSideSimpleTex");
-        handler->RoadSideSnowTex = hh::Texture::Solid(240, 240, 240, 255, "RoadSideSnowTex");
-        handler->GreenSky = hh::SkyMaterial::Day();
-        handler->NightSky = hh::SkyMaterial::Night();
-        handler->SnowSky = hh::SkyMaterial::Snow();
-        handler->RainSky = hh::SkyMaterial::Rain();
-        handler->SnowTrees = Make("SnowTrees", nullptr, false);
-        handler->GreenTrees = Make("GreenTrees", nullptr, false);
-        handler->RainTrees = Make("RainTrees", nullptr, false);
-        for (auto [name, field, snow, green] :
-             {std::tuple{"HillandOffroadtrn", &handler->HillandOffroadtrn, &handler->SnowTextures,
-                         &handler->GreenTextures},
-              std::tuple{"Bumpytrn", &handler->Bumpytrn, &handler->SnowTexturesforBumpy,
-                         &handler->GreenTexturesforBumpy}}) {
-            auto* terrain = Make(name)->AddComponent<hh::Terrain>();
-            terrain->Data = std::make_shared<hh::TerrainData>();
-            terrain->Data->Layers.resize(2);
-            *field = terrain;
-            for (int i = 0; i < 2; ++i) {
-                snow->push_back(hh::Texture::Solid(255, 255, 255, 255,
-                                                   std::string(name) + "Snow" + std::to_string(i)));
-                green->push_back(hh::Texture::Solid(
-                    0, 200, 0, 255, std::string(name) + "Green" + std::to_string(i)));
-            }
-        }
-        handler->ChaseCamera = Make("ChaseCamera", chaseRig)->AddComponent<hh::Camera>();
-
-        // The on-foot driver with its camera.
-        hh::GameObject* fp = Make("FirstPersonCharacter", nullptr, false);
-        handler->FirstPersonCharacter = fp;
-        handler->FPCamera = Make("FPCamera", fp)->AddComponent<hh::Camera>();
-        auto* driver = fp->AddComponent<FirstPersonKVZ>();
-        driver->TractorCanvas = canvas;
-        driver->FPControlsPanel = Make("FPControlsPanel");
-        driver->TractorCamera = chaseRig;
-        driver->EnterText = Make("EnterText", nullptr, false);
-        driver->EnterButton = Make("EnterButton", nullptr, false);
-
-        hh::GameObject* arrow = Make("Arrow", nullptr, false);
-        arrow->AddComponent<ArrowFollowKVZ>();
-        handler->Arrow = arrow;
-
-        for (int t = 0; t < kTractors; ++t) {
-            hh::GameObject* tractor = Make("Tractor" + std::to_string(t + 1), nullptr, false);
-            tractor->AddComponent<hh::VehicleController>()->ReadDeviceInput = false;
-            auto* body = tractor->AddComponent<hh::Rigidbody>();
-            body->SetMass(2000.0f);
-            body->SetUseGravity(false);
-            tractor->AddComponent<hh::BoxCollider>()->Size = hh::Vec3(2.0f, 2.0f, 4.0f);
-            auto* game = tractor->AddComponent<GamePlayKVZ>();
-            game->DriverCamera = Make("DriverCamera", tractor, false);
-            game->DriverCamera->AddComponent<hh::Camera>();
-            game->TopCamera = Make("TopCamera", tractor, false);
-            game->TopCamera->AddComponent<hh::Camera>();
-            game->Headlights = Make("Headlights", tractor, false);
-            game->Lights = Make("Lights", tractor, false);
-            game->Rain = Make("Rain", tractor, false);
-            auto* chase = chaseRig->GetComponent<hh::ChaseCamera>();
-            if (!chase)
-                chase = chaseRig->AddComponent<hh::ChaseCamera>();
-            game->ChaseCamera = chase;
-            game->BodyCameraTpsDistance = 14.0f;
-            game->BodyCameraTpsHeight = 6.0f;
-            hh::GameObject* sounds = Make("All Audio Sources", tractor);
-            for (const char* s : {"EngineStart", "EngineIdle"}) {
-                auto* src = Make(s, sounds)->AddComponent<hh::AudioSource>();
-                src->PlayOnAwake = false;
-            }
-            handler->Tractors.push_back(tractor);
-        }
-
-        for (int r = 0; r < kTrailers; ++r) {
-            const std::string n = std::to_string(r + 1);
-            hh::GameObject* trailer = Make("Trailer" + n, nullptr, false);
-            auto* body = trailer->AddComponent<hh::Rigidbody>();
-            body->SetUseGravity(false);
-            body->SetConstraints(hh::RigidbodyConstraints::FreezeAll);
-            trailer->AddComponent<hh::BoxCollider>()->Size = hh::Vec3(2.0f, 1.0f, 3.0f);
-            auto* joint = trailer->AddComponent<hh::ConfigurableJoint>();
-            auto* controller = trailer->AddComponent<hh::TrailerController>();
-            controller->SetEnabled(false);
-            hh::GameObject* hitch = Make("TrailerHitch", trailer);
-            hitch->Tag = "Trailer";
-            hitch->GetTransform().SetLocalPosition(hh::Vec3(0.0f, 0.0f, 2.0f));
-            auto* hitchCollider = hitch->AddComponent<hh::BoxCollider>();
-            hitchCollider->IsTrigger = true;
-            hitchCollider->Size = hh::Vec3(0.2f);
-            auto* point = hitch->AddComponent<TrailerAttachPointKVZ>();
-            point->WheelColliders = Make("WheelColliders", trailer, false);
-            point->RootRigidbody = body;
-            point->AttachingJoint = joint;
-            point->TrailerController = controller;
-            point->TractorConnectedAnchor = hh::Vec3(0.0f, 0.0f, -2.5f);
-            point->ChaseCamera = chaseRig->GetComponent<hh::ChaseCamera>();
-            point->PickPoint = Make("PickPoint", trailer);
-            point->TpsDistance = 11.0f;
-            point->TpsHeight = 4.5f;
-            handler->Trailers.push_back(trailer);
-            auto& points = r == 0   ? handler->Trailer1AttachPoints
-                           : r == 1 ? handler->Trailer2AttachPoints
-                                    : handler->Trailer3AttachPoints;
-            auto& cargo = r == 0   ? handler->Trailer1Cargo
-                          : r == 1 ? handler->Trailer2Cargo
-                                   : handler->Trailer3Cargo;
-            for (int t = 0; t < kTractors; ++t) {
-                hh::GameObject* detector =
-                    Make("AttachPoint" + n + "_" + std::to_string(t + 1),
-                         handler->Tractors[static_cast<size_t>(t)].Get(), false);
-                detector->GetTransform().SetLocalPosition(hh::Vec3(0.0f, 0.0f, -2.2f));
-                detector->AddComponent<TrailerAttachKVZ>();
-                points.push_back(detector);
-            }
-            for (int c = 0; c < kCargo; ++c)
-                cargo.push_back(Make("Cargo" + n + "_" + std::to_string(c), trailer, false));
-        }
-
-        const std::pair<Mode, LevelHandlerKVZ::ObjectList*> levels[] = {
-            {Mode::Offroad, &handler->OffroadLevels},
-            {Mode::Hill, &handler->HillLevels},
-            {Mode::City, &handler->CityLevels},
-            {Mode::Bumpy, &handler->BumpyLevels},
-            {Mode::Parking, &handler->ParkingLevels}};
-        for (auto [mode, list] : levels) {
-            for (int i = 0; i < kLevels; ++i) {
-                hh::GameObject* level = Make(
-                    std::string(ModeName(mode)) + "Level" + std::to_string(i + 1), nullptr, false);
-                if (mode == Mode::City)
-                    Make("ParkingPoint", level)
-                        ->GetTransform()
-                        .SetPosition(hh::Vec3(500.0f + i, 0.0f, 500.0f));
-                list->push_back(level);
-            }
-        }
-        using Markers = LevelHandlerKVZ::ObjectList;
-        const std::pair<Mode, std::array<Markers*, 3>> markers[] = {
-            {Mode::Offroad,
-             {&handler->TractorStartPositionOffroadLevels,
-              &handler->TrailerStartPositionOffroadLevels, &handler->FPStartPositionOffroadLevels}},
-            {Mode::Hill,
-             {&handler->TractorStartPositionHillLevels, &handler->TrailerStartPositionHillLevels,
-              &handler->FPStartPositionHillLevels}},
-            {Mode::City,
-             {&handler->TractorStartPositionCityLevels, &handler->TrailerStartPositionCityLevels,
-              &handler->FPStartPositionCityLevels}},
-            {Mode::Bumpy,
-             {&handler->TractorStartPositionBumpyLevels, &handler->TrailerStartPositionBumpyLevels,
-              &handler->FPStartPositionBumpyLevels}},
-            {Mode::Parking,
-             {&handler->TractorStartPositionParkingLevels,
-              &handler->TrailerStartPositionParkingLevels,
-              &handler->FPStartPositionParkingLevels}}};
-        for (const auto& [mode, lists] : markers) {
-            for (int kind = 0; kind < 3; ++kind) {
-                for (int i = 0; i < kLevels; ++i) {
-                    hh::GameObject* m = Make("Marker");
-                    m->GetTransform().SetPosition(MarkerPosition(kind, mode, i));
-                    m->GetTransform().SetEulerAngles(hh::Vec3(0.0f, 90.0f, 0.0f));
-                    lists[static_cast<size_t>(kind)]->push_back(m);
-                }
-            }
-        }
-        handler->Arrow = arrow;
-    }
 };
 
 } // namespace drivingtest

@@ -1,29 +1,10 @@
-// Level choice from the command line and the jump straight into the driving scene.
+// Choosing the level to play and the jump straight into the driving scene.
 #include "tools/autopilot/LevelLauncher.h"
 
 #include "engine/core/Log.h"
 #include "state/GameManager.h"
 
-std::optional<LevelChoice> ParseLevelChoice(std::string_view text) {
-    const size_t colon = text.find(':');
-    if (colon == std::string_view::npos)
-        return std::nullopt;
-    auto mode = LevelModeFromName(text.substr(0, colon));
-    const std::string_view digits = text.substr(colon + 1);
-    if (!mode || digits.empty() || digits.size() > 2)
-        return std::nullopt;
-    int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (n < 1 || n > kLevelsPerMode)
-        return std::nullopt;
-    return LevelChoice{*mode, n};
-}
-
-bool SelectLevelForPlay(const LevelChoice& choice, int tractorIndex, int trailerIndex) {
+bool SelectLevelForPlay(const PlayChoice& choice, int tractorIndex, int trailerIndex) {
     GameManager* gm = GameManager::Instance();
     if (!gm)
         return false;

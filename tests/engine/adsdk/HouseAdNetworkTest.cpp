@@ -122,6 +122,36 @@ TEST(HouseAdNetwork, InterstitialCardShowsUntilItsCloseButtonIsTapped) {
     EXPECT_EQ(events, (std::vector<std::string>{"open", "close"}));
 }
 
+TEST(HouseAdNetwork, AShownAdStaysOnScreenAfterTheGameDropsItsHandle) {
+    HouseAdNetwork net(Certain());
+    int closed = 0;
+    {
+        auto ad = net.CreateInterstitial("unit");
+        ad->OnAdClosed.Subscribe([&](InterstitialAd&, const AdEventArgs&) { ++closed; });
+        ad->LoadAd(Request());
+        net.Poll(1.5);
+        ad->Show();
+    }
+    net.Poll(5.0);
+    EXPECT_TRUE(net.FullScreenAdShowing());
+    net.Close();
+    net.Poll(0.0);
+    EXPECT_FALSE(net.FullScreenAdShowing());
+    EXPECT_EQ(closed, 1);
+}
+
+TEST(HouseAdNetwork, DestroyingTheShownAdTakesItOffScreen) {
+    HouseAdNetwork net(Certain());
+    auto ad = net.CreateInterstitial("unit");
+    ad->LoadAd(Request());
+    net.Poll(1.5);
+    ad->Show();
+    ASSERT_TRUE(net.FullScreenAdShowing());
+    ad->Destroy();
+    EXPECT_FALSE(net.FullScreenAdShowing());
+    EXPECT_TRUE(net.Overlay().empty());
+}
+
 TEST(HouseAdNetwork, InterstitialClosesByItselfWhenSoConfigured) {
     HouseAdSettings s = Certain();
     s.InterstitialAutoCloseSeconds = 2.0;

@@ -95,3 +95,47 @@ TEST_P(NavMeshFloor, TheSurfaceLiesOnTheFloor) {
 INSTANTIATE_TEST_SUITE_P(Heights, NavMeshFloor,
                          ::testing::Values(FloorCase{0.0f, 0.01f}, FloorCase{1.0f, 0.01f},
                                            FloorCase{-2.4f, 0.01f}, FloorCase{0.33f, 0.21f}));
+
+TEST_F(NavMeshBuild, SurfacesBuildTheMeshByThemselvesAsTheyComeAndGo) {
+    // A scene as its builder makes it: surfaces and agents, no call to build anything.
+    engine_.RegisterScene("Town", [] {
+        GameObject* street = GameObject::Create("Street");
+        street->AddComponent<NavMeshSurface>()->Boxes.push_back(
+            {Vec3(0, -0.5f, 0), Vec3(30, 1, 10)});
+        GameObject* level2 = GameObject::Create("Level2");
+        level2->AddComponent<NavMeshSurface>()->Boxes.push_back(
+            {Vec3(0, -0.5f, 40), Vec3(10, 1, 10)});
+        level2->SetActive(false);
+        GameObject* car = GameObject::Create("Car");
+        car->GetTransform().SetPosition({-10, 0, 0});
+        car->AddComponent<NavMeshAgent>()->SetDestination({10, 0, 0});
+    });
+    engine_.RegisterScene("Empty", [] {});
+    engine_.LoadSceneNow("Town");
+    engine_.Step(kFrame);
+    ASSERT_NE(system_->Mesh(), nullptr);
+    auto* car = GameObject::Find("Car")->GetComponent<NavMeshAgent>();
+    EXPECT_TRUE(car->IsOnNavMesh());
+    EXPECT_TRUE(car->HasPath());
+    EXPECT_FALSE(Walkable({0, 0, 40}));
+
+    GameObject::Find("Level2", true)->SetActive(true); // the selected level switched on
+    engine_.Step(kFrame);
+    EXPECT_TRUE(Walkable({0, 0, 40}));
+    EXPECT_TRUE(car->IsOnNavMesh()) << "carried over to the new mesh";
+    ASSERT_TRUE(RunUntil([&] { return car->RemainingDistance() < 0.1f; }, 10.0));
+
+    // A mesh from given geometry is not replaced behind the caller's back.
+    NavGeometry pad;
+    pad.AddBox(Mat4(1.0f), Vec3(100, -0.5f, 0), Vec3(10, 1, 10));
+    ASSERT_TRUE(system_->Build(pad));
+    GameObject::Find("Level2")->SetActive(false);
+    engine_.Step(kFrame);
+    EXPECT_TRUE(Walkable({100, 0, 0}));
+
+    Log::Clear();
+    engine_.LoadSceneNow("Empty");
+    engine_.Step(kFrame);
+    EXPECT_EQ(system_->Mesh(), nullptr);
+    EXPECT_TRUE(Log::Lines().empty()) << "no surfaces is no error";
+}

@@ -225,3 +225,30 @@ TEST_F(BodyTest, ForceOffTheCentreSpinsAndAtTheCentreDoesNot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BodyTest, InterpolatedChildUnderAnInterpolatedParentKeepsItsOwnPath) {
+    // Made in the order child first, so that no list order hides a parent-first assumption.
+    Rigidbody* child = Body(Ball("Child", Vec3(0, 0, 0)));
+    Rigidbody* parent = Body(Ball("Parent", Vec3(0, 10, 0)));
+    for (Rigidbody* rb : {child, parent}) {
+        rb->SetUseGravity(false);
+        rb->SetAngularDrag(0.0f);
+        rb->Interpolate = true;
+    }
+    child->Owner().GetTransform().SetParent(&parent->Owner().GetTransform(), true);
+    parent->SetVelocity(Vec3(5, 0, 0));
+    child->SetVelocity(Vec3(0, 0, 2));
+    for (int i = 0; i < 90; ++i) {
+        engine.Step(1.0 / 45.0);
+        const float t = static_cast<float>(engine.FixedTime());
+        ASSERT_NEAR(child->PhysicsPosition().x, 0.0f, 1e-3f) << "frame " << i;
+        ASSERT_NEAR(child->PhysicsPosition().z, 2.0f * t, 1e-3f) << "frame " << i;
+        ASSERT_NEAR(parent->PhysicsPosition().x, 5.0f * t, 1e-3f) << "frame " << i;
+        // Drawn: both one blend behind, the child's drawn place on its own path.
+        ASSERT_NEAR(child->Owner().GetTransform().Position().x, 0.0f, 1e-3f) << "frame " << i;
+    }
+}
+
+} // namespace

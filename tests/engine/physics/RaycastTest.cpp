@@ -101,3 +101,21 @@ TEST_F(RaycastTest, TerrainAndMeshSurfaces) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RaycastTest, SceneryMovedByCodeIsFoundWhereItNowStands) {
+    GameObject* gate = Box("Gate", Vec3(0, 0, 5), Vec3(1, 1, 1));
+    Steps(3);
+    gate->GetTransform().SetPosition(Vec3(0, 0, 10));
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit, 20.0f));
+    EXPECT_NEAR(hit.Distance, 9.5f, 1e-3f);
+    // And a ball dropped where the gate now is lands on it.
+    Rigidbody* ball = Body(Ball("Ball", Vec3(0, 3, 10), 0.25f));
+    Steps(80);
+    EXPECT_NEAR(ball->Owner().GetTransform().Position().y, 0.75f, 0.02f);
+}
+
+} // namespace

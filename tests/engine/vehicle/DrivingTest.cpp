@@ -48,6 +48,19 @@ TEST_F(DrivingTest, FullThrottleOnTheFlatReachesATractorsTopSpeed) {
     EXPECT_NEAR(Position().x, 0.0f, 0.5f) << "runs straight";
 }
 
+TEST_F(DrivingTest, TopSpeedSettingGovernsTheRoadSpeed) {
+    Tractor();
+    vehicle->TopSpeedKmh = 20.0f;
+    vehicle->StartEngine();
+    float fastest = 0.0f;
+    for (int s = 0; s < 20; ++s) {
+        Drive(1.0f, 1.0f);
+        fastest = std::max(fastest, vehicle->SpeedKmh());
+    }
+    EXPECT_GT(vehicle->SpeedKmh(), 17.5f);
+    EXPECT_LT(fastest, 21.0f);
+}
+
 struct ReverseCase {
     const char* Name;
     bool SemiAutomatic;

@@ -31,7 +31,7 @@ class AutopilotPlays : public testing::TestWithParam<LevelCase> {};
 TEST_P(AutopilotPlays, CompletesTheLevelWithinItsCountdown) {
     GameHarness game;
     Autopilot& pilot = game.GetEngine().AddSystem<Autopilot>();
-    game.GetEngine().AddSystem<LevelLauncher>(LevelChoice{GetParam().Mode, GetParam().Number});
+    game.GetEngine().AddSystem<LevelLauncher>(PlayChoice{GetParam().Mode, GetParam().Number});
     game.Load("LoadingKVZ");
     // One physics step per frame; generous room past the countdown to see how it ends.
     const bool ended = game.AdvanceUntil([&] { return pilot.Done(); }, 900.0, 0.02);

@@ -8,7 +8,7 @@
 
 namespace hh {
 
-struct Image {
+struct ImageData {
     int Width = 0;
     int Height = 0;
     std::vector<uint8_t> Rgba;
@@ -18,6 +18,6 @@ struct Image {
 // left out so that a text page is never taken for a picture. Nothing when the bytes are not a
 // picture, or when either side is larger than `maxDimension` (checked before any pixel is
 // decoded, so a tiny file claiming a huge size cannot claim the memory).
-std::optional<Image> DecodeImage(std::string_view bytes, int maxDimension = 4096);
+std::optional<ImageData> DecodeImage(std::string_view bytes, int maxDimension = 4096);
 
 } // namespace hh

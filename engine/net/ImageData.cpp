@@ -1,5 +1,5 @@
 // Picture decoding with stb_image; this file holds the library's single implementation.
-#include "engine/net/Image.h"
+#include "engine/net/ImageData.h"
 
 #include <climits>
 
@@ -21,7 +21,7 @@
 
 namespace hh {
 
-std::optional<Image> DecodeImage(std::string_view bytes, int maxDimension) {
+std::optional<ImageData> DecodeImage(std::string_view bytes, int maxDimension) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX))
         return std::nullopt;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -35,7 +35,7 @@ std::optional<Image> DecodeImage(std::string_view bytes, int maxDimension) {
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     if (!pixels)
         return std::nullopt;
-    Image image;
+    ImageData image;
     image.Width = w;
     image.Height = h;
     image.Rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
