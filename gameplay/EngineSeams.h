@@ -1,4 +1,5 @@
-// Engine pieces the driving components name through `seam::`; all are real engine types now.
+// The old name of the gates' animator, kept for scene code that still uses it; new code names
+// hh::Animator directly.
 #pragma once
 
 #include "engine/tween/Animator.h"

@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/sound/AudioSource.h"
 #include "engine/vehicle/VehicleController.h"
-#include "gameplay/EngineSeams.h"
+#include "engine/tween/Animator.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
 
@@ -92,7 +92,7 @@ void GamePlayKVZ::OnTriggerStay(hh::Collider& other) {
     const std::string& tag = other.Tag();
     if (tag == "Gate") {
         if (IsTrailerConnected) {
-            if (auto* gate = other.Owner().GetComponent<seam::Animator>())
+            if (auto* gate = other.Owner().GetComponent<hh::Animator>())
                 gate->SetBool("GateOpen", true);
         }
         return;
@@ -109,7 +109,7 @@ void GamePlayKVZ::OnTriggerStay(hh::Collider& other) {
 void GamePlayKVZ::OnTriggerExit(hh::Collider& other) {
     if (other.Tag() != "Gate")
         return;
-    if (auto* gate = other.Owner().GetComponent<seam::Animator>())
+    if (auto* gate = other.Owner().GetComponent<hh::Animator>())
         gate->SetBool("GateOpen", false);
 }
 

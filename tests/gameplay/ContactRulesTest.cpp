@@ -182,7 +182,7 @@ TEST_F(ContactTest, AGateOpensOnlyWhileTheCoupledRigStaysInItsVolume) {
     StartLevel();
     const hh::Vec3 inside = TractorAt();
     hh::GameObject* gate = Box("Gate", inside, hh::Vec3(8), "Gate", true);
-    auto* animator = gate->AddComponent<seam::Animator>();
+    auto* animator = gate->AddComponent<hh::Animator>();
     Step(kStep);
     Step(kStep);
     EXPECT_FALSE(animator->GetBool("GateOpen")) << "closed without the trailer";

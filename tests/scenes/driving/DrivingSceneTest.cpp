@@ -1,0 +1,304 @@
+// The driving components in the real "GamePlayKVZ" scene, built by its builder after the loading
+// scene, on the virtual clock: weather, the rain flicker, the hitch detector, contact endings,
+// the countdown, the camera cycle, coupling, saving progress, pause, the view distance, replay.
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Terrain.h"
+#include "engine/sound/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "gameplay/GamePlayKVZ.h"
+#include "gameplay/LevelFailKVZ.h"
+#include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/PlayUIKVZ.h"
+#include "gameplay/TrailerAttachPointKVZ.h"
+#include "scenes/GamePlayScene.h"
+#include "state/GameManager.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using hh::test::GameHarness;
+constexpr double kStep = hh::Engine::kFixedStep;
+
+class DrivingSceneTest : public ::testing::Test {
+protected:
+    void Play(LevelMode mode, int number, int tractor = 0, int trailer = 0) {
+        game.Load("LoadingKVZ");
+        game.Step();
+        ASSERT_TRUE(SelectLevelForPlay({mode, number}, tractor, trailer));
+        Enter("GamePlayKVZ");
+    }
+    // Loads a scene at the end of a frame, as buttons do, and runs its first frame.
+    void Enter(const std::string& scene) {
+        game.GetEngine().LoadScene(scene);
+        game.Step();
+        game.Step();
+    }
+    void Press(const std::string& path) {
+        hh::GameObject* o = game.Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->GetComponent<hh::Button>()->Press()) << path;
+    }
+    void StartEngine() {
+        game.Find("TractorCanvas")->SetActive(true); // as Enter does
+        Press("TractorCanvas/StartEngineButton");
+    }
+    // The first object tagged `tag` under the played level's root.
+    hh::GameObject* Tagged(const std::string& tag) {
+        std::function<hh::GameObject*(hh::GameObject&)> find = [&](hh::GameObject& o) {
+            if (o.Tag == tag && o.GetComponent<hh::Collider>())
+                return &o;
+            for (hh::Transform* c : o.GetTransform().Children()) {
+                if (hh::GameObject* f = find(c->Owner()))
+                    return f;
+            }
+            return static_cast<hh::GameObject*>(nullptr);
+        };
+        for (const auto* list : {&H().HillLevels, &H().OffroadLevels, &H().CityLevels,
+                                 &H().BumpyLevels, &H().ParkingLevels}) {
+            if (H().SelectedLevel < static_cast<int>(list->size())) {
+                hh::GameObject* root = (*list)[static_cast<size_t>(H().SelectedLevel)].Get();
+                if (root && root->ActiveSelf())
+                    return find(*root);
+            }
+        }
+        return nullptr;
+    }
+    LevelHandlerKVZ& H() { return *LevelHandlerKVZ::Instance; }
+    PlayUIKVZ& Hud() { return *PlayUIKVZ::Instance; }
+    GamePlayKVZ& Tractor() { return *GamePlayKVZ::Instance; }
+    GameManager& Gm() { return *GameManager::Instance(); }
+    hh::Transform& TractorT() { return Tractor().GetTransform(); }
+
+    GameHarness game;
+};
+
+TEST_F(DrivingSceneTest, HillLevelFourIsDressedForTheNight) {
+    Play(LevelMode::Hill, 4);
+    EXPECT_FLOAT_EQ(H().DirectionalLight->Intensity, 0.0f);
+    EXPECT_EQ(H().DirectionalLight->Shadows, hh::LightShadows::None);
+    EXPECT_EQ(hh::RenderSettings::Active()->Skybox, H().NightSky);
+    EXPECT_TRUE(H().SnowTrees->ActiveSelf());
+    EXPECT_FALSE(H().GreenTrees->ActiveSelf());
+    EXPECT_FALSE(H().RainTrees->ActiveSelf());
+    const auto& layers = H().HillandOffroadtrn->Data->Layers;
+    ASSERT_FALSE(layers.empty());
+    for (size_t i = 0; i < layers.size(); ++i)
+        EXPECT_EQ(layers[i].Diffuse, H().SnowTextures[i]) << i;
+    EXPECT_EQ(H().RockMat->GetTexture("_MainTex"), H().RockSnowTex);
+    EXPECT_EQ(H().RoadMat->GetTexture("_MainTex"), H().RoadSnowTex);
+    EXPECT_EQ(H().RoadSidesMat->GetTexture("_MainTex"), H().RoadSideSnowTex);
+    EXPECT_FALSE(Tractor().Rain->ActiveSelf());
+    EXPECT_FALSE(H().IsRoutineRunning("RainEffect"));
+}
+
+TEST_F(DrivingSceneTest, ARainLevelFlickersOnGameTime) {
+    Play(LevelMode::Hill, 3);
+    // The set-up ran within the first frames; the flicker began with it.
+    hh::Light& light = *H().DirectionalLight;
+    EXPECT_TRUE(Tractor().Rain->ActiveSelf());
+    EXPECT_TRUE(light.Owner().GetComponent<hh::AudioSource>()->Enabled());
+    // Find the start of the 0.3 phase, then follow one whole cycle.
+    ASSERT_TRUE(game.AdvanceUntil([&] { return light.Intensity == 0.3f; }, 3.0, 0.01));
+    ASSERT_TRUE(game.AdvanceUntil([&] { return light.Intensity != 0.3f; }, 16.0, 0.01));
+    EXPECT_FLOAT_EQ(light.Intensity, 1.0f);
+    EXPECT_GT(game.GetEngine().GameTime(), 15.0);
+    for (float next : {1.5f, 0.5f, 1.0f, 0.3f}) {
+        game.Advance(0.5, 0.01);
+        EXPECT_FLOAT_EQ(light.Intensity, next);
+    }
+}
+
+TEST_F(DrivingSceneTest, OnlyThePairsHitchDetectorProbes) {
+    Play(LevelMode::Hill, 1, 3, 2);
+    int active = 0;
+    for (const auto* list :
+         {&H().Trailer1AttachPoints, &H().Trailer2AttachPoints, &H().Trailer3AttachPoints})
+        for (const auto& d : *list)
+            active += d->ActiveSelf();
+    EXPECT_EQ(active, 1);
+    EXPECT_TRUE(H().Trailer3AttachPoints[3]->ActiveSelf());
+}
+
+TEST_F(DrivingSceneTest, AHurdleTouchingTheTractorFailsTheLevelAtOnce) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    hh::GameObject* hurdle = Tagged("Hurdle");
+    ASSERT_NE(hurdle, nullptr);
+    // The hurdle is moved into the tractor's side: the contact begins in the next step.
+    hurdle->GetTransform().SetPosition(TractorT().Position() + TractorT().Right() * 1.2f +
+                                       hh::Vec3(0, 0.8f, 0));
+    game.Step(kStep);
+    EXPECT_TRUE(Hud().LevelFailPanel->ActiveSelf());
+    EXPECT_FALSE(Hud().PlayPanel->ActiveSelf());
+    EXPECT_FALSE(Hud().IsRoutineRunning("TimeStart"));
+    EXPECT_EQ(hh::Time::TimeScale(), 0.0);
+}
+
+TEST_F(DrivingSceneTest, CargoOnAFailSurfaceFailsThreeRealSecondsLaterEvenPaused) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    LevelFailKVZ* surface = game.FindComponent<LevelFailKVZ>();
+    ASSERT_NE(surface, nullptr);
+    hh::GameObject* load = hh::GameObject::Create("Bale");
+    load->Tag = "Cargo";
+    load->GetTransform().SetPosition(surface->GetTransform().Position() + hh::Vec3(0, 3, 0));
+    load->AddComponent<hh::BoxCollider>()->Size = hh::Vec3(0.6f);
+    load->AddComponent<hh::Rigidbody>()->SetVelocity(hh::Vec3(0, -8, 0));
+    ASSERT_TRUE(game.AdvanceUntil([&] { return surface->IsAdShow; }, 2.0, kStep));
+    EXPECT_FALSE(Hud().PlayPanel->ActiveSelf());
+    Hud().OnPauseClick(); // its button went with the play panel
+    EXPECT_EQ(hh::Time::TimeScale(), 0.0);
+    game.Advance(2.8, 0.05);
+    EXPECT_FALSE(Hud().LevelFailPanel->ActiveSelf());
+    game.Advance(0.4, 0.05);
+    EXPECT_TRUE(Hud().LevelFailPanel->ActiveSelf());
+}
+
+TEST_F(DrivingSceneTest, TheFirstOfTwoEndingsWins) {
+    Play(LevelMode::Offroad, 2);
+    StartEngine();
+    const int coins = Gm().Currency;
+    Hud().LevelFail();
+    Hud().LevelComplete();
+    EXPECT_TRUE(Hud().LevelFailPanel->ActiveSelf());
+    EXPECT_FALSE(Hud().LevelCompletePanel->ActiveSelf());
+    EXPECT_EQ(Gm().Currency, coins);
+}
+
+TEST_F(DrivingSceneTest, FiftyTwoCoupledStepsInTheParkingVolumeCompleteTheLevel) {
+    Play(LevelMode::Parking, 1);
+    StartEngine();
+    hh::GameObject* parking = Tagged("Parking");
+    ASSERT_NE(parking, nullptr);
+    const hh::Vec3 start = TractorT().Position();
+    auto park = [&](hh::Vec3 at, int steps) {
+        TractorT().SetPosition(at);
+        if (auto* body = Tractor().Owner().GetComponent<hh::Rigidbody>())
+            body->SetVelocity(hh::Vec3(0));
+        for (int i = 0; i < steps; ++i)
+            game.Step(kStep);
+    };
+    const hh::Vec3 inside = parking->GetTransform().Position() + hh::Vec3(0, 0.5f, 0);
+    park(inside, 60);
+    EXPECT_EQ(Tractor().ParkingStayTime, 0) << "not counted without the trailer";
+    Tractor().IsTrailerConnected = true;
+    park(inside, 25);
+    park(start, 10);
+    park(inside, 26);
+    EXPECT_EQ(Tractor().ParkingStayTime, 51);
+    EXPECT_FALSE(Hud().LevelCompletePanel->ActiveSelf());
+    park(inside, 1);
+    EXPECT_TRUE(Hud().LevelCompletePanel->ActiveSelf());
+}
+
+TEST_F(DrivingSceneTest, A250SecondLevelShows0409OneSecondAfterTheStart) {
+    Play(LevelMode::Hill, 2);
+    Gm().SelectedHillLevel->TimeSeconds = 250;
+    StartEngine();
+    game.Advance(1.02, 0.01);
+    EXPECT_EQ(Hud().TimeLeft->GetText(), "04:09");
+    game.Advance(248.0, 0.05);
+    EXPECT_FALSE(Hud().TimesUpPanel->ActiveSelf());
+    game.Advance(1.0, 0.05);
+    EXPECT_TRUE(Hud().TimesUpPanel->ActiveSelf());
+    EXPECT_EQ(Hud().TimeLeft->GetText(), "00:00");
+}
+
+TEST_F(DrivingSceneTest, TheCameraButtonCyclesTopDriverBodyMain) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    hh::GameObject& chase = *Hud().ChaseCameraObject;
+    const struct {
+        bool Chase, Top, Driver;
+    } views[] = {
+        {false, true, false}, {false, false, true}, {true, false, false}, {true, false, false}};
+    for (const auto& v : views) {
+        Press("TractorCanvas/PlayPanel/CameraButton");
+        EXPECT_EQ(chase.ActiveSelf(), v.Chase);
+        EXPECT_EQ(Tractor().TopCamera->ActiveSelf(), v.Top);
+        EXPECT_EQ(Tractor().DriverCamera->ActiveSelf(), v.Driver);
+    }
+    EXPECT_TRUE(Hud().MainCameraOn());
+}
+
+TEST_F(DrivingSceneTest, CouplingDuringTheTopViewEndsInTheBodyViewWithTheCargoChoice) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    Press("TractorCanvas/PlayPanel/CameraButton");
+    ASSERT_TRUE(Hud().TopCameraOn());
+    auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+    ASSERT_NE(hitch, nullptr);
+    hitch->AttachTrailer();
+    game.Advance(1.6, 0.05);
+    EXPECT_TRUE(Hud().BodyCameraOn());
+    EXPECT_FALSE(Tractor().TopCamera->ActiveSelf());
+    EXPECT_TRUE(Hud().ChaseCameraObject->ActiveSelf());
+    EXPECT_TRUE(H().CargoSelectionPanelBase->ActiveSelf());
+    Hud().ChangeCamera(); // the play panel with its button is back after the cargo loading
+    EXPECT_TRUE(Hud().MainCameraOn());
+    EXPECT_FLOAT_EQ(Tractor().ChaseCamera->FollowDistance, hitch->TpsDistance);
+}
+
+TEST_F(DrivingSceneTest, CompletingLevelOneUnlocksLevelTwoOnceAndReplayPaysAgain) {
+    Play(LevelMode::Offroad, 1);
+    StartEngine();
+    const auto second = Gm().OffroadLevelsList[1];
+    const int coins = Gm().Currency;
+    Hud().LevelComplete();
+    EXPECT_EQ(hh::Prefs::GetInt(second->Name + "IsLocked", 1), 0);
+    EXPECT_FALSE(second->IsLocked);
+    EXPECT_EQ(hh::Log::Count("Unlocked"), 1);
+    EXPECT_EQ(Gm().Currency, coins + H().RewardAmount);
+    EXPECT_EQ(Hud().RewardText->GetText(), std::to_string(H().RewardAmount));
+
+    Press("TractorCanvas/LevelCompletePanel/ReplayButton");
+    game.Step();
+    game.Step();
+    EXPECT_EQ(H().SelectedLevel, 0);
+    EXPECT_TRUE(H().OffroadLevels[0]->ActiveSelf());
+    EXPECT_EQ(hh::Time::TimeScale(), 1.0);
+    StartEngine();
+    Hud().LevelComplete();
+    EXPECT_EQ(hh::Log::Count("Unlocked"), 1);
+    EXPECT_EQ(Gm().Currency, coins + 2 * H().RewardAmount);
+}
+
+TEST_F(DrivingSceneTest, PauseStopsTheCountdownAndResumeGoesOn) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    game.Advance(3.5, 0.05);
+    const int left = Hud().TimeRemaining();
+    Press("TractorCanvas/PlayPanel/PauseButton");
+    EXPECT_TRUE(Hud().PausePanel->ActiveSelf());
+    game.Advance(60.0, 0.05);
+    EXPECT_EQ(Hud().TimeRemaining(), left);
+    Press("TractorCanvas/PausePanel/ResumeButton");
+    EXPECT_EQ(hh::Time::TimeScale(), 1.0);
+    EXPECT_TRUE(Hud().PlayPanel->ActiveSelf());
+    game.Advance(2.0, 0.05);
+    EXPECT_EQ(Hud().TimeRemaining(), left - 2);
+}
+
+TEST_F(DrivingSceneTest, TheSliderStoresAWholeViewDistanceForEveryCamera) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    EXPECT_FLOAT_EQ(Hud().CameraFarSlider->Value(), 150.0f);
+    Hud().CameraFarSlider->SetValue(212.7f);
+    EXPECT_EQ(hh::Prefs::GetInt("CameraFar", 0), 212);
+    EXPECT_EQ(Hud().CameraFarText->GetText(), "212.7");
+    for (hh::Camera* c : {H().ChaseCamera.Get(), H().FPCamera.Get(),
+                          Tractor().DriverCamera->GetComponent<hh::Camera>(),
+                          Tractor().TopCamera->GetComponent<hh::Camera>()})
+        EXPECT_FLOAT_EQ(c->FarClip, 212.0f) << c->Owner().Name;
+}
+
+} // namespace
