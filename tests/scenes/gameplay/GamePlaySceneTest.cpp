@@ -1,6 +1,7 @@
 // The driving scene through its real builder: for every built level the handler ends up with
 // the right environment, level root, vehicles at their markers and the one hitch detector of the
 // pair; the level's volumes carry the tags the contact rules look for.
+#include "scenes/GamePlayScene.h"
 #include "app/LevelStart.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/FirstPersonKVZ.h"
@@ -11,7 +12,6 @@
 #include "scenes/levels/LevelEnvironment.h"
 #include "state/GameManager.h"
 #include "tests/support/GameHarness.h"
-#include "tools/autopilot/LevelLauncher.h"
 
 #include <gtest/gtest.h>
 

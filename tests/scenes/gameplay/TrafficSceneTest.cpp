@@ -7,9 +7,9 @@
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/TrafficCarPatrol.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/levels/LevelData.h"
 #include "tests/support/GameHarness.h"
-#include "tools/autopilot/LevelLauncher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every built level played by the autopilot through the real driving scene, headless on the
 // virtual clock: each must be completed within its countdown.
+#include "scenes/GamePlayScene.h"
 #include "tools/autopilot/Autopilot.h"
-#include "tools/autopilot/LevelLauncher.h"
 
 #include "engine/core/Log.h"
 #include "tests/support/GameHarness.h"

@@ -1,6 +1,6 @@
-// Choosing what the driving scene plays, for the autopilot's runs and tests: sets the game
-// manager's mode flag and the mode's selected level as the level page would, and a system that
-// takes the game straight into that level once the first scene has made the game manager.
+// Choosing what the driving scene plays, for tests, benchmarks and the autopilot's runs: sets the
+// game manager's mode flag and the mode's selected level as the level page would, and a system
+// that takes the game straight into that level once the first scene has made the game manager.
 #pragma once
 
 #include "engine/core/Engine.h"

@@ -1,5 +1,5 @@
 // Choosing the level to play and the jump straight into the driving scene.
-#include "tools/autopilot/LevelLauncher.h"
+#include "scenes/GamePlayScene.h"
 
 #include "engine/core/Log.h"
 #include "state/GameManager.h"
