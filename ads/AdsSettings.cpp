@@ -184,6 +184,9 @@ void AdsSettings::ApplyTo(CrossPromotionManager& crossPromotion) const {
     crossPromotion.PopUpAdXmlFileLink = PopUpAdXmlFileLink;
 }
 
-void AdsSettings::InstallHouseNetwork() const {
+bool AdsSettings::InstallHouseNetwork() const {
+    if (hh::MobileAds::NetworkChosen())
+        return false;
     hh::MobileAds::SetNetwork(std::make_shared<hh::HouseAdNetwork>(HouseNetwork));
+    return true;
 }

@@ -37,6 +37,8 @@ struct AdsSettings {
     // inside a scene construction).
     void ApplyTo(AdsManager& ads) const;
     void ApplyTo(CrossPromotionManager& crossPromotion) const;
-    // Makes a house-ad network with these settings the process-wide network.
-    void InstallHouseNetwork() const;
+    // Makes a house-ad network with these settings the process-wide network, unless a network
+    // was chosen already (a test's recording fake): safe to call from the first scene.
+    // True when it installed one.
+    bool InstallHouseNetwork() const;
 };

@@ -16,6 +16,10 @@ std::shared_ptr<AdNetwork>& Current() {
     static std::shared_ptr<AdNetwork> network;
     return network;
 }
+bool& Chosen() {
+    static bool chosen = false;
+    return chosen;
+}
 } // namespace
 
 AdNetwork& MobileAds::Network() {
@@ -32,10 +36,16 @@ std::shared_ptr<AdNetwork> MobileAds::Shared() {
 
 void MobileAds::SetNetwork(std::shared_ptr<AdNetwork> network) {
     Current() = std::move(network);
+    Chosen() = Current() != nullptr;
+}
+
+bool MobileAds::NetworkChosen() {
+    return Chosen();
 }
 
 void MobileAds::Reset() {
     Current() = std::make_shared<HouseAdNetwork>();
+    Chosen() = false;
 }
 
 void AdsSystem::FrameStart(double unscaledDt) {

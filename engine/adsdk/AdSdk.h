@@ -50,8 +50,11 @@ public:
 protected:
     // `work` runs on the main thread at the next poll, with the object still alive.
     template <class Self, class F> void PostTo(F work) {
+        auto queue = queue_.lock();
+        if (!queue)
+            return; // the network is gone: nobody polls any more
         std::weak_ptr<AdObject> weak = weak_from_this();
-        queue_->Post([weak, work = std::move(work)]() mutable {
+        queue->Post([weak, work = std::move(work)]() mutable {
             if (auto self = weak.lock())
                 work(static_cast<Self&>(*self));
         });
@@ -60,12 +63,17 @@ protected:
     // As PostTo, keeping the object alive until then: for an ad's last events (closed), which
     // its subscribers hear even when the game has dropped the ad meanwhile.
     template <class Self, class F> void PostKeepingAlive(F work) {
+        auto queue = queue_.lock();
+        if (!queue)
+            return;
         std::shared_ptr<AdObject> self = shared_from_this();
-        queue_->Post([self, work = std::move(work)]() mutable { work(static_cast<Self&>(*self)); });
+        queue->Post([self, work = std::move(work)]() mutable { work(static_cast<Self&>(*self)); });
     }
 
 private:
-    std::shared_ptr<MainThreadQueue> queue_;
+    // Weak: the network owns its queue, and queued work may hold ads, so a strong link back
+    // would keep an undrained queue and its ads alive for ever.
+    std::weak_ptr<MainThreadQueue> queue_;
 };
 
 class InterstitialAd : public AdObject {
@@ -174,7 +182,10 @@ public:
     // The same network, for holders that must notice when it is replaced (through a weak_ptr).
     static std::shared_ptr<AdNetwork> Shared();
     static void SetNetwork(std::shared_ptr<AdNetwork> network);
-    // Back to a fresh house-ad network with default settings.
+    // Whether SetNetwork chose the network (a test's fake, a configured house network) rather
+    // than the default being in use.
+    static bool NetworkChosen();
+    // Back to a fresh house-ad network with default settings, not chosen.
     static void Reset();
 };
 

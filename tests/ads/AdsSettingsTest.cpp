@@ -2,6 +2,7 @@
 #include "ads/AdsSettings.h"
 #include "ads/AdsManager.h"
 #include "ads/CrossPromotionManager.h"
+#include "engine/adsdk/RecordingAdNetwork.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,20 @@ TEST_F(Settings, TheShippedFileParsesCleanly) {
     const auto path = std::filesystem::path(HH_SOURCE_DIR) / "assets" / "settings.json";
     ExpectDefaults(AdsSettings::Load(path));
     EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(Settings, HouseNetworkIsInstalledOnlyWhereNoNetworkWasChosen) {
+    MobileAds::Reset();
+    AdsSettings s = AdsSettings::Parse(R"({"ads": {"houseNetwork": {"fillRate": 0.5}}})");
+    EXPECT_TRUE(s.InstallHouseNetwork());
+    auto* house = dynamic_cast<HouseAdNetwork*>(&MobileAds::Network());
+    ASSERT_NE(house, nullptr);
+    EXPECT_DOUBLE_EQ(house->Settings().FillRate, 0.5);
+    auto fake = std::make_shared<RecordingAdNetwork>();
+    MobileAds::SetNetwork(fake);
+    EXPECT_FALSE(s.InstallHouseNetwork());
+    EXPECT_EQ(&MobileAds::Network(), fake.get());
+    MobileAds::Reset();
 }
 
 } // namespace
