@@ -14,6 +14,7 @@
 #include <vector>
 
 class btHeightfieldTerrainShape;
+struct btTriangleInfoMap;
 
 namespace hh::detail {
 
@@ -58,8 +59,9 @@ struct ColliderState {
     bool HasShape = false;
     std::unique_ptr<btCollisionShape> Shape;
     std::unique_ptr<btTriangleMesh> Mesh;
-    std::vector<float> HeightData; // the heightfield reads from here
-    Vec3 ShapeOffset{0.0f};        // terrain: where Bullet's centred shape sits in object space
+    std::unique_ptr<btTriangleInfoMap> EdgeInfo; // Shape's inner-edge data, if a surface
+    std::vector<float> HeightData;               // the heightfield reads from here
+    Vec3 ShapeOffset{0.0f}; // terrain: where Bullet's centred shape sits in object space
     std::unique_ptr<btCollisionObject> Object; // static scenery or trigger
     SimRef Ref;
     Role CurrentRole = Role::None;
@@ -107,6 +109,18 @@ void RemoveHook(PhysicsWorld& world, StepHook* hook);
 btRigidBody* BulletBody(const Rigidbody& body);
 // Object pose -> body (centre of mass) pose and back.
 btTransform BodyFromObject(const Rigidbody& body, Vec3 position, Quat rotation);
+// Bullet's ray against a convex box is approximate: centimetres off on a large box, and it can
+// miss a ground slab outright, which makes wheels bounce. Ray callbacks hand plain boxes to this
+// exact slab test instead (from needsCollision, returning false to Bullet) and keep the nearer
+// of its hit and Bullet's.
+struct ExactBoxHits {
+    btVector3 From, To;
+    btScalar Fraction = 2.0f; // > 1: none
+    const btCollisionObject* Object = nullptr;
+    btVector3 Normal{0, 0, 0};
+    // True when the object is a plain box (tested here); false: leave it to Bullet.
+    bool Take(const btCollisionObject* object);
+};
 // True when a collision object is a trigger or a body placeholder (rays and wheels pass through).
 bool IsGhost(const btCollisionObject* object);
 

@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletBridge.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -33,6 +35,11 @@ using detail::ColliderState;
 using detail::FromBt;
 using detail::SimRef;
 using detail::ToBt;
+
+namespace {
+bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                         int index0, const btCollisionObjectWrapper* w1, int part1, int index1);
+} // namespace
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration Config;
@@ -83,6 +90,7 @@ struct PhysicsWorld::Impl {
         World.setGravity(btVector3(0, -9.81f, 0));
         // Joints between a heavy tractor and a light trailer need more than the default 10.
         World.getSolverInfo().m_numIterations = 20;
+        gContactAddedCallback = AdjustInternalEdges;
         // Scenery does not move by itself: its bounds are refreshed when code moves it.
         World.setForceUpdateAllAabbs(false);
         // Ghost volumes need their overlaps even against resting bodies.
@@ -107,9 +115,30 @@ int Depth(const Transform& t) {
     return d;
 }
 
+// Triangle surfaces have edges inside a flat face that bodies sliding across would catch on;
+// Bullet's edge info lets the contact callback below correct those contact normals.
+void SmoothInternalEdges(ColliderState& s) {
+    s.EdgeInfo = std::make_unique<btTriangleInfoMap>();
+    if (s.Shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        btGenerateInternalEdgeInfo(static_cast<btBvhTriangleMeshShape*>(s.Shape.get()),
+                                   s.EdgeInfo.get());
+    else if (s.Shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
+        btGenerateInternalEdgeInfo(static_cast<btHeightfieldTerrainShape*>(s.Shape.get()),
+                                   s.EdgeInfo.get());
+}
+
+bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                         int index0, const btCollisionObjectWrapper* w1, int part1, int index1) {
+    // Either side may be the triangle surface; the utility ignores the call otherwise.
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    return true;
+}
+
 // A collider's shape in world units about its own local origin.
 void BuildShape(ColliderState& s, const Collider& c, const ShapeDesc& d, Vec3 scale) {
     s.Shape.reset();
+    s.EdgeInfo.reset();
     s.Mesh.reset();
     s.HeightData.clear();
     s.ShapeOffset = Vec3(0.0f);
@@ -155,6 +184,7 @@ void BuildShape(ColliderState& s, const Collider& c, const ShapeDesc& d, Vec3 sc
             return;
         }
         s.Shape = std::make_unique<btBvhTriangleMeshShape>(s.Mesh.get(), true);
+        SmoothInternalEdges(s);
         break;
     }
     case ShapeDesc::Kind::Terrain: {
@@ -179,6 +209,7 @@ void BuildShape(ColliderState& s, const Collider& c, const ShapeDesc& d, Vec3 sc
         // Bullet centres the field on its bounding box; ours starts at the object's corner.
         s.ShapeOffset = Vec3(tc.SizeX() * a.x * 0.5f, (lo + hi) * 0.5f, tc.SizeZ() * a.z * 0.5f);
         s.Shape = std::move(hf);
+        SmoothInternalEdges(s);
         break;
     }
     }
@@ -258,6 +289,42 @@ btRigidBody* BulletBody(const Rigidbody& body) {
 btTransform BodyFromObject(const Rigidbody& body, Vec3 position, Quat rotation) {
     return ToBt(position + rotation * body.CenterOfMass(), rotation);
 }
+bool ExactBoxHits::Take(const btCollisionObject* object) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return false;
+    const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    const btTransform& t = object->getWorldTransform();
+    const btVector3 a = t.invXform(From), b = t.invXform(To);
+    const btVector3 d = b - a;
+    btScalar enter = -1e30f, leave = 1e30f;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-9f) {
+            if (a[i] < -h[i] || a[i] > h[i])
+                return true; // parallel to this slab and outside it: a miss
+            continue;
+        }
+        btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+    }
+    // A ray starting inside a box does not hit it, as with Bullet's convex shapes.
+    if (axis < 0 || enter < 0.0f || enter > leave || enter > 1.0f || enter >= Fraction)
+        return true;
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    Fraction = enter;
+    Object = object;
+    Normal = t.getBasis() * n;
+    return true;
+}
+
 bool IsGhost(const btCollisionObject* object) {
     const auto* ref = static_cast<const SimRef*>(object->getUserPointer());
     return !ref || ref->Trigger || ref->Placeholder;
@@ -406,7 +473,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 namespace {
 struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
     ClosestHit(const btVector3& from, const btVector3& to, bool triggers)
-        : ClosestRayResultCallback(from, to), triggers_(triggers) {}
+        : ClosestRayResultCallback(from, to), triggers_(triggers) {
+        Boxes.From = from;
+        Boxes.To = to;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* ref = static_cast<const SimRef*>(o->getUserPointer());
@@ -414,8 +484,9 @@ struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
             return false;
         if (ref->Trigger && !triggers_)
             return false;
-        return true;
+        return !Boxes.Take(o);
     }
+    mutable detail::ExactBoxHits Boxes;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         // For a compound the child's index comes as the triangle index.
         ChildIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -454,7 +525,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     // GJK is exact to the millimetre on convex children; short probes need that.
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->World.rayTest(from, to, cb);
-    if (!cb.hasHit())
+    if (cb.Boxes.Object && (!cb.hasHit() || cb.Boxes.Fraction < cb.m_closestHitFraction)) {
+        cb.m_collisionObject = cb.Boxes.Object;
+        cb.m_closestHitFraction = cb.Boxes.Fraction;
+        cb.m_hitNormalWorld = cb.Boxes.Normal;
+        cb.m_hitPointWorld = from.lerp(to, cb.Boxes.Fraction);
+        cb.ChildIndex = -1;
+    }
+    if (!cb.m_collisionObject)
         return false;
     Collider* c = ColliderOf(cb.m_collisionObject, cb.ChildIndex);
     if (!c)
@@ -566,6 +644,9 @@ void PhysicsWorld::FixedStep(double step) {
         ColliderState& s = *c->state_;
         const ShapeDesc desc = c->Shape();
         const Vec3 scale = c->Owner().GetTransform().LossyScale();
+        Rigidbody* body = c->AttachedRigidbody();
+        if (body && !(body->State() && body->State()->InWorld))
+            body = nullptr;
         bool reshaped = false;
         if (!s.HasShape || !(desc == s.Desc) || !Near(scale, s.Scale, 1e-5f)) {
             if (s.Object) {
@@ -580,9 +661,6 @@ void PhysicsWorld::FixedStep(double step) {
             s.HasShape = true;
             reshaped = true;
         }
-        Rigidbody* body = c->AttachedRigidbody();
-        if (body && !(body->State() && body->State()->InWorld))
-            body = nullptr;
         ColliderState::Role role = ColliderState::Role::None;
         if (s.Shape) {
             if (c->IsTrigger)
@@ -619,6 +697,9 @@ void PhysicsWorld::FixedStep(double step) {
                 s.Ref.Trigger = true;
             }
             if (s.Object) {
+                if (s.EdgeInfo)
+                    s.Object->setCollisionFlags(s.Object->getCollisionFlags() |
+                                                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
                 s.Object->setUserPointer(&s.Ref);
                 s.Object->setFriction(c->Friction);
                 s.Object->setRestitution(c->Restitution);

@@ -353,6 +353,15 @@ GLuint Renderer::Gl::TextureName(const TexturePtr& t) {
 void Renderer::Gl::UploadMesh(const MeshPtr& m) {
     if (m->GpuVao != 0 && m->GpuVersion == m->Version())
         return;
+    // An index past the vertices would make the GPU read outside the buffer: such a mesh is
+    // not drawn at all, and says so once per change.
+    const size_t vertexCount = m->Vertices.size();
+    const bool usable = std::all_of(m->Indices.begin(), m->Indices.end(),
+                                    [vertexCount](uint32_t i) { return i < vertexCount; });
+    if (!usable)
+        Log::Error("mesh '" + m->Name + "' has indices past its " + std::to_string(vertexCount) +
+                   " vertices; not drawn");
+    m->GpuIndexCount = usable ? static_cast<uint32_t>(m->Indices.size() / 3 * 3) : 0;
     if (m->GpuVao == 0) {
         glGenVertexArrays(1, &m->GpuVao);
         glGenBuffers(1, &m->GpuVbo);
@@ -678,7 +687,7 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
                 } else {
                     g.UploadMesh(d.Renderer->Mesh);
                     glBindVertexArray(d.MeshPtr->GpuVao);
-                    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->Indices.size()),
+                    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->GpuIndexCount),
                                    GL_UNSIGNED_INT, nullptr);
                 }
                 ++stats_.ShadowCasters;
@@ -793,9 +802,9 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
                 glUniform1f(s["uSmooth"], std::clamp(m->Smoothness, 0.0f, 1.0f));
                 g.UploadMesh(d.Renderer->Mesh);
                 glBindVertexArray(d.MeshPtr->GpuVao);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->Indices.size()),
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->GpuIndexCount),
                                GL_UNSIGNED_INT, nullptr);
-                stats_.Triangles += static_cast<int>(d.MeshPtr->Indices.size() / 3);
+                stats_.Triangles += static_cast<int>(d.MeshPtr->GpuIndexCount / 3);
             }
             ++stats_.DrawCalls;
         };
@@ -982,9 +991,14 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
                      static_cast<GLsizeiptr>(list.Indices.size() * sizeof(uint32_t)),
                      list.Indices.data(), GL_STREAM_DRAW);
         for (const UiDrawCommand& c : list.Commands) {
+            // A malformed command is skipped rather than read past the buffers.
             if (c.IndexCount == 0 ||
                 static_cast<size_t>(c.FirstIndex) + c.IndexCount > list.Indices.size())
-                continue; // a malformed command is skipped rather than read past the buffer
+                continue;
+            const auto first = list.Indices.begin() + c.FirstIndex;
+            if (std::any_of(first, first + c.IndexCount,
+                            [&](uint32_t i) { return i >= list.Vertices.size(); }))
+                continue;
             if (c.Clip) {
                 const int x = static_cast<int>(std::floor(c.ClipRect.x));
                 const int y = static_cast<int>(std::floor(c.ClipRect.y));

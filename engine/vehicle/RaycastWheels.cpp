@@ -24,26 +24,39 @@ struct WheelRaycaster : btVehicleRaycaster {
 
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         Callback(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-            : ClosestRayResultCallback(a, b), self_(self) {}
+            : ClosestRayResultCallback(a, b), self_(self) {
+            Boxes.From = a;
+            Boxes.To = b;
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return o != self_ && !detail::IsGhost(o);
+            if (o == self_ || detail::IsGhost(o) || !btRigidBody::upcast(o) ||
+                !o->hasContactResponse())
+                return false;
+            return !Boxes.Take(o);
         }
         const btCollisionObject* self_;
+        mutable detail::ExactBoxHits Boxes;
     };
 
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
         Callback cb(from, to, Self);
         World->rayTest(from, to, cb);
-        if (!cb.hasHit())
+        const btCollisionObject* hit = cb.hasHit() ? cb.m_collisionObject : nullptr;
+        btScalar fraction = cb.m_closestHitFraction;
+        btVector3 normal = cb.m_hitNormalWorld;
+        if (cb.Boxes.Object && (!hit || cb.Boxes.Fraction < fraction)) {
+            hit = cb.Boxes.Object;
+            fraction = cb.Boxes.Fraction;
+            normal = cb.Boxes.Normal;
+        }
+        const btRigidBody* body = hit ? btRigidBody::upcast(hit) : nullptr;
+        if (!body)
             return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
-        if (!body || !body->hasContactResponse())
-            return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
+        result.m_hitPointInWorld = from.lerp(to, fraction);
+        result.m_hitNormalInWorld = normal.normalized();
+        result.m_distFraction = fraction;
         return const_cast<btRigidBody*>(body);
     }
 };

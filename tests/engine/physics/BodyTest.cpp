@@ -252,3 +252,35 @@ TEST_F(BodyTest, InterpolatedChildUnderAnInterpolatedParentKeepsItsOwnPath) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BodyTest, BoxSlidesAcrossATriangleFloorWithoutCatchingOnItsEdges) {
+    // A flat floor of 2 m triangles, as terrain and level meshes are.
+    std::vector<Vec3> v;
+    std::vector<uint32_t> idx;
+    const int n = 20;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x)
+            v.push_back(Vec3(x * 2.0f - 20.0f, 0.0f, z * 2.0f - 20.0f));
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            const uint32_t a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+            idx.insert(idx.end(), {a, c, b, b, c, d});
+        }
+    GameObject* floor = GameObject::Create("Floor");
+    floor->AddComponent<MeshCollider>()->SetMesh(v, idx);
+    Rigidbody* crate = Body(Box("Crate", Vec3(-15, 0.25f, -12), Vec3(1, 0.5f, 1)), 20.0f);
+    Steps(20);
+    crate->SetVelocity(Vec3(9, 0, 7));
+    float highest = 0.0f, worstTurn = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        highest = std::max(highest, crate->Owner().GetTransform().Position().y);
+        worstTurn = std::max(worstTurn, glm::length(crate->AngularVelocity()));
+    }
+    EXPECT_LT(highest, 0.26f) << "no hop over an inner edge";
+    EXPECT_LT(worstTurn, 1.5f) << "no trip on an inner edge";
+}
+
+} // namespace

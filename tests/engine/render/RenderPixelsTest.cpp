@@ -1,6 +1,8 @@
 // Known scenes drawn offscreen; the pixels that matter are checked, not whole images.
 #include "RenderFixture.h"
 
+#include "engine/core/Log.h"
+
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -341,6 +343,29 @@ TEST_F(RenderFixture, TexturePixelEditsReachTheScreen) {
     EXPECT_TRUE(Near(PixelAt(*cam, {0, 1, 9}), {1, 1, 0}, 2.0f / 255.0f));
 }
 
+TEST_F(RenderFixture, MeshWithIndicesPastItsVerticesIsSkippedNotDrawn) {
+    PlainSettings();
+    auto broken = Mesh::Box({4, 4, 1});
+    broken->Indices.push_back(0);
+    broken->Indices.push_back(1);
+    broken->Indices.push_back(100000);
+    broken->MarkChanged();
+    GameObject* o = GameObject::Create("Broken");
+    o->GetTransform().SetPosition({0, 1, 8});
+    o->AddComponent<MeshRenderer>(broken, Unlit({1, 0, 0, 1}));
+    Box({3, 1, 8}, {2, 2, 1}, Unlit({0, 1, 0, 1}));
+    Camera* cam = MakeCamera({0, 1, 0}, {0, 0, 0});
+    Log::Clear();
+    RenderFrame();
+    EXPECT_LT(PixelAt(*cam, {0, 1, 7.5f}).r, 0.9f) << "the broken mesh is not drawn";
+    EXPECT_TRUE(Near(PixelAt(*cam, {3, 1, 7.5f}), {0, 1, 0}, 2.0f / 255.0f)) << "the rest is";
+    EXPECT_EQ(Log::Count("Error: mesh 'Box' has indices past its 24 vertices; not drawn"), 1);
+    broken->Indices.resize(36);
+    broken->MarkChanged();
+    RenderFrame();
+    EXPECT_TRUE(Near(PixelAt(*cam, {0, 1, 7.5f}), {1, 0, 0}, 2.0f / 255.0f)) << "drawn once mended";
+}
+
 // --- Particles ---------------------------------------------------------------------------------
 
 TEST_F(RenderFixture, LiveParticlesAreDrawnAndFinishedOnesAreNot) {
@@ -435,6 +460,11 @@ TEST_F(RenderFixture, MalformedUiCommandsAreSkipped) {
     bad.FirstIndex = 3;
     bad.IndexCount = 600; // past the end of the indices
     ui.Commands.push_back(bad);
+    UiDrawCommand wild;
+    wild.FirstIndex = static_cast<uint32_t>(ui.Indices.size());
+    wild.IndexCount = 3;
+    ui.Indices.insert(ui.Indices.end(), {0, 1, 4000000}); // a vertex that is not there
+    ui.Commands.push_back(wild);
     RenderFrame();
     EXPECT_TRUE(Near(Pixel(20, 20), {0, 0, 1}, 1.0f / 255.0f));
 }

@@ -61,6 +61,23 @@ TEST_F(DrivingTest, TopSpeedSettingGovernsTheRoadSpeed) {
     EXPECT_LT(fastest, 21.0f);
 }
 
+TEST_F(DrivingTest, RunsStraightAndLevelOnAVastGroundSlab) {
+    engine.Find("Ground")->SetActive(false);
+    GameObject* slab = GameObject::Create("Slab");
+    slab->GetTransform().SetPosition(Vec3(0, -5.0f, 0));
+    slab->AddComponent<BoxCollider>()->Size = Vec3(4000, 10, 4000);
+    Tractor();
+    vehicle->StartEngine();
+    float worstTilt = 0.0f;
+    for (int i = 0; i < 1000; ++i) { // 20 s, some 180 m
+        Drive(Engine::kFixedStep, 1.0f);
+        worstTilt = std::max(worstTilt, Tilt());
+    }
+    EXPECT_GT(Position().z, 150.0f);
+    EXPECT_NEAR(Position().x, 0.0f, 0.3f);
+    EXPECT_LT(worstTilt, 2.5f) << "no bouncing on imprecise wheel rays";
+}
+
 struct ReverseCase {
     const char* Name;
     bool SemiAutomatic;

@@ -22,8 +22,7 @@ namespace hh::test {
 
 class VehicleTest : public ::testing::Test {
 protected:
-    // Large boxes make noisy wheel rays in Bullet; the ground is a 600 m box, as levels use
-    // terrain.
+    // A 600 m ground slab: room for half a minute at top speed.
     VehicleTest() {
         Log::SetEcho(false);
         GameObject* g = GameObject::Create("Ground");
