@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
+#include "engine/adsdk/AdsSystem.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/net/HttpSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/tween/TweenSystem.h"
@@ -26,8 +28,12 @@ void RegisterScenes(hh::Engine& engine) {
 }
 
 void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
-    // Frame order matters: agents move on game time before tweens; audio reads the sources'
-    // fields after everything else has changed them.
+    // Frame order matters: downloads and ad events arrive first, so routines and handlers see
+    // them the same frame; agents move on game time before tweens; audio reads the sources'
+    // fields after everything else has changed them. Installed here, the HTTP and ads systems
+    // are never added on demand from inside another system's callback (a button handler).
+    engine.AddSystem<hh::HttpSystem>();
+    engine.AddSystem<hh::AdsSystem>();
     engine.AddSystem<hh::NavMeshSystem>();
     hh::TweenSystem::Install(engine);
     // Pointer input reaches the UI in every run; only a window needs the draw list.

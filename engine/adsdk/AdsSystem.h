@@ -10,7 +10,8 @@ namespace hh {
 class AdsSystem : public System {
 public:
     void FrameStart(double unscaledDt) override;
-    // Adds the system to the current engine unless it has one already.
+    // Adds the system to the current engine unless it has one already. The program installs it
+    // up front; adding it here must not happen inside another system's callback.
     static void Ensure();
 };
 

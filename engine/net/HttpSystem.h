@@ -15,6 +15,8 @@ public:
     HttpClient& Client() { return client_; }
 
     // The current engine's client, added with default settings when the engine has none yet.
+    // The program installs the system up front; adding it on demand is for tests and tools,
+    // and must not happen inside another system's callback.
     static HttpClient& Shared();
 
 private:

@@ -15,6 +15,8 @@ class Rigidbody;
 
 enum class JointMotion { Locked, Limited, Free };
 
+// A spring towards the rest placement. Springs stiffer than the fixed step can carry (about
+// mass / (16 step^2) for the lighter body) are softened to that, so they never explode.
 struct JointDrive {
     float Spring = 0.0f; // N/m or N*m/rad towards the rest placement
     float Damper = 0.0f;

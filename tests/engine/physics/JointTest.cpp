@@ -88,3 +88,28 @@ TEST_F(JointTest, FollowsItsBodiesPresence) {
 }
 
 } // namespace
+
+namespace {
+
+class JointDriveTest : public JointTest, public ::testing::WithParamInterface<float> {};
+
+// A free vertical axis held up only by its drive: it settles where the spring carries the weight.
+// (The solver softens springs stiffer than about mass / (16 step^2); these are not.)
+TEST_P(JointDriveTest, DriveSpringCarriesTheLoadByItsRate) {
+    const float spring = GetParam();
+    const float mass = 50.0f;
+    Pendulum();
+    bob->SetMass(mass);
+    joint->Anchor = Vec3(0);
+    joint->YMotion = JointMotion::Free;
+    joint->YDrive = {spring, 2.0f * std::sqrt(spring * mass)}; // critically damped
+    Steps(250);
+    const float sag = 5.0f - bob->Owner().GetTransform().Position().y;
+    const float expected = mass * 9.81f / spring;
+    EXPECT_NEAR(sag, expected, 0.1f * expected) << "spring " << spring;
+    EXPECT_NEAR(bob->Owner().GetTransform().Position().x, 2.0f, 0.01f) << "x stays locked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Springs, JointDriveTest, ::testing::Values(500.0f, 2000.0f, 5000.0f));
+
+} // namespace
