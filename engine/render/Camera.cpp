@@ -61,6 +61,11 @@ Mat4 Camera::ViewMatrix() const {
 Mat4 Camera::ProjectionMatrix(float aspect) const {
     const float nearClip = std::max(NearClip, 1e-4f);
     const float farClip = std::max(FarClip, nearClip * 1.001f);
+    const float a = aspect > 0.0f ? aspect : 1.0f;
+    if (Orthographic) {
+        const float h = std::max(OrthographicSize, 1e-3f);
+        return glm::ortho(-h * a, h * a, -h, h, nearClip, farClip);
+    }
     const float fov = std::clamp(FieldOfView, 1.0f, 179.0f);
     return glm::perspective(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
 }

@@ -23,6 +23,13 @@ public:
     // Part of the window this camera draws to, in 0..1 window units (x, y, width, height).
     Vec4 Viewport{0.0f, 0.0f, 1.0f, 1.0f};
     CameraClear Clear = CameraClear::Sky;
+    // Orthographic cameras (minimaps, top views) see OrthographicSize units up from the centre;
+    // FieldOfView is then unused.
+    bool Orthographic = false;
+    float OrthographicSize = 50.0f;
+    // Distance fog for what this camera sees. A minimap high above the level would otherwise
+    // see only fog; orthographic cameras never fog.
+    bool ApplyFog = true;
     Vec4 BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f}; // SolidColor
 
     // World to view: the camera looks along its forward axis (+Z); in view space, as GL expects,

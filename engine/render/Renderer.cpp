@@ -617,7 +617,9 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         const Mat4 viewProj = proj * view;
         const auto planes = FrustumPlanes(viewProj);
         const Vec3 camPos = cam->GetTransform().Position();
-        const RenderSettings::Resolved look = settings.Resolve(cam->FarClip);
+        RenderSettings::Resolved look = settings.Resolve(cam->FarClip);
+        if (!cam->ApplyFog || cam->Orthographic)
+            look.Fog = FogMode::Off;
 
         // Shadow pass: an orthographic map around the near part of this camera's view.
         Mat4 shadowMat(1.0f);

@@ -278,6 +278,16 @@ TEST_F(RenderFixture, LinearFogFadesObjectsBeforeTheFarPlane) {
     EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), fog, 0.08f)) << "almost all fog just inside far";
 }
 
+TEST_F(RenderFixture, CamerasWithoutFogSeeFarObjectsClearly) {
+    RenderSettings* s = PlainSettings();
+    s->Fog = FogMode::Linear;
+    Box({0, 1, 95}, {10, 10, 2}, Unlit({1, 0, 0, 1}));
+    Camera* cam = MakeCamera({0, 1, 0}, {0, 0, 0}, 100.0f);
+    cam->ApplyFog = false; // a minimap high above the level
+    RenderFrame();
+    EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {1, 0, 0}, 2.0f / 255.0f));
+}
+
 TEST_F(RenderFixture, HigherDepthCameraDrawsOverItsViewport) {
     PlainSettings();
     MakeCamera({0, 1, 0}, {0, 0, 0});

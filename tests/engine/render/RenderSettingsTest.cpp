@@ -87,6 +87,22 @@ TEST(Camera, ViewMatrixLooksAlongForward) {
     EXPECT_GT(right.x / right.w, 0.0f) << "-Z is to the right when facing +X";
 }
 
+TEST(Camera, OrthographicSeesItsSizeWhateverTheDistance) {
+    Engine engine;
+    auto* c = GameObject::Create("Minimap")->AddComponent<Camera>();
+    c->Orthographic = true;
+    c->OrthographicSize = 20.0f;
+    c->GetTransform().SetPosition({0, 500, 0});
+    c->GetTransform().SetEulerAngles({90, 0, 0}); // looking down, +Z up the screen
+    const Mat4 vp = c->ProjectionMatrix(2.0f) * c->ViewMatrix();
+    for (float y : {0.0f, 300.0f}) {
+        const Vec4 top = vp * Vec4(0, y, 20, 1);
+        const Vec4 right = vp * Vec4(40, y, 0, 1);
+        EXPECT_NEAR(top.y / top.w, 1.0f, 1e-4f) << "height " << y;
+        EXPECT_NEAR(right.x / right.w, 1.0f, 1e-4f) << "twice as wide at aspect 2";
+    }
+}
+
 TEST(Light, MainIsTheBrightestActiveLight) {
     Engine engine;
     EXPECT_EQ(Light::Main(), nullptr);
