@@ -30,7 +30,8 @@ struct AdsSettings {
 
     static AdsSettings Parse(std::string_view json, std::string_view source = "settings");
     static AdsSettings Load(const std::filesystem::path& path);
-    // $HH_SETTINGS when set, else assets/settings.json under the working directory.
+    // $HH_SETTINGS when set, else assets/settings.json under the working directory when there
+    // is one, else the checkout's assets/settings.json.
     static std::filesystem::path DefaultPath();
 
     // Fills the configured fields of the managers (before their creation step runs, that is

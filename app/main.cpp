@@ -1,5 +1,6 @@
 // hitchhaul: the game's entry point. Parses the command line, sets up the engine, the stores and
 // the scenes, then runs the frame loop in a window or headless on the virtual clock.
+#include "ads/AdsSettings.h"
 #include "app/LevelStart.h"
 #include "app/Options.h"
 #include "app/Script.h"
@@ -83,6 +84,10 @@ int main(int argc, char** argv) {
     }
 
     hh::Platform::SetHeadless(options->Headless);
+    if (!options->SettingsPath.empty())
+        setenv("HH_SETTINGS", options->SettingsPath.c_str(), 1);
+    // The shipped house-ad network, configured from the settings file.
+    AdsSettings::Load(AdsSettings::DefaultPath()).InstallHouseNetwork();
     // A store that cannot be opened falls back to memory with a log line; the game still runs.
     hh::Prefs::Open(options->DataDir);
 

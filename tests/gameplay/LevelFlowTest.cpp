@@ -165,6 +165,21 @@ TEST_F(FlowTest, CompletingLevelOneUnlocksLevelTwoOnceAndCreditsTheReward) {
     EXPECT_TRUE(Active("LevelCompletePanel"));
 }
 
+TEST_F(FlowTest, ALevelPlayedOutOfOrderConsidersOnlyTheLevelAfterIt) {
+    // City levels 1, 2, 3 and 5 are stored unlocked, level 4 not; level 3 is completed.
+    Play(Mode::City, 1);
+    const auto& list = Gm().CityLevelsList;
+    for (int i = 0; i < 5; ++i)
+        hh::Prefs::SetInt(list[i]->Name + "IsLocked", 0);
+    hh::Prefs::SetInt(list[3]->Name + "IsLocked", 1);
+    StartLevel(Mode::City, 3);
+    Hud().LevelComplete();
+    EXPECT_EQ(Hud().NextLevel(), 3);
+    EXPECT_EQ(hh::Prefs::GetInt(list[3]->Name + "IsLocked", 1), 0);
+    EXPECT_EQ(hh::Log::Count("Unlocked"), 1);
+    EXPECT_FALSE(hh::Prefs::HasKey(list[5]->Name + "IsLocked"));
+}
+
 TEST_F(FlowTest, CompletingTheLastLevelOfAModeUnlocksNothingButStillPays) {
     StartLevel(Mode::Bumpy, 15);
     const int coins = Gm().Currency;
