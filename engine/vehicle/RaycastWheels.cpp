@@ -61,13 +61,13 @@ struct WheelRaycaster : btVehicleRaycaster {
     }
 };
 
-struct WheelSpec {
+struct WheelSetup {
     WheelCollider* Wheel;
     Vec3 Centre; // object space of the body
     float Radius, Rest, Travel, Stiffness, Compression, Relaxation, Slip, Roll;
     bool Steer;
     float BodyMass; // the suspension's force cap follows it
-    bool operator==(const WheelSpec&) const = default;
+    bool operator==(const WheelSetup&) const = default;
 };
 
 } // namespace
@@ -76,7 +76,7 @@ struct RaycastWheels::Impl : detail::StepHook {
     PhysicsWorld* World = nullptr;
     Ref<Rigidbody> Body;
     std::vector<Ref<WheelCollider>> Wheels;
-    std::vector<WheelSpec> Built;
+    std::vector<WheelSetup> Built;
     btRaycastVehicle::btVehicleTuning Tuning;
     WheelRaycaster Raycaster;
     std::unique_ptr<btRaycastVehicle> Vehicle;
@@ -89,8 +89,8 @@ struct RaycastWheels::Impl : detail::StepHook {
         Built.clear();
     }
 
-    std::vector<WheelSpec> Specs(Rigidbody& body) const {
-        std::vector<WheelSpec> out;
+    std::vector<WheelSetup> Setups(Rigidbody& body) const {
+        std::vector<WheelSetup> out;
         const Transform& bt = body.Owner().GetTransform();
         const Quat inv = glm::inverse(bt.Rotation());
         for (const auto& r : Wheels) {
@@ -107,11 +107,11 @@ struct RaycastWheels::Impl : detail::StepHook {
         return out;
     }
 
-    bool SameLayout(const std::vector<WheelSpec>& specs) const {
-        if (specs.size() != Built.size())
+    bool SameLayout(const std::vector<WheelSetup>& setups) const {
+        if (setups.size() != Built.size())
             return false;
-        for (size_t i = 0; i < specs.size(); ++i) {
-            WheelSpec a = specs[i], b = Built[i];
+        for (size_t i = 0; i < setups.size(); ++i) {
+            WheelSetup a = setups[i], b = Built[i];
             // Wheel positions drift by rounding as the body moves: compare them loosely.
             if (glm::length(a.Centre - b.Centre) > 1e-3f)
                 return false;
@@ -122,14 +122,14 @@ struct RaycastWheels::Impl : detail::StepHook {
         return true;
     }
 
-    void Build(Rigidbody& body, btRigidBody& rb, const std::vector<WheelSpec>& specs) {
+    void Build(Rigidbody& body, btRigidBody& rb, const std::vector<WheelSetup>& setups) {
         Drop();
         Raycaster.World = &detail::DynamicsWorld(*World);
         Raycaster.Self = &rb;
         Vehicle = std::make_unique<btRaycastVehicle>(Tuning, &rb, &Raycaster);
         Vehicle->setCoordinateSystem(0, 1, 2);
         const btVector3 down(0, -1, 0), axle(-1, 0, 0);
-        for (const WheelSpec& s : specs) {
+        for (const WheelSetup& s : setups) {
             const Vec3 connection = s.Centre - body.CenterOfMass() + Vec3(0, s.Rest, 0);
             btWheelInfo& info =
                 Vehicle->addWheel(ToBt(connection), down, axle, s.Rest, s.Radius, Tuning, s.Steer);
@@ -143,7 +143,7 @@ struct RaycastWheels::Impl : detail::StepHook {
             info.m_maxSuspensionForce = s.BodyMass * 9.81f * 4.0f;
         }
         detail::DynamicsWorld(*World).addAction(Vehicle.get());
-        Built = specs;
+        Built = setups;
     }
 
     void PreStep() override {
@@ -153,13 +153,13 @@ struct RaycastWheels::Impl : detail::StepHook {
             Drop();
             return;
         }
-        const std::vector<WheelSpec> specs = Specs(*body);
-        if (specs.empty()) {
+        const std::vector<WheelSetup> setups = Setups(*body);
+        if (setups.empty()) {
             Drop();
             return;
         }
-        if (!Vehicle || &Vehicle->getRigidBody()[0] != rb || !SameLayout(specs))
-            Build(*body, *rb, specs);
+        if (!Vehicle || &Vehicle->getRigidBody()[0] != rb || !SameLayout(setups))
+            Build(*body, *rb, setups);
         for (size_t i = 0; i < Built.size(); ++i) {
             WheelCollider* w = Built[i].Wheel;
             Vehicle->setSteeringValue(glm::radians(w->SteerAngle), static_cast<int>(i));
