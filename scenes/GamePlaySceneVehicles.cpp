@@ -19,6 +19,7 @@
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
+#include "scenes/VehicleModels.h"
 
 namespace gameplay_scene {
 
@@ -38,19 +39,6 @@ const std::array<TractorLook, 6>& TractorLooks() {
 }
 
 namespace {
-
-// Trailer looks and weights; the physics rig (bed, drawbar, axle) is the same for all three.
-struct TrailerLook {
-    const char* Name;
-    Vec4 Paint;
-    float SideHeight; // 0: a flatbed
-    float MassKg;
-};
-constexpr TrailerLook kTrailers[3] = {
-    {"Trailer1", {0.55f, 0.35f, 0.18f, 1}, 0.5f, 1400},
-    {"Trailer2", {0.25f, 0.45f, 0.25f, 1}, 0.0f, 1600},
-    {"Trailer3", {0.60f, 0.60f, 0.62f, 1}, 0.9f, 1800},
-};
 
 MaterialPtr Paint(const std::string& name, Vec4 color, float smooth = 0.5f) {
     auto m = Material::Make(name, color);
@@ -79,39 +67,9 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     const TractorLook& look = TractorLooks()[index];
     TractorRig rig = hh::BuildTractor(look.Name, Vec3(0.0f));
     GameObject* t = rig.Root;
-    auto paint = Paint(std::string(look.Name) + "Paint", look.Paint, 0.6f);
-    auto tyre = Paint("Tyre", {0.07f, 0.07f, 0.07f, 1}, 0.1f);
-    auto rim = Paint("Rim", {0.85f, 0.75f, 0.2f, 1}, 0.5f);
-    auto glass = Paint("Glass", {0.5f, 0.7f, 0.85f, 0.35f}, 0.9f);
-    glass->Transparent = true;
-
-    // Looks over the rig's colliders: chassis, bonnet, cab (its height and roof vary), fenders,
-    // exhaust, and the wheels where the rig's wheels are.
-    GameObject* looks = GameObject::Create("Looks", t);
-    AddMesh("Chassis", looks, Mesh::Box({1.3f, 0.7f, 3.4f}), paint, {0, 0.15f, 0.1f});
-    AddMesh("Bonnet", looks, Mesh::Box({0.9f * look.Width / 2.1f, 0.6f, 1.7f}), paint,
-            {0, 0.75f, 0.9f});
-    AddMesh("Grille", looks, Mesh::Box({0.8f, 0.5f, 0.05f}), tyre, {0, 0.75f, 1.77f});
+    // Looks over the rig's colliders, shared with the showroom's stand.
+    vehicle_models::BuildTractorLooks(index, t);
     const float cab = look.CabHeight;
-    AddMesh("Cab", looks, Mesh::Box({1.3f, cab, 1.3f}), glass, {0, 0.5f + cab * 0.5f, -0.6f});
-    AddMesh("Roof", looks, Mesh::Box({1.45f, 0.1f, 1.5f}), paint, {0, 0.55f + cab, -0.6f});
-    for (float side : {-1.0f, 1.0f})
-        AddMesh("Fender", looks, Mesh::Box({0.55f, 0.08f, 1.7f}), paint,
-                {side * 0.98f, 0.75f, -0.9f});
-    AddMesh("Exhaust", looks, Mesh::Cylinder(0.06f, 1.0f + 0.1f * index, 8), tyre,
-            {0.35f, 1.3f, 1.3f});
-    const struct {
-        Vec3 At;
-        float Radius, Width;
-    } wheels[] = {{{-0.98f, -0.15f, -0.9f}, 0.8f, 0.5f},
-                  {{0.98f, -0.15f, -0.9f}, 0.8f, 0.5f},
-                  {{-0.85f, -0.45f, 1.45f}, 0.5f, 0.3f},
-                  {{0.85f, -0.45f, 1.45f}, 0.5f, 0.3f}};
-    for (const auto& w : wheels) {
-        AddMesh("Wheel", looks, Mesh::Cylinder(w.Radius, w.Width, 24), tyre, w.At, {0, 0, 90});
-        AddMesh("Rim", looks, Mesh::Cylinder(w.Radius * 0.55f, w.Width + 0.02f, 16), rim, w.At,
-                {0, 0, 90});
-    }
 
     auto* vehicle = t->GetComponent<VehicleController>();
     auto* body = t->GetComponent<Rigidbody>();
@@ -167,25 +125,10 @@ struct BuiltTrailer {
 };
 
 BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
-    const TrailerLook& look = kTrailers[index];
+    const vehicle_models::TrailerLook& look = vehicle_models::TrailerLooks()[index];
     TrailerRig rig = hh::BuildTrailer(look.Name, Vec3(0.0f));
     GameObject* t = rig.Root;
-    auto paint = Paint(std::string(look.Name) + "Paint", look.Paint, 0.3f);
-    auto tyre = Paint("Tyre", {0.07f, 0.07f, 0.07f, 1}, 0.1f);
-    auto steel = Paint("Steel", {0.35f, 0.35f, 0.38f, 1}, 0.6f);
-
-    GameObject* looks = GameObject::Create("Looks", t);
-    AddMesh("Bed", looks, Mesh::Box({2.0f, 0.3f, 3.6f}), paint, Vec3(0.0f));
-    AddMesh("FrontBoard", looks, Mesh::Box({2.0f, 0.6f, 0.1f}), paint, {0, 0.45f, 1.75f});
-    if (look.SideHeight > 0.0f) {
-        for (float side : {-1.0f, 1.0f})
-            AddMesh("Side", looks, Mesh::Box({0.08f, look.SideHeight, 3.6f}), paint,
-                    {side * 0.96f, 0.15f + look.SideHeight * 0.5f, 0});
-    }
-    AddMesh("Drawbar", looks, Mesh::Box({0.16f, 0.14f, 1.5f}), steel, {0, -0.3f, 2.55f});
-    for (float side : {-1.0f, 1.0f})
-        AddMesh("Wheel", looks, Mesh::Cylinder(0.5f, 0.35f, 20), tyre, {1.1f * side, -0.38f, -0.3f},
-                {0, 0, 90});
+    vehicle_models::BuildTrailerLooks(index, t);
     if (auto* body = t->GetComponent<Rigidbody>())
         body->SetMass(look.MassKg);
 

@@ -3,6 +3,8 @@
 #include "engine/adsdk/AdsSystem.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/net/HttpSystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/tween/TweenSystem.h"
@@ -16,6 +18,19 @@ std::vector<std::pair<std::string, std::function<void()>>>& Registered() {
     static std::vector<std::pair<std::string, std::function<void()>>> scenes;
     return scenes;
 }
+// Keeps the renderer on the platform's graphics quality level, which the settings switch.
+class QualitySync : public hh::System {
+public:
+    QualitySync() {
+        hh::RenderQuality::SetLevel(hh::Platform::QualityLevel());
+        listener_ =
+            hh::Platform::AddQualityListener([](int level) { hh::RenderQuality::SetLevel(level); });
+    }
+    ~QualitySync() override { hh::Platform::RemoveQualityListener(listener_); }
+
+private:
+    int listener_ = 0;
+};
 } // namespace
 
 SceneRegistration::SceneRegistration(std::string name, std::function<void()> builder) {
@@ -44,4 +59,5 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     hh::UiSystem::Install(engine);
     // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
     engine.AddSystem<hh::Renderer>();
+    engine.AddSystem<QualitySync>();
 }

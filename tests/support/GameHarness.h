@@ -1,8 +1,10 @@
 // The headless game for scene tests: an engine with every system a run has, preferences in
-// memory, the platform recording instead of opening, the registered scenes, all on the virtual
-// clock.
+// memory, the platform recording instead of opening, the recording ad network (nothing loads
+// unless the test says so), the registered scenes, all on the virtual clock.
 #pragma once
 
+#include "engine/adsdk/AdSdk.h"
+#include "engine/adsdk/RecordingAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -10,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "scenes/Scenes.h"
 
+#include <memory>
 #include <string>
 
 namespace hh::test {
@@ -19,6 +22,10 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     GameHarness() : GameHarness(Setup()) {}
+    ~GameHarness() { MobileAds::Reset(); }
+
+    // The ad network every ad object of the run comes from.
+    std::shared_ptr<RecordingAdNetwork> Ads = std::make_shared<RecordingAdNetwork>();
 
     Engine& GetEngine() { return engine_; }
 
@@ -55,6 +62,7 @@ private:
         return {};
     }
     explicit GameHarness(Prepared) {
+        MobileAds::SetNetwork(Ads);
         InstallSystems(engine_, SetupOptions{true});
         RegisterScenes(engine_);
     }

@@ -1,0 +1,166 @@
+// The main menu's controller: sliding panels and pop-ups, notifications, back navigation, the
+// arrival from a finished level, the way into the driving scene, the showroom (tractor and
+// trailer pages), mode and level selection, settings and the reward video offer.
+#pragma once
+
+#include "ads/AdsManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/sound/AudioMixer.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+class MainMenuKVZ : public hh::Component, public AdsMenu {
+public:
+    // The controller of the loaded menu scene; reads empty once that scene is gone.
+    static hh::Ref<MainMenuKVZ> Instance;
+
+    hh::Ease EaseInwards = hh::Ease::OutCubic;
+    hh::Ease EaseOutwards = hh::Ease::InCubic;
+    float InTime = 1.0f; // seconds of each slide
+    hh::Ref<hh::GameObject> LoadingPanelKVZ;
+    hh::Ref<hh::GameObject> MainMenuPanelKVZ;
+    hh::Ref<hh::GameObject> TractorSelectionPanelKVZ;
+    hh::Ref<hh::GameObject> TrailerSelectionPanelKVZ;
+    hh::Ref<hh::GameObject> ModeSelectionPanelKVZ;
+    hh::Ref<hh::GameObject> HillLevelsPanelKVZ;
+    hh::Ref<hh::GameObject> OffroadLevelsPanelKVZ;
+    hh::Ref<hh::GameObject> CityLevelsPanelKVZ;
+    hh::Ref<hh::GameObject> BumpyLevelsPanelKVZ;
+    hh::Ref<hh::GameObject> ParkingLevelsPanelKVZ;
+    hh::Ref<hh::GameObject> SettingsPanelKVZ;
+    hh::Ref<hh::GameObject> NotificationsPanelKVZ;
+    // The cross-promotion pop-up's component (a PopUpAdView); skipped while missing.
+    hh::Ref<hh::Component> cppopUpAd;
+    hh::Ref<hh::GameObject> PlayButtonOnTractorSelectionKVZ;
+    hh::Ref<hh::GameObject> BuyButtonOnTractorSelectionKVZ;
+    hh::Ref<hh::GameObject> NoAdAvailableMsgKVZ;
+    hh::Ref<hh::GameObject> NoCashMsgKVZ;
+    hh::Ref<hh::GameObject> EarnedCashMsgKVZ;
+    hh::Ref<hh::GameObject> NewTractorUnlockMsgKVZ;
+    hh::Ref<hh::Text> TractorPriceTextKVZ;
+    hh::Ref<hh::GameObject> PlayButtonOnTrailerSelectionKVZ;
+    hh::Ref<hh::GameObject> BuyButtonOnTrailerSelectionKVZ;
+    hh::Ref<hh::GameObject> NewTrailerUnlockMsgKVZ;
+    hh::Ref<hh::Text> TrailerPriceTextKVZ;
+    hh::AudioMixer AudioManagerKVZ;
+    hh::Ref<hh::Slider> SfxSliderKVZ;
+    hh::Ref<hh::Slider> CameraFarSliderKVZ;
+    hh::Ref<hh::Button> FastKVZ;
+    hh::Ref<hh::Button> GoodKVZ;
+    hh::Ref<hh::Button> BeautifulKVZ;
+    hh::Ref<hh::Text> CameraFarTextKVZ;
+    hh::Ref<hh::Text> TotalCashKVZ;
+    hh::Ref<hh::GameObject> WatchAdButtonKVZ;
+    hh::Ref<hh::GameObject> GdprPanelKVZ;
+    hh::Ref<hh::GameObject> AnimatedCameraKVZ;
+    hh::Ref<hh::GameObject> RotatingCameraKVZ;
+    hh::Ref<hh::Image> PowerFillBarKVZ;
+    hh::Ref<hh::Image> BrakesFillBarKVZ;
+    hh::Ref<hh::Image> SuspensionFillBarKVZ;
+    hh::Ref<hh::Image> TorqueFillBarKVZ;
+    // The stand's models in catalog order (not the game manager's catalog lists).
+    std::vector<hh::Ref<hh::GameObject>> TractorsList;
+    std::vector<hh::Ref<hh::GameObject>> TrailersList;
+    // Level buttons in level order; each has a child "Glow".
+    std::vector<hh::Ref<hh::GameObject>> HillLevelsKVZ;
+    std::vector<hh::Ref<hh::GameObject>> OffroadLevelsKVZ;
+    std::vector<hh::Ref<hh::GameObject>> CityLevelsKVZ;
+    std::vector<hh::Ref<hh::GameObject>> BumpyLevelsKVZ;
+    std::vector<hh::Ref<hh::GameObject>> ParkingLevelsKVZ;
+    int SelectedTractorIndex = 0;
+    int SelectedTrailerIndex = 0;
+    int MaxHillLevelUnlockedIndex = 0;
+    int MaxOffroadLevelUnlockedIndex = 0;
+    int MaxCityLevelUnlockedIndex = 0;
+    int MaxBumpyLevelUnlockedIndex = 0;
+    int MaxParkingLevelUnlockedIndex = 0;
+    // The cross-promotion pop-up has been opened during this menu visit.
+    bool IsPopUpAdShown = false;
+
+    static constexpr float kOnScreenX = 0.0f;
+    static constexpr float kOffScreenX = -4000.0f;
+    static constexpr double kNotificationSeconds = 2.0;
+    static constexpr int kCameraFarDefault = 300;
+    static constexpr int kQualityDefault = 1;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Describe(hh::StateList& out) const override;
+
+    // Shell and navigation.
+    void SetData();
+    void SetViewContents();
+    void AdjustPanel(hh::GameObject* InObj, hh::GameObject* OutObj);
+    void ShowNotificationWithScale(hh::GameObject* msg) override;
+    void ShowNotificationWithScaleAction(hh::GameObject* msg);
+    void HideNotifications();
+    void OnPlayClick();
+    void OnBackClick(int b);
+    void OnExitClick();
+    void OnMoreGamesClick();
+    void RateUs();
+    void OnGdprClick();
+
+    // Showroom.
+    void ShowTruckOnStand();
+    void HideTruckOnStand();
+    void ShowTrailerOnStand();
+    void HideTrailerOnStand();
+    void OnTruckSelectionLeftArrowButtonClicked();
+    void OnTruckSelectionRightArrowButtonClicked();
+    void OnTrailerSelectionLeftArrowButtonClicked();
+    void OnTrailerSelectionRightArrowButtonClicked();
+    void UpdateSelectedTruckIndex(int value);
+    void UpdateSelectedTrailerIndex(int value);
+    void OnBuyTruckButtonClicked();
+    void OnBuyTrailerButtonClicked();
+    void OnTruckSelectionPlayClick();
+    void OnTrailerSelectionPlayClick();
+
+    // Mode and level selection.
+    void OnHillOrOffroadModeClick(int Mode);
+    void CheckLevelsStatus();
+    void GetMaxHillLevelUnlockedIndex();
+    void GetMaxOffroadLevelUnlockedIndex();
+    void GetMaxCityLevelUnlockedIndex();
+    void GetMaxBumpyLevelUnlockedIndex();
+    void GetMaxParkingLevelUnlockedIndex();
+    void OnHillLevelButtonClick(int level);
+    void OnOffroadLevelButtonClick(int level);
+    void OnCityLevelButtonClick(int level);
+    void OnBumpyLevelButtonClick(int level);
+    void OnParkingLevelButtonClick(int level);
+    void OnLevelSelectionPlayButtonClick();
+
+    // Settings and the reward video offer.
+    void SetQuality();
+    void QualitySetting(int quality);
+    void SetSfx();
+    void OnSfxValueChange();
+    void OnCameraFarValueChange();
+    void OnSettingsClick();
+    void OnWatchAdClick();
+
+    // The reward video's two messages.
+    hh::GameObject* NoAdAvailableMsg() const override { return NoAdAvailableMsgKVZ.Get(); }
+    hh::GameObject* EarnedCashMsg() const override { return EarnedCashMsgKVZ.Get(); }
+
+    // The current mode's level panel (first set flag in the order Offroad, Hill, City, Bumpy,
+    // Parking), or null when no mode is set.
+    hh::GameObject* CurrentLevelPanel() const;
+
+private:
+    hh::Routine ShowAd();
+    hh::Routine Loading();
+    void PopUpRule();
+    void ShowCoins();
+    void SetCameras(bool rotating);
+};

@@ -1,0 +1,33 @@
+// The consent buttons and the privacy policy link.
+#include "frontend/PrivacyKVZ.h"
+
+#include "audio/SoundManager.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "frontend/FrontEndLinks.h"
+
+namespace {
+void Click() {
+    if (SoundManager* sound = SoundManager::instance())
+        sound->PlayButtonClickSound();
+}
+} // namespace
+
+void PrivacyKVZ::ClosePrivacyPanel() {
+    if (hh::GameObject* panel = PrivacyAndGdprPanelObj.Get())
+        panel->GetTransform().SetLocalScale(hh::Vec3(0.0f));
+    Click();
+}
+
+void PrivacyKVZ::RelevantOrIrrelevantAds(const std::string& relevantorirrelevant) {
+    Click();
+    // Not saved here: the store persists it by its own rules, and the next ad request reads it.
+    hh::Prefs::SetString(kGdprKey,
+                         relevantorirrelevant == kShowRelevant ? kShowRelevant : kShowIrrelevant);
+    ClosePrivacyPanel();
+}
+
+void PrivacyKVZ::OpenPrivacyPolicy() {
+    hh::Platform::OpenURL(FrontEndLinks::Current().PrivacyPolicyUrl);
+    Click();
+}

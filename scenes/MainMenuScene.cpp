@@ -1,0 +1,558 @@
+// "MainMenuKVZ": the farmyard behind the menu with the showroom stand, its two cameras, and the
+// menu's canvas (sliding pages, pop-ups, messages, the cross-promotion views), every element
+// bound to the menu controller and named after the field that holds it.
+#include "audio/SoundSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/render/RenderSettings.h"
+#include "frontend/ActionManagerKVZ.h"
+#include "frontend/CameraRotationKVZ.h"
+#include "frontend/MainMenuKVZ.h"
+#include "frontend/PrivacyKVZ.h"
+#include "scenes/AdsObjects.h"
+#include "scenes/MenuStyle.h"
+#include "scenes/Scenes.h"
+#include "scenes/VehicleModels.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using namespace menu_style;
+using hh::GameObject;
+using hh::Vec2;
+using hh::Vec3;
+using hh::Vec4;
+
+// Shows the child "Lock" of a button while the button cannot be pressed, so a locked level looks
+// locked whatever made it so.
+class LockedLook : public hh::Component {
+public:
+    void LateUpdate() override {
+        auto* button = Owner().GetComponent<hh::Button>();
+        if (!button)
+            return;
+        for (hh::Transform* child : Owner().GetTransform().Children()) {
+            if (child->Owner().Name == "Lock" &&
+                child->Owner().ActiveSelf() == button->Interactable)
+                child->Owner().SetActive(!button->Interactable);
+        }
+    }
+};
+
+GameObject* Mesh(const char* name, hh::MeshPtr mesh, hh::MaterialPtr material, Vec3 position,
+                 GameObject* parent = nullptr, Vec3 euler = Vec3(0.0f)) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->GetTransform().SetLocalPosition(position);
+    o->GetTransform().SetLocalEulerAngles(euler);
+    o->AddComponent<hh::MeshRenderer>(std::move(mesh), std::move(material));
+    return o;
+}
+
+// ---- The farmyard and the stand ----------------------------------------------------------
+
+void BuildYard() {
+    auto* settings = GameObject::Create("RenderSettings")->AddComponent<hh::RenderSettings>();
+    settings->Skybox = hh::SkyMaterial::Day();
+    settings->FogStart = 80.0f;
+    settings->FogEnd = 380.0f;
+
+    GameObject* sun = GameObject::Create("DirectionalLight");
+    sun->GetTransform().SetEulerAngles({45.0f, -40.0f, 0.0f});
+    auto* light = sun->AddComponent<hh::Light>();
+    light->Intensity = 1.1f;
+    light->Shadows = hh::LightShadows::Soft;
+
+    auto grass = hh::Material::Make("Grass", Vec4(1.0f), hh::ProceduralTextures::Grass());
+    grass->Tiling = Vec2(60.0f);
+    Mesh("Ground", hh::Mesh::Plane(Vec2(600.0f)), grass, Vec3(0.0f));
+    auto concrete = hh::Material::Make("Concrete", Vec4(1.0f), hh::ProceduralTextures::Concrete());
+    concrete->Tiling = Vec2(6.0f);
+    Mesh("Yard", hh::Mesh::Box({40.0f, 0.1f, 40.0f}), concrete, {0.0f, 0.05f, 0.0f});
+
+    auto wood = hh::Material::Make("BarnWood", Vec4(0.78f, 0.30f, 0.22f, 1.0f),
+                                   hh::ProceduralTextures::Wood());
+    wood->Tiling = Vec2(3.0f, 2.0f);
+    auto roof = hh::Material::Make("BarnRoof", Vec4(0.35f, 0.36f, 0.40f, 1.0f));
+    GameObject* barn = GameObject::Create("Barn");
+    barn->GetTransform().SetPosition({-30.0f, 0.0f, -36.0f});
+    barn->GetTransform().SetEulerAngles({0.0f, 25.0f, 0.0f});
+    Mesh("Walls", hh::Mesh::Box({10.0f, 6.0f, 14.0f}), wood, {0.0f, 3.0f, 0.0f}, barn);
+    Mesh("RoofL", hh::Mesh::Box({6.2f, 0.25f, 14.6f}), roof, {-2.4f, 7.2f, 0.0f}, barn,
+         {0.0f, 0.0f, 38.0f});
+    Mesh("RoofR", hh::Mesh::Box({6.2f, 0.25f, 14.6f}), roof, {2.4f, 7.2f, 0.0f}, barn,
+         {0.0f, 0.0f, -38.0f});
+
+    auto silo = hh::Material::Make("Silo", Vec4(0.80f, 0.82f, 0.85f, 1.0f));
+    silo->Smoothness = 0.8f;
+    Mesh("Silo", hh::Mesh::Cylinder(3.0f, 14.0f, 28), silo, {-46.0f, 7.0f, -18.0f});
+    Mesh("SiloTop", hh::Mesh::Cone(3.2f, 2.5f, 28), roof, {-46.0f, 14.0f, -18.0f});
+
+    auto hay =
+        hh::Material::Make("Hay", Vec4(0.88f, 0.74f, 0.40f, 1.0f), hh::ProceduralTextures::Sand());
+    for (int i = 0; i < 5; ++i)
+        Mesh("HayBale", hh::Mesh::Cylinder(0.8f, 1.4f, 24), hay,
+             {9.0f + (i % 3) * 1.7f, 0.9f + (i / 3) * 1.5f, -12.0f}, nullptr, {0.0f, 0.0f, 90.0f});
+
+    auto fence = hh::Material::Make("Fence", Vec4(0.55f, 0.38f, 0.22f, 1.0f));
+    for (int i = 0; i < 16; ++i) {
+        const float x = -30.0f + i * 4.0f;
+        Mesh("FencePost", hh::Mesh::Box({0.2f, 1.4f, 0.2f}), fence, {x, 0.7f, 20.0f});
+        Mesh("FenceRail", hh::Mesh::Box({4.0f, 0.15f, 0.1f}), fence, {x + 2.0f, 1.1f, 20.0f});
+    }
+
+    auto bark = hh::Material::Make("Bark", Vec4(1.0f), hh::ProceduralTextures::Bark());
+    auto leaves = hh::Material::Make("Leaves", Vec4(1.0f), hh::ProceduralTextures::Leaves());
+    for (int i = 0; i < 30; ++i) {
+        const float a = i * 2.39996f;
+        const float r = 34.0f + std::fmod(i * 9.7f, 40.0f);
+        GameObject* tree = GameObject::Create("Tree");
+        tree->GetTransform().SetPosition({std::sin(a) * r, 0.0f, std::cos(a) * r});
+        tree->GetTransform().SetLocalScale(Vec3(1.0f + std::fmod(i * 0.37f, 0.7f)));
+        Mesh("Trunk", hh::Mesh::Cylinder(0.3f, 2.4f, 10), bark, {0.0f, 1.2f, 0.0f}, tree);
+        Mesh("Crown", hh::Mesh::Cone(2.0f, 5.0f, 14), leaves, {0.0f, 1.8f, 0.0f}, tree);
+    }
+}
+
+struct Stand {
+    GameObject* Pivot = nullptr; // what the orbit camera circles and looks at
+    std::vector<hh::Ref<GameObject>> Tractors;
+    std::vector<hh::Ref<GameObject>> Trailers;
+};
+
+Stand BuildStand() {
+    Stand stand;
+    auto metal = hh::Material::Make("StandMetal", Vec4(0.30f, 0.32f, 0.36f, 1.0f));
+    metal->Smoothness = 0.8f;
+    auto ring = hh::Material::Make("StandRing", Vec4(1.0f, 0.78f, 0.2f, 1.0f));
+    GameObject* root =
+        Mesh("ShowroomStand", hh::Mesh::Cylinder(4.2f, 0.4f, 48), metal, {0.0f, 0.2f, 0.0f});
+    Mesh("StandRing", hh::Mesh::Cylinder(4.35f, 0.3f, 48), ring, {0.0f, -0.06f, 0.0f}, root);
+    GameObject* models = GameObject::Create("StandModels", root);
+    models->GetTransform().SetLocalPosition({0.0f, 0.2f, 0.0f});
+    models->GetTransform().SetLocalEulerAngles({0.0f, 35.0f, 0.0f});
+    for (int i = 0; i < vehicle_models::kTractorCount; ++i)
+        stand.Tractors.emplace_back(vehicle_models::BuildTractorModel(i, models));
+    for (int i = 0; i < vehicle_models::kTrailerCount; ++i)
+        stand.Trailers.emplace_back(vehicle_models::BuildTrailerModel(i, models));
+    // Only the selected model shows; the menu's stand preparation picks it 0.1 s in.
+    for (const auto& m : stand.Tractors)
+        m->SetActive(false);
+    for (const auto& m : stand.Trailers)
+        m->SetActive(false);
+    stand.Pivot = GameObject::Create("StandPivot");
+    stand.Pivot->GetTransform().SetPosition({0.0f, 1.3f, 0.0f});
+    return stand;
+}
+
+// ---- Canvas pieces -----------------------------------------------------------------------
+
+GameObject* Page(const char* name, GameObject* canvas, bool onScreen) {
+    GameObject* page = hh::ui::CreatePanel(name, canvas, Vec4(0.0f));
+    page->GetComponent<hh::Image>()->RaycastTarget = false;
+    if (!onScreen)
+        page->GetTransform().SetLocalPosition({MainMenuKVZ::kOffScreenX, 0.0f, 0.0f});
+    return page;
+}
+
+void Title(GameObject* page, const std::string& text) {
+    Label("Title", page, text, 80.0f, {0.5f, 0.8f}, {1400.0f, 110.0f});
+}
+
+hh::Button* Back(const std::string& name, GameObject* page) {
+    return Button(name, page, "< Back", {0.0f, 1.0f}, {240.0f, 100.0f}, {150.0f, -80.0f}, kGrey);
+}
+
+// Gold frame around a button: the highlight of the preselected level.
+void AddGlow(GameObject* button, Vec2 size) {
+    GameObject* glow = hh::ui::CreateRect("Glow", button, {0.5f, 0.5f}, size + Vec2(24.0f));
+    const float t = 10.0f;
+    const Vec2 s = size + Vec2(24.0f);
+    hh::ui::CreateImage("Top", glow, {0.5f, 1.0f}, {s.x, t}, {0.0f, -t / 2}, kGold);
+    hh::ui::CreateImage("Bottom", glow, {0.5f, 0.0f}, {s.x, t}, {0.0f, t / 2}, kGold);
+    hh::ui::CreateImage("Left", glow, {0.0f, 0.5f}, {t, s.y}, {t / 2, 0.0f}, kGold);
+    hh::ui::CreateImage("Right", glow, {1.0f, 0.5f}, {t, s.y}, {-t / 2, 0.0f}, kGold);
+    for (hh::Transform* c : glow->GetTransform().Children())
+        c->Owner().GetComponent<hh::Image>()->RaycastTarget = false;
+    glow->AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
+    glow->SetActive(false);
+}
+
+// A shade over a locked button, with the word that says why it does nothing.
+void AddLock(GameObject* button, Vec2 size) {
+    hh::Image* shade =
+        hh::ui::CreateImage("Lock", button, {0.5f, 0.5f}, size, {}, Vec4(0.0f, 0.0f, 0.0f, 0.55f));
+    shade->RaycastTarget = false;
+    Label("LockText", &shade->Owner(), "LOCKED", 26.0f, {0.5f, 0.18f}, {size.x, 36.0f}, {},
+          Vec4(1.0f, 0.85f, 0.4f, 1.0f));
+    button->AddComponent<LockedLook>();
+}
+
+// A pop-up's root: full screen, closed (zero scale), with a shade that dims and blocks the page
+// behind it while open.
+GameObject* Modal(const char* name, GameObject* canvas) {
+    GameObject* root = hh::ui::CreateRect(name, canvas, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    root->GetComponent<hh::RectTransform>()->Stretch();
+    hh::ui::CreateImage("Shade", root, {0.5f, 0.5f}, {6000.0f, 4000.0f}, {}, kShade);
+    root->GetTransform().SetLocalScale(Vec3(0.0f));
+    return root;
+}
+
+hh::GameObject* Message(const char* name, GameObject* parent, const std::string& text,
+                        Vec4 accent) {
+    GameObject* box = Box(name, parent, {0.5f, 0.5f}, {980.0f, 200.0f}, {0.0f, 120.0f});
+    box->GetComponent<hh::Image>()->Color = accent;
+    Label("Text", box, text, 56.0f, {0.5f, 0.5f}, {920.0f, 180.0f});
+    box->GetTransform().SetLocalScale(Vec3(0.0f));
+    return box;
+}
+
+// ---- The menu ----------------------------------------------------------------------------
+
+void StatRow(GameObject* box, int row, const char* label, const char* field,
+             hh::Ref<hh::Image>& out) {
+    const float y = 120.0f - row * 80.0f;
+    Label(std::string(label) + "Label", box, label, 34.0f, {0.5f, 0.5f}, {360.0f, 44.0f},
+          {0.0f, y + 14.0f})
+        ->Alignment = hh::TextAnchor::MiddleLeft;
+    hh::ui::CreateImage(std::string(label) + "BarBack", box, {0.5f, 0.5f}, {360.0f, 22.0f},
+                        {0.0f, y - 20.0f}, Vec4(0.35f, 0.36f, 0.38f, 1.0f));
+    hh::Image* fill =
+        hh::ui::CreateImage(field, box, {0.5f, 0.5f}, {360.0f, 22.0f}, {0.0f, y - 20.0f}, kGreen);
+    fill->Type = hh::ImageType::Filled;
+    fill->RaycastTarget = false;
+    out = fill;
+}
+
+// The buy button: "UNLOCK" over the price, and a "LOCKED" badge over the model while shown.
+hh::Button* BuyButton(const char* name, GameObject* page, const char* priceField,
+                      hh::Ref<hh::Text>& price) {
+    hh::Button* buy =
+        Button(name, page, "", {0.5f, 0.0f}, {520.0f, 150.0f}, {0.0f, 130.0f}, kOrange);
+    Label("BuyCaption", &buy->Owner(), "UNLOCK", 46.0f, {0.5f, 0.72f}, {500.0f, 60.0f});
+    hh::Text* priceText =
+        Label(priceField, &buy->Owner(), "0", 44.0f, {0.5f, 0.3f}, {500.0f, 56.0f}, {}, kGold);
+    price = priceText;
+    Label("CoinsWord", &buy->Owner(), "coins", 30.0f, {0.5f, 0.3f}, {200.0f, 50.0f},
+          {170.0f, 0.0f});
+    GameObject* badge = Box("LockedBadge", &buy->Owner(), {0.5f, 1.0f}, {420.0f, 90.0f},
+                            {0.0f, 620.0f}, Vec4(0.55f, 0.08f, 0.06f, 0.9f));
+    badge->GetComponent<hh::Image>()->RaycastTarget = false;
+    Label("LockedText", badge, "LOCKED", 52.0f, {0.5f, 0.5f}, {400.0f, 80.0f});
+    return buy;
+}
+
+void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotatingCamera) {
+    auto* menu = GameObject::Create("MainMenuKVZ")->AddComponent<MainMenuKVZ>();
+    menu->EaseInwards = hh::Ease::OutBack;
+    menu->EaseOutwards = hh::Ease::InBack;
+    menu->AnimatedCameraKVZ = animatedCamera;
+    menu->RotatingCameraKVZ = rotatingCamera;
+    menu->TractorsList = stand.Tractors;
+    menu->TrailersList = stand.Trailers;
+    menu->AudioManagerKVZ = ConfigureGameMixer();
+
+    GameObject* canvas = hh::ui::CreateCanvas("Canvas");
+
+    // Main page.
+    GameObject* main = Page("MainMenuPanelKVZ", canvas, true);
+    menu->MainMenuPanelKVZ = main;
+    hh::Text* title =
+        Label("GameTitle", main, "HitchHaul", 150.0f, {0.5f, 0.78f}, {1400.0f, 190.0f}, {}, kGold);
+    title->OutlineWidth = 5.0f;
+    Label("GameSubtitle", main, "Tractor & Trailer Driving", 52.0f, {0.5f, 0.66f},
+          {1400.0f, 70.0f});
+    hh::Button* play =
+        Button("PlayButton", main, "PLAY", {0.5f, 0.32f}, {460.0f, 160.0f}, {}, kGreen);
+    play->OnClick.AddListener([menu] { menu->OnPlayClick(); });
+    play->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
+    struct Small {
+        const char* Name;
+        const char* Caption;
+        void (MainMenuKVZ::*Call)();
+    };
+    const Small smalls[] = {{"MoreGamesButton", "More Games", &MainMenuKVZ::OnMoreGamesClick},
+                            {"RateUsButton", "Rate Us", &MainMenuKVZ::RateUs},
+                            {"PrivacyButton", "Privacy", &MainMenuKVZ::OnGdprClick},
+                            {"ExitButton", "Exit", &MainMenuKVZ::OnExitClick}};
+    for (int i = 0; i < 4; ++i) {
+        hh::Button* b =
+            Button(smalls[i].Name, main, smalls[i].Caption, {0.5f, 0.0f}, {300.0f, 100.0f},
+                   {-495.0f + i * 330.0f, 90.0f}, i == 3 ? kRed : kBlue);
+        b->OnClick.AddListener([menu, call = smalls[i].Call] { (menu->*call)(); });
+    }
+    hh::Button* icon =
+        hh::ui::CreateButton("CPIconAd", main, "", {0.0f, 0.5f}, {200.0f, 200.0f}, {170.0f, 0.0f});
+    icon->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE;
+    if (const auto& iconView = AdsObjectBuilders::Current().IconView) {
+        iconView(icon->Owner());
+    } else {
+        // Without a feed the icon has nothing to show: hidden, as when its content never comes.
+        icon->Owner().GetComponent<hh::Image>()->SetEnabled(false);
+        icon->Interactable = false;
+    }
+
+    // Showroom pages.
+    GameObject* tractors = Page("TractorSelectionPanelKVZ", canvas, false);
+    menu->TractorSelectionPanelKVZ = tractors;
+    Title(tractors, "Choose your tractor");
+    Back("TractorBackButton", tractors)->OnClick.AddListener([menu] { menu->OnBackClick(1); });
+    GameObject* stats = Box("StatsBox", tractors, {0.0f, 0.5f}, {440.0f, 380.0f}, {290.0f, 0.0f});
+    StatRow(stats, 0, "Power", "PowerFillBarKVZ", menu->PowerFillBarKVZ);
+    StatRow(stats, 1, "Suspension", "SuspensionFillBarKVZ", menu->SuspensionFillBarKVZ);
+    StatRow(stats, 2, "Brakes", "BrakesFillBarKVZ", menu->BrakesFillBarKVZ);
+    StatRow(stats, 3, "Torque", "TorqueFillBarKVZ", menu->TorqueFillBarKVZ);
+    Button("TractorLeftArrow", tractors, "<", {0.5f, 0.45f}, {130.0f, 160.0f}, {-380.0f, 0.0f},
+           kBlue)
+        ->OnClick.AddListener([menu] { menu->OnTruckSelectionLeftArrowButtonClicked(); });
+    Button("TractorRightArrow", tractors, ">", {0.5f, 0.45f}, {130.0f, 160.0f}, {380.0f, 0.0f},
+           kBlue)
+        ->OnClick.AddListener([menu] { menu->OnTruckSelectionRightArrowButtonClicked(); });
+    hh::Button* tractorPlay = Button("PlayButtonOnTractorSelectionKVZ", tractors, "NEXT",
+                                     {0.5f, 0.0f}, {460.0f, 140.0f}, {0.0f, 130.0f}, kGreen);
+    tractorPlay->OnClick.AddListener([menu] { menu->OnTruckSelectionPlayClick(); });
+    menu->PlayButtonOnTractorSelectionKVZ = &tractorPlay->Owner();
+    hh::Button* tractorBuy = BuyButton("BuyButtonOnTractorSelectionKVZ", tractors,
+                                       "TractorPriceTextKVZ", menu->TractorPriceTextKVZ);
+    tractorBuy->OnClick.AddListener([menu] { menu->OnBuyTruckButtonClicked(); });
+    menu->BuyButtonOnTractorSelectionKVZ = &tractorBuy->Owner();
+    tractorBuy->Owner().SetActive(false);
+
+    GameObject* trailers = Page("TrailerSelectionPanelKVZ", canvas, false);
+    menu->TrailerSelectionPanelKVZ = trailers;
+    Title(trailers, "Choose your trailer");
+    Back("TrailerBackButton", trailers)->OnClick.AddListener([menu] { menu->OnBackClick(4); });
+    Button("TrailerLeftArrow", trailers, "<", {0.5f, 0.45f}, {130.0f, 160.0f}, {-380.0f, 0.0f},
+           kBlue)
+        ->OnClick.AddListener([menu] { menu->OnTrailerSelectionLeftArrowButtonClicked(); });
+    Button("TrailerRightArrow", trailers, ">", {0.5f, 0.45f}, {130.0f, 160.0f}, {380.0f, 0.0f},
+           kBlue)
+        ->OnClick.AddListener([menu] { menu->OnTrailerSelectionRightArrowButtonClicked(); });
+    hh::Button* trailerPlay = Button("PlayButtonOnTrailerSelectionKVZ", trailers, "NEXT",
+                                     {0.5f, 0.0f}, {460.0f, 140.0f}, {0.0f, 130.0f}, kGreen);
+    trailerPlay->OnClick.AddListener([menu] { menu->OnTrailerSelectionPlayClick(); });
+    menu->PlayButtonOnTrailerSelectionKVZ = &trailerPlay->Owner();
+    hh::Button* trailerBuy = BuyButton("BuyButtonOnTrailerSelectionKVZ", trailers,
+                                       "TrailerPriceTextKVZ", menu->TrailerPriceTextKVZ);
+    trailerBuy->OnClick.AddListener([menu] { menu->OnBuyTrailerButtonClicked(); });
+    menu->BuyButtonOnTrailerSelectionKVZ = &trailerBuy->Owner();
+    trailerBuy->Owner().SetActive(false);
+
+    // Mode page.
+    GameObject* modes = Page("ModeSelectionPanelKVZ", canvas, false);
+    menu->ModeSelectionPanelKVZ = modes;
+    Title(modes, "Choose a mode");
+    Back("ModeBackButton", modes)->OnClick.AddListener([menu] { menu->OnBackClick(5); });
+    struct ModeInfo {
+        const char* Name; // also the prefix of its objects
+        const char* Caption;
+        Vec4 Color;
+        hh::Ref<GameObject> MainMenuKVZ::*Panel;
+        std::vector<hh::Ref<GameObject>> MainMenuKVZ::*Buttons;
+        void (MainMenuKVZ::*LevelClick)(int);
+    };
+    const ModeInfo modeInfo[] = {
+        {"Hill", "Hill", Vec4(0.25f, 0.60f, 0.25f, 1.0f), &MainMenuKVZ::HillLevelsPanelKVZ,
+         &MainMenuKVZ::HillLevelsKVZ, &MainMenuKVZ::OnHillLevelButtonClick},
+        {"Offroad", "Offroad", Vec4(0.60f, 0.40f, 0.20f, 1.0f), &MainMenuKVZ::OffroadLevelsPanelKVZ,
+         &MainMenuKVZ::OffroadLevelsKVZ, &MainMenuKVZ::OnOffroadLevelButtonClick},
+        {"City", "City", Vec4(0.25f, 0.40f, 0.70f, 1.0f), &MainMenuKVZ::CityLevelsPanelKVZ,
+         &MainMenuKVZ::CityLevelsKVZ, &MainMenuKVZ::OnCityLevelButtonClick},
+        {"Bumpy", "Bumpy", Vec4(0.70f, 0.30f, 0.25f, 1.0f), &MainMenuKVZ::BumpyLevelsPanelKVZ,
+         &MainMenuKVZ::BumpyLevelsKVZ, &MainMenuKVZ::OnBumpyLevelButtonClick},
+        {"Parking", "Parking", Vec4(0.45f, 0.30f, 0.65f, 1.0f), &MainMenuKVZ::ParkingLevelsPanelKVZ,
+         &MainMenuKVZ::ParkingLevelsKVZ, &MainMenuKVZ::OnParkingLevelButtonClick},
+    };
+    for (int m = 0; m < 5; ++m) {
+        const ModeInfo& info = modeInfo[m];
+        hh::Button* modeButton =
+            Button(std::string(info.Name) + "ModeButton", modes, info.Caption, {0.5f, 0.48f},
+                   {310.0f, 380.0f}, {-680.0f + m * 340.0f, 0.0f}, info.Color);
+        modeButton->OnClick.AddListener(
+            [menu, mode = m + 1] { menu->OnHillOrOffroadModeClick(mode); });
+        Label("Levels", &modeButton->Owner(), "15 levels", 30.0f, {0.5f, 0.15f}, {300.0f, 40.0f});
+    }
+
+    // Level pages: fifteen buttons in three rows of five, level 1 at the top left.
+    const Vec2 levelSize(200.0f, 160.0f);
+    for (int m = 0; m < 5; ++m) {
+        const ModeInfo& info = modeInfo[m];
+        GameObject* page = Page((std::string(info.Name) + "LevelsPanelKVZ").c_str(), canvas, false);
+        menu->*info.Panel = page;
+        Title(page, std::string(info.Caption) + ": choose a level");
+        Back(std::string(info.Name) + "LevelsBackButton", page)->OnClick.AddListener([menu] {
+            menu->OnBackClick(6);
+        });
+        auto& buttons = menu->*info.Buttons;
+        for (int i = 0; i < 15; ++i) {
+            const int level = i + 1;
+            const Vec2 at(-520.0f + (i % 5) * 260.0f, 200.0f - (i / 5) * 210.0f);
+            hh::Button* b = Button(std::string(info.Name) + "Level" + std::to_string(level), page,
+                                   std::to_string(level), {0.5f, 0.5f}, levelSize, at, info.Color);
+            b->Interactable = level == 1; // the menu enables unlocked levels as it opens a page
+            b->OnClick.AddListener([menu, call = info.LevelClick, level] { (menu->*call)(level); });
+            AddGlow(&b->Owner(), levelSize);
+            AddLock(&b->Owner(), levelSize);
+            buttons.emplace_back(&b->Owner());
+        }
+        Button(std::string(info.Name) + "PlayButton", page, "PLAY", {0.5f, 0.0f}, {420.0f, 130.0f},
+               {0.0f, 110.0f}, kGreen)
+            ->OnClick.AddListener([menu] { menu->OnLevelSelectionPlayButtonClick(); });
+    }
+
+    // Loading page, shown over the level page while an advert may appear.
+    GameObject* loading = Page("LoadingPanelKVZ", canvas, false);
+    loading->GetComponent<hh::Image>()->Color = Vec4(0.05f, 0.08f, 0.05f, 0.92f);
+    loading->GetComponent<hh::Image>()->RaycastTarget = true; // nothing behind it is pressable
+    menu->LoadingPanelKVZ = loading;
+    Label("LoadingText", loading, "Loading...", 80.0f, {0.5f, 0.5f}, {1000.0f, 120.0f});
+    hh::Image* spinner =
+        hh::ui::CreateImage("Spinner", loading, {0.5f, 0.34f}, {90.0f, 90.0f}, {}, kGold);
+    spinner->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE3602D;
+
+    // Top bar over every page: balance, reward video, settings.
+    GameObject* coins = Box("CoinsBox", canvas, {1.0f, 1.0f}, {360.0f, 96.0f}, {-800.0f, -70.0f});
+    hh::ui::CreateImage("CoinIcon", coins, {0.0f, 0.5f}, {56.0f, 56.0f}, {48.0f, 0.0f}, kGold);
+    hh::Text* cash = Label("TotalCashKVZ", coins, "0", 52.0f, {0.5f, 0.5f}, {240.0f, 80.0f},
+                           {30.0f, 0.0f}, kGold);
+    cash->Alignment = hh::TextAnchor::MiddleRight;
+    menu->TotalCashKVZ = cash;
+    hh::Button* watch = Button("WatchAdButtonKVZ", canvas, "+100 FREE", {1.0f, 1.0f},
+                               {300.0f, 96.0f}, {-430.0f, -70.0f}, kGreen);
+    watch->OnClick.AddListener([menu] { menu->OnWatchAdClick(); });
+    watch->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
+    menu->WatchAdButtonKVZ = &watch->Owner();
+    Button("SettingsButton", canvas, "Settings", {1.0f, 1.0f}, {240.0f, 96.0f}, {-140.0f, -70.0f},
+           kGrey)
+        ->OnClick.AddListener([menu] { menu->OnSettingsClick(); });
+
+    // Settings pop-up.
+    GameObject* settingsRoot = Modal("SettingsPanelKVZ", canvas);
+    menu->SettingsPanelKVZ = settingsRoot;
+    GameObject* settings =
+        Box("SettingsBox", settingsRoot, {0.5f, 0.5f}, {1100.0f, 820.0f}, {}, kPopUp);
+    Label("SettingsTitle", settings, "Settings", 72.0f, {0.5f, 1.0f}, {800.0f, 100.0f},
+          {0.0f, -80.0f});
+    Button("SettingsCloseButton", settings, "X", {1.0f, 1.0f}, {90.0f, 90.0f}, {-60.0f, -60.0f},
+           kRed)
+        ->OnClick.AddListener([menu] { menu->OnBackClick(2); });
+    Label("GraphicsLabel", settings, "Graphics", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
+          {0.0f, -190.0f});
+    const char* qualityNames[] = {"FastKVZ", "GoodKVZ", "BeautifulKVZ"};
+    const char* qualityCaptions[] = {"Fast", "Good", "Beautiful"};
+    hh::Ref<hh::Button>* qualityFields[] = {&menu->FastKVZ, &menu->GoodKVZ, &menu->BeautifulKVZ};
+    for (int q = 0; q < 3; ++q) {
+        hh::Button* b = Button(qualityNames[q], settings, qualityCaptions[q], {0.5f, 1.0f},
+                               {300.0f, 100.0f}, {-320.0f + q * 320.0f, -280.0f}, kWhite);
+        // The level in force cannot be pressed: it shows lit, the others dimmed.
+        b->Colors.Normal = Vec4(0.22f, 0.36f, 0.55f, 1.0f);
+        b->Colors.Pressed = Vec4(0.3f, 0.5f, 0.75f, 1.0f);
+        b->Colors.Disabled = kOrange;
+        b->OnClick.AddListener([menu, q] { menu->QualitySetting(q); });
+        *qualityFields[q] = b;
+    }
+    Label("SfxLabel", settings, "Effects volume", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
+          {0.0f, -400.0f});
+    hh::Slider* sfx = hh::ui::CreateSlider("SfxSliderKVZ", settings, SoundManager::MutedDecibels,
+                                           0.0f, {0.5f, 1.0f}, {800.0f, 50.0f}, {0.0f, -470.0f});
+    sfx->OnValueChanged.AddListener([menu](float) { menu->OnSfxValueChange(); });
+    menu->SfxSliderKVZ = sfx;
+    Label("CameraFarLabel", settings, "View distance", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
+          {0.0f, -570.0f});
+    hh::Slider* far = hh::ui::CreateSlider("CameraFarSliderKVZ", settings, 100.0f, 1000.0f,
+                                           {0.5f, 1.0f}, {700.0f, 50.0f}, {-60.0f, -640.0f});
+    far->OnValueChanged.AddListener([menu](float) { menu->OnCameraFarValueChange(); });
+    menu->CameraFarSliderKVZ = far;
+    menu->CameraFarTextKVZ = Label("CameraFarTextKVZ", settings, "300", 44.0f, {0.5f, 1.0f},
+                                   {200.0f, 60.0f}, {420.0f, -640.0f}, kGold);
+
+    // Privacy and ad consent pop-up.
+    GameObject* gdprRoot = Modal("GdprPanelKVZ", canvas);
+    menu->GdprPanelKVZ = gdprRoot;
+    auto* privacy = gdprRoot->AddComponent<PrivacyKVZ>();
+    privacy->PrivacyAndGdprPanelObj = gdprRoot;
+    GameObject* gdpr = Box("GdprBox", gdprRoot, {0.5f, 0.5f}, {1300.0f, 760.0f}, {}, kPopUp);
+    Label("GdprTitle", gdpr, "Your privacy", 68.0f, {0.5f, 1.0f}, {1000.0f, 90.0f}, {0.0f, -80.0f});
+    hh::Text* body = Label("GdprText", gdpr,
+                           "We show adverts to keep HitchHaul free. May we show adverts that suit "
+                           "your interests? You can change your choice here at any time.",
+                           40.0f, {0.5f, 0.62f}, {1150.0f, 220.0f});
+    body->Bold = false;
+    Button("YesButton", gdpr, "Yes, relevant ads", {0.5f, 0.0f}, {540.0f, 110.0f},
+           {-290.0f, 250.0f}, kGreen)
+        ->OnClick.AddListener(
+            [privacy] { privacy->RelevantOrIrrelevantAds(PrivacyKVZ::kShowRelevant); });
+    Button("NoButton", gdpr, "No, thanks", {0.5f, 0.0f}, {540.0f, 110.0f}, {290.0f, 250.0f}, kGrey)
+        ->OnClick.AddListener(
+            [privacy] { privacy->RelevantOrIrrelevantAds(PrivacyKVZ::kShowIrrelevant); });
+    Button("PrivacyPolicyButton", gdpr, "Privacy policy", {0.5f, 0.0f}, {460.0f, 90.0f},
+           {0.0f, 100.0f}, kBlue)
+        ->OnClick.AddListener([privacy] { privacy->OpenPrivacyPolicy(); });
+    Button("GdprCloseButton", gdpr, "X", {1.0f, 1.0f}, {90.0f, 90.0f}, {-60.0f, -60.0f}, kRed)
+        ->OnClick.AddListener([privacy] { privacy->ClosePrivacyPanel(); });
+
+    // Messages.
+    GameObject* notes =
+        hh::ui::CreateRect("NotificationsPanelKVZ", canvas, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    notes->GetTransform().SetLocalScale(Vec3(0.0f));
+    menu->NotificationsPanelKVZ = notes;
+    menu->NoAdAvailableMsgKVZ =
+        Message("NoAdAvailableMsgKVZ", notes, "No video right now. Try again later.", kGrey);
+    menu->NoCashMsgKVZ = Message("NoCashMsgKVZ", notes, "Not enough coins!", kRed);
+    menu->EarnedCashMsgKVZ = Message("EarnedCashMsgKVZ", notes, "+100 coins!", kGreen);
+    menu->NewTractorUnlockMsgKVZ =
+        Message("NewTractorUnlockMsgKVZ", notes, "New tractor unlocked!", kGreen);
+    menu->NewTrailerUnlockMsgKVZ =
+        Message("NewTrailerUnlockMsgKVZ", notes, "New trailer unlocked!", kGreen);
+
+    // Cross-promotion pop-up: its elements here, its behaviour from the ads module.
+    GameObject* popUp = hh::ui::CreateRect("CPPopUpAd", canvas, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    popUp->GetComponent<hh::RectTransform>()->Stretch();
+    hh::Image* bg = hh::ui::CreateImage("BgImage", popUp, {0.5f, 0.5f}, {4000.0f, 3000.0f}, {},
+                                        Vec4(0.0f, 0.0f, 0.0f, 0.8f));
+    bg->SetEnabled(false);
+    GameObject* holder = hh::ui::CreateRect("AdHolder", popUp, {0.5f, 0.5f}, {1200.0f, 800.0f});
+    hh::ui::CreateButton("AdImage", holder, "", {0.5f, 0.5f}, {1200.0f, 700.0f});
+    Button("CloseIcon", holder, "X", {1.0f, 1.0f}, {100.0f, 100.0f}, {0.0f, 0.0f}, kRed);
+    Label("CountDownText", holder, "3", 60.0f, {1.0f, 1.0f}, {100.0f, 100.0f}, {0.0f, 0.0f});
+    holder->SetActive(false);
+    if (const auto& popUpView = AdsObjectBuilders::Current().PopUpView)
+        menu->cppopUpAd = popUpView(*popUp);
+}
+
+void BuildMainMenuScene() {
+    BuildYard();
+    Stand stand = BuildStand();
+
+    // Behind the main, mode and level pages: a slow sweep over the farmyard.
+    GameObject* animated = GameObject::Create("AnimatedCameraKVZ");
+    animated->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    animated->AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE360;
+    GameObject* sweep = GameObject::Create("AnimatedCamera", animated);
+    sweep->GetTransform().SetLocalPosition({0.0f, 9.0f, -26.0f});
+    sweep->GetTransform().LookAt(Vec3(0.0f, 2.0f, 0.0f));
+    auto* sweepCamera = sweep->AddComponent<hh::Camera>();
+    sweepCamera->FieldOfView = 55.0f;
+    sweepCamera->FarClip = 500.0f;
+
+    // Behind the showroom pages: the orbit around the stand.
+    GameObject* rotating = GameObject::Create("RotatingCameraKVZ");
+    rotating->GetTransform().SetPosition({6.2f, 3.0f, 6.2f});
+    rotating->GetTransform().LookAt(stand.Pivot->GetTransform().Position());
+    auto* orbitCamera = rotating->AddComponent<hh::Camera>();
+    orbitCamera->FieldOfView = CameraRotationKVZ::kZoomedOut;
+    orbitCamera->FarClip = 500.0f;
+    orbitCamera->Depth = 1;
+    rotating->AddComponent<CameraRotationKVZ>()->vehicleRoot = stand.Pivot;
+    rotating->SetActive(false);
+
+    BuildMenu(stand, animated, rotating);
+}
+
+SceneRegistration registration("MainMenuKVZ", BuildMainMenuScene);
+
+} // namespace

@@ -1,0 +1,39 @@
+// The looks of the six tractors and three trailers, built from meshes in code: the driving
+// scene puts them over its physics rigs and the showroom's stand shows the very same models.
+// Visual only (no bodies or colliders); +Z is forward.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+#include <array>
+
+namespace vehicle_models {
+
+constexpr int kTractorCount = 6;
+constexpr int kTrailerCount = 3;
+
+// Trailer looks and weights; the physics rig (bed, drawbar, axle) is the same for all three.
+struct TrailerLook {
+    const char* Name;
+    hh::Vec4 Paint;
+    float SideHeight; // 0: a flatbed
+    float MassKg;
+};
+const std::array<TrailerLook, kTrailerCount>& TrailerLooks();
+
+// The "Looks" object of tractor or trailer `index` (catalog order) under `parent`, placed about
+// the rig's origin (the driving scene's body centre); null for an index outside the catalog.
+hh::GameObject* BuildTractorLooks(int index, hh::GameObject* parent);
+hh::GameObject* BuildTrailerLooks(int index, hh::GameObject* parent);
+
+// How far below the rig's origin the wheels touch the ground.
+constexpr float kTractorGroundDepth = 0.95f;
+constexpr float kTrailerGroundDepth = 0.88f;
+
+// A stand-alone model named "Tractor<index+1>" / "Trailer<index+1>" under `parent`, standing on
+// its wheels at the parent's origin: the showroom's models.
+hh::GameObject* BuildTractorModel(int index, hh::GameObject* parent = nullptr);
+hh::GameObject* BuildTrailerModel(int index, hh::GameObject* parent = nullptr);
+
+} // namespace vehicle_models

@@ -1,0 +1,452 @@
+// The main menu on the real builders: its opening, messages, the pop-up rule, the showroom, mode
+// and level selection, settings and the reward video.
+#include "ads/AdsManager.h"
+#include "audio/SoundManager.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/sound/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "frontend/PopUpAdView.h"
+#include "scenes/AdsObjects.h"
+#include "tests/scenes/frontend/MenuFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace hh;
+using hh::test::MenuTest;
+
+namespace {
+
+class MainMenu : public MenuTest {};
+
+TEST_F(MainMenu, OpensOnTheMainPanelWithTheBalanceAndOnlyTheSelectedTractorOnTheStand) {
+    OpenMenu();
+    EXPECT_EQ(TextOf("TotalCashKVZ"), "100");
+    EXPECT_EQ(XOf("MainMenuPanelKVZ"), 0.0f);
+    for (const char* page : {"TractorSelectionPanelKVZ", "ModeSelectionPanelKVZ", "LoadingPanelKVZ",
+                             "HillLevelsPanelKVZ", "ParkingLevelsPanelKVZ"})
+        EXPECT_EQ(XOf(page), MainMenuKVZ::kOffScreenX) << page;
+    EXPECT_TRUE(Active("AnimatedCameraKVZ"));
+    EXPECT_FALSE(Active("RotatingCameraKVZ"));
+    EXPECT_TRUE(Active("Tractor1"));
+    for (const char* model : {"Tractor2", "Tractor6", "Trailer1", "Trailer3"})
+        EXPECT_FALSE(Active(model)) << model;
+    EXPECT_EQ(MainMenuKVZ::Instance.Get(), game.FindComponent<MainMenuKVZ>());
+
+    // A coin change elsewhere reaches the label on the next frame and clears the flag.
+    Manager().UpdateCurrencyStatus(250);
+    game.Step();
+    EXPECT_EQ(TextOf("TotalCashKVZ"), "350");
+    EXPECT_FALSE(Manager().IsCurrencyUpdated);
+}
+
+TEST_F(MainMenu, InstanceReadsEmptyOnceTheMenuIsLeft) {
+    OpenMenu();
+    ASSERT_TRUE(MainMenuKVZ::Instance);
+    game.GetEngine().LoadScene("LoadingKVZ");
+    game.Step();
+    EXPECT_FALSE(MainMenuKVZ::Instance);
+    EXPECT_EQ(AdsManager::Menu(), nullptr);
+}
+
+TEST_F(MainMenu, TwoMessagesShownApartVanishTogetherTwoSecondsAfterTheFirst) {
+    OpenMenu();
+    Menu().ShowNotificationWithScale(&Object("NoCashMsgKVZ"));
+    game.Advance(1.5);
+    Menu().ShowNotificationWithScale(&Object("EarnedCashMsgKVZ"));
+    game.Advance(0.4);
+    EXPECT_EQ(ScaleOf("NotificationsPanelKVZ"), 1.0f);
+    EXPECT_FLOAT_EQ(ScaleOf("NoCashMsgKVZ"), 1.0f);
+    EXPECT_FLOAT_EQ(ScaleOf("EarnedCashMsgKVZ"), 1.0f);
+    game.Advance(0.15); // 2.05 s after the first
+    for (const char* m : {"NotificationsPanelKVZ", "NoCashMsgKVZ", "EarnedCashMsgKVZ"})
+        EXPECT_EQ(ScaleOf(m), 0.0f) << m;
+    game.Advance(2.0); // the second hide changes nothing
+    EXPECT_EQ(ScaleOf("EarnedCashMsgKVZ"), 0.0f);
+}
+
+TEST_F(MainMenu, BackNavigationSlidesThePagesAndSwapsTheCameras) {
+    OpenMenu();
+    Click("PlayButton");
+    game.Advance(1.1);
+    EXPECT_EQ(XOf("TractorSelectionPanelKVZ"), 0.0f);
+    EXPECT_TRUE(Active("RotatingCameraKVZ"));
+    EXPECT_FALSE(Active("AnimatedCameraKVZ"));
+    Click("PlayButtonOnTractorSelectionKVZ");
+    game.Advance(1.1);
+    EXPECT_TRUE(Active("Trailer1"));
+    EXPECT_FALSE(Active("Tractor1"));
+    Click("PlayButtonOnTrailerSelectionKVZ");
+    game.Advance(1.1);
+    EXPECT_EQ(XOf("ModeSelectionPanelKVZ"), 0.0f);
+    EXPECT_TRUE(Active("AnimatedCameraKVZ"));
+    Click("ModeBackButton");
+    game.Advance(1.1);
+    EXPECT_EQ(XOf("TrailerSelectionPanelKVZ"), 0.0f);
+    EXPECT_TRUE(Active("RotatingCameraKVZ"));
+    Click("TrailerBackButton");
+    game.Advance(1.1);
+    EXPECT_TRUE(Active("Tractor1"));
+    EXPECT_FALSE(Active("Trailer1"));
+    Click("TractorBackButton");
+    game.Advance(1.1);
+    EXPECT_EQ(XOf("MainMenuPanelKVZ"), 0.0f);
+    EXPECT_TRUE(Active("AnimatedCameraKVZ"));
+    EXPECT_FALSE(Active("RotatingCameraKVZ"));
+    // Level page back without a mode, and an unknown back value: nothing slides.
+    Menu().OnBackClick(6);
+    Menu().OnBackClick(3);
+    game.Advance(1.1);
+    EXPECT_EQ(XOf("MainMenuPanelKVZ"), 0.0f);
+    EXPECT_EQ(XOf("ModeSelectionPanelKVZ"), MainMenuKVZ::kOffScreenX);
+}
+
+// ---- Pop-up rule -------------------------------------------------------------------------
+
+// A cross-promotion pop-up whose content is ready, counting its openings.
+class ReadyPopUp : public Component, public PopUpAdView {
+public:
+    static inline int Opened = 0;
+    bool IsAdLoaded() const override { return true; }
+    void OpenPopUpAd() override { ++Opened; }
+};
+
+struct PopUpCase {
+    const char* Name;
+    // Mode selections per menu visit, and for each whether the pop-up opens.
+    std::vector<std::vector<bool>> Visits;
+};
+
+class PopUpRule : public MenuTest, public ::testing::WithParamInterface<PopUpCase> {
+protected:
+    PopUpRule() {
+        ReadyPopUp::Opened = 0;
+        AdsObjectBuilders::Current().PopUpView = [](GameObject& o) -> Component* {
+            return o.AddComponent<ReadyPopUp>();
+        };
+    }
+    ~PopUpRule() override { AdsObjectBuilders::Current().PopUpView = nullptr; }
+};
+
+TEST_P(PopUpRule, OpensAtMostOncePerVisitAndThenWaitsThreeSelections) {
+    OpenMenu();
+    bool first = true;
+    for (const auto& visit : GetParam().Visits) {
+        if (!first) {
+            game.GetEngine().LoadScene("MainMenuKVZ");
+            game.Advance(0.2);
+        }
+        first = false;
+        for (bool opens : visit) {
+            const int before = ReadyPopUp::Opened;
+            Menu().OnHillOrOffroadModeClick(1);
+            EXPECT_EQ(ReadyPopUp::Opened - before, opens ? 1 : 0)
+                << "after " << ReadyPopUp::Opened << " openings";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visits, PopUpRule,
+    ::testing::Values(PopUpCase{"FourInOneVisitThenOne", {{true, false, false, false}, {true}}},
+                      PopUpCase{"OnePerVisit", {{true}, {false}, {false}, {true}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Showroom ----------------------------------------------------------------------------
+
+struct BuyCase {
+    int Balance;
+    bool Bought;
+};
+
+class Buying : public MenuTest, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(Buying, Tractor2CostsExactlyItsPrice) {
+    Prefs::SetInt("Curreny", GetParam().Balance);
+    OpenMenu();
+    Click("PlayButton");
+    Click("TractorRightArrow");
+    ASSERT_EQ(Manager().SelectedTractor->Name, "Tractor2");
+    EXPECT_TRUE(Active("Tractor2"));
+    EXPECT_TRUE(Active("BuyButtonOnTractorSelectionKVZ"));
+    EXPECT_FALSE(Active("PlayButtonOnTractorSelectionKVZ"));
+    EXPECT_EQ(TextOf("TractorPriceTextKVZ"), "3000");
+    Click("BuyButtonOnTractorSelectionKVZ");
+    game.Advance(0.3);
+    const bool bought = GetParam().Bought;
+    EXPECT_EQ(Manager().Currency, bought ? 0 : GetParam().Balance);
+    EXPECT_EQ(TextOf("TotalCashKVZ"), std::to_string(Manager().Currency));
+    EXPECT_EQ(Prefs::GetInt("Tractor2IsLocked", 1), bought ? 0 : 1);
+    EXPECT_EQ(Manager().TractorsList[1]->IsLocked, !bought);
+    EXPECT_EQ(Prefs::GetInt("SelectedTruck", -1), bought ? 1 : 0);
+    EXPECT_EQ(Active("PlayButtonOnTractorSelectionKVZ"), bought);
+    EXPECT_EQ(Active("BuyButtonOnTractorSelectionKVZ"), !bought);
+    EXPECT_FLOAT_EQ(ScaleOf("NewTractorUnlockMsgKVZ"), bought ? 1.0f : 0.0f);
+    EXPECT_FLOAT_EQ(ScaleOf("NoCashMsgKVZ"), bought ? 0.0f : 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, Buying,
+                         ::testing::Values(BuyCase{3000, true}, BuyCase{2999, false}));
+
+struct ArrowCase {
+    const char* Arrow;
+    int Presses;
+    const char* Shown; // the model on the stand afterwards
+};
+
+class Arrows : public MenuTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(Arrows, WrapAroundAndNeverStoreALockedItem) {
+    OpenMenu();
+    Click("PlayButton");
+    if (std::string(GetParam().Arrow).rfind("Trailer", 0) == 0)
+        Click("PlayButtonOnTractorSelectionKVZ");
+    for (int i = 0; i < GetParam().Presses; ++i)
+        Click(GetParam().Arrow);
+    const std::string shown = GetParam().Shown;
+    EXPECT_TRUE(Active(shown));
+    int activeModels = 0;
+    for (const char* m : {"Tractor1", "Tractor2", "Tractor3", "Tractor4", "Tractor5", "Tractor6",
+                          "Trailer1", "Trailer2", "Trailer3"})
+        activeModels += Active(m) ? 1 : 0;
+    EXPECT_EQ(activeModels, 1);
+    const bool trailer = shown.rfind("Trailer", 0) == 0;
+    EXPECT_EQ((trailer ? Manager().SelectedTrailer : Manager().SelectedTractor)->Name, shown);
+    // Everything past the first item is locked on a first launch: the selection stays put.
+    EXPECT_EQ(Prefs::GetInt("SelectedTruck", 0), 0);
+    EXPECT_EQ(Prefs::GetInt("SelectedTrailer", 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stand, Arrows,
+                         ::testing::Values(ArrowCase{"TractorLeftArrow", 1, "Tractor6"},
+                                           ArrowCase{"TractorRightArrow", 6, "Tractor1"},
+                                           ArrowCase{"TractorRightArrow", 2, "Tractor3"},
+                                           ArrowCase{"TrailerLeftArrow", 1, "Trailer3"},
+                                           ArrowCase{"TrailerRightArrow", 3, "Trailer1"}));
+
+TEST_F(MainMenu, StatBarsFollowTheTractorAndStayOnTheTrailerPage) {
+    OpenMenu();
+    Click("PlayButton");
+    Click("TractorRightArrow");
+    Click("TractorRightArrow"); // Tractor3
+    const auto fill = [&](const char* bar) {
+        return Object(bar).GetComponent<Image>()->FillAmount();
+    };
+    EXPECT_FLOAT_EQ(fill("PowerFillBarKVZ"), 0.6f);
+    EXPECT_FLOAT_EQ(fill("SuspensionFillBarKVZ"), 0.5f);
+    EXPECT_FLOAT_EQ(fill("BrakesFillBarKVZ"), 0.7f);
+    EXPECT_FLOAT_EQ(fill("TorqueFillBarKVZ"), 0.65f);
+    Click("TractorLeftArrow");
+    Click("TractorLeftArrow"); // back on the owned Tractor1
+    Click("PlayButtonOnTractorSelectionKVZ");
+    Click("TrailerRightArrow");
+    EXPECT_FLOAT_EQ(fill("PowerFillBarKVZ"), 0.4f);
+}
+
+// ---- Modes and levels --------------------------------------------------------------------
+
+TEST_F(MainMenu, TheHighestUnlockedLevelIsHighlightedAndPreselected) {
+    Prefs::SetInt("Level2IsLocked", 0);
+    Prefs::SetInt("Level3IsLocked", 0);
+    OpenMenu();
+    Manager().IsCityMode = true; // left over from an earlier selection
+    Click("PlayButton");
+    Click("PlayButtonOnTractorSelectionKVZ");
+    Click("PlayButtonOnTrailerSelectionKVZ");
+    Click("HillModeButton");
+    game.Advance(1.1);
+    EXPECT_EQ(XOf("HillLevelsPanelKVZ"), 0.0f);
+    EXPECT_TRUE(Manager().IsHillMode);
+    EXPECT_FALSE(Manager().IsCityMode);
+    EXPECT_EQ(Menu().MaxHillLevelUnlockedIndex, 2);
+    ASSERT_TRUE(Manager().SelectedHillLevel);
+    EXPECT_EQ(Manager().SelectedHillLevel->Name, "Level3");
+    for (int level = 1; level <= 15; ++level) {
+        const std::string button = "HillLevel" + std::to_string(level);
+        EXPECT_EQ(Active("Canvas/HillLevelsPanelKVZ/" + button + "/Glow"), level == 3) << button;
+        EXPECT_EQ(Object(button).GetComponent<Button>()->Interactable, level <= 3) << button;
+        EXPECT_EQ(Active("Canvas/HillLevelsPanelKVZ/" + button + "/Lock"), level > 3) << button;
+    }
+    EXPECT_EQ(Menu().MaxOffroadLevelUnlockedIndex, 0);
+    EXPECT_EQ(Manager().SelectedOffroadLevel->Name, "OffLevel1");
+
+    Click("HillLevel1");
+    EXPECT_EQ(Manager().SelectedHillLevel->Name, "Level1");
+    EXPECT_TRUE(Active("Canvas/HillLevelsPanelKVZ/HillLevel1/Glow"));
+    EXPECT_FALSE(Active("Canvas/HillLevelsPanelKVZ/HillLevel3/Glow"));
+    EXPECT_NE(ClickElement(Object("HillLevel4")), ""); // a locked level cannot be pressed
+}
+
+// ---- Settings ----------------------------------------------------------------------------
+
+TEST_F(MainMenu, AnEmptyStoreOpensOnGoodQualityFullEffectsAndAViewOf300) {
+    OpenMenu();
+    EXPECT_FALSE(Object("GoodKVZ").GetComponent<Button>()->Interactable);
+    EXPECT_TRUE(Object("FastKVZ").GetComponent<Button>()->Interactable);
+    EXPECT_EQ(Platform::QualityLevel(), 1);
+    EXPECT_EQ(Object("SfxSliderKVZ").GetComponent<Slider>()->Value(), 0.0f);
+    EXPECT_EQ(Object("CameraFarSliderKVZ").GetComponent<Slider>()->Value(), 300.0f);
+    EXPECT_EQ(TextOf("CameraFarTextKVZ"), "300");
+    // Opening the menu restores the settings without writing them.
+    EXPECT_FALSE(Prefs::HasKey("CameraFar"));
+    EXPECT_FALSE(Prefs::HasKey("Sfx"));
+}
+
+TEST_F(MainMenu, ChosenQualityDrivesTheRendererAndIsRestoredAtTheNextOpening) {
+    OpenMenu();
+    Click("SettingsButton");
+    game.Advance(0.3);
+    EXPECT_FLOAT_EQ(ScaleOf("SettingsPanelKVZ"), 1.0f);
+    Click("FastKVZ");
+    EXPECT_EQ(Platform::QualityLevel(), 0);
+    EXPECT_EQ(RenderQuality::Level(), 0);
+    EXPECT_EQ(Prefs::GetInt("QualitySetting", -1), 0);
+    EXPECT_FALSE(Object("FastKVZ").GetComponent<Button>()->Interactable);
+    EXPECT_TRUE(Object("GoodKVZ").GetComponent<Button>()->Interactable);
+    Click("SettingsCloseButton");
+    EXPECT_EQ(ScaleOf("SettingsPanelKVZ"), 0.0f);
+
+    Platform::SetQualityLevel(2); // something else changed it meanwhile
+    game.GetEngine().LoadScene("MainMenuKVZ");
+    game.Advance(0.2);
+    EXPECT_EQ(Platform::QualityLevel(), 0);
+    EXPECT_EQ(RenderQuality::Level(), 0);
+    EXPECT_FALSE(Object("FastKVZ").GetComponent<Button>()->Interactable);
+    EXPECT_TRUE(Object("GoodKVZ").GetComponent<Button>()->Interactable);
+    EXPECT_TRUE(Object("BeautifulKVZ").GetComponent<Button>()->Interactable);
+}
+
+struct SliderCase {
+    const char* Slider;
+    float Value;
+    const char* Key;
+    int Stored;
+};
+
+class SettingsSliders : public MenuTest, public ::testing::WithParamInterface<SliderCase> {};
+
+TEST_P(SettingsSliders, StoreWholeNumbers) {
+    OpenMenu();
+    const SliderCase& c = GetParam();
+    Object(c.Slider).GetComponent<Slider>()->SetValue(c.Value);
+    EXPECT_EQ(Prefs::GetInt(c.Key, 12345), c.Stored);
+    if (std::string(c.Key) == "Sfx") {
+        float sfx = 0.0f;
+        ASSERT_TRUE(Menu().AudioManagerKVZ.GetFloat("Sfx", sfx));
+        EXPECT_FLOAT_EQ(sfx, c.Value); // the mixer keeps the fraction
+    } else {
+        EXPECT_EQ(TextOf("CameraFarTextKVZ"), FormatNumber(c.Value));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsSliders,
+    ::testing::Values(SliderCase{"SfxSliderKVZ", -10.5f, "Sfx", -10},
+                      SliderCase{"SfxSliderKVZ", -11.5f, "Sfx", -12},
+                      SliderCase{"SfxSliderKVZ", -0.4f, "Sfx", 0},
+                      SliderCase{"CameraFarSliderKVZ", 299.9f, "CameraFar", 299},
+                      SliderCase{"CameraFarSliderKVZ", 312.5f, "CameraFar", 312}));
+
+// ---- Reward video ------------------------------------------------------------------------
+
+TEST_F(MainMenu, TheRewardVideoCreditsExactly100AndSaysSo) {
+    OpenMenu();
+    game.Ads->Rewarded().CompleteLoad();
+    game.Step();
+    Click("WatchAdButtonKVZ");
+    EXPECT_EQ(game.Ads->Rewarded().ShowCount, 1);
+    game.Ads->Rewarded().FireRewarded({"coins", 7.0}); // the SDK's own amount is not used
+    game.Step();
+    game.Step();
+    EXPECT_EQ(Manager().Currency, 200);
+    EXPECT_EQ(Prefs::GetInt("Curreny", 0), 200);
+    EXPECT_EQ(TextOf("TotalCashKVZ"), "200");
+    game.Advance(0.3);
+    EXPECT_FLOAT_EQ(ScaleOf("EarnedCashMsgKVZ"), 1.0f);
+    game.Advance(2.0);
+    EXPECT_EQ(ScaleOf("EarnedCashMsgKVZ"), 0.0f);
+}
+
+TEST_F(MainMenu, NoVideoMeansAMessageAndNoCoins) {
+    OpenMenu();
+    Click("WatchAdButtonKVZ");
+    game.Advance(0.3);
+    EXPECT_FLOAT_EQ(ScaleOf("NoAdAvailableMsgKVZ"), 1.0f);
+    EXPECT_EQ(Manager().Currency, 100);
+}
+
+// ---- Small buttons -----------------------------------------------------------------------
+
+TEST_F(MainMenu, LinksOpenTheConfiguredWebPagesAndExitQuits) {
+    OpenMenu();
+    Platform::ClearOpenedURLs();
+    Click("MoreGamesButton");
+    Click("RateUsButton");
+    Click("PrivacyPolicyButton");
+    const auto& opened = Platform::OpenedURLs();
+    ASSERT_EQ(opened.size(), 3u);
+    for (const auto& url : opened)
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    EXPECT_NE(opened[0], opened[1]);
+    Click("ExitButton");
+    EXPECT_TRUE(Log::Contains("Exit"));
+    EXPECT_TRUE(Platform::QuitRequested());
+}
+
+TEST_F(MainMenu, ConsentButtonsStoreTheChoiceAndCloseThePanel) {
+    OpenMenu();
+    Click("PrivacyButton");
+    game.Advance(0.3);
+    EXPECT_FLOAT_EQ(ScaleOf("GdprPanelKVZ"), 1.0f);
+    Click("NoButton");
+    EXPECT_EQ(Prefs::GetString("Gdpr"), "ShowIrrelevant");
+    EXPECT_EQ(ScaleOf("GdprPanelKVZ"), 0.0f);
+    Click("PrivacyButton");
+    game.Advance(0.3);
+    Click("YesButton");
+    EXPECT_EQ(Prefs::GetString("Gdpr"), "ShowRelevant");
+    EXPECT_EQ(ScaleOf("GdprPanelKVZ"), 0.0f);
+}
+
+// ---- Leaving and coming back -------------------------------------------------------------
+
+TEST_F(MainMenu, LevelPlayLoadsTheDrivingSceneAfterTheInterstitialFlow) {
+    OpenMenu();
+    Menu().OnHillOrOffroadModeClick(2);
+    game.Advance(1.1);
+    const double start = game.GetEngine().RealTime();
+    Click("OffroadPlayButton");
+    game.Advance(1.1);
+    EXPECT_EQ(XOf("LoadingPanelKVZ"), 0.0f);
+    ASSERT_TRUE(ReachScene("GamePlayKVZ", 10.0));
+    // 0.5 s, three checks of an interstitial that never loads, then 2 s.
+    EXPECT_NEAR(game.GetEngine().RealTime() - start, 0.5 + 3.0 + 2.0, 0.2);
+}
+
+TEST_F(MainMenu, NextLevelArrivesOnTheTractorPageAfterTheInterstitial) {
+    OpenMenu();
+    SoundManager* sound = SoundManager::instance();
+    ASSERT_TRUE(sound && sound->backgroundLoop);
+    sound->backgroundLoop->Volume = 0.1f; // as the driving scene leaves it
+    PlayUIKVZ::IsNextLevelButtonClick = true;
+    game.GetEngine().LoadScene("MainMenuKVZ");
+    game.Step();
+    game.Advance(1.1);
+    EXPECT_TRUE(Active("RotatingCameraKVZ"));
+    EXPECT_FALSE(Active("AnimatedCameraKVZ"));
+    EXPECT_EQ(XOf("LoadingPanelKVZ"), 0.0f);
+    ASSERT_TRUE(game.AdvanceUntil([&] { return !PlayUIKVZ::IsNextLevelButtonClick; }, 6.0));
+    game.Advance(1.1);
+    EXPECT_EQ(XOf("TractorSelectionPanelKVZ"), 0.0f);
+    EXPECT_EQ(XOf("LoadingPanelKVZ"), MainMenuKVZ::kOffScreenX);
+    EXPECT_EQ(XOf("MainMenuPanelKVZ"), MainMenuKVZ::kOffScreenX);
+    EXPECT_FLOAT_EQ(sound->backgroundLoop->Volume, 0.6f);
+}
+
+} // namespace
