@@ -394,7 +394,12 @@ void Renderer::Gl::UploadMesh(const MeshPtr& m) {
 TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
     TerrainGpu& t = Terrains[d.get()];
     if (t.Owner.lock() != d) {
-        // A new terrain (or a new one at a dead one's address).
+        // A new terrain, or a new one at a dead one's address: free what the dead one had.
+        if (t.Vao != 0) {
+            glDeleteVertexArrays(1, &t.Vao);
+            const GLuint bufs[3] = {t.Vbo, t.Weights, t.Ibo};
+            glDeleteBuffers(3, bufs);
+        }
         t = TerrainGpu{};
         t.Owner = d;
     }
