@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiScript.h"
 #include "scenes/Scenes.h"
+#include "tools/autopilot/Autopilot.h"
 
 #include <cstdio>
 #include <fstream>
@@ -116,6 +117,14 @@ int main(int argc, char** argv) {
             script = &engine.AddSystem<ScriptRunner>(std::move(*steps), std::move(hooks));
         }
 
+        // The autopilot plays the driving scene once it is loaded (with --level, at once) and
+        // ends the run when the level ends.
+        Autopilot* autopilot = nullptr;
+        if (options->Autopilot) {
+            autopilot = &engine.AddSystem<Autopilot>();
+            autopilot->QuitWhenDone = true;
+        }
+
         const std::string first = !options->Scene.empty() ? options->Scene : "LoadingKVZ";
         if (!engine.HasScene(first)) {
             std::cerr << "hitchhaul: no scene named '" << first << "'\n";
@@ -148,6 +157,11 @@ int main(int argc, char** argv) {
             w.ScreenshotPath = options->ScreenshotPath;
             w.ShouldStop = stop;
             exitCode = RunWindowed(engine, w);
+        }
+        if (autopilot) {
+            std::cout << autopilot->Summary() << "\n";
+            if (autopilot->Report().Outcome != AutopilotOutcome::Completed)
+                exitCode = exitCode ? exitCode : 1;
         }
         if (script && script->Failed()) {
             std::cerr << "hitchhaul: " << script->Error() << "\n";

@@ -15,7 +15,6 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrafficCarPatrol.h"
-#include "scenes/GamePlayScene.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "state/GameManager.h"
 
@@ -299,35 +298,6 @@ Selection CurrentSelection() {
     return s;
 }
 
-const LevelData* LevelContent(LevelMode mode, int number) {
-    // Read once per run: the files do not change while the game runs.
-    static std::map<std::pair<LevelMode, int>, std::optional<LevelData>> cache;
-    auto load = [&](int n) -> const LevelData* {
-        auto key = std::make_pair(mode, n);
-        auto it = cache.find(key);
-        if (it == cache.end()) {
-            LevelLoad result = LoadLevel(mode, n);
-            it = cache.emplace(key, std::move(result.Level)).first;
-        }
-        return it->second ? &*it->second : nullptr;
-    };
-    static std::map<LevelMode, std::vector<int>> builtLevels;
-    if (!builtLevels.count(mode))
-        builtLevels[mode] = AvailableLevels(mode);
-    const std::vector<int>& built = builtLevels[mode];
-    if (std::find(built.begin(), built.end(), number) != built.end()) {
-        if (const LevelData* own = load(number))
-            return own;
-    }
-    if (built.empty())
-        return nullptr;
-    for (size_t i = 0; i < built.size(); ++i) {
-        if (const LevelData* other = load(built[(number - 1 + i) % built.size()]))
-            return other;
-    }
-    return nullptr;
-}
-
 void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ& hud) {
     for (LevelMode mode : kAllLevelModes) {
         const LevelEnvironment& env = SharedEnvironment(EnvironmentFor(mode));
@@ -335,7 +305,7 @@ void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ
         auto markers = MarkerLists(handler, mode);
         for (int n = 1; n <= kLevelsPerMode; ++n) {
             GameObject* root = GameObject::Create(ModePrefix(mode) + std::to_string(n));
-            const LevelData* level = LevelContent(mode, n);
+            const LevelData* level = PlayedLevel(mode, n);
             const LevelData fallback;
             const LevelData& data = level ? *level : fallback;
             markers[0]->push_back(
@@ -357,71 +327,3 @@ void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ
 
 } // namespace gameplay_scene
 
-std::optional<LevelChoice> ParseLevelChoice(std::string_view text) {
-    const size_t colon = text.find(':');
-    if (colon == std::string_view::npos)
-        return std::nullopt;
-    auto mode = LevelModeFromName(text.substr(0, colon));
-    const std::string_view digits = text.substr(colon + 1);
-    if (!mode || digits.empty() || digits.size() > 2)
-        return std::nullopt;
-    int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (n < 1 || n > kLevelsPerMode)
-        return std::nullopt;
-    return LevelChoice{*mode, n};
-}
-
-bool SelectLevelForPlay(const LevelChoice& choice, int tractorIndex, int trailerIndex) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm)
-        return false;
-    const CatalogList<LevelItemKVZ>* list = nullptr;
-    std::shared_ptr<LevelItemKVZ>* selected = nullptr;
-    gm->IsOffroadMode = gm->IsHillMode = gm->IsCityMode = gm->IsBumpyMode = gm->IsParkingMode =
-        false;
-    switch (choice.Mode) {
-    case LevelMode::Hill:
-        gm->IsHillMode = true;
-        list = &gm->HillLevelsList;
-        selected = &gm->SelectedHillLevel;
-        break;
-    case LevelMode::Offroad:
-        gm->IsOffroadMode = true;
-        list = &gm->OffroadLevelsList;
-        selected = &gm->SelectedOffroadLevel;
-        break;
-    case LevelMode::City:
-        gm->IsCityMode = true;
-        list = &gm->CityLevelsList;
-        selected = &gm->SelectedCityLevel;
-        break;
-    case LevelMode::Bumpy:
-        gm->IsBumpyMode = true;
-        list = &gm->BumpyLevelsList;
-        selected = &gm->SelectedBumpyLevel;
-        break;
-    case LevelMode::Parking:
-        gm->IsParkingMode = true;
-        list = &gm->ParkingLevelsList;
-        selected = &gm->SelectedParkingLevel;
-        break;
-    }
-    auto record = list->At(choice.Number - 1);
-    if (!record)
-        return false;
-    *selected = record;
-    if (auto tractor = gm->TractorsList.At(tractorIndex)) {
-        gm->SelectedTractor = tractor;
-        gm->SelectedTractprIndex = tractorIndex;
-    }
-    if (auto trailer = gm->TrailersList.At(trailerIndex)) {
-        gm->SelectedTrailer = trailer;
-        gm->SelectedTrailerIndex = trailerIndex;
-    }
-    return true;
-}

@@ -28,10 +28,6 @@ struct Selection {
 };
 Selection CurrentSelection();
 
-// The data played for level `number` of a mode: its own file or, for a level not built yet, the
-// built level it repeats (5 plays 1, 6 plays 2, ...). Empty when no file of the mode loads.
-const LevelData* LevelContent(LevelMode mode, int number);
-
 // Environments: builds the four roots (inactive) and fills the handler's environment, terrain,
 // road, tree, material and texture fields.
 void BuildEnvironments(LevelHandlerKVZ& handler);

@@ -132,9 +132,9 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     if (auto* body = t->GetComponent<Rigidbody>())
         body->SetMass(look.MassKg);
 
-    // A generous eye, so the probe finds it even with the tractor settled on its springs.
+    // A generous eye, so the probe finds it with the tractor pitched or rolled by the ground.
     if (auto* eye = rig.HitchPoint->GetComponent<BoxCollider>())
-        eye->Size = {0.4f, 0.5f, 0.2f};
+        eye->Size = {0.8f, 0.7f, 0.2f};
 
     GameObject* pick = GameObject::Create("PickPoint", t);
     pick->GetTransform().SetLocalPosition({0, 2.5f, TrailerRig::kHitchZ});

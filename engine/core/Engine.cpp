@@ -251,8 +251,10 @@ void Engine::LoadSceneNow(std::string name) {
 }
 
 void Engine::DoLoadScene(const std::string& name) {
-    for (auto& s : systems_)
-        s->SceneUnloading();
+    // By index: a system may add another while it runs (a button it presses can start the
+    // ads system), which would move the vector under a range-for.
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->SceneUnloading();
     for (GameObject* root : RootObjects()) {
         if (!root->IsPersistent())
             DestroyObjectNow(root);
@@ -302,8 +304,8 @@ void Engine::Step(double dt) {
     realTime_ += dt;
     gameTime_ += delta_;
     input_.BeginFrame();
-    for (auto& s : systems_)
-        s->FrameStart(dt);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->FrameStart(dt);
 
     RunStarts();
 
@@ -316,8 +318,8 @@ void Engine::Step(double dt) {
         ++steps;
         inFixedStep_ = true;
         ForEachLive([](Component* c) { c->FixedUpdate(); });
-        for (auto& s : systems_)
-            s->FixedStep(kFixedStep);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(kFixedStep);
         inFixedStep_ = false;
     }
     // A long frame drops the backlog instead of spiralling.
@@ -338,11 +340,11 @@ void Engine::Step(double dt) {
                 c->TickRoutines();
         }
     }
-    for (auto& s : systems_)
-        s->AfterUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->AfterUpdate();
     ForEachLive([](Component* c) { c->LateUpdate(); });
-    for (auto& s : systems_)
-        s->AfterLateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->AfterLateUpdate();
 
     ProcessDestroyQueue();
     if (!pendingScene_.empty()) {
@@ -351,8 +353,8 @@ void Engine::Step(double dt) {
         DoLoadScene(name);
         ProcessDestroyQueue();
     }
-    for (auto& s : systems_)
-        s->FrameEnd();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->FrameEnd();
     input_.EndFrame();
     inFrame_ = false;
 }

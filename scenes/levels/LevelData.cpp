@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <initializer_list>
 #include <sstream>
 
@@ -293,3 +294,35 @@ std::vector<int> AvailableLevels(LevelMode mode, const std::filesystem::path& ro
     }
     return numbers;
 }
+
+const LevelData* PlayedLevel(LevelMode mode, int number) {
+    if (number < 1 || number > kLevelsPerMode)
+        return nullptr;
+    // Read once per run: the files do not change while the game runs.
+    static std::map<std::pair<LevelMode, int>, std::optional<LevelData>> cache;
+    auto load = [&](int n) -> const LevelData* {
+        auto key = std::make_pair(mode, n);
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            LevelLoad result = LoadLevel(mode, n);
+            it = cache.emplace(key, std::move(result.Level)).first;
+        }
+        return it->second ? &*it->second : nullptr;
+    };
+    static std::map<LevelMode, std::vector<int>> builtLevels;
+    if (!builtLevels.count(mode))
+        builtLevels[mode] = AvailableLevels(mode);
+    const std::vector<int>& built = builtLevels[mode];
+    if (std::find(built.begin(), built.end(), number) != built.end()) {
+        if (const LevelData* own = load(number))
+            return own;
+    }
+    if (built.empty())
+        return nullptr;
+    for (size_t i = 0; i < built.size(); ++i) {
+        if (const LevelData* other = load(built[(number - 1 + i) % built.size()]))
+            return other;
+    }
+    return nullptr;
+}
+

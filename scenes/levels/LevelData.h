@@ -102,3 +102,8 @@ inline hh::Vec3 YawForward(float yawDegrees) {
     const float r = glm::radians(yawDegrees);
     return {std::sin(r), 0.0f, std::cos(r)};
 }
+
+// What level `number` of a mode plays: its own file or, for a level not built yet, the built
+// level it repeats (5 plays 1, 6 plays 2, ...). Files are read once per run. Empty when no file
+// of the mode loads.
+const LevelData* PlayedLevel(LevelMode mode, int number);

@@ -2,6 +2,7 @@
 // the right environment, level root, vehicles at their markers and the one hitch detector of the
 // pair; the level's volumes carry the tags the contact rules look for.
 #include "scenes/GamePlayScene.h"
+#include "app/LevelStart.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
@@ -187,29 +188,34 @@ TEST(GamePlayScene, LevelsNotBuiltYetRepeatABuiltOne) {
         EXPECT_EQ(line.rfind("Error: ", 0), std::string::npos) << line;
 }
 
+// The command line's level choice takes a known mode and a number from 1 to 15, nothing else:
+// it names a level, never a path.
 TEST(LevelChoice, ParsesModeAndNumberOnly) {
     const struct {
         const char* Text;
         bool Valid;
-        LevelMode Mode;
+        const char* Mode;
         int Number;
-    } cases[] = {{"hill:1", true, LevelMode::Hill, 1},
-                 {"City:15", true, LevelMode::City, 15},
-                 {"parking:4", true, LevelMode::Parking, 4},
-                 {"hill:0", false, {}, 0},
-                 {"hill:16", false, {}, 0},
-                 {"hill:", false, {}, 0},
-                 {"hill", false, {}, 0},
-                 {"hill:1x", false, {}, 0},
-                 {"../hill:1", false, {}, 0},
-                 {"hill:-1", false, {}, 0},
-                 {"moon:2", false, {}, 0}};
+    } cases[] = {{"hill:1", true, "hill", 1},
+                 {"city:15", true, "city", 15},
+                 {"parking:4", true, "parking", 4},
+                 {"hill:0", false, "", 0},
+                 {"hill:16", false, "", 0},
+                 {"hill:", false, "", 0},
+                 {"hill", false, "", 0},
+                 {"hill:1x", false, "", 0},
+                 {"../hill:1", false, "", 0},
+                 {"hill:-1", false, "", 0},
+                 {"moon:2", false, "", 0}};
     for (const auto& c : cases) {
-        auto choice = ParseLevelChoice(c.Text);
+        std::string error;
+        auto choice = ParseLevelChoice(c.Text, error);
         ASSERT_EQ(choice.has_value(), c.Valid) << c.Text;
         if (choice) {
             EXPECT_EQ(choice->Mode, c.Mode) << c.Text;
             EXPECT_EQ(choice->Number, c.Number) << c.Text;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.Text;
         }
     }
 }

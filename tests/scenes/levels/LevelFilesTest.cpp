@@ -238,6 +238,16 @@ TEST_P(LevelFileTest, ModeSpecificContent) {
                     FootprintOf({s.Center.x, s.Center.z}, {s.Size.x, s.Size.z}, s.YawDegrees);
                 EXPECT_GE(Distance(f, closed), 2.0f) << "traffic drives through a building";
             }
+            // Traffic crosses the route at junctions but never drives along it.
+            float shared = 0.0f;
+            for (size_t i = 0; i + 1 < route.size(); ++i) {
+                const hh::Vec2 mid = (route[i] + route[i + 1]) * 0.5f;
+                if (Distance(FootprintOf(mid, {0.01f, 0.01f}, 0.0f), closed) < 6.0f)
+                    shared += glm::distance(route[i], route[i + 1]);
+            }
+            EXPECT_LE(shared, 20.0f) << "traffic shares " << shared << " m of the route";
+            EXPECT_GE(Distance(FootprintOf(level.Parking), closed), 6.0f)
+                << "traffic drives through the parking point";
         }
         break;
     }

@@ -1,0 +1,429 @@
+// The autopilot's phases, one small step per frame. It reads the scene (where the driver and the
+// tractor are, which panel shows) as a player sees the screen, and acts only through keys and
+// button clicks.
+#include "tools/autopilot/Autopilot.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiScript.h"
+#include "engine/vehicle/VehicleController.h"
+#include "gameplay/FirstPersonKVZ.h"
+#include "gameplay/GamePlayKVZ.h"
+#include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/PlayUIKVZ.h"
+#include "scenes/levels/LevelGeometry.h"
+#include "state/GameManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+using hh::GameObject;
+using hh::Input;
+using hh::Key;
+
+namespace {
+
+// The tractor rig's rear axle, behind its origin: the point pure pursuit steers.
+constexpr float kRearAxleZ = -0.9f;
+constexpr float kWheelbase = 2.35f;
+
+bool Active(const hh::Ref<hh::GameObject>& o) {
+    return o && o->ActiveInHierarchy();
+}
+
+hh::Vec2 Flat(hh::Vec3 v) {
+    return {v.x, v.z};
+}
+
+// Signed angle (degrees) from `forward` to `to` on the ground plane; positive to the right.
+float AngleTo(hh::Vec2 forward, hh::Vec2 to) {
+    const float cross = to.x * forward.y - to.y * forward.x;
+    return glm::degrees(std::atan2(cross, glm::dot(forward, to)));
+}
+
+std::optional<LevelMode> CurrentMode(const GameManager& gm) {
+    if (gm.IsOffroadMode)
+        return LevelMode::Offroad;
+    if (gm.IsHillMode)
+        return LevelMode::Hill;
+    if (gm.IsCityMode)
+        return LevelMode::City;
+    if (gm.IsBumpyMode)
+        return LevelMode::Bumpy;
+    if (gm.IsParkingMode)
+        return LevelMode::Parking;
+    return std::nullopt;
+}
+
+int Countdown(const GameManager& gm, LevelMode mode) {
+    const std::shared_ptr<LevelItemKVZ>& level =
+        mode == LevelMode::Offroad ? gm.SelectedOffroadLevel
+        : mode == LevelMode::Hill  ? gm.SelectedHillLevel
+        : mode == LevelMode::City  ? gm.SelectedCityLevel
+        : mode == LevelMode::Bumpy ? gm.SelectedBumpyLevel
+                                   : gm.SelectedParkingLevel;
+    return level ? level->TimeSeconds : 0;
+}
+
+} // namespace
+
+std::string_view AutopilotOutcomeName(AutopilotOutcome outcome) {
+    switch (outcome) {
+    case AutopilotOutcome::Playing:
+        return "playing";
+    case AutopilotOutcome::Completed:
+        return "completed";
+    case AutopilotOutcome::Failed:
+        return "failed";
+    case AutopilotOutcome::TimesUp:
+        return "timed out on";
+    case AutopilotOutcome::Stuck:
+        return "got stuck on";
+    }
+    return "playing";
+}
+
+const char* Autopilot::PhaseName(Phase p) {
+    switch (p) {
+    case Phase::WaitScene:
+        return "waiting for the level";
+    case Phase::Walk:
+        return "walking to the tractor";
+    case Phase::Enter:
+        return "getting in";
+    case Phase::StartEngine:
+        return "starting the engine";
+    case Phase::ShiftReverse:
+        return "shifting to reverse";
+    case Phase::Reverse:
+        return "reversing onto the hitch";
+    case Phase::ShiftDrive:
+        return "shifting to drive";
+    case Phase::WaitCargoPanel:
+        return "waiting for the cargo choice";
+    case Phase::PickCargo:
+        return "picking a cargo";
+    case Phase::WaitLoading:
+        return "waiting for the loading";
+    case Phase::Drive:
+        return "driving the route";
+    case Phase::Park:
+        return "parking";
+    case Phase::Ended:
+        return "ended";
+    }
+    return "";
+}
+
+// Where the rig is, for the report of a run that did not finish.
+std::string Autopilot::Whereabouts() const {
+    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
+    if (!tractor)
+        return "";
+    const hh::Vec3 p = tractor->GetTransform().Position();
+    char text[160];
+    if (phase_ == Phase::Reverse) {
+        LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+        GameObject* trailer = handler ? handler->Trailers[handler->SelectedTrailer].Get() : nullptr;
+        hh::Transform* eye = trailer ? trailer->GetTransform().FindDeep("HitchPoint") : nullptr;
+        const hh::Vec3 hitch = tractor->GetTransform().TransformPoint({0.0f, -0.35f, -1.75f});
+        if (eye) {
+            const hh::Vec3 e = eye->Position();
+            std::snprintf(text, sizeof text, ": hitch %.2f m from the eye, %.2f m above it",
+                          glm::distance(Flat(hitch), Flat(e)), hitch.y - e.y);
+            return text;
+        }
+    }
+    std::snprintf(text, sizeof text, ": at %.1f, %.1f, %.0f of %.0f m", p.x, p.z,
+                  follower_ ? follower_->Progress() : 0.0f, follower_ ? follower_->Length() : 0.0f);
+    return text;
+}
+
+Autopilot::Autopilot() = default;
+Autopilot::~Autopilot() = default;
+
+std::string Autopilot::Summary() const {
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.1f s of %d s", report_.Seconds,
+                  report_.CountdownSeconds);
+    std::string line = "Autopilot: " + std::string(AutopilotOutcomeName(report_.Outcome)) + " " +
+                       report_.Level + " in " + seconds;
+    if (report_.Outcome != AutopilotOutcome::Completed)
+        line += " (" + report_.Phase + ")";
+    return line;
+}
+
+void Autopilot::ReleaseAll() {
+    for (Key k : {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E, Key::Space})
+        Input::SetKey(k, false);
+}
+
+void Autopilot::Hold(Key key, bool down) {
+    Input::SetKey(key, down);
+}
+
+void Autopilot::Tap(Key key) {
+    // Every other frame, so each press is a fresh key-down.
+    if (tapped_ == key) {
+        tapped_.reset();
+        return;
+    }
+    Input::SetKey(key, true);
+    tapped_ = key;
+}
+
+void Autopilot::SceneUnloading() {
+    // A scene change mid-play (replay, home) ends this run.
+    if (phase_ != Phase::WaitScene && phase_ != Phase::Ended && !Done())
+        Finish(AutopilotOutcome::Stuck);
+}
+
+void Autopilot::Finish(AutopilotOutcome outcome) {
+    report_.Outcome = outcome;
+    report_.Phase = PhaseName(phase_) + Whereabouts();
+    hh::Engine& engine = hh::Engine::Current();
+    if (engineStart_ > 0.0)
+        report_.Seconds = engine.GameTime() - engineStart_;
+    phase_ = Phase::Ended;
+    ReleaseAll();
+    hh::Log::Write(Summary());
+    if (QuitWhenDone)
+        engine.RequestQuit();
+}
+
+bool Autopilot::CheckEnding() {
+    const GameManager* gm = GameManager::Instance();
+    PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
+    if (!gm || !hud || !gm->IsGameEnded)
+        return false;
+    if (Active(hud->LevelCompletePanel))
+        Finish(AutopilotOutcome::Completed);
+    else if (Active(hud->TimesUpPanel))
+        Finish(AutopilotOutcome::TimesUp);
+    else if (Active(hud->LevelFailPanel))
+        Finish(AutopilotOutcome::Failed);
+    return Done();
+}
+
+void Autopilot::WatchProgress(float progress) {
+    hh::Engine& engine = hh::Engine::Current();
+    if (progress > bestProgress_ + 1.0f) {
+        bestProgress_ = progress;
+        lastProgressTime_ = engine.GameTime();
+    } else if (engine.GameTime() - lastProgressTime_ > StuckSeconds) {
+        Finish(AutopilotOutcome::Stuck);
+    }
+}
+
+void Autopilot::FrameStart(double) {
+    if (phase_ == Phase::Ended)
+        return;
+    hh::Engine& engine = hh::Engine::Current();
+    ReleaseAll();
+    if (tapped_)
+        Input::SetKey(*tapped_, false);
+
+    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+    GameManager* gm = GameManager::Instance();
+    if (phase_ == Phase::WaitScene) {
+        if (engine.ActiveSceneName() != "GamePlayKVZ" || !handler || !gm)
+            return;
+        const std::optional<LevelMode> mode = CurrentMode(*gm);
+        if (!mode)
+            return;
+        const int number = handler->SelectedLevel + 1;
+        level_ = PlayedLevel(*mode, number);
+        report_.Level = std::string(LevelModeName(*mode)) + " " + std::to_string(number);
+        report_.CountdownSeconds = Countdown(*gm, *mode);
+        if (!level_) {
+            Finish(AutopilotOutcome::Stuck);
+            return;
+        }
+        FollowerSettings settings;
+        settings.Wheelbase = kWheelbase;
+        if (*mode == LevelMode::Parking)
+            settings.CruiseKmh = 7.0f;
+        follower_ = std::make_unique<RouteFollower>(GroundPoints(level_->Route), settings);
+        phase_ = Phase::Walk;
+        phaseStart_ = lastProgressTime_ = engine.GameTime();
+        return;
+    }
+    if (!handler || !gm) {
+        Finish(AutopilotOutcome::Stuck);
+        return;
+    }
+    if (engineStart_ > 0.0 && CheckEnding())
+        return;
+    // Any phase that lasts far too long has failed.
+    if (phase_ != Phase::Drive && phase_ != Phase::Park &&
+        engine.GameTime() - phaseStart_ > StuckSeconds * 2) {
+        Finish(AutopilotOutcome::Stuck);
+        return;
+    }
+
+    auto next = [&](Phase p) {
+        phase_ = p;
+        phaseStart_ = lastProgressTime_ = engine.GameTime();
+    };
+    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
+    hh::VehicleController* vehicle =
+        tractor ? tractor->Owner().GetComponent<hh::VehicleController>() : nullptr;
+    GameObject* driver = handler->FirstPersonCharacter.Get();
+    FirstPersonKVZ* foot = driver ? driver->GetComponent<FirstPersonKVZ>() : nullptr;
+
+    switch (phase_) {
+    case Phase::Walk:
+        if (foot && Active(foot->EnterButton)) {
+            next(Phase::Enter);
+            return;
+        }
+        Walk();
+        return;
+    case Phase::Enter:
+        if (foot && foot->EnterButton)
+            hh::ClickElement(*foot->EnterButton.Get());
+        next(Phase::StartEngine);
+        return;
+    case Phase::StartEngine:
+        if (GameObject* start = engine.Find("StartEngineButton", false)) {
+            if (hh::ClickElement(*start).empty()) {
+                engineStart_ = engine.GameTime();
+                next(Phase::ShiftReverse);
+            }
+        }
+        return;
+    case Phase::ShiftReverse:
+        if (vehicle && vehicle->Direction() == hh::GearDirection::Reverse)
+            next(Phase::Reverse);
+        else
+            Tap(Key::Q);
+        return;
+    case Phase::Reverse:
+        if (tractor && tractor->IsTrailerConnected) {
+            next(Phase::ShiftDrive);
+            return;
+        }
+        Reverse();
+        return;
+    case Phase::ShiftDrive:
+        if (vehicle && vehicle->Direction() == hh::GearDirection::Drive)
+            next(Phase::WaitCargoPanel);
+        else
+            Tap(Key::E);
+        Hold(Key::S, true);
+        return;
+    case Phase::WaitCargoPanel:
+        Hold(Key::S, true);
+        for (const auto* panel : {&handler->CargoSelectionPanel1, &handler->CargoSelectionPanel2,
+                                  &handler->CargoSelectionPanel3}) {
+            if (Active(*panel)) {
+                next(Phase::PickCargo);
+                return;
+            }
+        }
+        return;
+    case Phase::PickCargo:
+        for (const auto* panel : {&handler->CargoSelectionPanel1, &handler->CargoSelectionPanel2,
+                                  &handler->CargoSelectionPanel3}) {
+            if (!Active(*panel))
+                continue;
+            if (hh::Transform* button = (*panel)->GetTransform().Find("Cargo1Button"))
+                hh::ClickElement(button->Owner());
+        }
+        next(Phase::WaitLoading);
+        return;
+    case Phase::WaitLoading: {
+        Hold(Key::S, true);
+        PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
+        if (hud && Active(hud->PlayPanel) && !Active(hud->LoadingCargoPanel))
+            next(Phase::Drive);
+        return;
+    }
+    case Phase::Drive:
+        Drive(false);
+        return;
+    case Phase::Park:
+        Drive(true);
+        return;
+    case Phase::WaitScene:
+    case Phase::Ended:
+        return;
+    }
+}
+
+void Autopilot::Walk() {
+    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+    GameObject* driver = handler ? handler->FirstPersonCharacter.Get() : nullptr;
+    if (!driver || !driver->ActiveInHierarchy() || !level_)
+        return;
+    const hh::Transform& t = driver->GetTransform();
+    const hh::Vec2 to = Ground(level_->GetInZone.Center) - Flat(t.Position());
+    const hh::Vec2 forward = glm::normalize(Flat(t.Forward()) + hh::Vec2(1e-6f, 0.0f));
+    const float error = AngleTo(forward, to);
+    if (error > 8.0f)
+        Hold(Key::D, true);
+    else if (error < -8.0f)
+        Hold(Key::A, true);
+    if (std::fabs(error) < 40.0f)
+        Hold(Key::W, true);
+}
+
+void Autopilot::Reverse() {
+    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
+    auto* vehicle = tractor ? tractor->Owner().GetComponent<hh::VehicleController>() : nullptr;
+    if (!vehicle)
+        return;
+    // Creep back: throttle (in reverse) below walking pace, brake above it (downhill).
+    const float speed = std::fabs(vehicle->SpeedKmh());
+    if (speed < 2.0f)
+        Hold(Key::W, true);
+    else if (speed > 3.0f)
+        Hold(Key::S, true);
+    // Keep the wheels straight: the tractor starts on the trailer's axis.
+    if (vehicle->SteerInput() > 0.05f)
+        Hold(Key::A, true);
+    else if (vehicle->SteerInput() < -0.05f)
+        Hold(Key::D, true);
+}
+
+void Autopilot::Drive(bool parking) {
+    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
+    auto* vehicle = tractor ? tractor->Owner().GetComponent<hh::VehicleController>() : nullptr;
+    if (!vehicle || !follower_)
+        return;
+    const hh::Transform& t = tractor->GetTransform();
+    const hh::Vec2 axle = Flat(t.TransformPoint({0.0f, 0.0f, kRearAxleZ}));
+    const hh::Vec2 heading = Flat(t.Forward());
+    const float speed = vehicle->SpeedKmh() / 3.6f;
+    const FollowerCommand command = follower_->Update(axle, heading, std::max(speed, 0.0f));
+
+    if (parking || (command.Finished && speed < 0.3f)) {
+        if (!parking) {
+            phase_ = Phase::Park;
+            phaseStart_ = hh::Engine::Current().GameTime();
+        }
+        Hold(Key::Space, true);
+        if (speed > 0.2f)
+            Hold(Key::S, true);
+        if (hh::Engine::Current().GameTime() - phaseStart_ > 15.0)
+            Finish(AutopilotOutcome::Stuck);
+        return;
+    }
+    WatchProgress(follower_->Progress());
+
+    // The keyboard steers by ramping; the lock shrinks with speed, so ask for more at speed.
+    const float lock =
+        hh::Lerp(1.0f, vehicle->SteerAtTopSpeed,
+                 std::fabs(vehicle->SpeedKmh()) / std::max(vehicle->TopSpeedKmh, 1.0f));
+    const float wanted = hh::Clamp(command.Steer / std::max(lock, 0.2f), -1.0f, 1.0f);
+    const float steer = vehicle->SteerInput();
+    if (wanted > steer + 0.04f)
+        Hold(Key::D, true);
+    else if (wanted < steer - 0.04f)
+        Hold(Key::A, true);
+
+    if (speed < command.TargetSpeed - 0.2f)
+        Hold(Key::W, true);
+    else if (speed > command.TargetSpeed + 0.6f)
+        Hold(Key::S, true);
+}
