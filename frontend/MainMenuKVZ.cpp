@@ -11,7 +11,6 @@
 #include "engine/sound/AudioSource.h"
 #include "engine/tween/Tween.h"
 #include "frontend/FrontEndLinks.h"
-#include "frontend/PopUpAdView.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
@@ -406,8 +405,8 @@ void MainMenuKVZ::PopUpRule() {
     GameManager* gm = GameManager::Instance();
     if (!gm)
         return;
-    PopUpAdView* popUp = PopUpAdView::From(cppopUpAd);
-    if (popUp && popUp->IsAdLoaded() && !IsPopUpAdShown && gm->PopUpAdCount == 0) {
+    CPPopUpAd* popUp = cppopUpAd.Get();
+    if (popUp && popUp->IsAdLoaded && !IsPopUpAdShown && gm->PopUpAdCount == 0) {
         IsPopUpAdShown = true;
         gm->PopUpAdCount = 3;
         popUp->OpenPopUpAd();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ads/AdsManager.h"
+#include "ads/CPPopUpAd.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/sound/AudioMixer.h"
@@ -36,8 +37,8 @@ public:
     hh::Ref<hh::GameObject> ParkingLevelsPanelKVZ;
     hh::Ref<hh::GameObject> SettingsPanelKVZ;
     hh::Ref<hh::GameObject> NotificationsPanelKVZ;
-    // The cross-promotion pop-up's component (a PopUpAdView); skipped while missing.
-    hh::Ref<hh::Component> cppopUpAd;
+    // The cross-promotion pop-up; skipped while missing.
+    hh::Ref<CPPopUpAd> cppopUpAd;
     hh::Ref<hh::GameObject> PlayButtonOnTractorSelectionKVZ;
     hh::Ref<hh::GameObject> BuyButtonOnTractorSelectionKVZ;
     hh::Ref<hh::GameObject> NoAdAvailableMsgKVZ;

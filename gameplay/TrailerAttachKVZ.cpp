@@ -17,8 +17,12 @@ void TrailerAttachKVZ::Update() {
         return;
     if (!hit.HitCollider || hit.HitCollider->Tag() != "Trailer" || IsAttached)
         return;
-    if (auto* hitch = hit.HitCollider->Owner().GetComponent<TrailerAttachPointKVZ>())
-        hitch->AttachTrailer();
+    // A "Trailer" collider without its hitch component is a scene mistake; latching on it would
+    // leave the trailer uncoupled for good, so the probe carries on instead.
+    auto* hitch = hit.HitCollider->Owner().GetComponent<TrailerAttachPointKVZ>();
+    if (!hitch)
+        return;
+    hitch->AttachTrailer();
     IsAttached = true;
     Owner().SetActive(false);
     hh::Log::Write("Trailer");

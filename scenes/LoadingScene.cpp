@@ -2,11 +2,11 @@
 // loading screen with its bar.
 #include "ads/AdsManager.h"
 #include "ads/AdsSettings.h"
+#include "ads/CrossPromotionManager.h"
 #include "audio/SoundSetup.h"
 #include "engine/render/Camera.h"
 #include "frontend/FrontEndLinks.h"
 #include "frontend/LoadingGameKVZ.h"
-#include "scenes/AdsObjects.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
 #include "state/GameManager.h"
@@ -40,7 +40,8 @@ void BuildLoadingScene() {
     hh::GameObject::Create("GameManager")->AddComponent<GameManager>();
     BuildSoundManagerObject();
     BuildAdsManagerObject(settings);
-    BuildCrossPromotionManagerObject(settings);
+    settings.ApplyTo(
+        *hh::GameObject::Create("CrossPromotionManager")->AddComponent<CrossPromotionManager>());
 
     hh::GameObject* cameraObject = hh::GameObject::Create("LoadingCamera");
     auto* camera = cameraObject->AddComponent<hh::Camera>();

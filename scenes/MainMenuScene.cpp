@@ -1,6 +1,8 @@
 // "MainMenuKVZ": the farmyard behind the menu with the showroom stand, its two cameras, and the
 // menu's canvas (sliding pages, pop-ups, messages, the cross-promotion views), every element
 // bound to the menu controller and named after the field that holds it.
+#include "ads/CPIconAd.h"
+#include "ads/CPPopUpAd.h"
 #include "audio/SoundSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -12,7 +14,6 @@
 #include "frontend/CameraRotationKVZ.h"
 #include "frontend/MainMenuKVZ.h"
 #include "frontend/PrivacyKVZ.h"
-#include "scenes/AdsObjects.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
 #include "scenes/VehicleModels.h"
@@ -288,13 +289,9 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     hh::Button* icon =
         hh::ui::CreateButton("CPIconAd", main, "", {0.0f, 0.5f}, {200.0f, 200.0f}, {170.0f, 0.0f});
     icon->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE;
-    if (const auto& iconView = AdsObjectBuilders::Current().IconView) {
-        iconView(icon->Owner());
-    } else {
-        // Without a feed the icon has nothing to show: hidden, as when its content never comes.
-        icon->Owner().GetComponent<hh::Image>()->SetEnabled(false);
-        icon->Interactable = false;
-    }
+    // Hidden and unclickable until the icon feed is ready.
+    auto* iconAd = icon->Owner().AddComponent<CPIconAd>();
+    icon->OnClick.AddListener([iconAd] { iconAd->OnAdClick(); });
 
     // Showroom pages.
     GameObject* tractors = Page("TractorSelectionPanelKVZ", canvas, false);
@@ -509,19 +506,30 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     menu->NewTrailerUnlockMsgKVZ =
         Message("NewTrailerUnlockMsgKVZ", notes, "New trailer unlocked!", kGreen);
 
-    // Cross-promotion pop-up: its elements here, its behaviour from the ads module.
+    // Cross-promotion pop-up, over everything; the menu opens it at a mode selection once its
+    // picture is in.
     GameObject* popUp = hh::ui::CreateRect("CPPopUpAd", canvas, {0.5f, 0.5f}, {1920.0f, 1080.0f});
     popUp->GetComponent<hh::RectTransform>()->Stretch();
     hh::Image* bg = hh::ui::CreateImage("BgImage", popUp, {0.5f, 0.5f}, {4000.0f, 3000.0f}, {},
                                         Vec4(0.0f, 0.0f, 0.0f, 0.8f));
     bg->SetEnabled(false);
     GameObject* holder = hh::ui::CreateRect("AdHolder", popUp, {0.5f, 0.5f}, {1200.0f, 800.0f});
-    hh::ui::CreateButton("AdImage", holder, "", {0.5f, 0.5f}, {1200.0f, 700.0f});
-    Button("CloseIcon", holder, "X", {1.0f, 1.0f}, {100.0f, 100.0f}, {0.0f, 0.0f}, kRed);
-    Label("CountDownText", holder, "3", 60.0f, {1.0f, 1.0f}, {100.0f, 100.0f}, {0.0f, 0.0f});
-    holder->SetActive(false);
-    if (const auto& popUpView = AdsObjectBuilders::Current().PopUpView)
-        menu->cppopUpAd = popUpView(*popUp);
+    hh::Button* adImage =
+        hh::ui::CreateButton("AdImage", holder, "", {0.5f, 0.5f}, {1200.0f, 700.0f});
+    hh::Button* close =
+        Button("CloseIcon", holder, "X", {1.0f, 1.0f}, {100.0f, 100.0f}, {0.0f, 0.0f}, kRed);
+    hh::Text* countDown =
+        Label("CountDownText", holder, "3", 60.0f, {1.0f, 1.0f}, {100.0f, 100.0f}, {0.0f, 0.0f});
+    auto* popUpAd = popUp->AddComponent<CPPopUpAd>();
+    popUpAd->BgImage = bg;
+    popUpAd->AdHolder = holder;
+    popUpAd->AdImage = adImage->Owner().GetComponent<hh::Image>();
+    popUpAd->CloseIcon = &close->Owner();
+    popUpAd->CountDownText = &countDown->Owner();
+    popUpAd->IsWaitForCountDownToCloseAd = true;
+    adImage->OnClick.AddListener([popUpAd] { popUpAd->OnAdClick(); });
+    close->OnClick.AddListener([popUpAd] { popUpAd->OnAdClose(); });
+    menu->cppopUpAd = popUpAd;
 }
 
 void BuildMainMenuScene() {

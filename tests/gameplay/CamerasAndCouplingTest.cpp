@@ -99,6 +99,7 @@ struct ProbeCase {
     const char* Tag;
     bool Blocked; // another collider between the detector and the hitch
     bool Couples;
+    bool WithoutHitch = false; // the tagged collider lacks its hitch component
 };
 
 class ProbeTest : public CameraTest, public ::testing::WithParamInterface<ProbeCase> {};
@@ -111,6 +112,10 @@ TEST_P(ProbeTest, TheBackwardProbeCouplesOnlyATrailerHitchItHitsFirst) {
     auto* detector = detectorObject.GetComponent<TrailerAttachKVZ>();
     hh::GameObject& hitch = Obj("Trailer1/TrailerHitch");
     hitch.Tag = c.Tag;
+    if (c.WithoutHitch) {
+        hh::GameObject::Destroy(hitch.GetComponent<TrailerAttachPointKVZ>());
+        Step();
+    }
     // Behind is -Z of the detector, which the tractor's marker turned by 90 degrees.
     const hh::Transform& t = detectorObject.GetTransform();
     const hh::Vec3 back = t.TransformDirection(hh::Vec3(0, 0, -1));
@@ -132,13 +137,14 @@ TEST_P(ProbeTest, TheBackwardProbeCouplesOnlyATrailerHitchItHitsFirst) {
 }
 
 // The hitch box is 0.2 wide, so its near face is HitchDistance behind the detector.
-INSTANTIATE_TEST_SUITE_P(Hitches, ProbeTest,
-                         ::testing::Values(ProbeCase{"WithinReach", 0.05f, "Trailer", false, true},
-                                           ProbeCase{"OutOfReach", 0.15f, "Trailer", false, false},
-                                           ProbeCase{"OtherTag", 0.05f, "Untagged", false, false},
-                                           ProbeCase{"SomethingInBetween", 0.08f, "Trailer", true,
-                                                     false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Hitches, ProbeTest,
+    ::testing::Values(ProbeCase{"WithinReach", 0.05f, "Trailer", false, true},
+                      ProbeCase{"OutOfReach", 0.15f, "Trailer", false, false},
+                      ProbeCase{"OtherTag", 0.05f, "Untagged", false, false},
+                      ProbeCase{"SomethingInBetween", 0.08f, "Trailer", true, false},
+                      ProbeCase{"TaggedWithoutHitch", 0.05f, "Trailer", false, false, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(CameraTest, HeadlightsToggleWithTheirButtonStates) {
     StartLevel();

@@ -1,6 +1,7 @@
 // The main menu on the real builders: its opening, messages, the pop-up rule, the showroom, mode
 // and level selection, settings and the reward video.
 #include "ads/AdsManager.h"
+#include "ads/CrossPromotionManager.h"
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -11,8 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "frontend/PopUpAdView.h"
-#include "scenes/AdsObjects.h"
 #include "tests/scenes/frontend/MenuFixture.h"
 
 #include <string>
@@ -109,14 +108,6 @@ TEST_F(MainMenu, BackNavigationSlidesThePagesAndSwapsTheCameras) {
 
 // ---- Pop-up rule -------------------------------------------------------------------------
 
-// A cross-promotion pop-up whose content is ready, counting its openings.
-class ReadyPopUp : public Component, public PopUpAdView {
-public:
-    static inline int Opened = 0;
-    bool IsAdLoaded() const override { return true; }
-    void OpenPopUpAd() override { ++Opened; }
-};
-
 struct PopUpCase {
     const char* Name;
     // Mode selections per menu visit, and for each whether the pop-up opens.
@@ -125,29 +116,32 @@ struct PopUpCase {
 
 class PopUpRule : public MenuTest, public ::testing::WithParamInterface<PopUpCase> {
 protected:
-    PopUpRule() {
-        ReadyPopUp::Opened = 0;
-        AdsObjectBuilders::Current().PopUpView = [](GameObject& o) -> Component* {
-            return o.AddComponent<ReadyPopUp>();
-        };
+    // The pop-up feed is in from the launch on.
+    void FeedReady() {
+        CrossPromotionManager* feed = CrossPromotionManager::Instance();
+        feed->PopUpAdStoreLink = "https://example.com/promoted";
+        feed->IsPopUpAdReadyToDisplay = true;
+        game.Step();
+        ASSERT_TRUE(Menu().cppopUpAd && Menu().cppopUpAd->IsAdLoaded);
     }
-    ~PopUpRule() override { AdsObjectBuilders::Current().PopUpView = nullptr; }
 };
 
 TEST_P(PopUpRule, OpensAtMostOncePerVisitAndThenWaitsThreeSelections) {
     OpenMenu();
     bool first = true;
+    int selection = 0;
     for (const auto& visit : GetParam().Visits) {
         if (!first) {
             game.GetEngine().LoadScene("MainMenuKVZ");
             game.Advance(0.2);
         }
         first = false;
+        FeedReady();
         for (bool opens : visit) {
-            const int before = ReadyPopUp::Opened;
             Menu().OnHillOrOffroadModeClick(1);
-            EXPECT_EQ(ReadyPopUp::Opened - before, opens ? 1 : 0)
-                << "after " << ReadyPopUp::Opened << " openings";
+            ++selection;
+            EXPECT_EQ(Active("AdHolder"), opens) << "selection " << selection;
+            Object("AdHolder").SetActive(false); // the player closes it
         }
     }
 }
