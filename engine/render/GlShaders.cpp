@@ -164,9 +164,9 @@ void main() {
         vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCamPos - vWorld);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * 0.6 * step(0.0001, ndl);
+        float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * 0.6 * step(0.0001, ndl);
         vec3 local = uLocalCount > 0 ? LocalLights(n) : vec3(0.0);
-        c = albedo.rgb * (ambient + uLightColor * ndl * shadow + local) + uLightColor * spec * shadow + uEmission;
+        c = albedo.rgb * (ambient + uLightColor * ndl * shadow + local) + uLightColor * specular * shadow + uEmission;
     }
     oColor = vec4(ApplyFog(c), albedo.a);
 }

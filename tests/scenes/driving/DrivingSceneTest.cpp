@@ -8,6 +8,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
 #include "engine/sound/AudioSource.h"
+#include "engine/sound/AudioSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "gameplay/GamePlayKVZ.h"
@@ -272,16 +273,25 @@ TEST_F(DrivingSceneTest, CompletingLevelOneUnlocksLevelTwoOnceAndReplayPaysAgain
     EXPECT_EQ(Gm().Currency, coins + 2 * H().RewardAmount);
 }
 
-TEST_F(DrivingSceneTest, PauseStopsTheCountdownAndResumeGoesOn) {
+TEST_F(DrivingSceneTest, PauseMutesEffectsAndStopsTheCountdownResumeRestoresBoth) {
+    hh::Prefs::SetInt("Sfx", -20);
     Play(LevelMode::Hill, 1);
+    auto sfx = [&] {
+        float db = 999.0f;
+        EXPECT_TRUE(game.GetEngine().GetSystem<hh::AudioSystem>()->GetMixer().GetFloat("Sfx", db));
+        return db;
+    };
+    EXPECT_FLOAT_EQ(sfx(), -20.0f);
     StartEngine();
     game.Advance(3.5, 0.05);
     const int left = Hud().TimeRemaining();
     Press("TractorCanvas/PlayPanel/PauseButton");
     EXPECT_TRUE(Hud().PausePanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(sfx(), -80.0f);
     game.Advance(60.0, 0.05);
     EXPECT_EQ(Hud().TimeRemaining(), left);
     Press("TractorCanvas/PausePanel/ResumeButton");
+    EXPECT_FLOAT_EQ(sfx(), -20.0f);
     EXPECT_EQ(hh::Time::TimeScale(), 1.0);
     EXPECT_TRUE(Hud().PlayPanel->ActiveSelf());
     game.Advance(2.0, 0.05);
