@@ -287,6 +287,9 @@ void BuildGamePlayScene() {
     auto* fp = driver->AddComponent<FirstPersonKVZ>();
     Button* enter = AddButton("EnterButton", fpCanvas, "Enter", {0.5f, 0.22f}, {260, 100}, {0, 0},
                               [fp] { fp->OnEnterButtonClick(); });
+    // The on-foot canvas goes with the driver: once in the tractor, its prompt and button are
+    // gone for the rest of the level.
+    enter->OnClick.AddListener([fpCanvas] { fpCanvas->SetActive(false); });
     enter->Owner().SetActive(false);
     fp->TractorCanvas = tractorCanvas;
     fp->FPControlsPanel = fpControls;
