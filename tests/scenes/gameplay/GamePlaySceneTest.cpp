@@ -229,8 +229,7 @@ TEST(LevelChoice, ParsesModeAndNumberOnly) {
 namespace {
 
 // Getting in hides the on-foot prompt for good; the HUD's gear selector follows the tractor's
-// gears, from its buttons or the keyboard, and the
-// reverse beep goes with reverse.
+// gears, from its buttons or the keyboard, and the reverse beep goes with reverse.
 TEST(GamePlayScene, EnterHidesTheOnFootPromptAndReverseGearBeeps) {
     GameHarness game;
     game.Load("LoadingKVZ");
