@@ -2,6 +2,7 @@
 // inactive; the level handler, created last with every field filled, turns them into the one
 // level the game manager has chosen. Only the chosen level's volumes are built, since the others
 // are never shown in this visit of the scene.
+#include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/GearSelector.h"
+#include "engine/vehicle/VehicleController.h"
 #include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
@@ -175,6 +178,28 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     return canvas;
 }
 
+// The HUD's three-position gear control for the driven tractor; every change, from its buttons
+// or the keyboard, starts or stops the reverse beep.
+void BuildGearSelector(PlayUIKVZ& hud, GameObject& tractor) {
+    GameObject* play = hud.PlayPanel.Get();
+    if (!play)
+        return;
+    GameObject* gears = ui::CreateRect("GearSelector", play, {0.9f, 0.3f}, {120, 300});
+    auto* selector = gears->AddComponent<GearSelector>();
+    selector->Vehicle = tractor.GetComponent<VehicleController>();
+    AddButton("DriveButton", gears, "D", {0.5f, 0.83f}, {100, 90}, {0, 0},
+              [selector] { selector->SelectDrive(); });
+    AddButton("NeutralButton", gears, "N", {0.5f, 0.5f}, {100, 90}, {0, 0},
+              [selector] { selector->SelectNeutral(); });
+    AddButton("ReverseButton", gears, "R", {0.5f, 0.17f}, {100, 90}, {0, 0},
+              [selector] { selector->SelectReverse(); });
+    selector->AddListener([](GearDirection gear) {
+        OnGearSelectorChanged(gear == GearDirection::Reverse   ? SelectorGear::Reverse
+                              : gear == GearDirection::Neutral ? SelectorGear::Neutral
+                                                               : SelectorGear::Drive);
+    });
+}
+
 GameObject* MinimapCamera(const std::string& name, Vec3 above) {
     GameObject* o = GameObject::Create(name);
     o->GetTransform().SetPosition(above);
@@ -233,6 +258,7 @@ void BuildGamePlayScene() {
 
     BuildLevels(*handler, selection, *hud);
     BuildVehicles(*handler, *chase);
+    BuildGearSelector(*hud, *handler->Tractors[selection.Tractor].Get());
     chase->GetComponent<ChaseCamera>()->Target = handler->Tractors[selection.Tractor];
 
     // The on-foot driver with its own camera and controls.
@@ -261,6 +287,9 @@ void BuildGamePlayScene() {
     auto* fp = driver->AddComponent<FirstPersonKVZ>();
     Button* enter = AddButton("EnterButton", fpCanvas, "Enter", {0.5f, 0.22f}, {260, 100}, {0, 0},
                               [fp] { fp->OnEnterButtonClick(); });
+    // The on-foot canvas goes with the driver: once in the tractor, its prompt and button are
+    // gone for the rest of the level.
+    enter->OnClick.AddListener([fpCanvas] { fpCanvas->SetActive(false); });
     enter->Owner().SetActive(false);
     fp->TractorCanvas = tractorCanvas;
     fp->FPControlsPanel = fpControls;

@@ -9,10 +9,19 @@
 #include "scenes/GamePlaySceneParts.h"
 
 #include <cmath>
+#include <map>
 
 namespace gameplay_scene {
 
 using namespace hh;
+
+TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr()>& make) {
+    static std::map<std::string, TexturePtr> made;
+    TexturePtr& texture = made[key];
+    if (!texture)
+        texture = make();
+    return texture;
+}
 
 GameObject* AddMesh(const std::string& name, GameObject* parent, MeshPtr mesh, MaterialPtr material,
                     Vec3 position, Vec3 euler) {
@@ -125,19 +134,27 @@ GameObject* AddTrees(const std::string& name, GameObject* parent, const LevelEnv
 
 void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
-    handler.GreenTextures = {ProceduralTextures::Grass(), ProceduralTextures::Rock(),
-                             ProceduralTextures::Dirt()};
-    handler.SnowTextures = {ProceduralTextures::Snow(), ProceduralTextures::SnowRock(),
-                            ProceduralTextures::Snow(256, 21)};
+    handler.GreenTextures = {CachedTexture("Grass()", [] { return ProceduralTextures::Grass(); }),
+                             CachedTexture("Rock()", [] { return ProceduralTextures::Rock(); }),
+                             CachedTexture("Dirt()", [] { return ProceduralTextures::Dirt(); })};
+    handler.SnowTextures = {
+        CachedTexture("Snow()", [] { return ProceduralTextures::Snow(); }),
+        CachedTexture("SnowRock()", [] { return ProceduralTextures::SnowRock(); }),
+        CachedTexture("Snow(256, 21)", [] { return ProceduralTextures::Snow(256, 21); })};
     handler.HillandOffroadtrn =
         AddTerrain("HillandOffroadtrn", root, env.Terrain, handler.GreenTextures);
 
-    handler.RoadSimpleTex = ProceduralTextures::Road();
-    handler.RoadSnowTex = ProceduralTextures::SnowRoad();
-    handler.RoadSideSimpleTex = ProceduralTextures::RoadSide();
-    handler.RoadSideSnowTex = ProceduralTextures::SnowRoadSide();
-    handler.RockSimpleTex = ProceduralTextures::Rock(256, 31);
-    handler.RockSnowTex = ProceduralTextures::SnowRock(256, 32);
+    handler.RoadSimpleTex = CachedTexture("Road()", [] { return ProceduralTextures::Road(); });
+    handler.RoadSnowTex =
+        CachedTexture("SnowRoad()", [] { return ProceduralTextures::SnowRoad(); });
+    handler.RoadSideSimpleTex =
+        CachedTexture("RoadSide()", [] { return ProceduralTextures::RoadSide(); });
+    handler.RoadSideSnowTex =
+        CachedTexture("SnowRoadSide()", [] { return ProceduralTextures::SnowRoadSide(); });
+    handler.RockSimpleTex =
+        CachedTexture("Rock(256, 31)", [] { return ProceduralTextures::Rock(256, 31); });
+    handler.RockSnowTex =
+        CachedTexture("SnowRock(256, 32)", [] { return ProceduralTextures::SnowRock(256, 32); });
     handler.RoadMat = Material::Make("RoadMat", Vec4(1.0f), handler.RoadSimpleTex);
     handler.RoadSidesMat = Material::Make("RoadSidesMat", Vec4(1.0f), handler.RoadSideSimpleTex);
     handler.RockMat = Material::Make("RockMat", Vec4(1.0f), handler.RockSimpleTex);
@@ -166,27 +183,36 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root) {
         rock->AddComponent<SphereCollider>()->Radius = 1.0f;
     }
 
-    auto bark = Material::Make("Bark", Vec4(1.0f), ProceduralTextures::Bark());
-    handler.GreenTrees =
-        AddTrees("GreenTrees", root, env, bark,
-                 Material::Make("Leaves", Vec4(1.0f), ProceduralTextures::Leaves()), 41u);
+    auto bark = Material::Make("Bark", Vec4(1.0f),
+                               CachedTexture("Bark()", [] { return ProceduralTextures::Bark(); }));
+    handler.GreenTrees = AddTrees(
+        "GreenTrees", root, env, bark,
+        Material::Make("Leaves", Vec4(1.0f),
+                       CachedTexture("Leaves()", [] { return ProceduralTextures::Leaves(); })),
+        41u);
     handler.SnowTrees =
         AddTrees("SnowTrees", root, env, bark,
-                 Material::Make("SnowLeaves", Vec4(1.0f), ProceduralTextures::SnowLeaves()), 41u);
+                 Material::Make("SnowLeaves", Vec4(1.0f),
+                                CachedTexture("SnowLeaves()",
+                                              [] { return ProceduralTextures::SnowLeaves(); })),
+                 41u);
     handler.RainTrees = AddTrees(
         "RainTrees", root, env, bark,
-        Material::Make("WetLeaves", Vec4(0.7f, 0.8f, 0.7f, 1.0f), ProceduralTextures::Leaves()),
+        Material::Make("WetLeaves", Vec4(0.7f, 0.8f, 0.7f, 1.0f),
+                       CachedTexture("Leaves()", [] { return ProceduralTextures::Leaves(); })),
         41u);
 }
 
 void BuildBumpy(LevelHandlerKVZ& handler, GameObject* root) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::Bumpy);
-    handler.GreenTexturesforBumpy = {ProceduralTextures::Dirt(256, 51),
-                                     ProceduralTextures::Rock(256, 52),
-                                     ProceduralTextures::Grass(256, 53)};
-    handler.SnowTexturesforBumpy = {ProceduralTextures::Snow(256, 54),
-                                    ProceduralTextures::SnowRock(256, 55),
-                                    ProceduralTextures::Snow(256, 56)};
+    handler.GreenTexturesforBumpy = {
+        CachedTexture("Dirt(256, 51)", [] { return ProceduralTextures::Dirt(256, 51); }),
+        CachedTexture("Rock(256, 52)", [] { return ProceduralTextures::Rock(256, 52); }),
+        CachedTexture("Grass(256, 53)", [] { return ProceduralTextures::Grass(256, 53); })};
+    handler.SnowTexturesforBumpy = {
+        CachedTexture("Snow(256, 54)", [] { return ProceduralTextures::Snow(256, 54); }),
+        CachedTexture("SnowRock(256, 55)", [] { return ProceduralTextures::SnowRock(256, 55); }),
+        CachedTexture("Snow(256, 56)", [] { return ProceduralTextures::Snow(256, 56); })};
     handler.Bumpytrn = AddTerrain("Bumpytrn", root, env.Terrain, handler.GreenTexturesforBumpy);
 }
 
@@ -201,16 +227,21 @@ void BuildFlatGround(GameObject* root, const LevelEnvironment& env, MaterialPtr 
 
 void BuildCity(GameObject* root) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::City);
-    BuildFlatGround(root, env,
-                    Material::Make("Asphalt", Vec4(1.0f), ProceduralTextures::Asphalt()));
-    auto concrete = Material::Make("Concrete", Vec4(1.0f), ProceduralTextures::Concrete());
+    BuildFlatGround(root, env, Material::Make("Asphalt", Vec4(1.0f), CachedTexture("Asphalt()", [] {
+                                                  return ProceduralTextures::Asphalt();
+                                              })));
+    auto concrete =
+        Material::Make("Concrete", Vec4(1.0f),
+                       CachedTexture("Concrete()", [] { return ProceduralTextures::Concrete(); }));
     const Vec4 facades[] = {{0.80f, 0.74f, 0.66f, 1},
                             {0.62f, 0.66f, 0.72f, 1},
                             {0.72f, 0.56f, 0.48f, 1},
                             {0.86f, 0.84f, 0.80f, 1}};
     std::vector<MaterialPtr> walls;
     for (const Vec4& c : facades)
-        walls.push_back(Material::Make("Facade", c, ProceduralTextures::Concrete(256, 61)));
+        walls.push_back(Material::Make("Facade", c, CachedTexture("Concrete(256, 61)", [] {
+                                           return ProceduralTextures::Concrete(256, 61);
+                                       })));
     GameObject* blocks = GameObject::Create("Buildings", root);
     int i = 0;
     for (const EnvironmentSolid& s : env.Solids) {
@@ -235,11 +266,14 @@ void BuildParking(GameObject* root) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::Parking);
     BuildFlatGround(root, env,
                     Material::Make("LotAsphalt", Vec4(0.85f, 0.85f, 0.85f, 1.0f),
-                                   ProceduralTextures::Asphalt(256, 71)));
+                                   CachedTexture("Asphalt(256, 71)", [] {
+                                       return ProceduralTextures::Asphalt(256, 71);
+                                   })));
     auto kerb = Material::Make("Kerb", Vec4(0.9f, 0.9f, 0.88f, 1.0f));
     auto cone = Material::Make("Cone", Vec4(1.0f, 0.45f, 0.05f, 1.0f));
-    auto wall = Material::Make("LotWall", Vec4(0.6f, 0.6f, 0.62f, 1.0f),
-                               ProceduralTextures::Concrete(256, 72));
+    auto wall = Material::Make(
+        "LotWall", Vec4(0.6f, 0.6f, 0.62f, 1.0f),
+        CachedTexture("Concrete(256, 72)", [] { return ProceduralTextures::Concrete(256, 72); }));
     for (const EnvironmentSolid& s : env.Solids) {
         switch (s.Type) {
         case EnvironmentSolid::Kind::Cone: {

@@ -16,6 +16,7 @@
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrafficCarPatrol.h"
 #include "scenes/GamePlaySceneParts.h"
+#include "scenes/levels/LevelGeometry.h"
 #include "state/GameManager.h"
 
 #include <algorithm>
@@ -94,18 +95,23 @@ GameObject* Volume(const std::string& name, const std::string& tag, GameObject* 
 }
 
 struct Looks {
-    MaterialPtr Hurdle =
-        Material::Make("Hurdle", Vec4(0.55f, 0.5f, 0.45f, 1.0f), ProceduralTextures::Rock(128, 81));
+    MaterialPtr Hurdle = Material::Make(
+        "Hurdle", Vec4(0.55f, 0.5f, 0.45f, 1.0f),
+        CachedTexture("Rock(128, 81)", [] { return ProceduralTextures::Rock(128, 81); }));
     MaterialPtr Water = [] {
-        auto m = Material::Make("Water", Vec4(0.3f, 0.5f, 0.8f, 0.7f), ProceduralTextures::Water());
+        auto m =
+            Material::Make("Water", Vec4(0.3f, 0.5f, 0.8f, 0.7f),
+                           CachedTexture("Water()", [] { return ProceduralTextures::Water(); }));
         m->Transparent = true;
         m->Smoothness = 0.9f;
         return m;
     }();
-    MaterialPtr Mud = Material::Make("FailSurface", Vec4(0.35f, 0.25f, 0.15f, 1.0f),
-                                     ProceduralTextures::Dirt(128, 82));
-    MaterialPtr Stone =
-        Material::Make("Stone", Vec4(0.5f, 0.48f, 0.45f, 1.0f), ProceduralTextures::Rock(128, 83));
+    MaterialPtr Mud = Material::Make(
+        "FailSurface", Vec4(0.35f, 0.25f, 0.15f, 1.0f),
+        CachedTexture("Dirt(128, 82)", [] { return ProceduralTextures::Dirt(128, 82); }));
+    MaterialPtr Stone = Material::Make(
+        "Stone", Vec4(0.5f, 0.48f, 0.45f, 1.0f),
+        CachedTexture("Rock(128, 83)", [] { return ProceduralTextures::Rock(128, 83); }));
     MaterialPtr GatePost = Material::Make("GatePost", Vec4(0.3f, 0.3f, 0.32f, 1.0f));
     MaterialPtr GateBar = Material::Make("GateBar", Vec4(0.9f, 0.1f, 0.1f, 1.0f));
     MaterialPtr ParkingMark = [] {
@@ -139,13 +145,26 @@ void BuildGate(GameObject* parent, const LevelEnvironment& env, const LevelBox& 
 void BuildTraffic(GameObject* parent, const LevelEnvironment& env, const LevelData& level,
                   const Looks& looks) {
     GameObject* traffic = GameObject::Create("Traffic", parent);
-    // The streets the cars find their way on: the city ground, the buildings cut out.
-    auto* surface = traffic->AddComponent<NavMeshSurface>();
-    const Vec2 lo = env.Min, hi = env.Max;
-    surface->Vertices = {{lo.x, 0, lo.y}, {hi.x, 0, lo.y}, {hi.x, 0, hi.y}, {lo.x, 0, hi.y}};
-    surface->Indices = {0, 2, 1, 0, 3, 2};
-    for (const EnvironmentSolid& s : env.Solids)
-        surface->Boxes.push_back({s.Center, s.Size});
+    // The streets the cars find their way on: the ground round each loop, the buildings cut
+    // out. Only round the loops, since baking the whole city's mesh costs most of a second.
+    for (const LevelTrafficLoop& loop : level.Traffic) {
+        Vec2 lo{1e9f}, hi{-1e9f};
+        for (const LevelPoint& p : loop.Waypoints) {
+            lo = glm::min(lo, Ground(p) - Vec2(14.0f));
+            hi = glm::max(hi, Ground(p) + Vec2(14.0f));
+        }
+        lo = glm::max(lo, env.Min);
+        hi = glm::min(hi, env.Max);
+        auto* surface = GameObject::Create("Streets", traffic)->AddComponent<NavMeshSurface>();
+        surface->Vertices = {{lo.x, 0, lo.y}, {hi.x, 0, lo.y}, {hi.x, 0, hi.y}, {lo.x, 0, hi.y}};
+        surface->Indices = {0, 2, 1, 0, 3, 2};
+        const Footprint area = FootprintOf((lo + hi) * 0.5f, hi - lo, 0.0f);
+        for (const EnvironmentSolid& s : env.Solids) {
+            if (Overlaps(area,
+                         FootprintOf({s.Center.x, s.Center.z}, {s.Size.x, s.Size.z}, s.YawDegrees)))
+                surface->Boxes.push_back({s.Center, s.Size});
+        }
+    }
     int loopIndex = 0;
     for (const LevelTrafficLoop& loop : level.Traffic) {
         GameObject* points =
@@ -326,4 +345,3 @@ void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ
 }
 
 } // namespace gameplay_scene
-

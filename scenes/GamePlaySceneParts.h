@@ -10,6 +10,7 @@
 #include "scenes/levels/LevelEnvironment.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ struct TractorLook {
     float MassKg, TorqueNm, TopSpeedKmh;                   // handling
 };
 const std::array<TractorLook, 6>& TractorLooks();
+
+// A procedural texture made once per run and shared by every later build of the scene: making
+// them is most of the scene's build time.
+hh::TexturePtr CachedTexture(const std::string& key, const std::function<hh::TexturePtr()>& make);
 
 // A mesh with a material under `parent`.
 hh::GameObject* AddMesh(const std::string& name, hh::GameObject* parent, hh::MeshPtr mesh,

@@ -161,7 +161,7 @@ GameObject* Page(const char* name, GameObject* canvas, bool onScreen) {
 }
 
 void Title(GameObject* page, const std::string& text) {
-    Label("Title", page, text, 80.0f, {0.5f, 0.8f}, {1400.0f, 110.0f});
+    Label("Title", page, text, 80.0f, {0.5f, 0.83f}, {1400.0f, 110.0f});
 }
 
 hh::Button* Back(const std::string& name, GameObject* page) {
@@ -233,17 +233,17 @@ void StatRow(GameObject* box, int row, const char* label, const char* field,
 hh::Button* BuyButton(const char* name, GameObject* page, const char* priceField,
                       hh::Ref<hh::Text>& price) {
     hh::Button* buy =
-        Button(name, page, "", {0.5f, 0.0f}, {520.0f, 150.0f}, {0.0f, 130.0f}, kOrange);
+        Button(name, page, "", {0.5f, 0.0f}, {520.0f, 150.0f}, {0.0f, 220.0f}, kOrange);
     Label("BuyCaption", &buy->Owner(), "UNLOCK", 46.0f, {0.5f, 0.72f}, {500.0f, 60.0f});
     hh::Text* priceText =
         Label(priceField, &buy->Owner(), "0", 44.0f, {0.5f, 0.3f}, {500.0f, 56.0f}, {}, kGold);
     price = priceText;
     Label("CoinsWord", &buy->Owner(), "coins", 30.0f, {0.5f, 0.3f}, {200.0f, 50.0f},
           {170.0f, 0.0f});
-    GameObject* badge = Box("LockedBadge", &buy->Owner(), {0.5f, 1.0f}, {420.0f, 90.0f},
-                            {0.0f, 620.0f}, Vec4(0.55f, 0.08f, 0.06f, 0.9f));
+    GameObject* badge = Box("LockedBadge", &buy->Owner(), {0.5f, 1.0f}, {300.0f, 76.0f},
+                            {0.0f, 60.0f}, Vec4(0.55f, 0.08f, 0.06f, 0.9f));
     badge->GetComponent<hh::Image>()->RaycastTarget = false;
-    Label("LockedText", badge, "LOCKED", 52.0f, {0.5f, 0.5f}, {400.0f, 80.0f});
+    Label("LockedText", badge, "LOCKED", 44.0f, {0.5f, 0.5f}, {300.0f, 70.0f});
     return buy;
 }
 
@@ -268,7 +268,7 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     Label("GameSubtitle", main, "Tractor & Trailer Driving", 52.0f, {0.5f, 0.66f},
           {1400.0f, 70.0f});
     hh::Button* play =
-        Button("PlayButton", main, "PLAY", {0.5f, 0.32f}, {460.0f, 160.0f}, {}, kGreen);
+        Button("PlayButton", main, "PLAY", {0.5f, 0.42f}, {460.0f, 160.0f}, {}, kGreen);
     play->OnClick.AddListener([menu] { menu->OnPlayClick(); });
     play->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
     struct Small {
@@ -283,7 +283,7 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     for (int i = 0; i < 4; ++i) {
         hh::Button* b =
             Button(smalls[i].Name, main, smalls[i].Caption, {0.5f, 0.0f}, {300.0f, 100.0f},
-                   {-495.0f + i * 330.0f, 90.0f}, i == 3 ? kRed : kBlue);
+                   {-495.0f + i * 330.0f, 190.0f}, i == 3 ? kRed : kBlue);
         b->OnClick.AddListener([menu, call = smalls[i].Call] { (menu->*call)(); });
     }
     hh::Button* icon =
@@ -310,7 +310,7 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
            kBlue)
         ->OnClick.AddListener([menu] { menu->OnTruckSelectionRightArrowButtonClicked(); });
     hh::Button* tractorPlay = Button("PlayButtonOnTractorSelectionKVZ", tractors, "NEXT",
-                                     {0.5f, 0.0f}, {460.0f, 140.0f}, {0.0f, 130.0f}, kGreen);
+                                     {0.5f, 0.0f}, {460.0f, 140.0f}, {0.0f, 220.0f}, kGreen);
     tractorPlay->OnClick.AddListener([menu] { menu->OnTruckSelectionPlayClick(); });
     menu->PlayButtonOnTractorSelectionKVZ = &tractorPlay->Owner();
     hh::Button* tractorBuy = BuyButton("BuyButtonOnTractorSelectionKVZ", tractors,
@@ -330,7 +330,7 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
            kBlue)
         ->OnClick.AddListener([menu] { menu->OnTrailerSelectionRightArrowButtonClicked(); });
     hh::Button* trailerPlay = Button("PlayButtonOnTrailerSelectionKVZ", trailers, "NEXT",
-                                     {0.5f, 0.0f}, {460.0f, 140.0f}, {0.0f, 130.0f}, kGreen);
+                                     {0.5f, 0.0f}, {460.0f, 140.0f}, {0.0f, 220.0f}, kGreen);
     trailerPlay->OnClick.AddListener([menu] { menu->OnTrailerSelectionPlayClick(); });
     menu->PlayButtonOnTrailerSelectionKVZ = &trailerPlay->Owner();
     hh::Button* trailerBuy = BuyButton("BuyButtonOnTrailerSelectionKVZ", trailers,
@@ -375,7 +375,7 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     }
 
     // Level pages: fifteen buttons in three rows of five, level 1 at the top left.
-    const Vec2 levelSize(200.0f, 160.0f);
+    const Vec2 levelSize(200.0f, 140.0f);
     for (int m = 0; m < 5; ++m) {
         const ModeInfo& info = modeInfo[m];
         GameObject* page = Page((std::string(info.Name) + "LevelsPanelKVZ").c_str(), canvas, false);
@@ -387,7 +387,7 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
         auto& buttons = menu->*info.Buttons;
         for (int i = 0; i < 15; ++i) {
             const int level = i + 1;
-            const Vec2 at(-520.0f + (i % 5) * 260.0f, 200.0f - (i / 5) * 210.0f);
+            const Vec2 at(-520.0f + (i % 5) * 260.0f, 220.0f - (i / 5) * 180.0f);
             hh::Button* b = Button(std::string(info.Name) + "Level" + std::to_string(level), page,
                                    std::to_string(level), {0.5f, 0.5f}, levelSize, at, info.Color);
             b->Interactable = level == 1; // the menu enables unlocked levels as it opens a page
@@ -396,8 +396,8 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
             AddLock(&b->Owner(), levelSize);
             buttons.emplace_back(&b->Owner());
         }
-        Button(std::string(info.Name) + "PlayButton", page, "PLAY", {0.5f, 0.0f}, {420.0f, 130.0f},
-               {0.0f, 110.0f}, kGreen)
+        Button(std::string(info.Name) + "PlayButton", page, "PLAY", {0.5f, 0.0f}, {420.0f, 120.0f},
+               {0.0f, 200.0f}, kGreen)
             ->OnClick.AddListener([menu] { menu->OnLevelSelectionPlayButtonClick(); });
     }
 

@@ -1,5 +1,8 @@
 // The whole flow through the real scenes: first launch, the menus into a level, home through the
 // loading scene (with its advert), and next level back to the tractor page.
+#include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
+#include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "tests/scenes/frontend/MenuFixture.h"
 
@@ -28,7 +31,16 @@ protected:
 TEST_F(GameFlow, FirstLaunchIntoALevelThenHomeThenNextLevel) {
     OpenMenu();
     EXPECT_EQ(XOf("MainMenuPanelKVZ"), 0.0f);
+    // The view distance set in the menu's settings is the driving cameras' far clip.
+    Click("SettingsButton");
+    Object("CameraFarSliderKVZ").GetComponent<Slider>()->SetValue(420.6f);
+    Click("SettingsCloseButton");
     PlayHillLevel(1);
+    auto* handler = game.FindComponent<LevelHandlerKVZ>();
+    ASSERT_NE(handler, nullptr);
+    ASSERT_TRUE(handler->ChaseCamera && handler->FPCamera);
+    EXPECT_EQ(handler->ChaseCamera->FarClip, 420.0f);
+    EXPECT_EQ(handler->FPCamera->FarClip, 420.0f);
     EXPECT_TRUE(Manager().IsHillMode);
     EXPECT_EQ(Manager().SelectedHillLevel->Id, 1);
     EXPECT_EQ(Manager().SelectedTractor->Name, "Tractor1");

@@ -331,9 +331,11 @@ TEST_P(SettingsSliders, StoreWholeNumbers) {
     Object(c.Slider).GetComponent<Slider>()->SetValue(c.Value);
     EXPECT_EQ(Prefs::GetInt(c.Key, 12345), c.Stored);
     if (std::string(c.Key) == "Sfx") {
+        // The menu's mixer is the one the effects play through; it keeps the fraction.
         float sfx = 0.0f;
-        ASSERT_TRUE(Menu().AudioManagerKVZ.GetFloat("Sfx", sfx));
-        EXPECT_FLOAT_EQ(sfx, c.Value); // the mixer keeps the fraction
+        ASSERT_TRUE(SoundManager::instance()->gameSound.GetMixer().GetFloat("Sfx", sfx));
+        EXPECT_FLOAT_EQ(sfx, c.Value);
+        EXPECT_TRUE(Menu().AudioManagerKVZ == SoundManager::instance()->gameSound.GetMixer());
     } else {
         EXPECT_EQ(TextOf("CameraFarTextKVZ"), FormatNumber(c.Value));
     }

@@ -3,7 +3,11 @@
 // pair; the level's volumes carry the tags the contact rules look for.
 #include "scenes/GamePlayScene.h"
 #include "app/LevelStart.h"
+#include "audio/SoundManager.h"
+#include "engine/core/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/sound/AudioSource.h"
+#include "engine/ui/UiScript.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -218,6 +222,57 @@ TEST(LevelChoice, ParsesModeAndNumberOnly) {
             EXPECT_FALSE(error.empty()) << c.Text;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Getting in hides the on-foot prompt for good; the HUD's gear selector follows the tractor's
+// gears, from its buttons or the keyboard, and the reverse beep goes with reverse.
+TEST(GamePlayScene, EnterHidesTheOnFootPromptAndReverseGearBeeps) {
+    GameHarness game;
+    game.Load("LoadingKVZ");
+    game.Step();
+    ASSERT_TRUE(SelectLevelForPlay({LevelMode::Parking, 1}));
+    game.GetEngine().LoadScene("GamePlayKVZ");
+    game.Step();
+    game.Step();
+    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+    ASSERT_NE(handler, nullptr);
+    auto* foot = handler->FirstPersonCharacter->GetComponent<FirstPersonKVZ>();
+    ASSERT_NE(foot, nullptr);
+    foot->EnterButton->SetActive(true); // as the get-in zone would
+    EXPECT_EQ(hh::ClickElement(*foot->EnterButton.Get()), "");
+    game.Step();
+    EXPECT_FALSE(foot->EnterButton->ActiveInHierarchy()) << "the prompt is gone once inside";
+    EXPECT_FALSE(handler->FirstPersonCharacter->ActiveSelf());
+    hh::GameObject* start = game.Find("StartEngineButton", false);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(hh::ClickElement(*start), "");
+    game.Step();
+    SoundManager* sound = SoundManager::instance();
+    ASSERT_NE(sound, nullptr);
+    hh::AudioSource* beep = sound->BeepSound.Get();
+    ASSERT_NE(beep, nullptr);
+    EXPECT_FALSE(beep->IsPlaying());
+
+    hh::GameObject* reverse = game.Find("ReverseButton", false);
+    ASSERT_NE(reverse, nullptr);
+    EXPECT_EQ(hh::ClickElement(*reverse), "");
+    game.Step();
+    EXPECT_TRUE(beep->IsPlaying()) << "reverse from the HUD";
+    EXPECT_EQ(hh::ClickElement(*game.Find("DriveButton", false)), "");
+    game.Step();
+    EXPECT_FALSE(beep->IsPlaying());
+    // The keyboard's shift down, twice: neutral, then reverse.
+    for (int press = 0; press < 2; ++press) {
+        hh::Input::SetKey(hh::Key::Q, true);
+        game.Step();
+        hh::Input::SetKey(hh::Key::Q, false);
+        game.Step();
+    }
+    EXPECT_TRUE(beep->IsPlaying()) << "reverse from the keyboard";
 }
 
 } // namespace
