@@ -1,6 +1,7 @@
 // Cross-promotion icon view.
 #include "ads/CPIconAd.h"
 
+#include "ads/CrossPromotionFeed.h"
 #include "ads/CrossPromotionManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
@@ -33,7 +34,7 @@ hh::Routine CPIconAd::CheckForIconAdCo() {
 void CPIconAd::OnAdClick() {
     // The link comes from a downloaded feed: the platform opener accepts web addresses only
     // and starts the browser without a shell.
-    hh::Platform::OpenURL(AdStoreLink);
+    hh::Platform::OpenURL(StoreLinkToOpen(AdStoreLink));
     Owner().SetActive(false);
 }
 

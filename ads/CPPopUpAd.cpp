@@ -1,6 +1,7 @@
 // Cross-promotion pop-up view.
 #include "ads/CPPopUpAd.h"
 
+#include "ads/CrossPromotionFeed.h"
 #include "ads/CrossPromotionManager.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
@@ -72,7 +73,7 @@ void CPPopUpAd::Hide() {
 void CPPopUpAd::OnAdClick() {
     // The link comes from a downloaded feed: the platform opener accepts web addresses only
     // and starts the browser without a shell.
-    hh::Platform::OpenURL(AdStoreLink);
+    hh::Platform::OpenURL(StoreLinkToOpen(AdStoreLink));
     Hide();
 }
 

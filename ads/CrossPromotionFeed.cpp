@@ -75,3 +75,11 @@ CrossPromotionPick PickCrossPromotionEntry(std::string_view document) {
     pick.Result = CrossPromotionPick::Outcome::Picked;
     return pick;
 }
+
+std::string_view StoreLinkToOpen(std::string_view storeLink) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t first = storeLink.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return storeLink.substr(first, storeLink.find_last_not_of(kBlanks) - first + 1);
+}

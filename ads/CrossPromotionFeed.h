@@ -18,3 +18,8 @@ struct CrossPromotionPick {
 
 // Non-recursive throughout: a document nested a hundred thousand deep is read like any other.
 CrossPromotionPick PickCrossPromotionEntry(std::string_view document);
+
+// The address a tap opens: the stored link without the blanks and line breaks around it (a feed
+// that puts each value on its own line keeps them in the link). Blanks inside are left for the
+// opener to refuse.
+std::string_view StoreLinkToOpen(std::string_view storeLink);

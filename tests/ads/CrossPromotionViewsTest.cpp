@@ -192,4 +192,51 @@ TEST_F(Views, TappingThePictureDuringTheCountdownOpensTheLinkAndHides) {
     EXPECT_EQ(Platform::OpenedURLs(), (std::vector<std::string>{"https://store.example/popup"}));
 }
 
+// Feeds are often written with each value on its own line; the link keeps those breaks as
+// stored, and a tap must still open the address they surround.
+struct TapCase {
+    const char* Name;
+    std::string StoreLink;
+    std::vector<std::string> Opened;
+};
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class Tap : public Views, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(Tap, IconAndPictureOpenTheAddressTheFeedGave) {
+    const TapCase& c = GetParam();
+    IconReady();
+    PopUpReady();
+    feed->IconAdStoreLink = c.StoreLink;
+    feed->PopUpAdStoreLink = c.StoreLink;
+    Icon icon = MakeIcon();
+    PopUp p = MakePopUp(false);
+    Frames(2);
+    p.View->OpenPopUpAd();
+    EXPECT_TRUE(icon.AdButton->Press());
+    EXPECT_EQ(Platform::OpenedURLs(), c.Opened) << "icon";
+    EXPECT_FALSE(icon.View->Owner().ActiveSelf());
+    Platform::ClearOpenedURLs();
+    p.View->OnAdClick();
+    EXPECT_EQ(Platform::OpenedURLs(), c.Opened) << "pop-up";
+    EXPECT_FALSE(Shown(p));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CrossPromotionViews, Tap,
+    ::testing::Values(TapCase{"Plain", "https://store.example/a", {"https://store.example/a"}},
+                      TapCase{"OnItsOwnLine",
+                              "\n  https://store.example/a?id=1&x=2\n  ",
+                              {"https://store.example/a?id=1&x=2"}},
+                      TapCase{"TabsAndCarriageReturns",
+                              "\r\n\thttps://store.example/a\t\r\n",
+                              {"https://store.example/a"}},
+                      // Only the surrounding blanks go: a break inside is still no address.
+                      TapCase{"BreakInside", "https://store.example/a\n--help", {}},
+                      TapCase{"OnlyBlanks", "\n  \n", {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 } // namespace

@@ -143,12 +143,18 @@ Autopilot::Autopilot() = default;
 Autopilot::~Autopilot() = default;
 
 std::string Autopilot::Summary() const {
+    double elapsed = report_.Seconds;
+    if (!Done() && engineStart_ > 0.0) {
+        if (hh::Engine* engine = hh::Engine::TryCurrent())
+            elapsed = engine->GameTime() - engineStart_;
+    }
     char seconds[64];
-    std::snprintf(seconds, sizeof seconds, "%.1f s of %d s", report_.Seconds,
-                  report_.CountdownSeconds);
+    std::snprintf(seconds, sizeof seconds, "%.1f s of %d s", elapsed, report_.CountdownSeconds);
     std::string line = "Autopilot: " + std::string(AutopilotOutcomeName(report_.Outcome)) + " " +
                        report_.Level + " in " + seconds;
-    if (report_.Outcome != AutopilotOutcome::Completed)
+    if (!Done())
+        line += " (" + std::string(PhaseName(phase_)) + ")";
+    else if (report_.Outcome != AutopilotOutcome::Completed)
         line += " (" + report_.Phase + ")";
     return line;
 }
@@ -254,6 +260,11 @@ void Autopilot::FrameStart(double) {
     }
     if (engineStart_ > 0.0 && CheckEnding())
         return;
+    // A full-screen advert waits for its close button, as it would for a player.
+    if (GameObject* close = engine.Find("AdCloseButton", false)) {
+        hh::ClickElement(*close);
+        return;
+    }
     // Any phase that lasts far too long has failed.
     if (phase_ != Phase::Drive && phase_ != Phase::Park &&
         engine.GameTime() - phaseStart_ > StuckSeconds * 2) {

@@ -228,9 +228,9 @@ TEST(LevelChoice, ParsesModeAndNumberOnly) {
 
 namespace {
 
-// The HUD's gear selector follows the tractor's gears, from its buttons or the keyboard, and the
-// reverse beep goes with reverse.
-TEST(GamePlayScene, ReverseGearBeepsUntilDriveIsSelected) {
+// Getting in hides the on-foot prompt for good; the HUD's gear selector follows the tractor's
+// gears, from its buttons or the keyboard, and the reverse beep goes with reverse.
+TEST(GamePlayScene, EnterHidesTheOnFootPromptAndReverseGearBeeps) {
     GameHarness game;
     game.Load("LoadingKVZ");
     game.Step();
@@ -240,8 +240,13 @@ TEST(GamePlayScene, ReverseGearBeepsUntilDriveIsSelected) {
     game.Step();
     LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
     ASSERT_NE(handler, nullptr);
-    handler->FirstPersonCharacter->GetComponent<FirstPersonKVZ>()->OnEnterButtonClick();
+    auto* foot = handler->FirstPersonCharacter->GetComponent<FirstPersonKVZ>();
+    ASSERT_NE(foot, nullptr);
+    foot->EnterButton->SetActive(true); // as the get-in zone would
+    EXPECT_EQ(hh::ClickElement(*foot->EnterButton.Get()), "");
     game.Step();
+    EXPECT_FALSE(foot->EnterButton->ActiveInHierarchy()) << "the prompt is gone once inside";
+    EXPECT_FALSE(handler->FirstPersonCharacter->ActiveSelf());
     hh::GameObject* start = game.Find("StartEngineButton", false);
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(hh::ClickElement(*start), "");
