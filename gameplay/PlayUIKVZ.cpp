@@ -115,7 +115,8 @@ hh::Routine PlayUIKVZ::TimeStart() {
     }
     co_await hh::WaitForSeconds(1.0);
     for (;;) {
-        --time;
+        // Never below zero: a level whose time is missing or not positive shows 00:00 as it ends.
+        time = time > 0 ? time - 1 : 0;
         min = static_cast<int>(std::floor(time / 60.0));
         sec = time - 60 * min;
         if (hh::Text* label = TimeLeft.Get())

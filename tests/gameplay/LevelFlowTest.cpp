@@ -6,6 +6,8 @@ using namespace drivingtest;
 
 namespace {
 
+constexpr int kNoLevel = -1000; // the mode's selected level record is missing
+
 class FlowTest : public DrivingFixture {
 protected:
     void StartLevel(Mode mode = Mode::Hill, int levelId = 1) {
@@ -54,6 +56,29 @@ TEST_F(FlowTest, A250SecondLevelShows0409AfterOneSecondAndTimesOutAt250) {
     EXPECT_FALSE(Hud().IsRoutineRunning("TimeStart"));
     EXPECT_EQ(hh::Time::TimeScale(), 0.0);
 }
+
+// A level without a usable time runs out one second after the start, and the label never shows
+// a time below zero.
+class NoTimeTest : public FlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoTimeTest, TimesOutAfterOneSecondShowingZero) {
+    Play(Mode::Hill, 2);
+    if (GetParam() == kNoLevel)
+        Gm().SelectedHillLevel = nullptr;
+    else
+        Gm().SelectedHillLevel->TimeSeconds = GetParam();
+    Step();
+    Hud().OnStartEngineClick();
+    Advance(0.9, 0.05);
+    EXPECT_FALSE(Active("TimesUpPanel"));
+    Advance(0.2, 0.05);
+    EXPECT_EQ(Label(), "00:00");
+    EXPECT_EQ(Hud().TimeRemaining(), 0);
+    EXPECT_TRUE(Active("TimesUpPanel"));
+    EXPECT_EQ(EndPanelsShown(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, NoTimeTest, ::testing::Values(0, -30, kNoLevel));
 
 TEST_F(FlowTest, PausingStopsTheCountdownAndMutesEffectsResumingRestoresBoth) {
     hh::Prefs::SetInt("Sfx", -20);
