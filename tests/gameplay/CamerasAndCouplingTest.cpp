@@ -146,6 +146,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{"TaggedWithoutHitch", 0.05f, "Trailer", false, false, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Only the probe couples: a "Trailer" volume overlapping the detector is noted in the log as
+// "trailer" and changes nothing.
+TEST_F(CameraTest, ATrailerVolumeAroundTheDetectorIsOnlyLogged) {
+    StartLevel();
+    hh::GameObject& detectorObject = Obj("AttachPoint1_1");
+    auto* sensor = detectorObject.AddComponent<hh::SphereCollider>();
+    sensor->Radius = 0.3f;
+    // Beside the detector, clear of the backward probe.
+    const hh::Transform& t = detectorObject.GetTransform();
+    hh::GameObject* zone = hh::GameObject::Create("TrailerZone");
+    zone->Tag = "Trailer";
+    zone->GetTransform().SetPosition(t.Position() + t.TransformDirection(hh::Vec3(1, 0, 0)) * 0.6f);
+    auto* box = zone->AddComponent<hh::BoxCollider>();
+    box->Size = hh::Vec3(0.8f);
+    box->IsTrigger = true;
+    for (int i = 0; i < 5; ++i)
+        Step(hh::Engine::kFixedStep);
+    EXPECT_EQ(hh::Log::Count("trailer"), 1);
+    EXPECT_EQ(hh::Log::Count("Trailer"), 0);
+    EXPECT_FALSE(detectorObject.GetComponent<TrailerAttachKVZ>()->IsAttached);
+    EXPECT_TRUE(detectorObject.ActiveSelf());
+    EXPECT_FALSE(Tractor().IsTrailerConnected);
+}
+
 TEST_F(CameraTest, HeadlightsToggleWithTheirButtonStates) {
     StartLevel();
     const int clicks = Clicks();
