@@ -2,6 +2,7 @@
 #include "gameplay/FirstPersonKVZ.h"
 
 #include "ads/AdsManager.h"
+#include "audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 
@@ -34,4 +35,6 @@ void FirstPersonKVZ::OnEnterButtonClick() {
         ads->ShowBanner(0);
     Owner().SetActive(false);
     hh::Log::Write("Enter");
+    if (SoundManager* sound = SoundManager::instance())
+        sound->PlayButtonClickSound();
 }

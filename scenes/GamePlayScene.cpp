@@ -60,6 +60,17 @@ public:
     }
 };
 
+// Keeps a minimap camera straight above the active tractor, looking down, north up.
+class MinimapFollow : public Component {
+public:
+    float Height = 120.0f;
+
+    void LateUpdate() override {
+        if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
+            GetTransform().SetPosition(tractor->GetTransform().Position() + Vec3(0, Height, 0));
+    }
+};
+
 GameObject* Hidden(GameObject* o) {
     o->SetActive(false);
     return o;
@@ -200,14 +211,14 @@ void BuildGearSelector(PlayUIKVZ& hud, GameObject& tractor) {
     });
 }
 
-GameObject* MinimapCamera(const std::string& name, Vec3 above) {
+GameObject* MinimapCamera(const std::string& name) {
     GameObject* o = GameObject::Create(name);
-    o->GetTransform().SetPosition(above);
     o->GetTransform().SetEulerAngles({90, 0, 0});
     auto* c = o->AddComponent<Camera>();
     c->Viewport = {0.79f, 0.64f, 0.19f, 0.33f};
     c->Depth = 2;
-    c->FarClip = above.y + 100.0f;
+    c->FarClip = 260.0f;
+    o->AddComponent<MinimapFollow>();
     o->SetActive(false);
     return o;
 }
@@ -245,10 +256,10 @@ void BuildGamePlayScene() {
     chase->AddComponent<ChaseCamera>();
     chase->SetActive(false);
     handler->ChaseCamera = chaseCamera;
-    handler->HillMinimap = MinimapCamera("HillMinimap", {0, 500, 0});
-    handler->OffroadMinimap = MinimapCamera("OffroadMinimap", {0, 500, 0});
-    handler->BumpyMinimap = MinimapCamera("BumpyMinimap", {0, 300, 0});
-    handler->CityMinimap = MinimapCamera("CityMinimap", {0, 300, 0});
+    handler->HillMinimap = MinimapCamera("HillMinimap");
+    handler->OffroadMinimap = MinimapCamera("OffroadMinimap");
+    handler->BumpyMinimap = MinimapCamera("BumpyMinimap");
+    handler->CityMinimap = MinimapCamera("CityMinimap");
 
     // The HUD controller comes to life at once (it only publishes itself at creation).
     GameObject* hudObject = GameObject::Create("PlayUIKVZ");

@@ -17,6 +17,7 @@
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
 #include "scenes/VehicleModels.h"
+#include "state/GameManager.h"
 
 #include <cmath>
 #include <string>
@@ -42,6 +43,26 @@ public:
                 child->Owner().ActiveSelf() == button->Interactable)
                 child->Owner().SetActive(!button->Interactable);
         }
+    }
+};
+
+// "Tractor 2 / 6" under the page title: which item of the catalog is on the stand.
+class StandCaption : public hh::Component {
+public:
+    bool Trailers = false;
+
+    void LateUpdate() override {
+        auto* label = Owner().GetComponent<hh::Text>();
+        GameManager* gm = GameManager::Instance();
+        if (!label || !gm)
+            return;
+        const auto& record = Trailers ? gm->SelectedTrailer : gm->SelectedTractor;
+        const auto& list = Trailers ? gm->TrailersList : gm->TractorsList;
+        if (!record)
+            return;
+        const int index = list.IndexOf(record.get());
+        label->SetText(std::string(Trailers ? "Trailer " : "Tractor ") + std::to_string(index + 1) +
+                       " / " + std::to_string(list.Count()));
     }
 };
 
@@ -268,7 +289,7 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     Label("GameSubtitle", main, "Tractor & Trailer Driving", 52.0f, {0.5f, 0.66f},
           {1400.0f, 70.0f});
     hh::Button* play =
-        Button("PlayButton", main, "PLAY", {0.5f, 0.42f}, {460.0f, 160.0f}, {}, kGreen);
+        Button("PlayButton", main, "PLAY", {0.5f, 0.34f}, {440.0f, 140.0f}, {}, kGreen);
     play->OnClick.AddListener([menu] { menu->OnPlayClick(); });
     play->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
     struct Small {
@@ -297,6 +318,9 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     GameObject* tractors = Page("TractorSelectionPanelKVZ", canvas, false);
     menu->TractorSelectionPanelKVZ = tractors;
     Title(tractors, "Choose your tractor");
+    Label("TractorCaption", tractors, "", 48.0f, {0.5f, 0.74f}, {800.0f, 70.0f}, {}, kGold)
+        ->Owner()
+        .AddComponent<StandCaption>();
     Back("TractorBackButton", tractors)->OnClick.AddListener([menu] { menu->OnBackClick(1); });
     GameObject* stats = Box("StatsBox", tractors, {0.0f, 0.5f}, {440.0f, 380.0f}, {290.0f, 0.0f});
     StatRow(stats, 0, "Power", "PowerFillBarKVZ", menu->PowerFillBarKVZ);
@@ -322,6 +346,10 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     GameObject* trailers = Page("TrailerSelectionPanelKVZ", canvas, false);
     menu->TrailerSelectionPanelKVZ = trailers;
     Title(trailers, "Choose your trailer");
+    Label("TrailerCaption", trailers, "", 48.0f, {0.5f, 0.74f}, {800.0f, 70.0f}, {}, kGold)
+        ->Owner()
+        .AddComponent<StandCaption>()
+        ->Trailers = true;
     Back("TrailerBackButton", trailers)->OnClick.AddListener([menu] { menu->OnBackClick(4); });
     Button("TrailerLeftArrow", trailers, "<", {0.5f, 0.45f}, {130.0f, 160.0f}, {-380.0f, 0.0f},
            kBlue)
@@ -542,7 +570,7 @@ void BuildMainMenuScene() {
     animated->AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE360;
     GameObject* sweep = GameObject::Create("AnimatedCamera", animated);
     sweep->GetTransform().SetLocalPosition({0.0f, 9.0f, -26.0f});
-    sweep->GetTransform().LookAt(Vec3(0.0f, 2.0f, 0.0f));
+    sweep->GetTransform().LookAt(Vec3(0.0f, 0.5f, 0.0f));
     auto* sweepCamera = sweep->AddComponent<hh::Camera>();
     sweepCamera->FieldOfView = 55.0f;
     sweepCamera->FarClip = 500.0f;

@@ -55,6 +55,16 @@ TEST_F(OnFootTest, TheZoneShowsEnterAndEnterHandsOverToTheTractor) {
     EXPECT_FALSE(Tractor().Owner().GetComponent<hh::VehicleController>()->IsEngineRunning());
 }
 
+// Enter is a button like any other: one click, and the driver's leaving does not cut it off.
+TEST_F(OnFootTest, EnterPlaysOneClick) {
+    Play(Mode::Hill, 1);
+    Step();
+    const int clicks = Clicks();
+    Obj("FirstPersonCharacter").GetComponent<FirstPersonKVZ>()->OnEnterButtonClick();
+    Step();
+    EXPECT_EQ(Clicks(), clicks + 1);
+}
+
 TEST_F(OnFootTest, TheArrowHoversAboveTheTractorAndPointsAtTheParkingPoint) {
     Play(Mode::City, 4);
     Step();

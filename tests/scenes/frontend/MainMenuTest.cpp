@@ -212,6 +212,10 @@ TEST_P(Arrows, WrapAroundAndNeverStoreALockedItem) {
     EXPECT_EQ(activeModels, 1);
     const bool trailer = shown.rfind("Trailer", 0) == 0;
     EXPECT_EQ((trailer ? Manager().SelectedTrailer : Manager().SelectedTractor)->Name, shown);
+    game.Step();
+    const std::string number = shown.substr(7);
+    EXPECT_EQ(TextOf(trailer ? "TrailerCaption" : "TractorCaption"),
+              shown.substr(0, 7) + " " + number + " / " + (trailer ? "3" : "6"));
     // Everything past the first item is locked on a first launch: the selection stays put.
     EXPECT_EQ(Prefs::GetInt("SelectedTruck", 0), 0);
     EXPECT_EQ(Prefs::GetInt("SelectedTrailer", 0), 0);
