@@ -38,18 +38,43 @@ std::string InnerText(pugi::xml_node node) {
     return text;
 }
 
+// The parser is lenient about the document level: it reads several root elements, or text
+// beside the root, without complaint. Such a body is no well-formed document, so it is refused
+// like any other broken one. Read as a fragment, so that text beside the root shows up as nodes.
+// Empty when the document level is sound.
+std::string DocumentLevelFault(const pugi::xml_document& doc) {
+    int roots = 0;
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_element)
+            ++roots;
+        else if (n.type() == pugi::node_cdata ||
+                 (n.type() == pugi::node_pcdata && std::string_view(n.value()).find_first_not_of(
+                                                       " \t\r\n") != std::string_view::npos))
+            return "text outside the root element";
+    }
+    if (roots == 0)
+        return "No document element found";
+    return roots > 1 ? "more than one root element" : "";
+}
+
 } // namespace
 
 CrossPromotionPick PickCrossPromotionEntry(std::string_view document) {
     CrossPromotionPick pick;
     pugi::xml_document doc;
     // Whitespace-only text is kept so that a link's inner text is exactly what the feed says.
-    const pugi::xml_parse_result parsed = doc.load_buffer(
-        document.data(), document.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(document.data(), document.size(),
+                        pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment);
     if (!parsed) {
         pick.Result = CrossPromotionPick::Outcome::NotXml;
         pick.ParserError =
             std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
+        return pick;
+    }
+    if (std::string fault = DocumentLevelFault(doc); !fault.empty()) {
+        pick.Result = CrossPromotionPick::Outcome::NotXml;
+        pick.ParserError = std::move(fault);
         return pick;
     }
     const std::vector<pugi::xml_node> entries = Elements(doc, "ad");

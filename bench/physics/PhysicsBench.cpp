@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,6 +14,7 @@
 #include "engine/vehicle/TrailerController.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleRigs.h"
+#include "gameplay/TrafficCarPatrol.h"
 #include "scenes/Scenes.h"
 #include "scenes/TestDriveScene.h"
 
@@ -47,6 +50,44 @@ void BM_TestDriveFixedSteps(benchmark::State& state) {
     state.counters["km/h"] = vehicle->SpeedKmh();
 }
 BENCHMARK(BM_TestDriveFixedSteps)->Unit(benchmark::kMicrosecond);
+
+// The same drive with ten traffic agents patrolling a square of walkable ground beside it.
+void BM_TestDriveWithTenAgents(benchmark::State& state) {
+    Log::SetEcho(false);
+    Platform::SetHeadless(true);
+    Prefs::OpenInMemory();
+    Engine engine;
+    InstallSystems(engine, SetupOptions{true});
+    RegisterScenes(engine);
+    engine.LoadSceneNow("TestDrive");
+    GameObject* lot = GameObject::Create("TrafficLot");
+    lot->GetTransform().SetPosition(Vec3(60, 30, 60));
+    lot->AddComponent<NavMeshSurface>()->Boxes.push_back({Vec3(0, -0.5f, 0), Vec3(80, 1, 80)});
+    std::vector<GameObject*> corners;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* p = GameObject::Create("Waypoint" + std::to_string(i));
+        p->GetTransform().SetPosition(
+            Vec3(60 + ((i == 1 || i == 2) ? 30.0f : -30.0f), 30, 60 + (i >= 2 ? 30.0f : -30.0f)));
+        corners.push_back(p);
+    }
+    for (int i = 0; i < 10; ++i) {
+        GameObject* car = GameObject::Create("TrafficCar" + std::to_string(i));
+        car->GetTransform().SetPosition(Vec3(40 + 4.0f * i, 30, 35));
+        car->AddComponent<NavMeshAgent>()->Speed = 8.0f;
+        auto* patrol = car->AddComponent<TrafficCarPatrol>();
+        for (int k = 0; k < 4; ++k)
+            patrol->points.push_back(corners[(k + i) % 4]);
+    }
+    engine.Step(Engine::kFixedStep);
+    CoupleTestDriveTrailer();
+    auto* vehicle = engine.Find("Tractor")->GetComponent<VehicleController>();
+    DriveInCircles(*vehicle);
+    engine.Advance(3.0, Engine::kFixedStep);
+    for (auto _ : state)
+        engine.Step(Engine::kFixedStep);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TestDriveWithTenAgents)->Unit(benchmark::kMicrosecond);
 
 // Argument: static scenery colliders (fences, trees, buildings) standing round the field, to
 // show what a level's scenery costs each step.

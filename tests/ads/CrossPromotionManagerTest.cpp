@@ -138,6 +138,22 @@ TEST_F(CrossPromotion, ReadySpotHoldsThePictureAndTheExactStoreLink) {
     EXPECT_EQ(m->GetPopUpAdStoreLink(), "onetwo three");
 }
 
+// What may stand beside the root element of a sound document: its declaration, comments and
+// blank lines, after a byte-order mark or none.
+TEST_F(CrossPromotion, DeclarationCommentsAndBlankLinesAroundTheRootAreRead) {
+    Feed("/decl.xml", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- feed -->\n"
+                      "<ads>" +
+                          Entry("https://store/d", kPicEntry) + "</ads>\n\n");
+    Feed("/plain.xml", "\r\n  <ads>" + Entry("https://store/p", kPicEntry) + "</ads>  ");
+    Start();
+    CrossPromotionManager* m = Make("/decl.xml", "/plain.xml");
+    ASSERT_TRUE(Settle(m));
+    EXPECT_TRUE(m->IsIconAdReady());
+    EXPECT_EQ(m->GetIconAdStoreLink(), "https://store/d");
+    EXPECT_TRUE(m->IsPopUpAdReady());
+    EXPECT_EQ(m->GetPopUpAdStoreLink(), "https://store/p");
+}
+
 TEST_F(CrossPromotion, AnUnreachableIconFeedLeavesOnlyThePopUpReady) {
     Feed("/popup.xml", "<ads>" + Entry("https://store/p", kPicEntry) + "</ads>");
     Start();
@@ -208,6 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"Malformed", "/bad.xml", "<ads><ad><adstorelink>x</ads>", kNotXml, true, ""},
         HostileCase{"EmptyBodyIsNotAbsent", "/empty.xml", "", kNotXml, true, ""},
+        HostileCase{"TwoRootElements", "/two.xml",
+                    "<ads/>" + Entry("s", "http://127.0.0.1:{PORT}/pic.png"), kNotXml, true, ""},
+        HostileCase{"TextAfterTheRoot", "/tail.xml",
+                    "<ads>" + Entry("s", "http://127.0.0.1:{PORT}/pic.png") + "</ads>trailing",
+                    kNotXml, true, ""},
         HostileCase{"TensOfMegabytesDeclared", "/huge", "",
                     "Response body larger than 1048576 bytes", false, ""},
         HostileCase{"TensOfMegabytesStreamed", "/huge-stream", "",
