@@ -23,6 +23,16 @@ constexpr int kMaxLayersPerTile = 4;
 constexpr int kChangesPerCommit = 8;
 constexpr int kMaxPathPolys = 512;
 
+// TileCache finishes an obstacle only while it rebuilds one of the obstacle's tiles, so one that
+// touches no tile would hold its slot for ever, and a car driving about off the mesh would fill
+// the table within seconds. Such obstacles are not handed to it at all.
+bool TouchesTiles(const dtTileCache& cache, const float* bmin, const float* bmax) {
+    dtCompressedTileRef tiles[1];
+    int n = 0;
+    cache.queryTiles(bmin, bmax, tiles, &n, 1);
+    return n > 0;
+}
+
 unsigned int NextPow2(unsigned int v) {
     unsigned int p = 1;
     while (p < v)
@@ -308,9 +318,14 @@ NavObstacleId NavMesh::AddCylinder(Vec3 baseCenter, float radius, float height) 
     // Widened by the agent radius (the mesh is eroded by it along walls, so obstacles match)
     // and reaching a cell below the floor, so the ground under it is always caught.
     const float pos[3] = {baseCenter.x, baseCenter.y - d.Settings.CellHeight, baseCenter.z};
+    const float r = radius + d.Settings.AgentRadius;
+    const float h = height + d.Settings.CellHeight * 2.0f;
+    const float bmin[3] = {pos[0] - r, pos[1], pos[2] - r};
+    const float bmax[3] = {pos[0] + r, pos[1] + h, pos[2] + r};
+    if (!TouchesTiles(*d.Cache, bmin, bmax))
+        return kObstacleOffMesh;
     dtObstacleRef ref = 0;
-    if (dtStatusFailed(d.Cache->addObstacle(pos, radius + d.Settings.AgentRadius,
-                                            height + d.Settings.CellHeight * 2.0f, &ref))) {
+    if (dtStatusFailed(d.Cache->addObstacle(pos, r, h, &ref))) {
         Log::Warning("NavMesh: obstacle table full; an obstacle was not carved");
         return 0;
     }
@@ -326,6 +341,12 @@ NavObstacleId NavMesh::AddBox(Vec3 center, Vec3 halfExtents, float yawRadians) {
     const float h[3] = {halfExtents.x + d.Settings.AgentRadius,
                         halfExtents.y + d.Settings.CellHeight,
                         halfExtents.z + d.Settings.AgentRadius};
+    // The turned box's bounds as TileCache itself takes them.
+    const float reach = 1.41f * std::max(h[0], h[2]);
+    const float bmin[3] = {c[0] - reach, c[1] - h[1], c[2] - reach};
+    const float bmax[3] = {c[0] + reach, c[1] + h[1], c[2] + reach};
+    if (!TouchesTiles(*d.Cache, bmin, bmax))
+        return kObstacleOffMesh;
     dtObstacleRef ref = 0;
     if (dtStatusFailed(d.Cache->addBoxObstacle(c, h, yawRadians, &ref))) {
         Log::Warning("NavMesh: obstacle table full; an obstacle was not carved");
@@ -337,7 +358,7 @@ NavObstacleId NavMesh::AddBox(Vec3 center, Vec3 halfExtents, float yawRadians) {
 
 void NavMesh::RemoveObstacle(NavObstacleId id) {
     Detail& d = *detail_;
-    if (id == 0)
+    if (id == 0 || id == kObstacleOffMesh)
         return;
     if (d.UncommittedChanges >= kChangesPerCommit)
         Commit();

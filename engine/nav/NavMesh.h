@@ -28,6 +28,8 @@ struct NavMeshBuildSettings {
 };
 
 using NavObstacleId = uint32_t; // 0 = none
+// An obstacle standing where the mesh has no tiles: nothing to carve, nothing held.
+inline constexpr NavObstacleId kObstacleOffMesh = 0xFFFFFFFFu;
 
 class NavMesh {
 public:

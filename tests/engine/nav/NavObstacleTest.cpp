@@ -139,3 +139,20 @@ TEST_F(NavObstacle, ManyObstaclesInOneFrameAreAllCarved) {
         open += Walkable(p) ? 1 : 0;
     EXPECT_EQ(open, 0);
 }
+
+TEST_F(NavObstacle, AnObstacleDrivenAboutOffTheMeshStillCarvesWhenItComesBack) {
+    ASSERT_TRUE(BuildGround());
+    NavMeshObstacle* car = Wall({200, 0, 200}, {2, 2, 4}); // far beyond the ground's tiles
+    car->MoveThreshold = 0.1f;
+    // Far more moves than the obstacle table has slots: none may be lost to ground it never
+    // touched.
+    for (int i = 0; i < 600; ++i) {
+        car->GetTransform().SetPosition({200.0f + static_cast<float>(i % 50), 0, 200});
+        engine_.Step(kFrame);
+    }
+    car->GetTransform().SetPosition({0, 0, 0});
+    engine_.Step(kFrame);
+    EXPECT_TRUE(car->IsCarved());
+    EXPECT_FALSE(Walkable({0, 0, 0}));
+    EXPECT_EQ(Log::Count("Warning: NavMesh: obstacle table full; an obstacle was not carved"), 0);
+}
