@@ -100,13 +100,11 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     GameObject* rain = GameObject::Create("Rain", t);
     rain->GetTransform().SetLocalPosition({0, 12, 6});
     auto* drops = rain->AddComponent<ParticleSystem>();
-    drops->EmissionRate = 400.0f;
-    drops->MaxParticles = 1500;
-    drops->Lifetime = 1.2f;
-    drops->StartSize = 0.04f;
-    drops->EndSize = 0.04f;
-    drops->RenderMode = ParticleRenderMode::Stretched;
-    drops->Lit = false;
+    ParticleSystem::ApplyRain(*drops);
+    // Drops end about where they reach the ground, so the whole budget falls where it is seen.
+    drops->Lifetime = 0.65f;
+    drops->LifetimeRandom = 0.05f;
+    drops->EmissionRate = 2200.0f;
     rain->SetActive(false);
     gameplay->Rain = rain;
 

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
 #include "engine/sound/AudioSource.h"
@@ -115,6 +116,17 @@ TEST_F(DrivingSceneTest, ARainLevelFlickersOnGameTime) {
     for (float next : {1.5f, 0.5f, 1.0f, 0.3f}) {
         game.Advance(0.5, 0.01);
         EXPECT_FLOAT_EQ(light.Intensity, next);
+    }
+
+    // The tractor's rain falls from overhead.
+    auto* rain = Tractor().Rain->GetComponent<hh::ParticleSystem>();
+    ASSERT_NE(rain, nullptr);
+    EXPECT_TRUE(rain->IsPlaying());
+    ASSERT_GT(rain->ParticleCount(), 100);
+    const float tractorY = Tractor().Rain->GetTransform().Parent()->Position().y;
+    for (const hh::Particle& p : rain->Particles()) {
+        EXPECT_LT(p.Velocity.y, -5.0f);
+        EXPECT_GT(p.Position.y, tractorY - 2.0f);
     }
 }
 
