@@ -1,0 +1,78 @@
+// The driving HUD's on-screen controls: hold buttons for the pedals, the handbrake and the
+// touch-screen steering, the steering wheel, and the speed and gear readout. They write the active
+// tractor's VehicleController::OnScreen, and take back what they wrote from a tractor that is no
+// longer the active one, or when they are hidden while held, so no input ever stays stuck on.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/VehicleController.h"
+
+#include <optional>
+
+// The active tractor's controller, or nullptr before there is one.
+hh::VehicleController* ActiveVehicleController();
+
+enum class DriveInput { Throttle, Brake, Left, Right, Handbrake };
+
+// Holds one on-screen input while the pointer that pressed it is down, wherever it is released.
+class HoldControlKVZ : public hh::Component, public hh::PointerHandler {
+public:
+    DriveInput Input = DriveInput::Throttle;
+
+    bool IsHeld() const { return held_; }
+
+    void OnPointerDown(const hh::PointerEvent&) override;
+    void OnPointerUp(const hh::PointerEvent&) override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void Apply();
+
+    bool held_ = false;
+    hh::Ref<hh::VehicleController> target_;
+};
+
+// A wheel the player turns by dragging round its centre. The angle follows the pointer's angle
+// about the wheel's centre, is clamped to +-MaxAngle and gives OnScreen.SteeringWheel -1..1
+// (clockwise steers right); let go, it springs back to the centre.
+class SteeringWheelKVZ : public hh::Component, public hh::PointerHandler {
+public:
+    float MaxAngle = 135.0f;    // degrees either way
+    float ReturnSpeed = 360.0f; // degrees per second, back to the centre on release
+    // Pointer travel this close to the centre (window pixels) gives no usable angle.
+    float DeadRadius = 8.0f;
+
+    float Angle() const { return angle_; }
+    float Value() const { return MaxAngle > 0.0f ? angle_ / MaxAngle : 0.0f; }
+    bool IsHeld() const { return held_; }
+
+    void OnPointerDown(const hh::PointerEvent& e) override;
+    void OnDrag(const hh::PointerEvent& e) override;
+    void OnPointerUp(const hh::PointerEvent&) override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    std::optional<float> PointerAngle(hh::Vec2 window);
+    void Apply();
+
+    bool held_ = false;
+    float angle_ = 0.0f;
+    std::optional<float> lastPointer_;
+    hh::Ref<hh::VehicleController> target_;
+};
+
+// Shows the active tractor's road speed in whole km/h and its gear: "D1".."D4", "N" or "R".
+class SpeedometerKVZ : public hh::Component {
+public:
+    hh::Ref<hh::Text> Speed;
+    hh::Ref<hh::Text> Gear;
+
+    static std::string GearText(const hh::VehicleController& vehicle);
+
+    void Update() override;
+};
