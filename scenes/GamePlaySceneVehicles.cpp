@@ -94,6 +94,18 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     for (float side : {-1.0f, 1.0f})
         AddMesh("Headlight", headlights, Mesh::Sphere(0.15f, 6, 8), lamp,
                 {side * 0.35f, 0.8f, 1.78f});
+    // The beam itself: one spot light for the pair lights the road ahead at night, dipped so
+    // that it falls on the ground a few metres on.
+    GameObject* beam = GameObject::Create("Beam", headlights);
+    beam->GetTransform().SetLocalPosition({0.0f, 1.0f, 2.0f});
+    beam->GetTransform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
+    auto* spot = beam->AddComponent<Light>();
+    spot->Type = LightType::Spot;
+    spot->Color = {1.0f, 0.95f, 0.8f};
+    spot->Intensity = 2.5f;
+    spot->Range = 35.0f;
+    spot->SpotAngle = 60.0f;
+    spot->Shadows = LightShadows::None;
     headlights->SetActive(false);
     gameplay->Headlights = headlights;
 

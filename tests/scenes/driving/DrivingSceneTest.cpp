@@ -102,6 +102,23 @@ TEST_F(DrivingSceneTest, HillLevelFourIsDressedForTheNight) {
     EXPECT_FALSE(H().IsRoutineRunning("RainEffect"));
 }
 
+TEST_F(DrivingSceneTest, HeadlightsLightTheRoadAheadOnlyWhileOn) {
+    Play(LevelMode::Hill, 4);
+    StartEngine();
+    const hh::Vec3 ahead = TractorT().TransformPoint({0, 0, 10});
+    auto beamsAhead = [&] { return hh::Light::LocalLightsNear(ahead, 0.5f).size(); };
+    EXPECT_EQ(beamsAhead(), 0u);
+    Press("TractorCanvas/PlayPanel/HeadlightsOn");
+    ASSERT_EQ(beamsAhead(), 1u);
+    const hh::Light& beam = *hh::Light::LocalLightsNear(ahead, 0.5f)[0];
+    EXPECT_EQ(beam.Type, hh::LightType::Spot);
+    const hh::Vec3 d = beam.Direction();
+    EXPECT_GT(glm::dot(d, TractorT().Forward()), 0.9f);
+    EXPECT_LT(d.y, -0.05f) << "dipped towards the road";
+    Press("TractorCanvas/PlayPanel/HeadlightsOff");
+    EXPECT_EQ(beamsAhead(), 0u);
+}
+
 TEST_F(DrivingSceneTest, ARainLevelFlickersOnGameTime) {
     Play(LevelMode::Hill, 3);
     // The set-up ran within the first frames; the flicker began with it.
