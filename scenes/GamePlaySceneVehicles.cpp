@@ -15,6 +15,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleRigs.h"
 #include "gameplay/GamePlayKVZ.h"
+#include "gameplay/HitchGuide.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
@@ -213,6 +214,18 @@ void BuildVehicles(LevelHandlerKVZ& handler, GameObject& chaseCamera) {
             attachLists[k]->push_back(detector);
         }
     }
+
+    // The reversing aid, shared by whichever tractor and trailer are in play.
+    GameObject* guideObject = GameObject::Create("HitchGuide");
+    auto* guide = guideObject->AddComponent<HitchGuide>();
+    guide->TowPoint = {0, TractorRig::kHitchY, TractorRig::kHitchZ};
+    guide->AlignedWithin = 0.4f; // the trailer's eye is 0.8 m wide
+    auto paint = Material::Make("HitchGuidePaint", guide->OffColor);
+    paint->Unlit = true; // reads at night and in the rain
+    guide->Paint = paint;
+    GameObject* strip = AddMesh("Strip", guideObject, Mesh::Box({1, 1, 1}), paint, Vec3(0.0f));
+    strip->SetActive(false);
+    guide->Strip = strip;
 }
 
 } // namespace gameplay_scene
