@@ -122,7 +122,9 @@ int main(int argc, char** argv) {
         Autopilot* autopilot = nullptr;
         if (options->Autopilot) {
             autopilot = &engine.AddSystem<Autopilot>();
-            autopilot->QuitWhenDone = true;
+            // Beside a script, the script says when the run ends and which levels are entered.
+            autopilot->QuitWhenDone = script == nullptr;
+            autopilot->EveryLevel = script != nullptr;
         }
 
         const std::string first = !options->Scene.empty() ? options->Scene : "LoadingKVZ";
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
         }
         if (autopilot) {
             std::cout << autopilot->Summary() << "\n";
-            if (autopilot->Report().Outcome != AutopilotOutcome::Completed)
+            if (!script && autopilot->Report().Outcome != AutopilotOutcome::Completed)
                 exitCode = exitCode ? exitCode : 1;
         }
         if (script && script->Failed()) {

@@ -15,6 +15,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleRigs.h"
 #include "gameplay/GamePlayKVZ.h"
+#include "gameplay/HitchGuide.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
@@ -94,6 +95,18 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     for (float side : {-1.0f, 1.0f})
         AddMesh("Headlight", headlights, Mesh::Sphere(0.15f, 6, 8), lamp,
                 {side * 0.35f, 0.8f, 1.78f});
+    // The beam itself: one spot light for the pair lights the road ahead at night, dipped so
+    // that it falls on the ground a few metres on.
+    GameObject* beam = GameObject::Create("Beam", headlights);
+    beam->GetTransform().SetLocalPosition({0.0f, 1.0f, 2.0f});
+    beam->GetTransform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
+    auto* spot = beam->AddComponent<Light>();
+    spot->Type = LightType::Spot;
+    spot->Color = {1.0f, 0.95f, 0.8f};
+    spot->Intensity = 2.5f;
+    spot->Range = 35.0f;
+    spot->SpotAngle = 60.0f;
+    spot->Shadows = LightShadows::None;
     headlights->SetActive(false);
     gameplay->Headlights = headlights;
 
@@ -201,6 +214,18 @@ void BuildVehicles(LevelHandlerKVZ& handler, GameObject& chaseCamera) {
             attachLists[k]->push_back(detector);
         }
     }
+
+    // The reversing aid, shared by whichever tractor and trailer are in play.
+    GameObject* guideObject = GameObject::Create("HitchGuide");
+    auto* guide = guideObject->AddComponent<HitchGuide>();
+    guide->TowPoint = {0, TractorRig::kHitchY, TractorRig::kHitchZ};
+    guide->AlignedWithin = 0.4f; // the trailer's eye is 0.8 m wide
+    auto paint = Material::Make("HitchGuidePaint", guide->OffColor);
+    paint->Unlit = true; // reads at night and in the rain
+    guide->Paint = paint;
+    GameObject* strip = AddMesh("Strip", guideObject, Mesh::Box({1, 1, 1}), paint, Vec3(0.0f));
+    strip->SetActive(false);
+    guide->Strip = strip;
 }
 
 } // namespace gameplay_scene

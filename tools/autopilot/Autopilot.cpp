@@ -182,6 +182,14 @@ void Autopilot::SceneUnloading() {
     // A scene change mid-play (replay, home) ends this run.
     if (phase_ != Phase::WaitScene && phase_ != Phase::Ended && !Done())
         Finish(AutopilotOutcome::Stuck);
+    if (EveryLevel && phase_ == Phase::Ended) {
+        phase_ = Phase::WaitScene;
+        report_ = AutopilotReport{};
+        level_ = nullptr;
+        follower_.reset();
+        engineStart_ = phaseStart_ = lastProgressTime_ = 0.0;
+        bestProgress_ = -1.0f;
+    }
 }
 
 void Autopilot::Finish(AutopilotOutcome outcome) {

@@ -30,6 +30,9 @@ public:
     double StuckSeconds = 40.0;
     // Ends the run when the level ends (the program's --autopilot does; tests read the report).
     bool QuitWhenDone = false;
+    // Plays every driving scene that loads, not only the first: a script that leaves a level and
+    // enters another gets the autopilot again. The report is the latest level's.
+    bool EveryLevel = false;
 
     Autopilot();
     ~Autopilot() override;
@@ -79,7 +82,5 @@ private:
     double phaseStart_ = 0.0;
     double lastProgressTime_ = 0.0;
     float bestProgress_ = -1.0f;
-    int taps_ = 0;
     std::optional<hh::Key> tapped_;
-    uint64_t sceneId_ = 0;
 };

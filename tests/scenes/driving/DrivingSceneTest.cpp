@@ -12,7 +12,9 @@
 #include "engine/sound/AudioSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/VehicleController.h"
 #include "gameplay/GamePlayKVZ.h"
+#include "gameplay/HitchGuide.h"
 #include "gameplay/LevelFailKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
@@ -100,6 +102,23 @@ TEST_F(DrivingSceneTest, HillLevelFourIsDressedForTheNight) {
     EXPECT_EQ(H().RoadSidesMat->GetTexture("_MainTex"), H().RoadSideSnowTex);
     EXPECT_FALSE(Tractor().Rain->ActiveSelf());
     EXPECT_FALSE(H().IsRoutineRunning("RainEffect"));
+}
+
+TEST_F(DrivingSceneTest, HeadlightsLightTheRoadAheadOnlyWhileOn) {
+    Play(LevelMode::Hill, 4);
+    StartEngine();
+    const hh::Vec3 ahead = TractorT().TransformPoint({0, 0, 10});
+    auto beamsAhead = [&] { return hh::Light::LocalLightsNear(ahead, 0.5f).size(); };
+    EXPECT_EQ(beamsAhead(), 0u);
+    Press("TractorCanvas/PlayPanel/HeadlightsOn");
+    ASSERT_EQ(beamsAhead(), 1u);
+    const hh::Light& beam = *hh::Light::LocalLightsNear(ahead, 0.5f)[0];
+    EXPECT_EQ(beam.Type, hh::LightType::Spot);
+    const hh::Vec3 d = beam.Direction();
+    EXPECT_GT(glm::dot(d, TractorT().Forward()), 0.9f);
+    EXPECT_LT(d.y, -0.05f) << "dipped towards the road";
+    Press("TractorCanvas/PlayPanel/HeadlightsOff");
+    EXPECT_EQ(beamsAhead(), 0u);
 }
 
 TEST_F(DrivingSceneTest, ARainLevelFlickersOnGameTime) {
@@ -241,6 +260,40 @@ TEST_F(DrivingSceneTest, TheCameraButtonCyclesTopDriverBodyMain) {
         EXPECT_EQ(Tractor().DriverCamera->ActiveSelf(), v.Driver);
     }
     EXPECT_TRUE(Hud().MainCameraOn());
+}
+
+TEST_F(DrivingSceneTest, TheReversingAidShowsTheHitchOnlyWhileBackingUpUncoupled) {
+    Play(LevelMode::Hill, 1);
+    auto* guide = game.FindComponent<HitchGuide>();
+    ASSERT_NE(guide, nullptr);
+    auto* controller = Tractor().Owner().GetComponent<hh::VehicleController>();
+    auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+    ASSERT_TRUE(controller && hitch);
+    game.Step();
+    EXPECT_FALSE(guide->Showing()) << "engine off";
+    StartEngine();
+    game.Step();
+    EXPECT_FALSE(guide->Showing()) << "in drive";
+    controller->ShiftTo(hh::GearDirection::Reverse);
+    game.Step();
+    ASSERT_TRUE(guide->Showing());
+    EXPECT_TRUE(guide->Strip->ActiveSelf());
+    // The strip spans tow point to hitch; the level puts the trailer straight behind.
+    const hh::Vec3 tow = TractorT().TransformPoint(guide->TowPoint);
+    const float span = glm::length(hitch->GetTransform().Position() - tow);
+    EXPECT_NEAR(guide->Strip->GetTransform().LocalScale().z, span, 0.01f);
+    EXPECT_TRUE(guide->Aligned());
+    EXPECT_EQ(guide->Paint->Color, guide->AlignedColor);
+    // Moved a metre aside, the trailer is no longer lined up.
+    hh::Transform& trailer = hitch->RootRigidbody->GetTransform();
+    trailer.SetPosition(trailer.Position() + TractorT().Right() * 1.5f);
+    game.Step();
+    EXPECT_FALSE(guide->Aligned());
+    EXPECT_EQ(guide->Paint->Color, guide->OffColor);
+    hitch->AttachTrailer();
+    game.Step();
+    EXPECT_FALSE(guide->Showing()) << "coupled";
+    EXPECT_FALSE(guide->Strip->ActiveSelf());
 }
 
 TEST_F(DrivingSceneTest, CouplingDuringTheTopViewEndsInTheBodyViewWithTheCargoChoice) {
