@@ -84,8 +84,11 @@ public:
 private:
     void Look(Transform& t) {
         UiSystem* ui = UiSystem::TryCurrent();
-        if (Input::GetMouseButtonDown(0))
+        if (Input::GetMouseButtonDown(0)) {
             looking_ = !ui || (!ui->PressedObject() && !ui->Raycast(Input::MousePosition()));
+            // This frame's movement is the jump to where the finger landed, not a look.
+            return;
+        }
         if (!Input::GetMouseButton(0) || (ui && ui->PressedObject()))
             looking_ = false;
         if (!looking_)

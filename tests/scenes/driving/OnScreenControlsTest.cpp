@@ -1,0 +1,278 @@
+// The driving HUD's on-screen controls and the on-foot stick and look, in the real "GamePlayKVZ"
+// scene, with the pointer fed to the input layer and routed by the UI system as a player's
+// finger or mouse would be, on the virtual clock.
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "gameplay/GamePlayKVZ.h"
+#include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/PlayUIKVZ.h"
+#include "scenes/GamePlayScene.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using hh::Input;
+using hh::Vec2;
+using hh::Vec3;
+using hh::test::GameHarness;
+
+class OnScreenControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.Load("LoadingKVZ");
+        game.Step();
+        ASSERT_TRUE(SelectLevelForPlay({LevelMode::Hill, 1}, 0, 0));
+        game.GetEngine().LoadScene("GamePlayKVZ");
+        game.Step();
+        game.Step();
+    }
+    void TearDown() override { Input::ReleaseAll(); }
+
+    // Gets in by the Enter button (shown as the zone by the tractor would) and starts the engine.
+    void Drive() {
+        game.Find("FPCanvas/EnterButton")->SetActive(true);
+        Press("FPCanvas/EnterButton");
+        Press("TractorCanvas/StartEngineButton");
+    }
+    void Press(const std::string& path) {
+        ASSERT_TRUE(game.Find(path)->GetComponent<hh::Button>()->Press()) << path;
+        game.Step();
+    }
+    Vec2 Centre(const std::string& path) {
+        hh::GameObject* o = game.Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        auto node = o ? hh::UiSystem::Current().NodeOf(*o) : std::nullopt;
+        EXPECT_TRUE(node.has_value()) << path << " is not on screen";
+        return node ? node->ScreenCenter() : Vec2(-1.0f);
+    }
+    void Down(Vec2 at) {
+        Input::SetMousePosition(at);
+        Input::SetMouseButton(0, true);
+        game.Step();
+    }
+    // Moves the held pointer there in `steps` frames, as a finger slides.
+    void DragTo(Vec2 to, int steps = 6) {
+        const Vec2 from = Input::MousePosition();
+        for (int i = 1; i <= steps; ++i) {
+            Input::SetMousePosition(from + (to - from) * (static_cast<float>(i) / steps));
+            game.Step();
+        }
+    }
+    void Up() {
+        Input::SetMouseButton(0, false);
+        game.Step();
+    }
+
+    hh::VehicleController& Vehicle() {
+        return *GamePlayKVZ::Instance->Owner().GetComponent<hh::VehicleController>();
+    }
+    hh::Transform& Driver() {
+        return LevelHandlerKVZ::Instance->FirstPersonCharacter->GetTransform();
+    }
+    float Yaw(const hh::Transform& t) {
+        const Vec3 f = t.Forward();
+        return std::atan2(f.x, f.z) * 57.29578f;
+    }
+    // The on-foot camera's tilt, negative up.
+    float Pitch() {
+        return Turned(
+            0.0f, game.Find("FirstPersonCharacter/FPCamera")->GetTransform().LocalEulerAngles().x);
+    }
+    // Signed smallest difference in degrees.
+    static float Turned(float from, float to) {
+        float d = to - from;
+        return d - 360.0f * std::round(d / 360.0f);
+    }
+
+    GameHarness game;
+};
+
+TEST_F(OnScreenControlsTest, HoldingTheThrottleButtonDrivesForwardAndTheReadoutFollows) {
+    Drive();
+    const Vec3 start = GamePlayKVZ::Instance->GetTransform().Position();
+    const Vec3 forward = GamePlayKVZ::Instance->GetTransform().Forward();
+    Down(Centre("TractorCanvas/PlayPanel/ThrottleButton"));
+    game.Advance(4.0);
+    EXPECT_TRUE(Vehicle().OnScreen.Throttle);
+    EXPECT_GT(Vehicle().ThrottleInput(), 0.9f);
+    const float kmh = Vehicle().SpeedKmh();
+    EXPECT_GT(kmh, 8.0f);
+    EXPECT_GT(glm::dot(GamePlayKVZ::Instance->GetTransform().Position() - start, forward), 5.0f);
+    EXPECT_EQ(game.Find("TractorCanvas/PlayPanel/SpeedText")->GetComponent<hh::Text>()->GetText(),
+              std::to_string(static_cast<int>(std::lround(kmh))));
+    EXPECT_EQ(game.Find("TractorCanvas/PlayPanel/GearText")
+                  ->GetComponent<hh::Text>()
+                  ->GetText()
+                  .substr(0, 1),
+              "D");
+    // Released off the button: the press still ends.
+    DragTo({10, 10}, 2);
+    Up();
+    EXPECT_FALSE(Vehicle().OnScreen.Throttle);
+}
+
+struct TurnCase {
+    const char* Button;
+    float Sign; // of the steering and the turn, right positive
+};
+
+class SteerButtonTest : public OnScreenControlsTest,
+                        public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(SteerButtonTest, HoldingASteerButtonTurnsTheTractorThatWay) {
+    Drive();
+    const float before = Yaw(GamePlayKVZ::Instance->GetTransform());
+    Input::SetKey(hh::Key::W, true); // the other thumb on the gas
+    Down(Centre(std::string("TractorCanvas/PlayPanel/Steer/") + GetParam().Button));
+    game.Advance(3.0);
+    EXPECT_GT(Vehicle().SteerInput() * GetParam().Sign, 0.9f);
+    EXPECT_GT(Turned(before, Yaw(GamePlayKVZ::Instance->GetTransform())) * GetParam().Sign, 10.0f);
+    Up();
+    EXPECT_FALSE(Vehicle().OnScreen.Left || Vehicle().OnScreen.Right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SteerButtonTest,
+                         ::testing::Values(TurnCase{"LeftButton", -1.0f},
+                                           TurnCase{"RightButton", 1.0f}));
+
+TEST_F(OnScreenControlsTest, DraggingTheWheelSteersClampedAndItSpringsBackOnRelease) {
+    Drive();
+    Press("TractorCanvas/PlayPanel/SteerModeButton");
+    const Vec2 c = Centre("TractorCanvas/PlayPanel/Arrow/SteeringWheel");
+    Down(c + Vec2(0, -120));  // the wheel's top
+    DragTo(c + Vec2(120, 0)); // a quarter turn clockwise
+    EXPECT_NEAR(Vehicle().OnScreen.SteeringWheel, 90.0f / 135.0f, 0.02f);
+    game.Advance(0.5);
+    EXPECT_GT(Vehicle().SteerInput(), 0.6f);
+    DragTo(c + Vec2(0, 120)); // half a turn: stops at the lock
+    EXPECT_FLOAT_EQ(Vehicle().OnScreen.SteeringWheel, 1.0f);
+    DragTo(c + Vec2(120, 0)); // back the other way: the turn lost at the lock stays lost
+    DragTo(c + Vec2(0, -120));
+    EXPECT_NEAR(Vehicle().OnScreen.SteeringWheel, 1.0f - 180.0f / 135.0f, 0.02f);
+    Up();
+    game.Advance(1.0);
+    EXPECT_FLOAT_EQ(Vehicle().OnScreen.SteeringWheel, 0.0f);
+    EXPECT_NEAR(game.Find("TractorCanvas/PlayPanel/Arrow/SteeringWheel")
+                    ->GetTransform()
+                    .LocalEulerAngles()
+                    .z,
+                0.0f, 1e-3f);
+}
+
+TEST_F(OnScreenControlsTest, OnlyTheShownSteeringModeSteers) {
+    Drive();
+    // Touch-screen mode: a drag where the wheel would be meets the right button, not the wheel.
+    const Vec2 right = Centre("TractorCanvas/PlayPanel/Steer/RightButton");
+    Press("TractorCanvas/PlayPanel/SteerModeButton");
+    const Vec2 wheel = Centre("TractorCanvas/PlayPanel/Arrow/SteeringWheel");
+    Press("TractorCanvas/PlayPanel/SteerModeButton");
+    Down(wheel + Vec2(0, -120));
+    DragTo(wheel + Vec2(120, 0));
+    EXPECT_FLOAT_EQ(Vehicle().OnScreen.SteeringWheel, 0.0f);
+    Up();
+    // Wheel mode: the right button's place is the wheel; a press there without a turn is nothing.
+    Press("TractorCanvas/PlayPanel/SteerModeButton");
+    Down(right);
+    game.Advance(1.0);
+    EXPECT_FALSE(Vehicle().OnScreen.Right);
+    EXPECT_FLOAT_EQ(Vehicle().SteerInput(), 0.0f);
+    Up();
+}
+
+struct HideCase {
+    bool Pause; // else the level fails, which hides the play panel too
+    const char* Held;
+};
+
+class HiddenWhileHeldTest : public OnScreenControlsTest,
+                            public ::testing::WithParamInterface<HideCase> {};
+
+TEST_P(HiddenWhileHeldTest, NoInputStaysOnAfterThePanelHides) {
+    Drive();
+    const bool wheel = std::string(GetParam().Held) == "Arrow/SteeringWheel";
+    if (wheel)
+        Press("TractorCanvas/PlayPanel/SteerModeButton");
+    const Vec2 at = Centre(std::string("TractorCanvas/PlayPanel/") + GetParam().Held);
+    Down(wheel ? at + Vec2(0, -120) : at);
+    if (wheel)
+        DragTo(at + Vec2(120, 0));
+    if (GetParam().Pause)
+        Press("TractorCanvas/PlayPanel/PauseButton");
+    else
+        PlayUIKVZ::Instance->LevelFail();
+    const hh::OnScreenControls& o = Vehicle().OnScreen;
+    auto nothingHeld = [&o] {
+        return !(o.Throttle || o.Brake || o.Left || o.Right || o.Handbrake) &&
+               o.SteeringWheel == 0.0f;
+    };
+    EXPECT_TRUE(nothingHeld());
+    Up();
+    if (GetParam().Pause) {
+        Press("TractorCanvas/PausePanel/ResumeButton");
+        game.Advance(0.5);
+        EXPECT_TRUE(nothingHeld());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenWhileHeldTest,
+    ::testing::Values(HideCase{true, "ThrottleButton"}, HideCase{true, "Arrow/SteeringWheel"},
+                      HideCase{false, "BrakeButton"}, HideCase{false, "Steer/LeftButton"}),
+    [](const auto& info) {
+        const std::string held = info.param.Held;
+        return std::string(info.param.Pause ? "Pause" : "Ending") + held.substr(held.find('/') + 1);
+    });
+
+TEST_F(OnScreenControlsTest, TheStickWalksTheDriverAndStopsOnRelease) {
+    const Vec3 start = Driver().Position();
+    const Vec3 forward = Driver().Forward();
+    const Vec2 base = Centre("FPCanvas/FPControlsPanel/FootStick");
+    Down(base);
+    DragTo(base + Vec2(0, -200)); // pushed up past the rim: full speed ahead
+    game.Advance(2.0);
+    Vec3 moved = Driver().Position() - start;
+    moved.y = 0.0f;
+    EXPECT_NEAR(glm::dot(moved, glm::normalize(Vec3(forward.x, 0, forward.z))), 3.5f * 2.0f, 1.0f);
+    Up();
+    const Vec3 stopped = Driver().Position();
+    game.Advance(1.0);
+    EXPECT_LT(glm::length(Driver().Position() - stopped), 1e-3f);
+}
+
+TEST_F(OnScreenControlsTest, DraggingOverOpenGroundLooksRoundButNotFromAButton) {
+    const float yaw = Yaw(Driver());
+    Down({960, 540}); // the middle of the screen: only the world is there
+    DragTo({1060, 340});
+    // 100 pixels right is 10 units of "Mouse X" at 2 degrees each; 200 up tilts the head up 40.
+    EXPECT_NEAR(Turned(yaw, Yaw(Driver())), 20.0f, 0.5f);
+    EXPECT_NEAR(Pitch(), -40.0f, 0.5f);
+    DragTo({1060, -400}); // far past the limit
+    EXPECT_NEAR(Pitch(), -60.0f, 0.5f);
+    Up();
+    // A new touch lands far away: the jump there is no look.
+    const float landed = Yaw(Driver());
+    Down({300, 500});
+    EXPECT_NEAR(Turned(landed, Yaw(Driver())), 0.0f, 1e-3f);
+    EXPECT_NEAR(Pitch(), -60.0f, 0.5f);
+    Up();
+
+    // A drag that starts on the Enter button (shown in the zone by the tractor) never looks,
+    // and, released off it, gets nobody in.
+    game.Find("FPCanvas/EnterButton")->SetActive(true);
+    const float before = Yaw(Driver());
+    Down(Centre("FPCanvas/EnterButton"));
+    DragTo(Centre("FPCanvas/EnterButton") + Vec2(400, 0));
+    EXPECT_NEAR(Turned(before, Yaw(Driver())), 0.0f, 1e-3f);
+    Up();
+    EXPECT_TRUE(game.Find("FirstPersonCharacter")->ActiveSelf());
+}
+
+} // namespace
