@@ -281,9 +281,10 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     hud.MobileDragPanel = ui::CreateRect("MobileDragPanel", canvas, {0.5f, 0.5f}, {800, 400});
 
     // Top right: the minimap, framed. The minimap camera draws inside MinimapObj's rectangle;
-    // MinimapBG is the frame around it, open in the middle so it never covers the map.
+    // MinimapBG is the frame around it, open in the middle so it never covers the map. Both are
+    // part of the play panel, so the map goes with it at pause, the cargo choice and the end.
     GameObject* frame =
-        Hidden(ui::CreateRect("MinimapBG", canvas, {1.0f, 1.0f}, {280, 280}, {-165, -165}));
+        Hidden(ui::CreateRect("MinimapBG", play, {1.0f, 1.0f}, {280, 280}, {-165, -165}));
     for (auto [name, anchor, size] : {std::tuple{"Top", Vec2(0.5f, 1.0f), Vec2(280, 10)},
                                       std::tuple{"Bottom", Vec2(0.5f, 0.0f), Vec2(280, 10)},
                                       std::tuple{"Left", Vec2(0.0f, 0.5f), Vec2(10, 280)},
@@ -294,7 +295,7 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     }
     hud.MinimapBG = frame;
     hud.MinimapObj =
-        Hidden(ui::CreateRect("MinimapObj", canvas, {1.0f, 1.0f}, {260, 260}, {-165, -165}));
+        Hidden(ui::CreateRect("MinimapObj", play, {1.0f, 1.0f}, {260, 260}, {-165, -165}));
 
     GameObject* pause = Page(canvas, "PausePanel", "Paused", kWhite, {760, 680});
     AddButton(
@@ -498,6 +499,8 @@ void BuildGamePlayScene() {
     fpControls->GetComponent<RectTransform>()->Stretch();
     menu_style::Label("Hint", fpControls, "Walk to the tractor", 40, {0.5f, 1.0f}, {800, 60},
                       {0, -60});
+    menu_style::Label("LookHint", fpControls, "Drag to look around", 28, {0.5f, 1.0f}, {800, 40},
+                      {0, -105}, menu_style::kGold);
     // Bottom left, above the banner strip: the stick's base and its knob.
     Image* stickBase = ui::CreateImage("FootStick", fpControls, {0.0f, 0.0f}, {280, 280},
                                        {200, 260}, Vec4(0.0f, 0.0f, 0.0f, 0.35f));

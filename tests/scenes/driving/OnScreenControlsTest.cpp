@@ -3,6 +3,7 @@
 // finger or mouse would be, on the virtual clock.
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -274,5 +275,81 @@ TEST_F(OnScreenControlsTest, DraggingOverOpenGroundLooksRoundButNotFromAButton) 
     Up();
     EXPECT_TRUE(game.Find("FirstPersonCharacter")->ActiveSelf());
 }
+
+} // namespace
+
+namespace {
+
+struct ScreenCase {
+    float Width, Height;
+    bool Wheel;
+};
+
+class HudLayoutTest : public OnScreenControlsTest,
+                      public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    struct Box {
+        std::string Name;
+        Vec2 Lo, Hi;
+    };
+    Box ScreenBox(const std::string& name) {
+        hh::GameObject* o = game.Find("TractorCanvas/PlayPanel/" + name);
+        if (!o)
+            o = game.Find("TractorCanvas/" + name);
+        EXPECT_NE(o, nullptr) << name;
+        auto node = o ? hh::UiSystem::Current().NodeOf(*o) : std::nullopt;
+        EXPECT_TRUE(node.has_value()) << name << " is not on screen";
+        Box b{name, Vec2(1e9f), Vec2(-1e9f)};
+        for (Vec2 c : node ? node->ScreenCorners() : std::vector<Vec2>{}) {
+            b.Lo = glm::min(b.Lo, c);
+            b.Hi = glm::max(b.Hi, c);
+        }
+        return b;
+    }
+};
+
+// Every control and readout of the driving HUD stays whole on screen, above the banner strip,
+// and clear of every other one and of the minimap, on a 16:9 monitor and a 19.5:9 phone.
+TEST_P(HudLayoutTest, NothingOverlapsAndNothingFallsOffOrUnderTheBanner) {
+    const ScreenCase c = GetParam();
+    hh::UiSystem::Current().SetScreenSize({c.Width, c.Height});
+    Drive();
+    if (c.Wheel)
+        Press("TractorCanvas/PlayPanel/SteerModeButton");
+    const float banner = c.Height <= 720.0f ? 50.0f : 90.0f; // the full-width banner's height
+    std::vector<Box> boxes;
+    for (const char* name :
+         {"TimeBox", "PauseButton", "CameraButton", "HeadlightsOn", "SteerModeButton",
+          c.Wheel ? "Arrow" : "Steer", "ThrottleButton", "BrakeButton", "HandbrakeButton",
+          "HornButton", "SpeedBox", "GearSelector", "MinimapBG", "AttachTruckPanel"})
+        boxes.push_back(ScreenBox(name));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        EXPECT_GE(a.Lo.x, 0.0f) << a.Name;
+        EXPECT_GE(a.Lo.y, 0.0f) << a.Name;
+        EXPECT_LE(a.Hi.x, c.Width) << a.Name;
+        EXPECT_LE(a.Hi.y, c.Height - banner) << a.Name << " reaches the banner";
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& b = boxes[j];
+            const bool apart =
+                a.Hi.x <= b.Lo.x || b.Hi.x <= a.Lo.x || a.Hi.y <= b.Lo.y || b.Hi.y <= a.Lo.y;
+            EXPECT_TRUE(apart) << a.Name << " overlaps " << b.Name;
+        }
+    }
+    // The map is drawn exactly inside its element, square.
+    game.Step();
+    const Box map = ScreenBox("MinimapObj");
+    const hh::Vec4 vp =
+        LevelHandlerKVZ::Instance->HillMinimap->GetComponent<hh::Camera>()->Viewport;
+    EXPECT_NEAR(vp.x * c.Width, map.Lo.x, 1.0f);
+    EXPECT_NEAR((1.0f - vp.y - vp.w) * c.Height, map.Lo.y, 1.0f);
+    EXPECT_NEAR(vp.z * c.Width, vp.w * c.Height, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
+                         ::testing::Values(ScreenCase{1280, 720, false},
+                                           ScreenCase{1280, 720, true},
+                                           ScreenCase{1560, 720, false},
+                                           ScreenCase{1560, 720, true}));
 
 } // namespace
