@@ -268,6 +268,7 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     auto* hornSound = horn->AddComponent<AudioSource>();
     hornSound->Clip = StandardClips().Horn;
     hornSound->Loop = true;
+    hornSound->PlayOnAwake = false; // only while held, not whenever the HUD comes on
     if (SoundManager* sound = SoundManager::instance())
         hornSound->OutputGroup = sound->gameSound;
 

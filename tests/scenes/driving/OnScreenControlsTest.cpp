@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/sound/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -118,6 +119,19 @@ TEST_F(OnScreenControlsTest, HoldingTheThrottleButtonDrivesForwardAndTheReadoutF
     DragTo({10, 10}, 2);
     Up();
     EXPECT_FALSE(Vehicle().OnScreen.Throttle);
+}
+
+TEST_F(OnScreenControlsTest, TheHornSoundsWhileItsButtonIsHeld) {
+    Drive();
+    const hh::AudioSource* horn =
+        game.Find("TractorCanvas/PlayPanel/HornButton")->GetComponent<hh::AudioSource>();
+    ASSERT_NE(horn, nullptr);
+    EXPECT_FALSE(horn->IsPlaying());
+    Down(Centre("TractorCanvas/PlayPanel/HornButton"));
+    game.Advance(0.5);
+    EXPECT_TRUE(horn->IsPlaying());
+    Up();
+    EXPECT_FALSE(horn->IsPlaying());
 }
 
 struct TurnCase {
