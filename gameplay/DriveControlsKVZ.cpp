@@ -74,6 +74,10 @@ void HoldControlKVZ::Apply() {
         Field(v->OnScreen, input) = held_;
 }
 
+void HoldControlKVZ::Describe(hh::StateList& out) const {
+    out.push_back({"Held", held_});
+}
+
 // ---- steering wheel --------------------------------------------------------------------------
 
 std::optional<float> SteeringWheelKVZ::PointerAngle(hh::Vec2 window) {
@@ -136,6 +140,11 @@ void SteeringWheelKVZ::Apply() {
     if (hh::VehicleController* v = Retarget(
             target_, [](hh::VehicleController& old) { old.OnScreen.SteeringWheel = 0.0f; }))
         v->OnScreen.SteeringWheel = Value();
+}
+
+void SteeringWheelKVZ::Describe(hh::StateList& out) const {
+    out.push_back({"Held", held_});
+    out.push_back({"Angle", static_cast<double>(angle_)});
 }
 
 // ---- readout ---------------------------------------------------------------------------------

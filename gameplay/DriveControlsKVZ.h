@@ -28,6 +28,7 @@ public:
     void OnPointerUp(const hh::PointerEvent&) override;
     void Update() override;
     void OnDisable() override;
+    void Describe(hh::StateList& out) const override;
 
 private:
     void Apply();
@@ -55,6 +56,7 @@ public:
     void OnPointerUp(const hh::PointerEvent&) override;
     void Update() override;
     void OnDisable() override;
+    void Describe(hh::StateList& out) const override;
 
 private:
     std::optional<float> PointerAngle(hh::Vec2 window);

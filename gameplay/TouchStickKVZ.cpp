@@ -6,6 +6,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
+#include <string>
 
 void TouchStickKVZ::Follow(hh::Vec2 window) {
     hh::UiSystem* ui = hh::UiSystem::TryCurrent();
@@ -53,4 +54,9 @@ void TouchStickKVZ::OnDisable() {
     value_ = knob_ = hh::Vec2(0.0f);
     if (hh::RectTransform* knob = Knob.Get())
         knob->SetAnchoredPosition(knob_);
+}
+
+void TouchStickKVZ::Describe(hh::StateList& out) const {
+    out.push_back({"Held", held_});
+    out.push_back({"Value", std::to_string(value_.x) + " " + std::to_string(value_.y)});
 }

@@ -24,6 +24,7 @@ public:
     void OnPointerUp(const hh::PointerEvent&) override;
     void Update() override;
     void OnDisable() override;
+    void Describe(hh::StateList& out) const override;
 
 private:
     void Follow(hh::Vec2 window);
