@@ -321,12 +321,12 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
                                       std::tuple{"LevelCompletePanel", "Level Complete", kGold}}) {
         const bool complete = std::string(name) == "LevelCompletePanel";
         GameObject* p = Page(canvas, name, title, color);
-        AddButton("ReplayButton", p, "Replay", {0.5f, 0.5f}, {300, 96},
-                  {complete ? -170.0f : -170.0f, complete ? -40.0f : -60.0f},
+        const float row = complete ? -40.0f : -60.0f; // the complete page has its reward above
+        AddButton("ReplayButton", p, "Replay", {0.5f, 0.5f}, {300, 96}, {-170, row},
                   [h] { h->OnReplay(); });
         AddButton(
-            "HomeButton", p, "Home", {0.5f, 0.5f}, {300, 96}, {170, complete ? -40.0f : -60.0f},
-            [h] { h->OnHomeClick(); }, kOrange);
+            "HomeButton", p, "Home", {0.5f, 0.5f}, {300, 96}, {170, row}, [h] { h->OnHomeClick(); },
+            kOrange);
         if (complete) {
             Label("RewardLabel", p, "Reward", 36, {0.5f, 0.5f}, {300, 50}, {0, 130});
             hud.RewardText =
