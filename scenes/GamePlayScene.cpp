@@ -205,7 +205,7 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     hud.PlayPanel = play;
 
     // Top middle: the countdown.
-    Box("TimeBox", play, {0.5f, 1.0f}, {230, 86}, {0, -58});
+    Box("TimeBox", play, {0.5f, 1.0f}, {230, 86}, {0, -58}, kPopUp);
     hud.TimeLeft = Label("TimeLeft", play, "00:00", 56, {0.5f, 1.0f}, {230, 86}, {0, -58}, kGold);
 
     // Top left: pause, then the view, lights and steering switches.
@@ -273,7 +273,7 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
         hornSound->OutputGroup = sound->gameSound;
 
     // Right, above the pedals: speed and gear beside the gear selector (added with the tractor).
-    Box("SpeedBox", play, {1.0f, 0.0f}, {200, 150}, {-335, 470});
+    Box("SpeedBox", play, {1.0f, 0.0f}, {200, 150}, {-335, 470}, kPopUp);
     auto* meter = play->AddComponent<SpeedometerKVZ>();
     meter->Speed = Label("SpeedText", play, "0", 64, {1.0f, 0.0f}, {200, 70}, {-335, 495});
     Label("SpeedUnit", play, "km/h", 26, {1.0f, 0.0f}, {200, 30}, {-335, 450}, kGrey);
@@ -286,6 +286,7 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     // part of the play panel, so the map goes with it at pause, the cargo choice and the end.
     GameObject* frame =
         Hidden(ui::CreateRect("MinimapBG", play, {1.0f, 1.0f}, {280, 280}, {-165, -165}));
+    // Dark sides with a light outer line, so the frame reads over grass, snow and night alike.
     for (auto [name, anchor, size] : {std::tuple{"Top", Vec2(0.5f, 1.0f), Vec2(280, 10)},
                                       std::tuple{"Bottom", Vec2(0.5f, 0.0f), Vec2(280, 10)},
                                       std::tuple{"Left", Vec2(0.0f, 0.5f), Vec2(10, 280)},
@@ -293,6 +294,10 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
         Image* side = ui::CreateImage(name, frame, anchor, size, (Vec2(0.5f) - anchor) * size,
                                       Vec4(kInk.r, kInk.g, kInk.b, 0.9f));
         side->RaycastTarget = false;
+        const Vec2 line = size.x > size.y ? Vec2(size.x, 3.0f) : Vec2(3.0f, size.y);
+        Image* edge = ui::CreateImage("Edge", &side->Owner(), anchor, line,
+                                      (Vec2(0.5f) - anchor) * line, Vec4(1.0f, 1.0f, 1.0f, 0.6f));
+        edge->RaycastTarget = false;
     }
     hud.MinimapBG = frame;
     hud.MinimapObj =
