@@ -175,6 +175,14 @@ TEST_F(OnScreenControlsTest, DraggingTheWheelSteersClampedAndItSpringsBackOnRele
     Up();
     game.Advance(1.0);
     EXPECT_FLOAT_EQ(Vehicle().OnScreen.SteeringWheel, 0.0f);
+    // Anticlockwise down the wheel's left side, where the pointer's angle wraps round.
+    Down(c + Vec2(0, -120));
+    DragTo(c + Vec2(-120, -60));
+    DragTo(c + Vec2(-120, 60));
+    const float turned = (-153.43f + 90.0f) - 53.13f;
+    EXPECT_NEAR(Vehicle().OnScreen.SteeringWheel, turned / 135.0f, 0.02f);
+    Up();
+    game.Advance(1.0);
     EXPECT_NEAR(game.Find("TractorCanvas/PlayPanel/Arrow/SteeringWheel")
                     ->GetTransform()
                     .LocalEulerAngles()
