@@ -58,8 +58,6 @@ public:
     float LookSpeed = 2.0f;   // degrees per unit of "Mouse X" / "Mouse Y"
     float MaxPitch = 60.0f;   // degrees up or down
 
-    float Pitch() const { return pitch_; }
-
     void Update() override {
         const float dt = static_cast<float>(Time::DeltaTime());
         Transform& t = GetTransform();
