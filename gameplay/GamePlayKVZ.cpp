@@ -9,8 +9,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/sound/AudioSource.h"
-#include "engine/vehicle/VehicleController.h"
 #include "engine/tween/Animator.h"
+#include "engine/vehicle/VehicleController.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
 

@@ -10,8 +10,8 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 
 using nlohmann::json;
@@ -325,4 +325,3 @@ const LevelData* PlayedLevel(LevelMode mode, int number) {
     }
     return nullptr;
 }
-

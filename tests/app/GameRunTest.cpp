@@ -1,32 +1,21 @@
 // Runs the real program headless and reads its state dump, as a player's first launch would go.
+#include "tests/support/GameProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int RunGame(std::vector<std::string> args) {
-    args.insert(args.begin(), HH_GAME_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return hh::test::RunGameProcess(HH_GAME_BINARY, std::move(args));
 }
 
 nlohmann::json ReadJson(const fs::path& p) {
