@@ -122,11 +122,20 @@ std::string_view KeyName(Key key) {
 void InputState::BeginFrame() {
     MouseDelta = MouseSeen ? MousePosition - FrameStartMouse : Vec2(0.0f);
     FrameStartMouse = MousePosition;
+    for (Touch& t : Touches) {
+        t.Delta = t.Position - t.FrameStart;
+        t.FrameStart = t.Position;
+    }
 }
 
 void InputState::EndFrame() {
     PreviousKeys = Keys;
     PreviousMouse = Mouse;
+    for (Touch& t : Touches) {
+        t.Pressed = t.Released = false;
+        if (!t.Held)
+            t = Touch{};
+    }
 }
 
 bool Input::GetKey(Key key) {
@@ -187,6 +196,49 @@ bool Input::HasController() {
     return State().ControllerConnected;
 }
 
+std::vector<PointerState> Input::Pointers() {
+    const InputState& s = State();
+    std::vector<PointerState> out;
+    if (s.Mouse[0] || s.PreviousMouse[0]) {
+        PointerState p;
+        p.Id = kPrimaryPointer;
+        for (const InputState::Touch& t : s.Touches) {
+            if (t.Used && t.Primary)
+                p.FingerId = t.Finger;
+        }
+        p.Position = s.MousePosition;
+        p.Delta = s.MouseDelta;
+        p.Held = s.Mouse[0];
+        p.Down = s.Mouse[0] && !s.PreviousMouse[0];
+        p.Up = !s.Mouse[0] && s.PreviousMouse[0];
+        out.push_back(p);
+    }
+    for (size_t i = 0; i < s.Touches.size(); ++i) {
+        const InputState::Touch& t = s.Touches[i];
+        if (!t.Used || t.Primary)
+            continue;
+        PointerState p;
+        p.Id = static_cast<int>(i) + 1;
+        p.FingerId = t.Finger;
+        p.Position = t.Position;
+        p.Delta = t.Delta;
+        p.Held = t.Held;
+        p.Down = t.Pressed;
+        // Lifted and put down again since the last frame: the new press is what counts.
+        p.Up = t.Released && !t.Held;
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::optional<PointerState> Input::GetPointer(int id) {
+    for (const PointerState& p : Pointers()) {
+        if (p.Id == id)
+            return p;
+    }
+    return std::nullopt;
+}
+
 void Input::SetKey(Key key, bool down) {
     if (key != Key::None && key != Key::Count)
         State().Keys[Index(key)] = down;
@@ -203,6 +255,48 @@ void Input::SetMousePosition(Vec2 pixels) {
     }
     s.MousePosition = pixels;
 }
+void Input::SetTouch(int64_t fingerId, bool down, Vec2 position) {
+    InputState& s = State();
+    InputState::Touch* touch = nullptr;
+    bool primaryTaken = s.Mouse[0];
+    for (InputState::Touch& t : s.Touches) {
+        if (t.Used && t.Finger == fingerId)
+            touch = &t;
+        // Still taken in the frame its finger lifts, so that release is seen before another
+        // finger may become the primary pointer.
+        primaryTaken = primaryTaken || (t.Used && t.Primary);
+    }
+    if (!touch) {
+        if (!down)
+            return;
+        for (InputState::Touch& t : s.Touches) {
+            if (!t.Used) {
+                touch = &t;
+                break;
+            }
+        }
+        if (!touch)
+            return; // more fingers than we follow
+        *touch = InputState::Touch{};
+        touch->Used = true;
+        touch->Finger = fingerId;
+        touch->Primary = !primaryTaken;
+        touch->FrameStart = position;
+    }
+    if (down && !touch->Held) {
+        touch->Pressed = true;
+        touch->FrameStart = position; // the jump to where the finger lands is no movement
+    } else if (!down && touch->Held) {
+        touch->Released = true;
+    }
+    touch->Held = down;
+    touch->Position = position;
+    if (touch->Primary) {
+        SetMousePosition(position);
+        s.Mouse[0] = down;
+    }
+}
+
 void Input::SetControllerAxis(ControllerAxis axis, float value) {
     State().Axes[static_cast<size_t>(axis)] = value;
 }
@@ -217,6 +311,10 @@ void Input::ReleaseAll() {
     InputState& s = State();
     s.Keys.fill(false);
     s.Mouse.fill(false);
+    for (InputState::Touch& t : s.Touches) {
+        t.Released = t.Released || t.Held;
+        t.Held = false;
+    }
     s.Axes.fill(0.0f);
     s.Buttons.fill(false);
 }

@@ -5,9 +5,11 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hh {
 
@@ -100,8 +102,23 @@ enum class ControllerButton {
     Count
 };
 
+// One pointer this frame: the primary one (the mouse's button 0, or the first finger down) or
+// another finger.
+struct PointerState {
+    int Id = 0;            // kPrimaryPointer, or 1..kMaxTouches for the other fingers
+    int64_t FingerId = -1; // the platform's finger, -1 for the mouse
+    Vec2 Position{0.0f};   // window pixels
+    Vec2 Delta{0.0f};      // movement this frame, window pixels (y down)
+    bool Down = false;     // pressed this frame
+    bool Up = false;       // released this frame (a tap within one frame is both)
+    bool Held = false;
+};
+
 class Input {
 public:
+    static constexpr int kPrimaryPointer = 0;
+    static constexpr int kMaxTouches = 10;
+
     // Reading, during a frame.
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key); // went down since the last frame
@@ -117,11 +134,19 @@ public:
     static float GetControllerAxis(ControllerAxis axis);
     static bool GetControllerButton(ControllerButton button);
     static bool HasController();
+    // Every pointer pressed, held or released this frame, the primary one first.
+    static std::vector<PointerState> Pointers();
+    static std::optional<PointerState> GetPointer(int id);
 
     // Feeding, between frames.
     static void SetKey(Key key, bool down);
     static void SetMouseButton(int button, bool down);
     static void SetMousePosition(Vec2 pixels); // movement since the last frame adds to the axes
+    // A finger is down (or moved) at `position`, or lifted. The first finger down while no other
+    // finger is the primary one drives mouse button 0 and the mouse position, so everything that
+    // reads the primary pointer works by touch; the others are pointers 1..kMaxTouches. More than
+    // kMaxTouches fingers down at once: the extra ones are ignored.
+    static void SetTouch(int64_t fingerId, bool down, Vec2 position);
     static void SetControllerAxis(ControllerAxis axis, float value);
     static void SetControllerButton(ControllerButton button, bool down);
     static void SetControllerConnected(bool connected);
@@ -130,6 +155,18 @@ public:
 
 // The state behind the static facade; one per engine.
 struct InputState {
+    struct Touch {
+        bool Used = false; // the slot belongs to a finger that is down, or went up this frame
+        bool Primary = false;
+        int64_t Finger = 0;
+        Vec2 Position{0.0f};
+        Vec2 FrameStart{0.0f};
+        Vec2 Delta{0.0f};
+        bool Held = false;
+        bool Pressed = false;  // since the last frame
+        bool Released = false; // since the last frame
+    };
+
     std::array<bool, static_cast<size_t>(Key::Count)> Keys{};
     std::array<bool, static_cast<size_t>(Key::Count)> PreviousKeys{};
     std::array<bool, 3> Mouse{};
@@ -141,6 +178,7 @@ struct InputState {
     std::array<float, static_cast<size_t>(ControllerAxis::Count)> Axes{};
     std::array<bool, static_cast<size_t>(ControllerButton::Count)> Buttons{};
     bool ControllerConnected = false;
+    std::array<Touch, Input::kMaxTouches> Touches{};
 
     void BeginFrame(); // fixes this frame's pointer movement
     void EndFrame();   // remembers what was held, for the next frame's down/up edges

@@ -252,12 +252,9 @@ void Window::PollEvents(Engine& engine) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
-            // The first finger is the primary pointer, like the mouse's left button.
-            if (e.tfinger.fingerId == 0 || SDL_GetNumTouchFingers(e.tfinger.touchId) <= 1) {
-                Input::SetMousePosition(Vec2(e.tfinger.x * Width(), e.tfinger.y * Height()));
-                if (e.type != SDL_FINGERMOTION)
-                    Input::SetMouseButton(0, e.type == SDL_FINGERDOWN);
-            }
+            // Each finger is its own pointer; the input layer makes the first one the primary.
+            Input::SetTouch(static_cast<int64_t>(e.tfinger.fingerId), e.type != SDL_FINGERUP,
+                            Vec2(e.tfinger.x * Width(), e.tfinger.y * Height()));
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {

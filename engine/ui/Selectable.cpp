@@ -14,7 +14,7 @@ void Selectable::RefreshVisuals() {
     Graphic* g = Target();
     if (!g)
         return;
-    g->Tint = !Interactable ? Colors.Disabled : pressed_ ? Colors.Pressed : Colors.Normal;
+    g->Tint = !Interactable ? Colors.Disabled : IsPressed() ? Colors.Pressed : Colors.Normal;
 }
 
 } // namespace hh

@@ -23,11 +23,12 @@ public:
     Ref<Graphic> TargetGraphic;
 
     bool AcceptsPointer() const override { return Interactable && IsActiveAndEnabled(); }
-    bool IsPressed() const { return pressed_; }
+    // While any pointer that pressed it is still down.
+    bool IsPressed() const { return !holders_.Empty(); }
 
-    void OnPointerDown(const PointerEvent&) override { pressed_ = true; }
-    void OnPointerUp(const PointerEvent&) override { pressed_ = false; }
-    void OnDisable() override { pressed_ = false; }
+    void OnPointerDown(const PointerEvent& e) override { holders_.Add(e.PointerId); }
+    void OnPointerUp(const PointerEvent& e) override { holders_.Remove(e.PointerId); }
+    void OnDisable() override { holders_.Clear(); }
 
     // Brings the target graphic's tint (and a slider's fill and handle) up to date; the UI system
     // calls it before drawing.
@@ -37,7 +38,7 @@ protected:
     Graphic* Target() const;
 
 private:
-    bool pressed_ = false;
+    PointerSet holders_;
 };
 
 } // namespace hh

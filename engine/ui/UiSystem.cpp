@@ -1,6 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
@@ -214,22 +213,39 @@ GameObject* UiSystem::HandlerObject(GameObject* hit) {
 }
 
 void UiSystem::FrameStart(double) {
-    RoutePointer();
+    RoutePointers();
 }
 
-void UiSystem::RoutePointer() {
-    const bool down = Input::GetMouseButtonDown(0);
-    const bool held = Input::GetMouseButton(0);
-    const bool up = Input::GetMouseButtonUp(0);
-    if (!down && !up && !(held && pressed_))
-        return;
-    PointerEvent e;
-    e.Position = Input::MousePosition();
-    e.Delta = Engine::Current().GetInput().MouseDelta;
+GameObject* UiSystem::PressedObject(int pointerId) const {
+    if (pointerId < 0 || pointerId >= static_cast<int>(pressed_.size()))
+        return nullptr;
+    return pressed_[pointerId].Get();
+}
 
+void UiSystem::RoutePointers() {
+    for (const PointerState& p : Input::Pointers())
+        Route(p);
+}
+
+void UiSystem::Route(const PointerState& pointer) {
+    if (pointer.Id < 0 || pointer.Id >= static_cast<int>(pressed_.size()))
+        return;
+    Ref<GameObject>& pressed = pressed_[pointer.Id];
+    PointerEvent e;
+    e.PointerId = pointer.Id;
+    e.Position = pointer.Position;
+    e.Delta = pointer.Delta;
+
+    auto release = [&e](GameObject& target) {
+        for (PointerHandler* h : HandlersOn(target))
+            h->OnPointerUp(e);
+    };
     // A press that went down and up within one frame is still a press, then a release.
-    if (down) {
-        pressed_.Reset();
+    if (pointer.Down) {
+        // A finger lifted and put down again between two frames: its old press ends first.
+        if (GameObject* old = pressed.Get(); old && !pointer.Up)
+            release(*old);
+        pressed.Reset();
         GameObject* target = HandlerObject(Raycast(e.Position));
         // The top-most element takes the press even when it refuses it: nothing beneath
         // an inactive or non-interactable button ever sees it.
@@ -242,22 +258,21 @@ void UiSystem::RoutePointer() {
                 }
             }
             if (accepted)
-                pressed_ = Ref<GameObject>(target);
+                pressed = Ref<GameObject>(target);
         }
-    } else if (held && !up) {
-        GameObject* target = pressed_.Get();
+    } else if (pointer.Held && !pointer.Up) {
+        GameObject* target = pressed.Get();
         if (target && e.Delta != Vec2(0.0f)) {
             for (PointerHandler* h : HandlersOn(*target))
                 h->OnDrag(e);
         }
     }
-    if (up) {
-        GameObject* target = pressed_.Get();
-        pressed_.Reset();
+    if (pointer.Up) {
+        GameObject* target = pressed.Get();
+        pressed.Reset();
         if (!target)
             return;
-        for (PointerHandler* h : HandlersOn(*target))
-            h->OnPointerUp(e);
+        release(*target);
         if (target->ActiveInHierarchy() && HandlerObject(Raycast(e.Position)) == target) {
             for (PointerHandler* h : HandlersOn(*target)) {
                 if (h->AcceptsPointer())

@@ -1,12 +1,14 @@
-// The UI system: finds the active canvases, lays out their trees, routes the primary pointer to
-// the top-most element under it, and builds the frame's draw list for the renderer. Without a
-// window it works on the reference resolution (or a screen size set by hand).
+// The UI system: finds the active canvases, lays out their trees, routes each pointer (the mouse,
+// every finger) to the top-most element under it, and builds the frame's draw list for the
+// renderer. Without a window it works on the reference resolution (or a screen size set by hand).
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -65,20 +67,25 @@ public:
     // upwards with an enabled handler; nullptr when there is none.
     static GameObject* HandlerObject(GameObject* hit);
     static std::vector<PointerHandler*> HandlersOn(GameObject& object);
-    GameObject* PressedObject() const { return pressed_.Get(); }
+    // The element that took the primary pointer's press and still holds it, or nullptr.
+    GameObject* PressedObject() const { return PressedObject(Input::kPrimaryPointer); }
+    // The same for any pointer; nullptr for an id no pointer has.
+    GameObject* PressedObject(int pointerId) const;
 
     void Register(Canvas* canvas);
 
 private:
     void CollectNodes();
     void Visit(Transform& t, const UiNode& parent, Canvas* root);
-    void RoutePointer();
+    void RoutePointers();
+    void Route(const PointerState& pointer);
 
     Vec2 screen_{1920.0f, 1080.0f};
     std::vector<Ref<Canvas>> canvases_;
     std::vector<UiNode> nodes_;
     UiDrawList drawList_;
-    Ref<GameObject> pressed_;
+    // By pointer id: what took each pointer's press.
+    std::array<Ref<GameObject>, Input::kMaxTouches + 1> pressed_;
 };
 
 } // namespace hh

@@ -1,5 +1,6 @@
 // SDL events reach the engine's input: keys by scancode, mouse buttons and position, the first
-// touch as the primary pointer, controller axes and buttons, and a close request as quit.
+// touch as the primary pointer and every other finger as its own, controller axes and buttons, and
+// a close request as quit.
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/render/Window.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace hh;
 
@@ -91,6 +93,41 @@ TEST_F(WindowInputTest, MouseAndFirstTouchAreThePrimaryPointer) {
     Push(f);
     window_->PollEvents(engine_);
     EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(WindowInputTest, EveryOtherFingerIsItsOwnPointer) {
+    auto finger = [this](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event f{};
+        f.type = type;
+        f.tfinger.fingerId = id;
+        f.tfinger.x = x;
+        f.tfinger.y = y;
+        Push(f);
+    };
+    auto second = [] {
+        for (const PointerState& p : Input::Pointers()) {
+            if (p.FingerId == 42)
+                return std::optional<PointerState>(p);
+        }
+        return std::optional<PointerState>();
+    };
+    finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f);
+    finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f);
+    finger(SDL_FINGERMOTION, 42, 0.75f, 0.5f);
+    window_->PollEvents(engine_);
+    EXPECT_EQ(Input::MousePosition(), Vec2(20, 10)) << "the second finger leaves the primary alone";
+    ASSERT_TRUE(second());
+    EXPECT_NE(second()->Id, Input::kPrimaryPointer);
+    EXPECT_TRUE(second()->Held);
+    EXPECT_EQ(second()->Position, Vec2(150, 50));
+
+    finger(SDL_FINGERUP, 3, 0.1f, 0.1f);
+    window_->PollEvents(engine_);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(second() && second()->Held) << "lifting the first finger keeps the second";
+    finger(SDL_FINGERUP, 42, 0.75f, 0.5f);
+    window_->PollEvents(engine_);
+    EXPECT_FALSE(second()->Held);
 }
 
 TEST_F(WindowInputTest, ControllerAxesAreNormalised) {

@@ -144,3 +144,86 @@ TEST_F(UiFixture, ScriptDownAndUpReachAHeldControlAndUpNeverSticks) {
 }
 
 } // namespace
+
+namespace {
+
+// Two fingers on two controls, as a player holds the gas and steers.
+class TwoFingers : public UiFixture {
+protected:
+    TwoFingers() {
+        left = ui::CreateButton("Left", canvas, "", {0.25f, 0.5f}, {200.0f, 200.0f});
+        right = ui::CreateImage("Right", canvas, {0.75f, 0.5f}, {200.0f, 200.0f})
+                    ->Owner()
+                    .AddComponent<Recorder>();
+        held = ui::CreateImage("Held", canvas, {0.5f, 0.2f}, {200.0f, 200.0f})
+                   ->Owner()
+                   .AddComponent<Recorder>();
+        left->OnClick.AddListener([this] { ++clicks; });
+    }
+    static constexpr Vec2 kLeft{480.0f, 540.0f}, kRight{1440.0f, 540.0f}, kHeld{960.0f, 864.0f};
+    Button* left = nullptr;
+    Recorder* right = nullptr;
+    Recorder* held = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(TwoFingers, EachFingerHoldsItsOwnControlAndLiftingOneReleasesOnlyThat) {
+    Finger(7, true, kLeft);  // the first finger: the primary pointer
+    Finger(9, true, kRight); // a second finger, while the first stays down
+    Finger(9, true, kRight + Vec2(30.0f, 0.0f));
+    EXPECT_TRUE(left->IsPressed());
+    EXPECT_EQ(right->Events, (std::vector<std::string>{"down", "drag"}));
+    EXPECT_EQ(ui.PressedObject(), &left->Owner())
+        << "the primary pointer's press is the first finger's";
+
+    Finger(9, false, kRight + Vec2(30.0f, 0.0f));
+    EXPECT_TRUE(left->IsPressed()) << "the other finger still holds it";
+    EXPECT_EQ(right->Events, (std::vector<std::string>{"down", "drag", "up", "click"}));
+    EXPECT_EQ(clicks, 0);
+    Finger(7, false, kLeft);
+    EXPECT_FALSE(left->IsPressed());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TwoFingers, ADragOrReleaseReachesOnlyTheElementItsOwnFingerPressed) {
+    Finger(1, true, kHeld);
+    Finger(2, true, kRight);
+    // Finger 2 slides over finger 1's element and lifts there: none of it reaches that element.
+    for (Vec2 at : {kRight, Vec2(1200.0f, 700.0f), kHeld})
+        Finger(2, true, at);
+    Finger(2, false, kHeld);
+    EXPECT_EQ(held->Events, std::vector<std::string>{"down"});
+    EXPECT_EQ(right->Events, (std::vector<std::string>{"down", "drag", "drag", "up"}));
+    EXPECT_EQ(ui.PressedObject(), &held->Owner());
+    Finger(1, true, kHeld + Vec2(0.0f, 40.0f));
+    EXPECT_EQ(held->Events, (std::vector<std::string>{"down", "drag"}));
+}
+
+TEST_F(TwoFingers, AButtonStaysPressedWhileAnyFingerHoldsIt) {
+    Finger(1, true, kLeft);
+    Finger(2, true, kLeft + Vec2(50.0f, 0.0f));
+    Finger(1, false, kLeft);
+    EXPECT_TRUE(left->IsPressed());
+    EXPECT_EQ(clicks, 1);
+    Finger(2, false, kLeft);
+    EXPECT_FALSE(left->IsPressed());
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(TwoFingers, ATapBetweenTwoFramesIsAPressAndAClick) {
+    Finger(1, true, kHeld); // the primary finger stays on its element
+    Input::SetTouch(2, true, kLeft);
+    Input::SetTouch(2, false, kLeft);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(left->IsPressed());
+    // Lifted and put down elsewhere between two frames: the old press ends, the new one holds.
+    Finger(2, true, kRight);
+    Input::SetTouch(2, false, kRight);
+    Input::SetTouch(2, true, kLeft);
+    Frame();
+    EXPECT_EQ(right->Events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_TRUE(left->IsPressed());
+}
+
+} // namespace

@@ -30,6 +30,11 @@ protected:
         Input::SetMouseButton(0, false);
         Frame();
     }
+    // A finger put down, moved or lifted, then one frame.
+    void Finger(int64_t id, bool down, Vec2 p) {
+        Input::SetTouch(id, down, p);
+        Frame();
+    }
     void ClickAt(Vec2 p) {
         PressAt(p);
         Release();
