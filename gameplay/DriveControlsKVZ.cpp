@@ -47,13 +47,13 @@ hh::VehicleController* Retarget(hh::Ref<hh::VehicleController>& target, F&& rele
 
 // ---- hold buttons ----------------------------------------------------------------------------
 
-void HoldControlKVZ::OnPointerDown(const hh::PointerEvent&) {
-    held_ = true;
+void HoldControlKVZ::OnPointerDown(const hh::PointerEvent& e) {
+    holders_.Add(e.PointerId);
     Apply();
 }
 
-void HoldControlKVZ::OnPointerUp(const hh::PointerEvent&) {
-    held_ = false;
+void HoldControlKVZ::OnPointerUp(const hh::PointerEvent& e) {
+    holders_.Remove(e.PointerId);
     Apply();
 }
 
@@ -63,7 +63,7 @@ void HoldControlKVZ::Update() {
 
 void HoldControlKVZ::OnDisable() {
     // Hidden while held (pause, an ending, the cargo choice): the release never comes.
-    held_ = false;
+    holders_.Clear();
     Apply();
 }
 
@@ -71,11 +71,11 @@ void HoldControlKVZ::Apply() {
     const DriveInput input = Input;
     if (hh::VehicleController* v = Retarget(
             target_, [input](hh::VehicleController& old) { Field(old.OnScreen, input) = false; }))
-        Field(v->OnScreen, input) = held_;
+        Field(v->OnScreen, input) = IsHeld();
 }
 
 void HoldControlKVZ::Describe(hh::StateList& out) const {
-    out.push_back({"Held", held_});
+    out.push_back({"Held", IsHeld()});
 }
 
 // ---- steering wheel --------------------------------------------------------------------------
@@ -95,12 +95,14 @@ std::optional<float> SteeringWheelKVZ::PointerAngle(hh::Vec2 window) {
 }
 
 void SteeringWheelKVZ::OnPointerDown(const hh::PointerEvent& e) {
-    held_ = true;
+    if (pointer_)
+        return;
+    pointer_ = e.PointerId;
     lastPointer_ = PointerAngle(e.Position);
 }
 
 void SteeringWheelKVZ::OnDrag(const hh::PointerEvent& e) {
-    if (!held_)
+    if (pointer_ != e.PointerId)
         return;
     const std::optional<float> now = PointerAngle(e.Position);
     if (now && lastPointer_) {
@@ -114,13 +116,15 @@ void SteeringWheelKVZ::OnDrag(const hh::PointerEvent& e) {
     Apply();
 }
 
-void SteeringWheelKVZ::OnPointerUp(const hh::PointerEvent&) {
-    held_ = false;
+void SteeringWheelKVZ::OnPointerUp(const hh::PointerEvent& e) {
+    if (pointer_ != e.PointerId)
+        return;
+    pointer_.reset();
     lastPointer_.reset();
 }
 
 void SteeringWheelKVZ::Update() {
-    if (!held_) {
+    if (!pointer_) {
         const float step = ReturnSpeed * static_cast<float>(hh::Time::UnscaledDeltaTime());
         angle_ = angle_ > 0.0f ? std::max(0.0f, angle_ - step) : std::min(0.0f, angle_ + step);
     }
@@ -128,7 +132,7 @@ void SteeringWheelKVZ::Update() {
 }
 
 void SteeringWheelKVZ::OnDisable() {
-    held_ = false;
+    pointer_.reset();
     lastPointer_.reset();
     angle_ = 0.0f;
     Apply();
@@ -143,7 +147,7 @@ void SteeringWheelKVZ::Apply() {
 }
 
 void SteeringWheelKVZ::Describe(hh::StateList& out) const {
-    out.push_back({"Held", held_});
+    out.push_back({"Held", IsHeld()});
     out.push_back({"Angle", static_cast<double>(angle_)});
 }
 

@@ -17,15 +17,16 @@ hh::VehicleController* ActiveVehicleController();
 
 enum class DriveInput { Throttle, Brake, Left, Right, Handbrake };
 
-// Holds one on-screen input while the pointer that pressed it is down, wherever it is released.
+// Holds one on-screen input while a pointer that pressed it is down, wherever it is released; other
+// fingers on other controls do not touch it.
 class HoldControlKVZ : public hh::Component, public hh::PointerHandler {
 public:
     DriveInput Input = DriveInput::Throttle;
 
-    bool IsHeld() const { return held_; }
+    bool IsHeld() const { return !holders_.Empty(); }
 
-    void OnPointerDown(const hh::PointerEvent&) override;
-    void OnPointerUp(const hh::PointerEvent&) override;
+    void OnPointerDown(const hh::PointerEvent& e) override;
+    void OnPointerUp(const hh::PointerEvent& e) override;
     void Update() override;
     void OnDisable() override;
     void Describe(hh::StateList& out) const override;
@@ -33,13 +34,14 @@ public:
 private:
     void Apply();
 
-    bool held_ = false;
+    hh::PointerSet holders_;
     hh::Ref<hh::VehicleController> target_;
 };
 
 // A wheel the player turns by dragging round its centre. The angle follows the pointer's angle
 // about the wheel's centre, is clamped to +-MaxAngle and gives OnScreen.SteeringWheel -1..1
-// (clockwise steers right); let go, it springs back to the centre.
+// (clockwise steers right); let go, it springs back to the centre. It follows the one pointer that
+// took hold of it: a second finger landing on it changes nothing.
 class SteeringWheelKVZ : public hh::Component, public hh::PointerHandler {
 public:
     float MaxAngle = 135.0f;    // degrees either way
@@ -49,11 +51,11 @@ public:
 
     float Angle() const { return angle_; }
     float Value() const { return MaxAngle > 0.0f ? angle_ / MaxAngle : 0.0f; }
-    bool IsHeld() const { return held_; }
+    bool IsHeld() const { return pointer_.has_value(); }
 
     void OnPointerDown(const hh::PointerEvent& e) override;
     void OnDrag(const hh::PointerEvent& e) override;
-    void OnPointerUp(const hh::PointerEvent&) override;
+    void OnPointerUp(const hh::PointerEvent& e) override;
     void Update() override;
     void OnDisable() override;
     void Describe(hh::StateList& out) const override;
@@ -62,7 +64,7 @@ private:
     std::optional<float> PointerAngle(hh::Vec2 window);
     void Apply();
 
-    bool held_ = false;
+    std::optional<int> pointer_; // the pointer turning it
     float angle_ = 0.0f;
     std::optional<float> lastPointer_;
     hh::Ref<hh::VehicleController> target_;

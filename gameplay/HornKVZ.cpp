@@ -18,17 +18,21 @@ hh::AudioSource* HornKVZ::Source() {
     return source_.Get();
 }
 
-void HornKVZ::OnPointerDown(const hh::PointerEvent&) {
-    if (hh::AudioSource* s = Source())
+void HornKVZ::OnPointerDown(const hh::PointerEvent& e) {
+    const bool sounding = !holders_.Empty();
+    holders_.Add(e.PointerId);
+    if (hh::AudioSource* s = Source(); s && !sounding)
         s->Play();
 }
 
-void HornKVZ::OnPointerUp(const hh::PointerEvent&) {
-    if (hh::AudioSource* s = Source())
+void HornKVZ::OnPointerUp(const hh::PointerEvent& e) {
+    holders_.Remove(e.PointerId);
+    if (hh::AudioSource* s = Source(); s && holders_.Empty())
         s->Stop();
 }
 
 void HornKVZ::OnDisable() {
+    holders_.Clear();
     if (hh::AudioSource* s = source_.Get())
         s->Stop();
 }

@@ -1,4 +1,4 @@
-// The horn button of the driving HUD: the horn sounds while the button is held.
+// The horn button of the driving HUD: the horn sounds while any finger holds the button.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -9,9 +9,9 @@
 class HornKVZ : public hh::Component, public hh::PointerHandler {
 public:
     void Awake() override;
-    void OnPointerDown(const hh::PointerEvent&) override;
+    void OnPointerDown(const hh::PointerEvent& e) override;
     // At once, not at the end of the clip.
-    void OnPointerUp(const hh::PointerEvent&) override;
+    void OnPointerUp(const hh::PointerEvent& e) override;
     // A button hidden while held (the level ending) gets no release: the horn stops with it.
     void OnDisable() override;
 
@@ -19,5 +19,6 @@ private:
     hh::AudioSource* Source();
 
     hh::Ref<hh::AudioSource> source_;
+    hh::PointerSet holders_;
     bool warned_ = false;
 };

@@ -24,22 +24,26 @@ void TouchStickKVZ::Follow(hh::Vec2 window) {
 }
 
 void TouchStickKVZ::OnPointerDown(const hh::PointerEvent& e) {
-    held_ = true;
+    if (pointer_)
+        return;
+    pointer_ = e.PointerId;
     Follow(e.Position);
 }
 
 void TouchStickKVZ::OnDrag(const hh::PointerEvent& e) {
-    if (held_)
+    if (pointer_ == e.PointerId)
         Follow(e.Position);
 }
 
-void TouchStickKVZ::OnPointerUp(const hh::PointerEvent&) {
-    held_ = false;
+void TouchStickKVZ::OnPointerUp(const hh::PointerEvent& e) {
+    if (pointer_ != e.PointerId)
+        return;
+    pointer_.reset();
     value_ = hh::Vec2(0.0f);
 }
 
 void TouchStickKVZ::Update() {
-    if (!held_) {
+    if (!pointer_) {
         const float dt = static_cast<float>(hh::Time::UnscaledDeltaTime());
         knob_ *= std::exp(-ReturnRate * dt);
         if (glm::length(knob_) < 0.5f)
@@ -50,13 +54,13 @@ void TouchStickKVZ::Update() {
 }
 
 void TouchStickKVZ::OnDisable() {
-    held_ = false;
+    pointer_.reset();
     value_ = knob_ = hh::Vec2(0.0f);
     if (hh::RectTransform* knob = Knob.Get())
         knob->SetAnchoredPosition(knob_);
 }
 
 void TouchStickKVZ::Describe(hh::StateList& out) const {
-    out.push_back({"Held", held_});
+    out.push_back({"Held", IsHeld()});
     out.push_back({"Value", std::to_string(value_.x) + " " + std::to_string(value_.y)});
 }

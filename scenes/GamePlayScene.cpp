@@ -45,9 +45,10 @@ using namespace hh;
 
 // The on-foot driver's legs and eyes: walks with W/S (or the arrows, or the on-screen stick's
 // forward and back), turns with A/D (or the stick's sideways), and looks round with the pointer
-// dragged over open ground: "Mouse X" turns him, "Mouse Y" tilts his head. A drag that began on the
-// UI (the stick, the Enter button) never looks. He keeps to the ground of the level's environment;
-// his kinematic body lets trigger zones see him.
+// (the mouse, or any finger) dragged over open ground: its sideways movement turns him, its upward
+// movement tilts his head. A drag that began on the UI (the stick, the Enter button) never looks,
+// so one thumb may walk with the stick while the other looks. He keeps to the ground of the level's
+// environment; his kinematic body lets trigger zones see him.
 class FootWalker : public Component {
 public:
     const LevelEnvironment* Ground = nullptr;
@@ -77,28 +78,35 @@ public:
         t.SetPosition(p);
     }
 
-    void OnDisable() override { looking_ = false; }
+    void OnDisable() override { look_.reset(); }
 
 private:
     void Look(Transform& t) {
         UiSystem* ui = UiSystem::TryCurrent();
-        if (Input::GetMouseButtonDown(0)) {
-            looking_ = !ui || (!ui->PressedObject() && !ui->Raycast(Input::MousePosition()));
-            // This frame's movement is the jump to where the finger landed, not a look.
+        std::optional<PointerState> pointer = look_ ? Input::GetPointer(*look_) : std::nullopt;
+        if (!pointer || !pointer->Held || pointer->Down) {
+            look_.reset();
+            // The first pointer to land on open ground looks; the jump to where it landed is no
+            // look.
+            for (const PointerState& p : Input::Pointers()) {
+                if (p.Down && p.Held &&
+                    !(ui && (ui->PressedObject(p.Id) || ui->Raycast(p.Position)))) {
+                    look_ = p.Id;
+                    break;
+                }
+            }
             return;
         }
-        if (!Input::GetMouseButton(0) || (ui && ui->PressedObject()))
-            looking_ = false;
-        if (!looking_)
-            return;
-        t.Rotate({0.0f, Input::GetAxis("Mouse X") * LookSpeed, 0.0f});
+        // As "Mouse X" / "Mouse Y", for whichever pointer looks.
+        const Vec2 move = pointer->Delta * 0.1f;
+        t.Rotate({0.0f, move.x * LookSpeed, 0.0f});
         // Pushing the pointer up looks up: a negative turn about the head's x axis.
-        pitch_ = Clamp(pitch_ - Input::GetAxis("Mouse Y") * LookSpeed, -MaxPitch, MaxPitch);
+        pitch_ = Clamp(pitch_ + move.y * LookSpeed, -MaxPitch, MaxPitch);
         if (GameObject* head = Head.Get())
             head->GetTransform().SetLocalEulerAngles({pitch_, 0.0f, 0.0f});
     }
 
-    bool looking_ = false;
+    std::optional<int> look_; // the pointer that looks round
     float pitch_ = 0.0f;
 };
 

@@ -1,6 +1,6 @@
 // The driving HUD's on-screen controls and the on-foot stick and look, in the real "GamePlayKVZ"
-// scene, with the pointer fed to the input layer and routed by the UI system as a player's
-// finger or mouse would be, on the virtual clock.
+// scene, with the pointer (or several fingers at once) fed to the input layer and routed by the UI
+// system as a player's fingers or mouse would be, on the virtual clock.
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
@@ -12,12 +12,14 @@
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/TouchStickKVZ.h"
 #include "scenes/GamePlayScene.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -73,6 +75,22 @@ protected:
         game.Step();
     }
 
+    // Fingers by id: the first one down is the primary pointer, the others pointers of their own.
+    void Touch(int64_t finger, Vec2 at) {
+        fingers_[finger] = at;
+        Input::SetTouch(finger, true, at);
+        game.Step();
+    }
+    void Slide(int64_t finger, Vec2 to, int steps = 6) {
+        const Vec2 from = fingers_[finger];
+        for (int i = 1; i <= steps; ++i)
+            Touch(finger, from + (to - from) * (static_cast<float>(i) / steps));
+    }
+    void Lift(int64_t finger) {
+        Input::SetTouch(finger, false, fingers_[finger]);
+        game.Step();
+    }
+
     hh::VehicleController& Vehicle() {
         return *GamePlayKVZ::Instance->Owner().GetComponent<hh::VehicleController>();
     }
@@ -95,6 +113,7 @@ protected:
     }
 
     GameHarness game;
+    std::map<int64_t, Vec2> fingers_;
 };
 
 TEST_F(OnScreenControlsTest, HoldingTheThrottleButtonDrivesForwardAndTheReadoutFollows) {
@@ -296,6 +315,82 @@ TEST_F(OnScreenControlsTest, DraggingOverOpenGroundLooksRoundButNotFromAButton) 
     EXPECT_NEAR(Turned(before, Yaw(Driver())), 0.0f, 1e-3f);
     Up();
     EXPECT_TRUE(game.Find("FirstPersonCharacter")->ActiveSelf());
+}
+
+TEST_F(OnScreenControlsTest, GasWithOneFingerAndTheLeftButtonWithAnotherDriveAndTurn) {
+    Drive();
+    const Vec3 start = GamePlayKVZ::Instance->GetTransform().Position();
+    const float before = Yaw(GamePlayKVZ::Instance->GetTransform());
+    Touch(1, Centre("TractorCanvas/PlayPanel/ThrottleButton"));
+    Touch(2, Centre("TractorCanvas/PlayPanel/Steer/LeftButton"));
+    game.Advance(3.0);
+    EXPECT_TRUE(Vehicle().OnScreen.Throttle && Vehicle().OnScreen.Left);
+    EXPECT_LT(Turned(before, Yaw(GamePlayKVZ::Instance->GetTransform())), -10.0f);
+    EXPECT_GT(glm::length(GamePlayKVZ::Instance->GetTransform().Position() - start), 3.0f);
+
+    // Lifting the steering finger lets go of the left button only.
+    Lift(2);
+    game.Advance(1.0);
+    EXPECT_FALSE(Vehicle().OnScreen.Left);
+    EXPECT_TRUE(Vehicle().OnScreen.Throttle);
+    EXPECT_GT(Vehicle().ThrottleInput(), 0.9f);
+    EXPECT_NEAR(Vehicle().SteerInput(), 0.0f, 0.05f);
+    Lift(1);
+    EXPECT_FALSE(Vehicle().OnScreen.Throttle);
+}
+
+TEST_F(OnScreenControlsTest, TheWheelAndTheHornTakeFingersOfTheirOwnWhileGasIsHeld) {
+    Drive();
+    Press("TractorCanvas/PlayPanel/SteerModeButton");
+    const hh::AudioSource* horn =
+        game.Find("TractorCanvas/PlayPanel/HornButton")->GetComponent<hh::AudioSource>();
+    const Vec2 c = Centre("TractorCanvas/PlayPanel/Arrow/SteeringWheel");
+    Touch(1, Centre("TractorCanvas/PlayPanel/ThrottleButton"));
+    Touch(2, c + Vec2(0, -120));
+    Slide(2, c + Vec2(120, 0)); // a quarter turn clockwise
+    Touch(3, Centre("TractorCanvas/PlayPanel/HornButton"));
+    // A fourth finger brushing the wheel neither turns it nor, lifted, lets it go.
+    Touch(4, c + Vec2(0, 120));
+    Lift(4);
+    game.Advance(1.0);
+    EXPECT_TRUE(Vehicle().OnScreen.Throttle);
+    EXPECT_NEAR(Vehicle().OnScreen.SteeringWheel, 90.0f / 135.0f, 0.02f);
+    EXPECT_GT(Vehicle().SteerInput(), 0.6f);
+    EXPECT_TRUE(horn->IsPlaying());
+
+    Lift(3);
+    EXPECT_FALSE(horn->IsPlaying());
+    Lift(1);
+    game.Advance(0.5);
+    EXPECT_FALSE(Vehicle().OnScreen.Throttle);
+    EXPECT_NEAR(Vehicle().OnScreen.SteeringWheel, 90.0f / 135.0f, 0.02f) << "still held";
+    Lift(2);
+    game.Advance(1.0);
+    EXPECT_FLOAT_EQ(Vehicle().OnScreen.SteeringWheel, 0.0f);
+}
+
+TEST_F(OnScreenControlsTest, OnFootOneFingerWalksWithTheStickWhileAnotherLooksRound) {
+    const Vec3 start = Driver().Position();
+    const float yaw = Yaw(Driver());
+    const Vec2 base = Centre("FPCanvas/FPControlsPanel/FootStick");
+    Touch(1, base);
+    Slide(1, base + Vec2(0, -200)); // full speed ahead
+    Touch(2, {960, 540});           // open ground
+    Slide(2, {1060, 440});
+    EXPECT_NEAR(Turned(yaw, Yaw(Driver())), 20.0f, 0.5f);
+    EXPECT_NEAR(Pitch(), -20.0f, 0.5f);
+    game.Advance(2.0);
+    Vec3 moved = Driver().Position() - start;
+    moved.y = 0.0f;
+    EXPECT_GT(glm::length(moved), 3.5f * 2.0f);
+    // Lifting the looking finger leaves the stick held; lifting the stick's stops him.
+    Lift(2);
+    EXPECT_TRUE(
+        game.Find("FPCanvas/FPControlsPanel/FootStick")->GetComponent<TouchStickKVZ>()->IsHeld());
+    Lift(1);
+    const Vec3 stopped = Driver().Position();
+    game.Advance(1.0);
+    EXPECT_LT(glm::length(Driver().Position() - stopped), 1e-3f);
 }
 
 } // namespace
