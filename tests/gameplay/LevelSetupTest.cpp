@@ -212,8 +212,9 @@ TEST_P(CargoChoiceTest, OpensTheTrailersPanelAndPointsTheArrowOnlyInCity) {
     EXPECT_FALSE(arrow->ArrowLookAtTarget) << "the arrow waits 1.5 game seconds";
     Advance(0.2);
     EXPECT_EQ(arrow->ArrowLookAtTarget, c.ArrowShown);
-    if (c.ArrowShown)
+    if (c.ArrowShown) {
         EXPECT_EQ(arrow->ArrowTarget.Get(), &Obj("CityLevel6/ParkingPoint"));
+    }
 
     Handler().SelectCargo(2);
     EXPECT_TRUE(Active("Cargo2_2"));
