@@ -55,37 +55,23 @@ void AdsManager::Awake() {
     rewardBasedVideo = hh::MobileAds::Network().RewardBasedVideo();
     // Handlers reach the manager through a handle, so an event after its end touches nothing.
     hh::Ref<AdsManager> self(this);
+    auto forward =
+        [self]<class Args>(void (AdsManager::*handler)(hh::RewardBasedVideoAd&, const Args&)) {
+            return [self, handler](hh::RewardBasedVideoAd& sender, const Args& args) {
+                if (AdsManager* manager = self.Get())
+                    (manager->*handler)(sender, args);
+            };
+        };
     auto& v = *rewardBasedVideo;
-    using Video = hh::RewardBasedVideoAd;
     subscriptions_ = {
-        v.OnAdLoaded.Subscribe([self](Video& s, const hh::AdEventArgs& a) {
-            if (self)
-                self->HandleRewardBasedVideoLoaded(s, a);
-        }),
-        v.OnAdFailedToLoad.Subscribe([self](Video& s, const hh::AdFailedToLoadEventArgs& a) {
-            if (self)
-                self->HandleRewardBasedVideoFailedToLoad(s, a);
-        }),
-        v.OnAdOpening.Subscribe([self](Video& s, const hh::AdEventArgs& a) {
-            if (self)
-                self->HandleRewardBasedVideoOpened(s, a);
-        }),
-        v.OnAdStarted.Subscribe([self](Video& s, const hh::AdEventArgs& a) {
-            if (self)
-                self->HandleRewardBasedVideoStarted(s, a);
-        }),
-        v.OnAdRewarded.Subscribe([self](Video& s, const hh::AdReward& a) {
-            if (self)
-                self->HandleRewardBasedVideoRewarded(s, a);
-        }),
-        v.OnAdClosed.Subscribe([self](Video& s, const hh::AdEventArgs& a) {
-            if (self)
-                self->HandleRewardBasedVideoClosed(s, a);
-        }),
-        v.OnAdLeavingApplication.Subscribe([self](Video& s, const hh::AdEventArgs& a) {
-            if (self)
-                self->HandleRewardBasedVideoLeftApplication(s, a);
-        }),
+        v.OnAdLoaded.Subscribe(forward(&AdsManager::HandleRewardBasedVideoLoaded)),
+        v.OnAdFailedToLoad.Subscribe(forward(&AdsManager::HandleRewardBasedVideoFailedToLoad)),
+        v.OnAdOpening.Subscribe(forward(&AdsManager::HandleRewardBasedVideoOpened)),
+        v.OnAdStarted.Subscribe(forward(&AdsManager::HandleRewardBasedVideoStarted)),
+        v.OnAdRewarded.Subscribe(forward(&AdsManager::HandleRewardBasedVideoRewarded)),
+        v.OnAdClosed.Subscribe(forward(&AdsManager::HandleRewardBasedVideoClosed)),
+        v.OnAdLeavingApplication.Subscribe(
+            forward(&AdsManager::HandleRewardBasedVideoLeftApplication)),
     };
 
     RequestRewardBasedVideo();
