@@ -2,20 +2,19 @@
 
 #include "state/GameManager.h"
 
-#include <array>
 #include <charconv>
-
-namespace {
-constexpr std::array<const char*, 5> kModes = {"hill", "offroad", "city", "bumpy", "parking"};
-} // namespace
 
 std::optional<LevelChoice> ParseLevelChoice(const std::string& text, std::string& error) {
     const size_t colon = text.find(':');
     LevelChoice c;
-    c.Mode = text.substr(0, colon);
+    const std::string mode = text.substr(0, colon);
     bool known = false;
-    for (const char* m : kModes)
-        known = known || c.Mode == m;
+    for (LevelMode m : kAllLevelModes) {
+        if (LevelModeName(m) == mode) {
+            c.Mode = m;
+            known = true;
+        }
+    }
     const std::string number = colon == std::string::npos ? "" : text.substr(colon + 1);
     auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), c.Number);
     if (!known || ec != std::errc() || p != number.data() + number.size() || c.Number < 1 ||
@@ -34,17 +33,12 @@ bool ApplyLevelChoice(const LevelChoice& choice, std::string& error) {
         error = "the game manager is not ready to start a level";
         return false;
     }
-    gm->IsHillMode = choice.Mode == "hill";
-    gm->IsOffroadMode = choice.Mode == "offroad";
-    gm->IsCityMode = choice.Mode == "city";
-    gm->IsBumpyMode = choice.Mode == "bumpy";
-    gm->IsParkingMode = choice.Mode == "parking";
-    const int index = choice.Number - 1;
-    gm->SelectedHillLevel = gm->HillLevelsList.At(index);
-    gm->SelectedOffroadLevel = gm->OffroadLevelsList.At(index);
-    gm->SelectedCityLevel = gm->CityLevelsList.At(index);
-    gm->SelectedBumpyLevel = gm->BumpyLevelsList.At(index);
-    gm->SelectedParkingLevel = gm->ParkingLevelsList.At(index);
+    if (!gm->SelectLevel(choice.Mode, choice.Number)) {
+        error = "the " + std::string(LevelModeName(choice.Mode)) + " mode has no level " +
+                std::to_string(choice.Number);
+        return false;
+    }
+    gm->SetMode(choice.Mode);
     // The stored selection, which only ever names an owned item.
     gm->SelectedTractor = gm->TractorsList.At(gm->SelectedTractprIndex);
     gm->SelectedTrailer = gm->TrailersList.At(gm->SelectedTrailerIndex);

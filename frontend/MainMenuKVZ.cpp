@@ -90,97 +90,6 @@ int Wrap(int index, int value, int count) {
     return index;
 }
 
-// Everything that belongs to one mode, by the mode's number (1 Hill .. 5 Parking).
-struct ModeView {
-    hh::GameObject* Panel = nullptr;
-    std::vector<hh::Ref<hh::GameObject>>* Buttons = nullptr;
-    const CatalogList<LevelItemKVZ>* Levels = nullptr;
-    int* MaxIndex = nullptr;
-    std::shared_ptr<LevelItemKVZ>* Selected = nullptr;
-    bool* Flag = nullptr;
-};
-
-ModeView ViewOf(MainMenuKVZ& menu, GameManager* gm, int mode) {
-    ModeView v;
-    switch (mode) {
-    case 1:
-        v = {menu.HillLevelsPanelKVZ.Get(), &menu.HillLevelsKVZ, nullptr,
-             &menu.MaxHillLevelUnlockedIndex};
-        if (gm)
-            v.Levels = &gm->HillLevelsList, v.Selected = &gm->SelectedHillLevel,
-            v.Flag = &gm->IsHillMode;
-        break;
-    case 2:
-        v = {menu.OffroadLevelsPanelKVZ.Get(), &menu.OffroadLevelsKVZ, nullptr,
-             &menu.MaxOffroadLevelUnlockedIndex};
-        if (gm)
-            v.Levels = &gm->OffroadLevelsList, v.Selected = &gm->SelectedOffroadLevel,
-            v.Flag = &gm->IsOffroadMode;
-        break;
-    case 3:
-        v = {menu.CityLevelsPanelKVZ.Get(), &menu.CityLevelsKVZ, nullptr,
-             &menu.MaxCityLevelUnlockedIndex};
-        if (gm)
-            v.Levels = &gm->CityLevelsList, v.Selected = &gm->SelectedCityLevel,
-            v.Flag = &gm->IsCityMode;
-        break;
-    case 4:
-        v = {menu.BumpyLevelsPanelKVZ.Get(), &menu.BumpyLevelsKVZ, nullptr,
-             &menu.MaxBumpyLevelUnlockedIndex};
-        if (gm)
-            v.Levels = &gm->BumpyLevelsList, v.Selected = &gm->SelectedBumpyLevel,
-            v.Flag = &gm->IsBumpyMode;
-        break;
-    case 5:
-        v = {menu.ParkingLevelsPanelKVZ.Get(), &menu.ParkingLevelsKVZ, nullptr,
-             &menu.MaxParkingLevelUnlockedIndex};
-        if (gm)
-            v.Levels = &gm->ParkingLevelsList, v.Selected = &gm->SelectedParkingLevel,
-            v.Flag = &gm->IsParkingMode;
-        break;
-    default:
-        break;
-    }
-    return v;
-}
-
-// Highest unlocked level of one mode: highlighted, preselected, and its index stored.
-void FindMaxUnlocked(MainMenuKVZ& menu, int mode) {
-    GameManager* gm = GameManager::Instance();
-    ModeView v = ViewOf(menu, gm, mode);
-    if (!v.Levels)
-        return;
-    const int buttons = static_cast<int>(v.Buttons->size());
-    const int walk = std::min(buttons, v.Levels->Count());
-    int stop = walk;
-    for (int i = 0; i < walk; ++i) {
-        if ((*v.Levels)[i]->IsLocked) {
-            stop = i;
-            break;
-        }
-    }
-    int index = stop < walk ? stop - 1 : buttons - 1;
-    // Level 1 is always unlocked by the game manager; a store edited by hand still lands on it.
-    index = std::max(index, 0);
-    *v.MaxIndex = index;
-    SetGlow(At(*v.Buttons, index), true);
-    *v.Selected = v.Levels->At(index);
-}
-
-void LevelButton(MainMenuKVZ& menu, int mode, int level) {
-    GameManager* gm = GameManager::Instance();
-    ModeView v = ViewOf(menu, gm, mode);
-    const int index = level - 1;
-    // Only a real level of the mode moves the selection; a misbound button just clicks.
-    if (v.Levels && v.Levels->At(index)) {
-        *v.Selected = v.Levels->At(index);
-        for (const auto& button : *v.Buttons)
-            SetGlow(button.Get(), false);
-        SetGlow(At(*v.Buttons, index), true);
-    }
-    Click();
-}
-
 bool AdFlowOver() {
     AdsManager* ads = AdsManager::Instance();
     return !ads || ads->MoveOnAfterAd();
@@ -227,11 +136,10 @@ void MainMenuKVZ::OnDestroy() {
 void MainMenuKVZ::Describe(hh::StateList& out) const {
     out.push_back({"SelectedTractorIndex", SelectedTractorIndex});
     out.push_back({"SelectedTrailerIndex", SelectedTrailerIndex});
-    out.push_back({"MaxHillLevelUnlockedIndex", MaxHillLevelUnlockedIndex});
-    out.push_back({"MaxOffroadLevelUnlockedIndex", MaxOffroadLevelUnlockedIndex});
-    out.push_back({"MaxCityLevelUnlockedIndex", MaxCityLevelUnlockedIndex});
-    out.push_back({"MaxBumpyLevelUnlockedIndex", MaxBumpyLevelUnlockedIndex});
-    out.push_back({"MaxParkingLevelUnlockedIndex", MaxParkingLevelUnlockedIndex});
+    for (LevelMode mode : kAllLevelModes) {
+        out.push_back({"Max" + std::string(LevelModeTitle(mode)) + "LevelUnlockedIndex",
+                       Page(mode).MaxUnlockedIndex});
+    }
     out.push_back({"IsPopUpAdShown", IsPopUpAdShown});
 }
 
@@ -307,30 +215,28 @@ void MainMenuKVZ::OnPlayClick() {
     SetCameras(true);
 }
 
-void MainMenuKVZ::OnBackClick(int b) {
-    switch (b) {
-    case 1:
+void MainMenuKVZ::OnBackClick(BackFrom from) {
+    switch (from) {
+    case BackFrom::TractorSelection:
         AdjustPanel(MainMenuPanelKVZ.Get(), TractorSelectionPanelKVZ.Get());
         SetCameras(false);
         break;
-    case 2:
+    case BackFrom::Settings:
         SetScale(SettingsPanelKVZ, 0.0f);
         break;
-    case 4:
+    case BackFrom::TrailerSelection:
         HideTrailerOnStand();
         ShowTruckOnStand();
         AdjustPanel(TractorSelectionPanelKVZ.Get(), TrailerSelectionPanelKVZ.Get());
         break;
-    case 5:
+    case BackFrom::ModeSelection:
         AdjustPanel(TrailerSelectionPanelKVZ.Get(), ModeSelectionPanelKVZ.Get());
         ShowTrailerOnStand();
         SetCameras(true);
         break;
-    case 6:
+    case BackFrom::LevelSelection:
         if (hh::GameObject* current = CurrentLevelPanel())
             AdjustPanel(ModeSelectionPanelKVZ.Get(), current);
-        break;
-    default:
         break;
     }
     Click();
@@ -357,20 +263,9 @@ void MainMenuKVZ::OnGdprClick() {
 }
 
 hh::GameObject* MainMenuKVZ::CurrentLevelPanel() const {
-    GameManager* gm = GameManager::Instance();
-    if (!gm)
-        return nullptr;
-    if (gm->IsOffroadMode)
-        return OffroadLevelsPanelKVZ.Get();
-    if (gm->IsHillMode)
-        return HillLevelsPanelKVZ.Get();
-    if (gm->IsCityMode)
-        return CityLevelsPanelKVZ.Get();
-    if (gm->IsBumpyMode)
-        return BumpyLevelsPanelKVZ.Get();
-    if (gm->IsParkingMode)
-        return ParkingLevelsPanelKVZ.Get();
-    return nullptr;
+    const GameManager* gm = GameManager::Instance();
+    const auto mode = gm ? gm->CurrentMode() : std::nullopt;
+    return mode ? Page(*mode).Panel.Get() : nullptr;
 }
 
 hh::Routine MainMenuKVZ::ShowAd() {
@@ -574,35 +469,28 @@ void MainMenuKVZ::OnTrailerSelectionPlayClick() {
 
 // ---- Mode and level selection ------------------------------------------------------------
 
-void MainMenuKVZ::OnHillOrOffroadModeClick(int Mode) {
+void MainMenuKVZ::OnModeClick(LevelMode mode) {
     GameManager* gm = GameManager::Instance();
-    if (Mode >= 1 && Mode <= 5) {
-        AdjustPanel(ViewOf(*this, gm, Mode).Panel, ModeSelectionPanelKVZ.Get());
-        for (int m = 1; m <= 5; ++m) {
-            if (bool* flag = ViewOf(*this, gm, m).Flag)
-                *flag = m == Mode;
-        }
-    }
+    AdjustPanel(Page(mode).Panel.Get(), ModeSelectionPanelKVZ.Get());
+    if (gm)
+        gm->SetMode(mode);
     CheckLevelsStatus();
-    GetMaxHillLevelUnlockedIndex();
-    GetMaxOffroadLevelUnlockedIndex();
-    GetMaxCityLevelUnlockedIndex();
-    GetMaxBumpyLevelUnlockedIndex();
-    GetMaxParkingLevelUnlockedIndex();
+    for (LevelMode m : kAllLevelModes)
+        SelectMaxUnlockedLevel(m);
     Click();
     PopUpRule();
 }
 
 void MainMenuKVZ::CheckLevelsStatus() {
-    GameManager* gm = GameManager::Instance();
-    for (int mode = 1; mode <= 5; ++mode) {
-        ModeView v = ViewOf(*this, gm, mode);
-        for (int i = 0; i < static_cast<int>(v.Buttons->size()); ++i) {
-            hh::GameObject* button = At(*v.Buttons, i);
+    const GameManager* gm = GameManager::Instance();
+    for (LevelMode mode : kAllLevelModes) {
+        const auto& buttons = Page(mode).Buttons;
+        for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+            hh::GameObject* button = At(buttons, i);
             if (!button)
                 continue;
             // Locked levels keep the state the scene gave them.
-            auto record = v.Levels ? v.Levels->At(i) : nullptr;
+            auto record = gm ? gm->Progress(mode).Levels.At(i) : nullptr;
             if (record && !record->IsLocked) {
                 if (auto* b = button->GetComponent<hh::Button>())
                     b->Interactable = true;
@@ -612,36 +500,40 @@ void MainMenuKVZ::CheckLevelsStatus() {
     }
 }
 
-void MainMenuKVZ::GetMaxHillLevelUnlockedIndex() {
-    FindMaxUnlocked(*this, 1);
-}
-void MainMenuKVZ::GetMaxOffroadLevelUnlockedIndex() {
-    FindMaxUnlocked(*this, 2);
-}
-void MainMenuKVZ::GetMaxCityLevelUnlockedIndex() {
-    FindMaxUnlocked(*this, 3);
-}
-void MainMenuKVZ::GetMaxBumpyLevelUnlockedIndex() {
-    FindMaxUnlocked(*this, 4);
-}
-void MainMenuKVZ::GetMaxParkingLevelUnlockedIndex() {
-    FindMaxUnlocked(*this, 5);
+void MainMenuKVZ::SelectMaxUnlockedLevel(LevelMode mode) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return;
+    LevelPage& page = Page(mode);
+    const CatalogList<LevelItemKVZ>& levels = gm->Progress(mode).Levels;
+    const int buttons = static_cast<int>(page.Buttons.size());
+    const int walk = std::min(buttons, levels.Count());
+    int stop = walk;
+    for (int i = 0; i < walk; ++i) {
+        if (levels[i]->IsLocked) {
+            stop = i;
+            break;
+        }
+    }
+    int index = stop < walk ? stop - 1 : buttons - 1;
+    // Level 1 is always unlocked by the game manager; a store edited by hand still lands on it.
+    index = std::max(index, 0);
+    page.MaxUnlockedIndex = index;
+    SetGlow(At(page.Buttons, index), true);
+    if (!gm->SelectLevel(mode, index + 1))
+        gm->Progress(mode).SelectedLevel.reset();
 }
 
-void MainMenuKVZ::OnHillLevelButtonClick(int level) {
-    LevelButton(*this, 1, level);
-}
-void MainMenuKVZ::OnOffroadLevelButtonClick(int level) {
-    LevelButton(*this, 2, level);
-}
-void MainMenuKVZ::OnCityLevelButtonClick(int level) {
-    LevelButton(*this, 3, level);
-}
-void MainMenuKVZ::OnBumpyLevelButtonClick(int level) {
-    LevelButton(*this, 4, level);
-}
-void MainMenuKVZ::OnParkingLevelButtonClick(int level) {
-    LevelButton(*this, 5, level);
+void MainMenuKVZ::OnLevelButtonClick(LevelMode mode, int level) {
+    GameManager* gm = GameManager::Instance();
+    // Only a real level of the mode moves the selection; a misbound button just clicks.
+    if (gm && gm->SelectLevel(mode, level)) {
+        const auto& buttons = Page(mode).Buttons;
+        for (const auto& button : buttons)
+            SetGlow(button.Get(), false);
+        SetGlow(At(buttons, level - 1), true);
+    }
+    Click();
 }
 
 void MainMenuKVZ::OnLevelSelectionPlayButtonClick() {

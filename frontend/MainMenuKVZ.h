@@ -13,12 +13,32 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "state/LevelMode.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 class MainMenuKVZ : public hh::Component, public AdsMenu {
 public:
+    // One mode's level page.
+    struct LevelPage {
+        hh::Ref<hh::GameObject> Panel; // "<Mode>LevelsPanelKVZ"
+        // Level buttons in level order; each has a child "Glow".
+        std::vector<hh::Ref<hh::GameObject>> Buttons;
+        // Index of the highest unlocked level, found as the page is prepared.
+        int MaxUnlockedIndex = 0;
+    };
+    // Where a back button leads from; the values are the ones the scene's buttons were bound
+    // with.
+    enum class BackFrom {
+        TractorSelection = 1,
+        Settings = 2,
+        TrailerSelection = 4,
+        ModeSelection = 5,
+        LevelSelection = 6,
+    };
+
     // The controller of the loaded menu scene; reads empty once that scene is gone.
     static hh::Ref<MainMenuKVZ> Instance;
 
@@ -30,11 +50,6 @@ public:
     hh::Ref<hh::GameObject> TractorSelectionPanelKVZ;
     hh::Ref<hh::GameObject> TrailerSelectionPanelKVZ;
     hh::Ref<hh::GameObject> ModeSelectionPanelKVZ;
-    hh::Ref<hh::GameObject> HillLevelsPanelKVZ;
-    hh::Ref<hh::GameObject> OffroadLevelsPanelKVZ;
-    hh::Ref<hh::GameObject> CityLevelsPanelKVZ;
-    hh::Ref<hh::GameObject> BumpyLevelsPanelKVZ;
-    hh::Ref<hh::GameObject> ParkingLevelsPanelKVZ;
     hh::Ref<hh::GameObject> SettingsPanelKVZ;
     hh::Ref<hh::GameObject> NotificationsPanelKVZ;
     // The cross-promotion pop-up; skipped while missing.
@@ -69,19 +84,9 @@ public:
     // The stand's models in catalog order (not the game manager's catalog lists).
     std::vector<hh::Ref<hh::GameObject>> TractorsList;
     std::vector<hh::Ref<hh::GameObject>> TrailersList;
-    // Level buttons in level order; each has a child "Glow".
-    std::vector<hh::Ref<hh::GameObject>> HillLevelsKVZ;
-    std::vector<hh::Ref<hh::GameObject>> OffroadLevelsKVZ;
-    std::vector<hh::Ref<hh::GameObject>> CityLevelsKVZ;
-    std::vector<hh::Ref<hh::GameObject>> BumpyLevelsKVZ;
-    std::vector<hh::Ref<hh::GameObject>> ParkingLevelsKVZ;
+    std::array<LevelPage, kLevelModeCount> LevelPages; // by ModeIndex
     int SelectedTractorIndex = 0;
     int SelectedTrailerIndex = 0;
-    int MaxHillLevelUnlockedIndex = 0;
-    int MaxOffroadLevelUnlockedIndex = 0;
-    int MaxCityLevelUnlockedIndex = 0;
-    int MaxBumpyLevelUnlockedIndex = 0;
-    int MaxParkingLevelUnlockedIndex = 0;
     // The cross-promotion pop-up has been opened during this menu visit.
     bool IsPopUpAdShown = false;
 
@@ -104,7 +109,7 @@ public:
     void ShowNotificationWithScaleAction(hh::GameObject* msg);
     void HideNotifications();
     void OnPlayClick();
-    void OnBackClick(int b);
+    void OnBackClick(BackFrom from);
     void OnExitClick();
     void OnMoreGamesClick();
     void RateUs();
@@ -127,18 +132,17 @@ public:
     void OnTrailerSelectionPlayClick();
 
     // Mode and level selection.
-    void OnHillOrOffroadModeClick(int Mode);
+    LevelPage& Page(LevelMode mode) { return LevelPages[static_cast<size_t>(ModeIndex(mode))]; }
+    const LevelPage& Page(LevelMode mode) const {
+        return LevelPages[static_cast<size_t>(ModeIndex(mode))];
+    }
+    // A mode button: makes `mode` current, slides its level page in and prepares every page.
+    void OnModeClick(LevelMode mode);
     void CheckLevelsStatus();
-    void GetMaxHillLevelUnlockedIndex();
-    void GetMaxOffroadLevelUnlockedIndex();
-    void GetMaxCityLevelUnlockedIndex();
-    void GetMaxBumpyLevelUnlockedIndex();
-    void GetMaxParkingLevelUnlockedIndex();
-    void OnHillLevelButtonClick(int level);
-    void OnOffroadLevelButtonClick(int level);
-    void OnCityLevelButtonClick(int level);
-    void OnBumpyLevelButtonClick(int level);
-    void OnParkingLevelButtonClick(int level);
+    // Highlights the highest unlocked level of `mode`, preselects it and keeps its index.
+    void SelectMaxUnlockedLevel(LevelMode mode);
+    // A level button of `mode`'s page (level 1-based).
+    void OnLevelButtonClick(LevelMode mode, int level);
     void OnLevelSelectionPlayButtonClick();
 
     // Settings and the reward video offer.
@@ -154,8 +158,7 @@ public:
     hh::GameObject* NoAdAvailableMsg() const override { return NoAdAvailableMsgKVZ.Get(); }
     hh::GameObject* EarnedCashMsg() const override { return EarnedCashMsgKVZ.Get(); }
 
-    // The current mode's level panel (first set flag in the order Offroad, Hill, City, Bumpy,
-    // Parking), or null when no mode is set.
+    // The current mode's level panel, or null when no mode is set.
     hh::GameObject* CurrentLevelPanel() const;
 
 private:

@@ -58,7 +58,7 @@ void GamePlayKVZ::Start() {
     // Traffic steers around the tractor only in City mode.
     if (auto* obstacle = Owner().GetComponent<hh::NavMeshObstacle>()) {
         const GameManager* gm = GameManager::Instance();
-        obstacle->SetEnabled(gm && gm->IsCityMode);
+        obstacle->SetEnabled(gm && gm->IsCityMode());
     }
 }
 
@@ -124,7 +124,7 @@ void GamePlayKVZ::StartEngine() {
     }
     SetActive(Lights, true);
     const GameManager* gm = GameManager::Instance();
-    if (hud && !(gm && gm->IsParkingMode)) {
+    if (hud && !(gm && gm->IsParkingMode())) {
         SetActive(hud->MinimapBG, true);
         SetActive(hud->MinimapObj, true);
     }

@@ -55,24 +55,31 @@ void PlaceAndActivate(hh::GameObject* object, const LevelHandlerKVZ::ObjectList*
     object->SetActive(true);
 }
 
-// The modes in their fixed test order; the first set flag wins.
-enum class Mode { None, Offroad, Hill, City, Bumpy, Parking };
-
-Mode CurrentMode() {
+std::optional<LevelMode> CurrentMode() {
     const GameManager* gm = GameManager::Instance();
-    if (!gm)
-        return Mode::None;
-    if (gm->IsOffroadMode)
-        return Mode::Offroad;
-    if (gm->IsHillMode)
-        return Mode::Hill;
-    if (gm->IsCityMode)
-        return Mode::City;
-    if (gm->IsBumpyMode)
-        return Mode::Bumpy;
-    if (gm->IsParkingMode)
-        return Mode::Parking;
-    return Mode::None;
+    return gm ? gm->CurrentMode() : std::nullopt;
+}
+
+// What a mode switches on and off; an untouched (Keep) object keeps its scene state.
+enum class Switch : signed char { Keep, Off, On };
+struct ModeSwitches {
+    Switch Road, HillAndOffroad, City, Bumpy, Parking; // environments
+    std::array<Switch, kLevelModeCount> Minimaps;      // by ModeIndex
+};
+
+constexpr Switch K = Switch::Keep, O = Switch::Off, I = Switch::On;
+// By ModeIndex: Hill, Offroad, City, Bumpy, Parking.
+constexpr std::array<ModeSwitches, kLevelModeCount> kModeSwitches = {{
+    /* Hill    */ {I, I, O, K, K, {I, O, O, K, K}},
+    /* Offroad */ {O, I, O, K, K, {O, I, O, K, K}},
+    /* City    */ {O, O, I, K, K, {O, O, I, K, K}},
+    /* Bumpy   */ {K, O, O, I, O, {O, O, O, I, K}},
+    /* Parking */ {K, O, O, O, I, {O, O, O, O, K}},
+}};
+
+void Apply(const hh::Ref<hh::GameObject>& object, Switch how) {
+    if (how != Switch::Keep)
+        SetActive(object, how == Switch::On);
 }
 
 } // namespace
@@ -105,195 +112,56 @@ void LevelHandlerKVZ::Awake() {
         sound->StopReverseBeep();
     }
     SetLevel();
-    SetTractor();
-    SetTrailer();
-    // The tractor is active now, so its GamePlayKVZ (and its rain object) exists for the dressing.
-    switch (CurrentMode()) {
-    case Mode::Offroad:
-    case Mode::Hill:
-        DressHillAndOffroad();
-        break;
-    case Mode::Bumpy:
-        DressBumpy();
-        break;
-    case Mode::City:
-    case Mode::Parking:
-        DressCityAndParking();
-        break;
-    case Mode::None:
-        break;
-    }
-    SetTrailerAttachPoint();
-    SetCameraFar();
-    SetFirstPersonCharacter();
-}
-
-void LevelHandlerKVZ::SetLevel() {
-    const GameManager* gm = GameManager::Instance();
-    const Mode mode = CurrentMode();
-    if (mode == Mode::None)
-        return;
-    std::shared_ptr<LevelItemKVZ> level;
-    const ObjectList* levels = nullptr;
-    switch (mode) {
-    case Mode::Offroad:
-        level = gm->SelectedOffroadLevel;
-        levels = &OffroadLevels;
-        break;
-    case Mode::Hill:
-        level = gm->SelectedHillLevel;
-        levels = &HillLevels;
-        break;
-    case Mode::City:
-        level = gm->SelectedCityLevel;
-        levels = &CityLevels;
-        break;
-    case Mode::Bumpy:
-        level = gm->SelectedBumpyLevel;
-        levels = &BumpyLevels;
-        break;
-    case Mode::Parking:
-        level = gm->SelectedParkingLevel;
-        levels = &ParkingLevels;
-        break;
-    case Mode::None:
-        return;
-    }
-    // Without a selected level record (the menu always sets one) the first level is played.
-    SelectedLevel = level ? level->Id - 1 : 0;
-
-    // Switches in the column order of the mode table; an untouched object keeps its scene state.
-    switch (mode) {
-    case Mode::Offroad:
-        SetActive(Road, false);
-        SetActive(HillAndOffroadEnvironment, true);
-        SetActive(CityEnvironment, false);
-        SetActive(At(*levels, SelectedLevel), true);
-        SetActive(CityMinimap, false);
-        SetActive(HillMinimap, false);
-        SetActive(OffroadMinimap, true);
-        break;
-    case Mode::Hill:
-        SetActive(Road, true);
-        SetActive(HillAndOffroadEnvironment, true);
-        SetActive(CityEnvironment, false);
-        SetActive(At(*levels, SelectedLevel), true);
-        SetActive(CityMinimap, false);
-        SetActive(HillMinimap, true);
-        SetActive(OffroadMinimap, false);
-        break;
-    case Mode::City:
-        SetActive(Road, false);
-        SetActive(HillAndOffroadEnvironment, false);
-        SetActive(CityEnvironment, true);
-        SetActive(At(*levels, SelectedLevel), true);
-        SetActive(CityMinimap, true);
-        SetActive(HillMinimap, false);
-        SetActive(OffroadMinimap, false);
-        break;
-    case Mode::Bumpy:
-        SetActive(HillAndOffroadEnvironment, false);
-        SetActive(CityEnvironment, false);
-        SetActive(BumpyEnvironment, true);
-        SetActive(ParkingEnvironment, false);
-        SetActive(At(*levels, SelectedLevel), true);
-        SetActive(CityMinimap, false);
-        SetActive(HillMinimap, false);
-        SetActive(OffroadMinimap, false);
-        SetActive(BumpyMinimap, true);
-        break;
-    case Mode::Parking:
-        SetActive(HillAndOffroadEnvironment, false);
-        SetActive(CityEnvironment, false);
-        SetActive(BumpyEnvironment, false);
-        SetActive(ParkingEnvironment, true);
-        SetActive(At(*levels, SelectedLevel), true);
-        SetActive(CityMinimap, false);
-        SetActive(HillMinimap, false);
-        SetActive(OffroadMinimap, false);
-        SetActive(BumpyMinimap, false);
-        break;
-    case Mode::None:
-        break;
-    }
-}
-
-void LevelHandlerKVZ::SetTractor() {
     const GameManager* gm = GameManager::Instance();
     if (gm && gm->SelectedTractor)
         SelectedTractor = gm->SelectedTractor->Id - 1;
-    const ObjectList* markers = nullptr;
-    switch (CurrentMode()) {
-    case Mode::Offroad:
-        markers = &TractorStartPositionOffroadLevels;
-        break;
-    case Mode::Hill:
-        markers = &TractorStartPositionHillLevels;
-        break;
-    case Mode::City:
-        markers = &TractorStartPositionCityLevels;
-        break;
-    case Mode::Bumpy:
-        markers = &TractorStartPositionBumpyLevels;
-        break;
-    case Mode::Parking:
-        markers = &TractorStartPositionParkingLevels;
-        break;
-    case Mode::None:
-        break;
-    }
-    PlaceAndActivate(At(Tractors, SelectedTractor), markers, SelectedLevel);
-}
-
-void LevelHandlerKVZ::SetTrailer() {
-    const GameManager* gm = GameManager::Instance();
     if (gm && gm->SelectedTrailer)
         SelectedTrailer = gm->SelectedTrailer->Id - 1;
-    const ObjectList* markers = nullptr;
-    switch (CurrentMode()) {
-    case Mode::Offroad:
-        markers = &TrailerStartPositionOffroadLevels;
-        break;
-    case Mode::Hill:
-        markers = &TrailerStartPositionHillLevels;
-        break;
-    case Mode::City:
-        markers = &TrailerStartPositionCityLevels;
-        break;
-    case Mode::Bumpy:
-        markers = &TrailerStartPositionBumpyLevels;
-        break;
-    case Mode::Parking:
-        markers = &TrailerStartPositionParkingLevels;
-        break;
-    case Mode::None:
-        break;
+    PlaceAtStart(At(Tractors, SelectedTractor), &ModeObjects::TractorStarts);
+    PlaceAtStart(At(Trailers, SelectedTrailer), &ModeObjects::TrailerStarts);
+    // The tractor is active now, so its GamePlayKVZ (and its rain object) exists for the dressing.
+    if (const auto mode = CurrentMode()) {
+        switch (*mode) {
+        case LevelMode::Offroad:
+        case LevelMode::Hill:
+            DressHillAndOffroad();
+            break;
+        case LevelMode::Bumpy:
+            DressBumpy();
+            break;
+        case LevelMode::City:
+        case LevelMode::Parking:
+            DressCityAndParking();
+            break;
+        }
     }
-    PlaceAndActivate(At(Trailers, SelectedTrailer), markers, SelectedLevel);
+    SetTrailerAttachPoint();
+    SetCameraFar();
+    PlaceAtStart(FirstPersonCharacter.Get(), &ModeObjects::DriverStarts);
 }
 
-void LevelHandlerKVZ::SetFirstPersonCharacter() {
-    const ObjectList* markers = nullptr;
-    switch (CurrentMode()) {
-    case Mode::Offroad:
-        markers = &FPStartPositionOffroadLevels;
-        break;
-    case Mode::Hill:
-        markers = &FPStartPositionHillLevels;
-        break;
-    case Mode::City:
-        markers = &FPStartPositionCityLevels;
-        break;
-    case Mode::Bumpy:
-        markers = &FPStartPositionBumpyLevels;
-        break;
-    case Mode::Parking:
-        markers = &FPStartPositionParkingLevels;
-        break;
-    case Mode::None:
-        break;
-    }
-    PlaceAndActivate(FirstPersonCharacter.Get(), markers, SelectedLevel);
+void LevelHandlerKVZ::SetLevel() {
+    const auto mode = CurrentMode();
+    if (!mode)
+        return;
+    const auto level = GameManager::Instance()->Progress(*mode).SelectedLevel;
+    // Without a selected level record (the menu always sets one) the first level is played.
+    SelectedLevel = level ? level->Id - 1 : 0;
+
+    const ModeSwitches& on = kModeSwitches[static_cast<size_t>(ModeIndex(*mode))];
+    Apply(Road, on.Road);
+    Apply(HillAndOffroadEnvironment, on.HillAndOffroad);
+    Apply(CityEnvironment, on.City);
+    Apply(BumpyEnvironment, on.Bumpy);
+    Apply(ParkingEnvironment, on.Parking);
+    SetActive(At(ForMode(*mode).Levels, SelectedLevel), true);
+    for (LevelMode m : kAllLevelModes)
+        Apply(ForMode(m).Minimap, on.Minimaps[static_cast<size_t>(ModeIndex(m))]);
+}
+
+void LevelHandlerKVZ::PlaceAtStart(hh::GameObject* object, ObjectList ModeObjects::*markers) {
+    const auto mode = CurrentMode();
+    PlaceAndActivate(object, mode ? &(ForMode(*mode).*markers) : nullptr, SelectedLevel);
 }
 
 void LevelHandlerKVZ::SetTrailerAttachPoint() {
@@ -458,7 +326,7 @@ void LevelHandlerKVZ::ShowCargoSelectionPanel() {
         SetActive(hud->MobileDragPanel, false);
     }
     const GameManager* gm = GameManager::Instance();
-    if (gm && gm->IsCityMode) {
+    if (gm && gm->IsCityMode()) {
         SetActive(Arrow, true);
         Invoke("SetArrowData", 1.5, [this] { SetArrowData(); });
     }
@@ -469,7 +337,7 @@ void LevelHandlerKVZ::SetArrowData() {
     ArrowFollowKVZ* follow = arrow ? arrow->GetComponent<ArrowFollowKVZ>() : nullptr;
     if (!follow)
         return;
-    hh::GameObject* level = At(CityLevels, SelectedLevel);
+    hh::GameObject* level = At(ForMode(LevelMode::City).Levels, SelectedLevel);
     hh::Transform* point = level ? level->GetTransform().Find("ParkingPoint") : nullptr;
     follow->ArrowTarget = point ? &point->Owner() : nullptr;
     follow->ArrowLookAtTarget = true;

@@ -11,7 +11,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/Texture.h"
+#include "state/LevelMode.h"
 
+#include <array>
 #include <vector>
 
 // The weather a level is dressed for, by its number.
@@ -26,6 +28,16 @@ class LevelHandlerKVZ : public hh::Component {
 public:
     using ObjectList = std::vector<hh::Ref<hh::GameObject>>;
 
+    // What the scene supplies for one mode. Every list has one entry per level, index = level
+    // Id - 1.
+    struct ModeObjects {
+        ObjectList Levels; // level roots; City level roots have a child "ParkingPoint"
+        ObjectList TractorStarts;
+        ObjectList TrailerStarts;
+        ObjectList DriverStarts;         // where the driver stands at the start, on foot
+        hh::Ref<hh::GameObject> Minimap; // Parking has none
+    };
+
     static hh::Ref<LevelHandlerKVZ> Instance;
 
     hh::Ref<hh::Light> DirectionalLight; // its object also carries the rain's audio source
@@ -38,10 +50,6 @@ public:
     hh::Ref<hh::GameObject> CargoSelectionPanel1;
     hh::Ref<hh::GameObject> CargoSelectionPanel2;
     hh::Ref<hh::GameObject> CargoSelectionPanel3;
-    hh::Ref<hh::GameObject> OffroadMinimap;
-    hh::Ref<hh::GameObject> HillMinimap;
-    hh::Ref<hh::GameObject> CityMinimap;
-    hh::Ref<hh::GameObject> BumpyMinimap;
     hh::MaterialPtr RockMat;
     hh::MaterialPtr RoadMat;
     hh::MaterialPtr RoadSidesMat;
@@ -76,26 +84,8 @@ public:
     ObjectList Trailer1Cargo; // index = the cargo button's number
     ObjectList Trailer2Cargo;
     ObjectList Trailer3Cargo;
-    ObjectList HillLevels; // index = level Id - 1; City level roots have a child "ParkingPoint"
-    ObjectList OffroadLevels;
-    ObjectList CityLevels;
-    ObjectList BumpyLevels;
-    ObjectList ParkingLevels;
-    ObjectList TractorStartPositionOffroadLevels;
-    ObjectList TrailerStartPositionOffroadLevels;
-    ObjectList FPStartPositionOffroadLevels;
-    ObjectList TractorStartPositionHillLevels;
-    ObjectList TrailerStartPositionHillLevels;
-    ObjectList FPStartPositionHillLevels;
-    ObjectList TractorStartPositionCityLevels;
-    ObjectList TrailerStartPositionCityLevels;
-    ObjectList FPStartPositionCityLevels;
-    ObjectList TractorStartPositionBumpyLevels;
-    ObjectList TrailerStartPositionBumpyLevels;
-    ObjectList FPStartPositionBumpyLevels;
-    ObjectList TractorStartPositionParkingLevels;
-    ObjectList TrailerStartPositionParkingLevels;
-    ObjectList FPStartPositionParkingLevels;
+    std::array<ModeObjects, kLevelModeCount> Modes; // by ModeIndex
+
     int RewardAmount = 0;
     int SelectedLevel = 0;
     int SelectedTractor = 0;
@@ -108,16 +98,21 @@ public:
     // Loads cargo number `Cargo` on the selected trailer and starts the HUD's cargo loading.
     void SelectCargo(int Cargo);
     void SetRewardAmount(int Reward) { RewardAmount = Reward; }
-    void SetTrailer();
-    void SetFirstPersonCharacter();
     void SetTrailerAttachPoint();
+
+    ModeObjects& ForMode(LevelMode mode) { return Modes[static_cast<size_t>(ModeIndex(mode))]; }
+    const ModeObjects& ForMode(LevelMode mode) const {
+        return Modes[static_cast<size_t>(ModeIndex(mode))];
+    }
 
     void Awake() override;
     void Describe(hh::StateList& out) const override;
 
 private:
     void SetLevel();
-    void SetTractor();
+    // Moves `object` onto the current mode's start marker of the selected level (one of the
+    // three marker lists of ModeObjects) and activates it.
+    void PlaceAtStart(hh::GameObject* object, ObjectList ModeObjects::*markers);
     void DressHillAndOffroad();
     void DressBumpy();
     void DressCityAndParking();

@@ -103,14 +103,7 @@ void PlayUIKVZ::OnStartEngineClick() {
 hh::Routine PlayUIKVZ::TimeStart() {
     time = 0;
     if (const GameManager* gm = GameManager::Instance()) {
-        const std::shared_ptr<LevelItemKVZ>& level = gm->IsOffroadMode ? gm->SelectedOffroadLevel
-                                                     : gm->IsHillMode  ? gm->SelectedHillLevel
-                                                     : gm->IsCityMode  ? gm->SelectedCityLevel
-                                                     : gm->IsBumpyMode ? gm->SelectedBumpyLevel
-                                                                       : gm->SelectedParkingLevel;
-        const bool anyMode = gm->IsOffroadMode || gm->IsHillMode || gm->IsCityMode ||
-                             gm->IsBumpyMode || gm->IsParkingMode;
-        if (anyMode && level)
+        if (const auto level = gm->CurrentLevel())
             time = level->TimeSeconds;
     }
     co_await hh::WaitForSeconds(1.0);
@@ -238,17 +231,9 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         panel = TimesUpPanel;
         break;
     case Ending::Completion: {
-        if (gm) {
-            if (gm->IsOffroadMode)
-                SaveGameStatusInOffroadMode();
-            else if (gm->IsHillMode)
-                SaveGameStatusInHillMode();
-            else if (gm->IsCityMode)
-                SaveGameStatusInCityMode();
-            else if (gm->IsBumpyMode)
-                SaveGameStatusInBumpyMode();
-            else if (gm->IsParkingMode)
-                SaveGameStatusInParkingMode();
+        if (gm && gm->CurrentMode()) {
+            const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
+            SaveGameStatus(progress.SelectedLevel, progress.Levels);
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
         const int reward = handler ? handler->RewardAmount : 0;
@@ -266,27 +251,6 @@ void PlayUIKVZ::EndLevel(Ending ending) {
 }
 
 // --- progress saving --------------------------------------------------------------------------
-
-void PlayUIKVZ::SaveGameStatusInOffroadMode() {
-    const GameManager* gm = GameManager::Instance();
-    SaveGameStatus(gm->SelectedOffroadLevel, gm->OffroadLevelsList);
-}
-void PlayUIKVZ::SaveGameStatusInHillMode() {
-    const GameManager* gm = GameManager::Instance();
-    SaveGameStatus(gm->SelectedHillLevel, gm->HillLevelsList);
-}
-void PlayUIKVZ::SaveGameStatusInCityMode() {
-    const GameManager* gm = GameManager::Instance();
-    SaveGameStatus(gm->SelectedCityLevel, gm->CityLevelsList);
-}
-void PlayUIKVZ::SaveGameStatusInBumpyMode() {
-    const GameManager* gm = GameManager::Instance();
-    SaveGameStatus(gm->SelectedBumpyLevel, gm->BumpyLevelsList);
-}
-void PlayUIKVZ::SaveGameStatusInParkingMode() {
-    const GameManager* gm = GameManager::Instance();
-    SaveGameStatus(gm->SelectedParkingLevel, gm->ParkingLevelsList);
-}
 
 void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
                                const CatalogList<LevelItemKVZ>& levels) {

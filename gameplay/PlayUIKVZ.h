@@ -85,11 +85,6 @@ public:
 private:
     enum class Ending { Failure, TimesUp, Completion };
     void EndLevel(Ending ending);
-    void SaveGameStatusInOffroadMode();
-    void SaveGameStatusInHillMode();
-    void SaveGameStatusInCityMode();
-    void SaveGameStatusInBumpyMode();
-    void SaveGameStatusInParkingMode();
     void SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
                         const CatalogList<LevelItemKVZ>& levels);
     void SetSliderFromStore();

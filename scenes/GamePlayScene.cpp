@@ -470,19 +470,20 @@ void BuildGamePlayScene() {
     chase->AddComponent<ChaseCamera>();
     chase->SetActive(false);
     handler->ChaseCamera = chaseCamera;
-    handler->HillMinimap = MinimapCamera("HillMinimap");
-    handler->OffroadMinimap = MinimapCamera("OffroadMinimap");
-    handler->BumpyMinimap = MinimapCamera("BumpyMinimap");
-    handler->CityMinimap = MinimapCamera("CityMinimap");
+    // Parking has no minimap.
+    for (LevelMode mode : {LevelMode::Hill, LevelMode::Offroad, LevelMode::Bumpy, LevelMode::City})
+        handler->ForMode(mode).Minimap =
+            MinimapCamera(std::string(LevelModeTitle(mode)) + "Minimap");
 
     // The HUD controller comes to life at once (it only publishes itself at creation).
     GameObject* hudObject = GameObject::Create("PlayUIKVZ");
     auto* hud = hudObject->AddComponent<PlayUIKVZ>();
     hud->ChaseCameraObject = chase;
     GameObject* tractorCanvas = BuildHud(*hud, *handler);
-    for (Ref<GameObject>* minimap : {&handler->HillMinimap, &handler->OffroadMinimap,
-                                     &handler->BumpyMinimap, &handler->CityMinimap})
-        (*minimap)->GetComponent<MinimapFollow>()->Screen = hud->MinimapObj;
+    for (const auto& objects : handler->Modes) {
+        if (GameObject* minimap = objects.Minimap.Get())
+            minimap->GetComponent<MinimapFollow>()->Screen = hud->MinimapObj;
+    }
 
     BuildLevels(*handler, selection, *hud);
     BuildVehicles(*handler, *chase);

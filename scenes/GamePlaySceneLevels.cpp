@@ -250,43 +250,6 @@ void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironme
         BuildTraffic(root, env, level, looks);
 }
 
-LevelHandlerKVZ::ObjectList* LevelList(LevelHandlerKVZ& h, LevelMode mode) {
-    switch (mode) {
-    case LevelMode::Hill:
-        return &h.HillLevels;
-    case LevelMode::Offroad:
-        return &h.OffroadLevels;
-    case LevelMode::City:
-        return &h.CityLevels;
-    case LevelMode::Bumpy:
-        return &h.BumpyLevels;
-    case LevelMode::Parking:
-        return &h.ParkingLevels;
-    }
-    return &h.HillLevels;
-}
-
-std::array<LevelHandlerKVZ::ObjectList*, 3> MarkerLists(LevelHandlerKVZ& h, LevelMode mode) {
-    switch (mode) {
-    case LevelMode::Hill:
-        return {&h.TractorStartPositionHillLevels, &h.TrailerStartPositionHillLevels,
-                &h.FPStartPositionHillLevels};
-    case LevelMode::Offroad:
-        return {&h.TractorStartPositionOffroadLevels, &h.TrailerStartPositionOffroadLevels,
-                &h.FPStartPositionOffroadLevels};
-    case LevelMode::City:
-        return {&h.TractorStartPositionCityLevels, &h.TrailerStartPositionCityLevels,
-                &h.FPStartPositionCityLevels};
-    case LevelMode::Bumpy:
-        return {&h.TractorStartPositionBumpyLevels, &h.TrailerStartPositionBumpyLevels,
-                &h.FPStartPositionBumpyLevels};
-    case LevelMode::Parking:
-        break;
-    }
-    return {&h.TractorStartPositionParkingLevels, &h.TrailerStartPositionParkingLevels,
-            &h.FPStartPositionParkingLevels};
-}
-
 } // namespace
 
 Selection CurrentSelection() {
@@ -294,21 +257,10 @@ Selection CurrentSelection() {
     const GameManager* gm = GameManager::Instance();
     if (!gm)
         return s;
-    // The game's mode order: Offroad, Hill, City, Bumpy, Parking; the first set flag decides.
-    const std::pair<bool, std::pair<LevelMode, const std::shared_ptr<LevelItemKVZ>*>> modes[] = {
-        {gm->IsOffroadMode, {LevelMode::Offroad, &gm->SelectedOffroadLevel}},
-        {gm->IsHillMode, {LevelMode::Hill, &gm->SelectedHillLevel}},
-        {gm->IsCityMode, {LevelMode::City, &gm->SelectedCityLevel}},
-        {gm->IsBumpyMode, {LevelMode::Bumpy, &gm->SelectedBumpyLevel}},
-        {gm->IsParkingMode, {LevelMode::Parking, &gm->SelectedParkingLevel}},
-    };
-    for (const auto& [on, what] : modes) {
-        if (!on)
-            continue;
-        s.Mode = what.first;
-        if (*what.second)
-            s.Level = Clamp((*what.second)->Id, 1, kLevelsPerMode);
-        break;
+    if (const auto mode = gm->CurrentMode()) {
+        s.Mode = *mode;
+        if (const auto level = gm->CurrentLevel())
+            s.Level = Clamp(level->Id, 1, kLevelsPerMode);
     }
     if (gm->SelectedTractor)
         s.Tractor = Clamp(gm->SelectedTractor->Id - 1, 0, 5);
@@ -320,18 +272,17 @@ Selection CurrentSelection() {
 void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ& hud) {
     for (LevelMode mode : kAllLevelModes) {
         const LevelEnvironment& env = SharedEnvironment(EnvironmentFor(mode));
-        auto* roots = LevelList(handler, mode);
-        auto markers = MarkerLists(handler, mode);
+        LevelHandlerKVZ::ModeObjects& objects = handler.ForMode(mode);
         for (int n = 1; n <= kLevelsPerMode; ++n) {
             GameObject* root = GameObject::Create(ModePrefix(mode) + std::to_string(n));
             const LevelData* level = PlayedLevel(mode, n);
             const LevelData fallback;
             const LevelData& data = level ? *level : fallback;
-            markers[0]->push_back(
+            objects.TractorStarts.push_back(
                 Marker("TractorStartPosition", root, env, data.Tractor, TractorRig::kRideHeight));
-            markers[1]->push_back(
+            objects.TrailerStarts.push_back(
                 Marker("TrailerStartPosition", root, env, data.Trailer, TrailerRig::kRideHeight));
-            markers[2]->push_back(Marker("FPStartPosition", root, env, data.Driver, 0.0f));
+            objects.DriverStarts.push_back(Marker("FPStartPosition", root, env, data.Driver, 0.0f));
             if (level && mode == selection.Mode && n == selection.Level)
                 BuildContent(root, *level, env, hud);
             else if (mode == LevelMode::City)
@@ -339,7 +290,7 @@ void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ
                     ->GetTransform()
                     .SetPosition(env.Resolve(data.Parking.Center));
             root->SetActive(false);
-            roots->push_back(root);
+            objects.Levels.push_back(root);
         }
     }
 }

@@ -8,41 +8,9 @@ bool SelectLevelForPlay(const PlayChoice& choice, int tractorIndex, int trailerI
     GameManager* gm = GameManager::Instance();
     if (!gm)
         return false;
-    const CatalogList<LevelItemKVZ>* list = nullptr;
-    std::shared_ptr<LevelItemKVZ>* selected = nullptr;
-    gm->IsOffroadMode = gm->IsHillMode = gm->IsCityMode = gm->IsBumpyMode = gm->IsParkingMode =
-        false;
-    switch (choice.Mode) {
-    case LevelMode::Hill:
-        gm->IsHillMode = true;
-        list = &gm->HillLevelsList;
-        selected = &gm->SelectedHillLevel;
-        break;
-    case LevelMode::Offroad:
-        gm->IsOffroadMode = true;
-        list = &gm->OffroadLevelsList;
-        selected = &gm->SelectedOffroadLevel;
-        break;
-    case LevelMode::City:
-        gm->IsCityMode = true;
-        list = &gm->CityLevelsList;
-        selected = &gm->SelectedCityLevel;
-        break;
-    case LevelMode::Bumpy:
-        gm->IsBumpyMode = true;
-        list = &gm->BumpyLevelsList;
-        selected = &gm->SelectedBumpyLevel;
-        break;
-    case LevelMode::Parking:
-        gm->IsParkingMode = true;
-        list = &gm->ParkingLevelsList;
-        selected = &gm->SelectedParkingLevel;
-        break;
-    }
-    auto record = list->At(choice.Number - 1);
-    if (!record)
+    if (!gm->SelectLevel(choice.Mode, choice.Number))
         return false;
-    *selected = record;
+    gm->SetMode(choice.Mode);
     if (auto tractor = gm->TractorsList.At(tractorIndex)) {
         gm->SelectedTractor = tractor;
         gm->SelectedTractprIndex = tractorIndex;

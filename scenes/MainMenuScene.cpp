@@ -321,7 +321,9 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     Label("TractorCaption", tractors, "", 48.0f, {0.5f, 0.74f}, {800.0f, 70.0f}, {}, kGold)
         ->Owner()
         .AddComponent<StandCaption>();
-    Back("TractorBackButton", tractors)->OnClick.AddListener([menu] { menu->OnBackClick(1); });
+    Back("TractorBackButton", tractors)->OnClick.AddListener([menu] {
+        menu->OnBackClick(MainMenuKVZ::BackFrom::TractorSelection);
+    });
     GameObject* stats = Box("StatsBox", tractors, {0.0f, 0.5f}, {440.0f, 380.0f}, {290.0f, 0.0f});
     StatRow(stats, 0, "Power", "PowerFillBarKVZ", menu->PowerFillBarKVZ);
     StatRow(stats, 1, "Suspension", "SuspensionFillBarKVZ", menu->SuspensionFillBarKVZ);
@@ -350,7 +352,9 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
         ->Owner()
         .AddComponent<StandCaption>()
         ->Trailers = true;
-    Back("TrailerBackButton", trailers)->OnClick.AddListener([menu] { menu->OnBackClick(4); });
+    Back("TrailerBackButton", trailers)->OnClick.AddListener([menu] {
+        menu->OnBackClick(MainMenuKVZ::BackFrom::TrailerSelection);
+    });
     Button("TrailerLeftArrow", trailers, "<", {0.5f, 0.45f}, {130.0f, 160.0f}, {-380.0f, 0.0f},
            kBlue)
         ->OnClick.AddListener([menu] { menu->OnTrailerSelectionLeftArrowButtonClicked(); });
@@ -371,34 +375,28 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     GameObject* modes = Page("ModeSelectionPanelKVZ", canvas, false);
     menu->ModeSelectionPanelKVZ = modes;
     Title(modes, "Choose a mode");
-    Back("ModeBackButton", modes)->OnClick.AddListener([menu] { menu->OnBackClick(5); });
+    Back("ModeBackButton", modes)->OnClick.AddListener([menu] {
+        menu->OnBackClick(MainMenuKVZ::BackFrom::ModeSelection);
+    });
     struct ModeInfo {
+        LevelMode Mode;
         const char* Name; // also the prefix of its objects
         const char* Caption;
         Vec4 Color;
-        hh::Ref<GameObject> MainMenuKVZ::*Panel;
-        std::vector<hh::Ref<GameObject>> MainMenuKVZ::*Buttons;
-        void (MainMenuKVZ::*LevelClick)(int);
     };
     const ModeInfo modeInfo[] = {
-        {"Hill", "Hill", Vec4(0.25f, 0.60f, 0.25f, 1.0f), &MainMenuKVZ::HillLevelsPanelKVZ,
-         &MainMenuKVZ::HillLevelsKVZ, &MainMenuKVZ::OnHillLevelButtonClick},
-        {"Offroad", "Offroad", Vec4(0.60f, 0.40f, 0.20f, 1.0f), &MainMenuKVZ::OffroadLevelsPanelKVZ,
-         &MainMenuKVZ::OffroadLevelsKVZ, &MainMenuKVZ::OnOffroadLevelButtonClick},
-        {"City", "City", Vec4(0.25f, 0.40f, 0.70f, 1.0f), &MainMenuKVZ::CityLevelsPanelKVZ,
-         &MainMenuKVZ::CityLevelsKVZ, &MainMenuKVZ::OnCityLevelButtonClick},
-        {"Bumpy", "Bumpy", Vec4(0.70f, 0.30f, 0.25f, 1.0f), &MainMenuKVZ::BumpyLevelsPanelKVZ,
-         &MainMenuKVZ::BumpyLevelsKVZ, &MainMenuKVZ::OnBumpyLevelButtonClick},
-        {"Parking", "Parking", Vec4(0.45f, 0.30f, 0.65f, 1.0f), &MainMenuKVZ::ParkingLevelsPanelKVZ,
-         &MainMenuKVZ::ParkingLevelsKVZ, &MainMenuKVZ::OnParkingLevelButtonClick},
+        {LevelMode::Hill, "Hill", "Hill", Vec4(0.25f, 0.60f, 0.25f, 1.0f)},
+        {LevelMode::Offroad, "Offroad", "Offroad", Vec4(0.60f, 0.40f, 0.20f, 1.0f)},
+        {LevelMode::City, "City", "City", Vec4(0.25f, 0.40f, 0.70f, 1.0f)},
+        {LevelMode::Bumpy, "Bumpy", "Bumpy", Vec4(0.70f, 0.30f, 0.25f, 1.0f)},
+        {LevelMode::Parking, "Parking", "Parking", Vec4(0.45f, 0.30f, 0.65f, 1.0f)},
     };
     for (int m = 0; m < 5; ++m) {
         const ModeInfo& info = modeInfo[m];
         hh::Button* modeButton =
             Button(std::string(info.Name) + "ModeButton", modes, info.Caption, {0.5f, 0.48f},
                    {310.0f, 380.0f}, {-680.0f + m * 340.0f, 0.0f}, info.Color);
-        modeButton->OnClick.AddListener(
-            [menu, mode = m + 1] { menu->OnHillOrOffroadModeClick(mode); });
+        modeButton->OnClick.AddListener([menu, mode = info.Mode] { menu->OnModeClick(mode); });
         Label("Levels", &modeButton->Owner(), "15 levels", 30.0f, {0.5f, 0.15f}, {300.0f, 40.0f});
     }
 
@@ -407,22 +405,23 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     for (int m = 0; m < 5; ++m) {
         const ModeInfo& info = modeInfo[m];
         GameObject* page = Page((std::string(info.Name) + "LevelsPanelKVZ").c_str(), canvas, false);
-        menu->*info.Panel = page;
+        MainMenuKVZ::LevelPage& levelPage = menu->Page(info.Mode);
+        levelPage.Panel = page;
         Title(page, std::string(info.Caption) + ": choose a level");
         Back(std::string(info.Name) + "LevelsBackButton", page)->OnClick.AddListener([menu] {
-            menu->OnBackClick(6);
+            menu->OnBackClick(MainMenuKVZ::BackFrom::LevelSelection);
         });
-        auto& buttons = menu->*info.Buttons;
         for (int i = 0; i < 15; ++i) {
             const int level = i + 1;
             const Vec2 at(-520.0f + (i % 5) * 260.0f, 220.0f - (i / 5) * 180.0f);
             hh::Button* b = Button(std::string(info.Name) + "Level" + std::to_string(level), page,
                                    std::to_string(level), {0.5f, 0.5f}, levelSize, at, info.Color);
             b->Interactable = level == 1; // the menu enables unlocked levels as it opens a page
-            b->OnClick.AddListener([menu, call = info.LevelClick, level] { (menu->*call)(level); });
+            b->OnClick.AddListener(
+                [menu, mode = info.Mode, level] { menu->OnLevelButtonClick(mode, level); });
             AddGlow(&b->Owner(), levelSize);
             AddLock(&b->Owner(), levelSize);
-            buttons.emplace_back(&b->Owner());
+            levelPage.Buttons.emplace_back(&b->Owner());
         }
         Button(std::string(info.Name) + "PlayButton", page, "PLAY", {0.5f, 0.0f}, {420.0f, 120.0f},
                {0.0f, 200.0f}, kGreen)
@@ -464,7 +463,7 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
           {0.0f, -80.0f});
     Button("SettingsCloseButton", settings, "X", {1.0f, 1.0f}, {90.0f, 90.0f}, {-60.0f, -60.0f},
            kRed)
-        ->OnClick.AddListener([menu] { menu->OnBackClick(2); });
+        ->OnClick.AddListener([menu] { menu->OnBackClick(MainMenuKVZ::BackFrom::Settings); });
     Label("GraphicsLabel", settings, "Graphics", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
           {0.0f, -190.0f});
     const char* qualityNames[] = {"FastKVZ", "GoodKVZ", "BeautifulKVZ"};

@@ -67,3 +67,19 @@ CatalogList<LevelItemKVZ> DataProviderKVZ::GetBumpyLevelsList() {
 CatalogList<LevelItemKVZ> DataProviderKVZ::GetParkingLevelsList() {
     return Levels("ParkingLevel", kCitySeconds);
 }
+
+CatalogList<LevelItemKVZ> DataProviderKVZ::GetLevelsList(LevelMode mode) {
+    switch (mode) {
+    case LevelMode::Hill:
+        return GetHillLevelsList();
+    case LevelMode::Offroad:
+        return GetOffroadLevelsList();
+    case LevelMode::City:
+        return GetCityLevelsList();
+    case LevelMode::Bumpy:
+        return GetBumpyLevelsList();
+    case LevelMode::Parking:
+        return GetParkingLevelsList();
+    }
+    return {};
+}

@@ -4,6 +4,7 @@
 
 #include "state/CatalogList.h"
 #include "state/LevelItemKVZ.h"
+#include "state/LevelMode.h"
 #include "state/TractorItemKVZ.h"
 
 class DataProviderKVZ {
@@ -17,4 +18,6 @@ public:
     static CatalogList<LevelItemKVZ> GetCityLevelsList();
     static CatalogList<LevelItemKVZ> GetBumpyLevelsList();
     static CatalogList<LevelItemKVZ> GetParkingLevelsList();
+    // The list of `mode`, by the factory above that makes it.
+    static CatalogList<LevelItemKVZ> GetLevelsList(LevelMode mode);
 };

@@ -73,11 +73,8 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     PopUpAdCount = 0;
-    SelectedHillLevel.reset();
-    SelectedOffroadLevel.reset();
-    SelectedCityLevel.reset();
-    SelectedBumpyLevel.reset();
-    SelectedParkingLevel.reset();
+    for (ModeProgress& progress : modes_)
+        progress.SelectedLevel.reset();
     SelectedTractor.reset();
     SelectedTrailer.reset();
     IsGameEnded = false;
@@ -86,21 +83,15 @@ void GameManager::Start() {
 
     SetDefaults();
     SetTractorAndTrailerStatus();
-    SetOffroadModeStatus();
-    SetHillModeStatus();
-    SetCityModeStatus();
-    SetBumpyModeStatus();
-    SetParkingModeStatus();
+    for (LevelMode mode : kModeTestOrder)
+        SetModeStatus(Progress(mode).Levels);
 }
 
 void GameManager::SetDefaults() {
     TractorsList = DataProviderKVZ::GetTractorsList();
     TrailersList = DataProviderKVZ::GetTrailersList();
-    HillLevelsList = DataProviderKVZ::GetHillLevelsList();
-    OffroadLevelsList = DataProviderKVZ::GetOffroadLevelsList();
-    CityLevelsList = DataProviderKVZ::GetCityLevelsList();
-    BumpyLevelsList = DataProviderKVZ::GetBumpyLevelsList();
-    ParkingLevelsList = DataProviderKVZ::GetParkingLevelsList();
+    for (LevelMode mode : kAllLevelModes)
+        Progress(mode).Levels = DataProviderKVZ::GetLevelsList(mode);
     // Keep the screen on while the game runs.
     hh::Platform::SetSleepTimeout(hh::Platform::kNeverSleep);
 }
@@ -128,20 +119,17 @@ void GameManager::SetModeStatus(const CatalogList<LevelItemKVZ>& levels) {
     ApplyStoredUnlocks(levels);
 }
 
-void GameManager::SetOffroadModeStatus() {
-    SetModeStatus(OffroadLevelsList);
+bool GameManager::SelectLevel(LevelMode mode, int number) {
+    ModeProgress& progress = Progress(mode);
+    auto record = progress.Levels.At(number - 1);
+    if (!record)
+        return false;
+    progress.SelectedLevel = std::move(record);
+    return true;
 }
-void GameManager::SetHillModeStatus() {
-    SetModeStatus(HillLevelsList);
-}
-void GameManager::SetCityModeStatus() {
-    SetModeStatus(CityLevelsList);
-}
-void GameManager::SetBumpyModeStatus() {
-    SetModeStatus(BumpyLevelsList);
-}
-void GameManager::SetParkingModeStatus() {
-    SetModeStatus(ParkingLevelsList);
+
+std::shared_ptr<LevelItemKVZ> GameManager::CurrentLevel() const {
+    return mode_ ? Progress(*mode_).SelectedLevel : nullptr;
 }
 
 void GameManager::UpdateCurrencyStatus(int value) {
@@ -178,28 +166,22 @@ void GameManager::Describe(hh::StateList& out) const {
     };
     list("TractorsList", TractorsList);
     list("TrailersList", TrailersList);
-    list("HillLevelsList", HillLevelsList);
-    list("OffroadLevelsList", OffroadLevelsList);
-    list("CityLevelsList", CityLevelsList);
-    list("BumpyLevelsList", BumpyLevelsList);
-    list("ParkingLevelsList", ParkingLevelsList);
+    auto field = [](const char* before, LevelMode mode, const char* after) {
+        return std::string(before) + std::string(LevelModeTitle(mode)) + after;
+    };
+    for (LevelMode mode : kAllLevelModes)
+        list(field("", mode, "LevelsList").c_str(), Progress(mode).Levels);
     out.push_back({"IsGameFirstLoop", IsGameFirstLoop});
     out.push_back({"IsCurrencyUpdated", IsCurrencyUpdated});
     out.push_back({"Currency", Currency});
     out.push_back({"SelectedTractprIndex", SelectedTractprIndex});
     out.push_back({"SelectedTrailerIndex", SelectedTrailerIndex});
     out.push_back({"PopUpAdCount", PopUpAdCount});
-    out.push_back({"SelectedHillLevel", name(SelectedHillLevel)});
-    out.push_back({"SelectedOffroadLevel", name(SelectedOffroadLevel)});
-    out.push_back({"SelectedCityLevel", name(SelectedCityLevel)});
-    out.push_back({"SelectedBumpyLevel", name(SelectedBumpyLevel)});
-    out.push_back({"SelectedParkingLevel", name(SelectedParkingLevel)});
+    for (LevelMode mode : kAllLevelModes)
+        out.push_back({field("Selected", mode, "Level"), name(Progress(mode).SelectedLevel)});
     out.push_back({"SelectedTractor", name(SelectedTractor)});
     out.push_back({"SelectedTrailer", name(SelectedTrailer)});
     out.push_back({"IsGameEnded", IsGameEnded});
-    out.push_back({"IsOffroadMode", IsOffroadMode});
-    out.push_back({"IsHillMode", IsHillMode});
-    out.push_back({"IsCityMode", IsCityMode});
-    out.push_back({"IsBumpyMode", IsBumpyMode});
-    out.push_back({"IsParkingMode", IsParkingMode});
+    for (LevelMode mode : kModeTestOrder)
+        out.push_back({field("Is", mode, "Mode"), IsMode(mode)});
 }

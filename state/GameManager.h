@@ -7,19 +7,24 @@
 #include "engine/core/Ref.h"
 #include "state/CatalogList.h"
 #include "state/LevelItemKVZ.h"
+#include "state/LevelMode.h"
 #include "state/TractorItemKVZ.h"
 
+#include <array>
 #include <memory>
+#include <optional>
+
+// One mode's progress: its levels and the one chosen to play.
+struct ModeProgress {
+    CatalogList<LevelItemKVZ> Levels;
+    // A record inside Levels, shared with it; empty until the menu or a level start picks one.
+    std::shared_ptr<LevelItemKVZ> SelectedLevel;
+};
 
 class GameManager : public hh::Component {
 public:
     CatalogList<TractorItemKVZ> TractorsList;
     CatalogList<TractorItemKVZ> TrailersList;
-    CatalogList<LevelItemKVZ> HillLevelsList;
-    CatalogList<LevelItemKVZ> OffroadLevelsList;
-    CatalogList<LevelItemKVZ> CityLevelsList;
-    CatalogList<LevelItemKVZ> BumpyLevelsList;
-    CatalogList<LevelItemKVZ> ParkingLevelsList;
     // Until the loading scene first reaches its advert step, which it skips on that pass.
     bool IsGameFirstLoop = true;
     // Set by every coin change; the main menu clears it once it has shown the new balance.
@@ -30,22 +35,10 @@ public:
     // Mode selections still to pass before the cross-promotion pop-up may open again.
     int PopUpAdCount = 0;
     // Records inside the lists above, shared with them.
-    std::shared_ptr<LevelItemKVZ> SelectedHillLevel;
-    std::shared_ptr<LevelItemKVZ> SelectedOffroadLevel;
-    std::shared_ptr<LevelItemKVZ> SelectedCityLevel;
-    std::shared_ptr<LevelItemKVZ> SelectedBumpyLevel;
-    std::shared_ptr<LevelItemKVZ> SelectedParkingLevel;
     std::shared_ptr<TractorItemKVZ> SelectedTractor;
     std::shared_ptr<TractorItemKVZ> SelectedTrailer;
     // The first ending of a level wins; later end events are ignored while it is set.
     bool IsGameEnded = false;
-    // Current mode: exactly one is set by the mode selection. Readers test them in the order
-    // Offroad, Hill, City, Bumpy, Parking. Never stored, never reset at start-up.
-    bool IsOffroadMode = false;
-    bool IsHillMode = false;
-    bool IsCityMode = false;
-    bool IsBumpyMode = false;
-    bool IsParkingMode = false;
 
     // The live manager, found in the loaded scenes (and kept alive across loads) if none has
     // registered yet; null when there is none at all.
@@ -58,6 +51,29 @@ public:
     void UpdateSelectedTrailerIndex(int index);
     void UpdatePlayerControls(int value);
 
+    // Each mode's levels and selection, by mode.
+    ModeProgress& Progress(LevelMode mode) { return modes_[static_cast<size_t>(ModeIndex(mode))]; }
+    const ModeProgress& Progress(LevelMode mode) const {
+        return modes_[static_cast<size_t>(ModeIndex(mode))];
+    }
+    // Selects level `number` (1-based) of `mode` as that mode's level to play, leaving the
+    // current mode as it is. False, and nothing changed, when the mode has no such level.
+    bool SelectLevel(LevelMode mode, int number);
+
+    // The current mode, held once: set by the mode selection (or a level start), never stored
+    // and never reset at start-up. Empty until the first mode is chosen.
+    std::optional<LevelMode> CurrentMode() const { return mode_; }
+    void SetMode(std::optional<LevelMode> mode) { mode_ = mode; }
+    // The mode flags, as readers ask for them: at most one is true.
+    bool IsMode(LevelMode mode) const { return mode_ == mode; }
+    bool IsOffroadMode() const { return IsMode(LevelMode::Offroad); }
+    bool IsHillMode() const { return IsMode(LevelMode::Hill); }
+    bool IsCityMode() const { return IsMode(LevelMode::City); }
+    bool IsBumpyMode() const { return IsMode(LevelMode::Bumpy); }
+    bool IsParkingMode() const { return IsMode(LevelMode::Parking); }
+    // The selected level of the current mode; empty without a mode or a selection.
+    std::shared_ptr<LevelItemKVZ> CurrentLevel() const;
+
     void Awake() override;
     void Start() override;
     void Describe(hh::StateList& out) const override;
@@ -65,12 +81,10 @@ public:
 private:
     void SetDefaults();
     void SetTractorAndTrailerStatus();
-    void SetOffroadModeStatus();
-    void SetHillModeStatus();
-    void SetCityModeStatus();
-    void SetBumpyModeStatus();
-    void SetParkingModeStatus();
     static void SetModeStatus(const CatalogList<LevelItemKVZ>& levels);
+
+    std::array<ModeProgress, kLevelModeCount> modes_;
+    std::optional<LevelMode> mode_;
 
     static hh::Ref<GameManager> _instance;
 };

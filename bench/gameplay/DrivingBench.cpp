@@ -15,7 +15,7 @@ struct Run {
     std::shared_ptr<hh::RecordingAdNetwork> Net = std::make_shared<hh::RecordingAdNetwork>();
     std::unique_ptr<hh::Engine> Engine;
 
-    explicit Run(Mode mode, int level) {
+    explicit Run(LevelMode mode, int level) {
         hh::Log::SetEcho(false);
         hh::Prefs::OpenInMemory();
         hh::MobileAds::Reset();
@@ -36,7 +36,7 @@ struct Run {
 };
 
 void BM_LevelSetUp(benchmark::State& state) {
-    Run run(Mode::Hill, 3); // a rain level: the fullest dressing
+    Run run(LevelMode::Hill, 3); // a rain level: the fullest dressing
     for (auto _ : state)
         run.Engine->LoadSceneNow("GamePlayKVZ");
     state.counters["objects"] = static_cast<double>(run.Engine->ObjectCount());
@@ -44,7 +44,7 @@ void BM_LevelSetUp(benchmark::State& state) {
 BENCHMARK(BM_LevelSetUp)->Unit(benchmark::kMicrosecond);
 
 void BM_DrivingFrame(benchmark::State& state) {
-    Run run(Mode::City, 2);
+    Run run(LevelMode::City, 2);
     run.Engine->LoadSceneNow("GamePlayKVZ");
     run.Engine->Step(1.0 / 60.0);
     PlayUIKVZ::Instance->OnStartEngineClick();

@@ -207,33 +207,6 @@ LevelData ReadLevel(const json& root, std::optional<LevelMode> expectMode,
 
 } // namespace
 
-std::string_view LevelModeName(LevelMode mode) {
-    switch (mode) {
-    case LevelMode::Hill:
-        return "hill";
-    case LevelMode::Offroad:
-        return "offroad";
-    case LevelMode::City:
-        return "city";
-    case LevelMode::Bumpy:
-        return "bumpy";
-    case LevelMode::Parking:
-        return "parking";
-    }
-    return "hill";
-}
-
-std::optional<LevelMode> LevelModeFromName(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (LevelMode mode : kAllLevelModes) {
-        if (LevelModeName(mode) == lower)
-            return mode;
-    }
-    return std::nullopt;
-}
-
 LevelLoad ParseLevel(std::string_view text, std::string_view source,
                      std::optional<LevelMode> expectMode, std::optional<int> expectNumber) {
     LevelLoad result;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "state/LevelMode.h"
 
 #include <filesystem>
 #include <optional>
@@ -11,17 +12,8 @@
 #include <string_view>
 #include <vector>
 
-enum class LevelMode { Hill, Offroad, City, Bumpy, Parking };
-
-inline constexpr LevelMode kAllLevelModes[] = {LevelMode::Hill, LevelMode::Offroad, LevelMode::City,
-                                               LevelMode::Bumpy, LevelMode::Parking};
 // Highest level number a mode can have; level files exist for the ones built so far.
 inline constexpr int kLevelsPerMode = 15;
-
-// "hill", "offroad", "city", "bumpy", "parking": the folder name under assets/levels/.
-std::string_view LevelModeName(LevelMode mode);
-// Case-insensitive inverse of LevelModeName.
-std::optional<LevelMode> LevelModeFromName(std::string_view name);
 
 // A point on the map. Without a height it sits on the ground of the level's environment.
 struct LevelPoint {

@@ -58,7 +58,7 @@ TEST(LevelChoice, ReadsModeAndNumberAndRefusesTheRest) {
     std::string error;
     auto c = ParseLevelChoice("city:2", error);
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->Mode, "city");
+    EXPECT_EQ(c->Mode, LevelMode::City);
     EXPECT_EQ(c->Number, 2);
     for (const char* bad : {"city", "city:", "city:0", "city:16", "town:1", "hill:1x", ":3"}) {
         EXPECT_FALSE(ParseLevelChoice(bad, error)) << bad;

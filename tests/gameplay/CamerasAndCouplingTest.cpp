@@ -9,7 +9,7 @@ namespace {
 class CameraTest : public DrivingFixture {
 protected:
     void StartLevel(int tractor = 0, int trailer = 0) {
-        Play(Mode::Hill, 1, tractor, trailer);
+        Play(LevelMode::Hill, 1, tractor, trailer);
         Step();
     }
     enum class View { Main, Top, Driver, Body };

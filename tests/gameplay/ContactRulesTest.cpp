@@ -16,7 +16,7 @@ class ContactTest : public DrivingFixture {
 protected:
     // A Hill level 1 with the engine started, so the countdown runs.
     void StartLevel() {
-        Play(Mode::Hill, 1);
+        Play(LevelMode::Hill, 1);
         Step();
         Hud().OnStartEngineClick();
     }
@@ -197,7 +197,7 @@ TEST_F(ContactTest, AGateOpensOnlyWhileTheCoupledRigStaysInItsVolume) {
 
 struct EngineStartCase {
     const char* Name;
-    Mode LevelMode;
+    LevelMode Mode;
     bool Minimap;
 };
 
@@ -205,7 +205,7 @@ class EngineStartTest : public ContactTest,
                         public ::testing::WithParamInterface<EngineStartCase> {};
 
 TEST_P(EngineStartTest, StartsEngineSoundsControlsLightsAndHitchInstruction) {
-    Play(GetParam().LevelMode, 1);
+    Play(GetParam().Mode, 1);
     Step();
     GamePlayKVZ& tractor = Tractor();
     auto* vehicle = tractor.Owner().GetComponent<hh::VehicleController>();
@@ -235,8 +235,8 @@ TEST_P(EngineStartTest, StartsEngineSoundsControlsLightsAndHitchInstruction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EngineStartTest,
-                         ::testing::Values(EngineStartCase{"Hill", Mode::Hill, true},
-                                           EngineStartCase{"Parking", Mode::Parking, false}),
+                         ::testing::Values(EngineStartCase{"Hill", LevelMode::Hill, true},
+                                           EngineStartCase{"Parking", LevelMode::Parking, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

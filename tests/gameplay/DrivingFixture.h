@@ -35,7 +35,7 @@ protected:
 
     // Boots the persistent managers, selects the mode, level (1-based), tractor and trailer
     // (0-based) as the menu would, and loads the driving scene.
-    void Play(Mode mode, int levelId, int tractor = 0, int trailer = 0) {
+    void Play(LevelMode mode, int levelId, int tractor = 0, int trailer = 0) {
         if (!GameManager::Instance()) {
             engine.LoadSceneNow("Boot");
             engine.Step(kFrame); // the game manager's start fills the catalog

@@ -44,22 +44,8 @@
 
 namespace drivingtest {
 
-enum class Mode { Offroad, Hill, City, Bumpy, Parking };
-
-inline const char* ModeName(Mode m) {
-    switch (m) {
-    case Mode::Offroad:
-        return "Offroad";
-    case Mode::Hill:
-        return "Hill";
-    case Mode::City:
-        return "City";
-    case Mode::Bumpy:
-        return "Bumpy";
-    case Mode::Parking:
-        return "Parking";
-    }
-    return "?";
+inline const char* ModeName(LevelMode m) {
+    return LevelModeTitle(m).data();
 }
 
 inline constexpr int kLevels = 15;
@@ -70,7 +56,7 @@ inline constexpr int kCargo = 3;
 // Start markers are spread out so a placement can be traced to its marker: tractors at
 // x = 100 + level, trailers at x = 200 + level, the driver at x = 300 + level, with the mode's
 // number in z.
-inline hh::Vec3 MarkerPosition(int kind, Mode mode, int levelIndex) {
+inline hh::Vec3 MarkerPosition(int kind, LevelMode mode, int levelIndex) {
     return hh::Vec3(100.0f * (kind + 1) + levelIndex, 50.0f, 10.0f * static_cast<int>(mode));
 }
 
@@ -129,10 +115,8 @@ inline void BuildDrivingScene() {
     handler->CargoSelectionPanel1 = Make("CargoSelectionPanel1", nullptr, false);
     handler->CargoSelectionPanel2 = Make("CargoSelectionPanel2", nullptr, false);
     handler->CargoSelectionPanel3 = Make("CargoSelectionPanel3", nullptr, false);
-    handler->OffroadMinimap = Make("OffroadMinimap");
-    handler->HillMinimap = Make("HillMinimap");
-    handler->CityMinimap = Make("CityMinimap");
-    handler->BumpyMinimap = Make("BumpyMinimap");
+    for (LevelMode mode : {LevelMode::Offroad, LevelMode::Hill, LevelMode::City, LevelMode::Bumpy})
+        handler->ForMode(mode).Minimap = Make(std::string(LevelModeTitle(mode)) + "Minimap");
     handler->RockMat = hh::Material::Make("RockMat");
     handler->RoadMat = hh::Material::Make("RoadMat");
     handler->RoadSidesMat = hh::Material::Make("RoadSidesMat");
@@ -255,47 +239,25 @@ inline void BuildDrivingScene() {
             cargo.push_back(Make("Cargo" + n + "_" + std::to_string(c), trailer, false));
     }
 
-    const std::pair<Mode, LevelHandlerKVZ::ObjectList*> levels[] = {
-        {Mode::Offroad, &handler->OffroadLevels},
-        {Mode::Hill, &handler->HillLevels},
-        {Mode::City, &handler->CityLevels},
-        {Mode::Bumpy, &handler->BumpyLevels},
-        {Mode::Parking, &handler->ParkingLevels}};
-    for (auto [mode, list] : levels) {
+    for (LevelMode mode : kAllLevelModes) {
+        LevelHandlerKVZ::ModeObjects& objects = handler->ForMode(mode);
         for (int i = 0; i < kLevels; ++i) {
             hh::GameObject* level =
                 Make(std::string(ModeName(mode)) + "Level" + std::to_string(i + 1), nullptr, false);
-            if (mode == Mode::City)
+            if (mode == LevelMode::City)
                 Make("ParkingPoint", level)
                     ->GetTransform()
                     .SetPosition(hh::Vec3(500.0f + i, 0.0f, 500.0f));
-            list->push_back(level);
+            objects.Levels.push_back(level);
         }
-    }
-    using Markers = LevelHandlerKVZ::ObjectList;
-    const std::pair<Mode, std::array<Markers*, 3>> markers[] = {
-        {Mode::Offroad,
-         {&handler->TractorStartPositionOffroadLevels, &handler->TrailerStartPositionOffroadLevels,
-          &handler->FPStartPositionOffroadLevels}},
-        {Mode::Hill,
-         {&handler->TractorStartPositionHillLevels, &handler->TrailerStartPositionHillLevels,
-          &handler->FPStartPositionHillLevels}},
-        {Mode::City,
-         {&handler->TractorStartPositionCityLevels, &handler->TrailerStartPositionCityLevels,
-          &handler->FPStartPositionCityLevels}},
-        {Mode::Bumpy,
-         {&handler->TractorStartPositionBumpyLevels, &handler->TrailerStartPositionBumpyLevels,
-          &handler->FPStartPositionBumpyLevels}},
-        {Mode::Parking,
-         {&handler->TractorStartPositionParkingLevels, &handler->TrailerStartPositionParkingLevels,
-          &handler->FPStartPositionParkingLevels}}};
-    for (const auto& [mode, lists] : markers) {
+        LevelHandlerKVZ::ObjectList* lists[] = {&objects.TractorStarts, &objects.TrailerStarts,
+                                                &objects.DriverStarts};
         for (int kind = 0; kind < 3; ++kind) {
             for (int i = 0; i < kLevels; ++i) {
                 hh::GameObject* m = Make("Marker");
                 m->GetTransform().SetPosition(MarkerPosition(kind, mode, i));
                 m->GetTransform().SetEulerAngles(hh::Vec3(0.0f, 90.0f, 0.0f));
-                lists[static_cast<size_t>(kind)]->push_back(m);
+                lists[kind]->push_back(m);
             }
         }
     }
@@ -317,24 +279,12 @@ inline void BuildBootScene() {
 }
 
 // Selects the mode, level (1-based), tractor and trailer (0-based) as the menu would.
-inline void SelectLevel(Mode mode, int levelId, int tractor, int trailer) {
+inline void SelectLevel(LevelMode mode, int levelId, int tractor, int trailer) {
     GameManager& gm = *GameManager::Instance();
-    gm.IsOffroadMode = mode == Mode::Offroad;
-    gm.IsHillMode = mode == Mode::Hill;
-    gm.IsCityMode = mode == Mode::City;
-    gm.IsBumpyMode = mode == Mode::Bumpy;
-    gm.IsParkingMode = mode == Mode::Parking;
-    const auto& list = mode == Mode::Offroad ? gm.OffroadLevelsList
-                       : mode == Mode::Hill  ? gm.HillLevelsList
-                       : mode == Mode::City  ? gm.CityLevelsList
-                       : mode == Mode::Bumpy ? gm.BumpyLevelsList
-                                             : gm.ParkingLevelsList;
-    auto level = list.At(levelId - 1);
-    gm.SelectedOffroadLevel = mode == Mode::Offroad ? level : nullptr;
-    gm.SelectedHillLevel = mode == Mode::Hill ? level : nullptr;
-    gm.SelectedCityLevel = mode == Mode::City ? level : nullptr;
-    gm.SelectedBumpyLevel = mode == Mode::Bumpy ? level : nullptr;
-    gm.SelectedParkingLevel = mode == Mode::Parking ? level : nullptr;
+    gm.SetMode(mode);
+    for (LevelMode m : kAllLevelModes)
+        gm.Progress(m).SelectedLevel.reset();
+    gm.SelectLevel(mode, levelId);
     gm.SelectedTractor = gm.TractorsList.At(tractor);
     gm.SelectedTrailer = gm.TrailersList.At(trailer);
 }

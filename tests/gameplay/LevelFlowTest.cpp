@@ -10,7 +10,7 @@ constexpr int kNoLevel = -1000; // the mode's selected level record is missing
 
 class FlowTest : public DrivingFixture {
 protected:
-    void StartLevel(Mode mode = Mode::Hill, int levelId = 1) {
+    void StartLevel(LevelMode mode = LevelMode::Hill, int levelId = 1) {
         Play(mode, levelId);
         Step();
         Hud().OnStartEngineClick();
@@ -32,8 +32,8 @@ TEST(CountdownFormatTest, PadsMinutesAndSecondsToTwoDigits) {
 }
 
 TEST_F(FlowTest, A250SecondLevelShows0409AfterOneSecondAndTimesOutAt250) {
-    Play(Mode::Offroad, 3);
-    Gm().SelectedOffroadLevel->TimeSeconds = 250;
+    Play(LevelMode::Offroad, 3);
+    Gm().Progress(LevelMode::Offroad).SelectedLevel->TimeSeconds = 250;
     Step();
     Hud().TimeLeft->SetText("untouched");
     Hud().OnStartEngineClick();
@@ -62,11 +62,11 @@ TEST_F(FlowTest, A250SecondLevelShows0409AfterOneSecondAndTimesOutAt250) {
 class NoTimeTest : public FlowTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NoTimeTest, TimesOutAfterOneSecondShowingZero) {
-    Play(Mode::Hill, 2);
+    Play(LevelMode::Hill, 2);
     if (GetParam() == kNoLevel)
-        Gm().SelectedHillLevel = nullptr;
+        Gm().Progress(LevelMode::Hill).SelectedLevel = nullptr;
     else
-        Gm().SelectedHillLevel->TimeSeconds = GetParam();
+        Gm().Progress(LevelMode::Hill).SelectedLevel->TimeSeconds = GetParam();
     Step();
     Hud().OnStartEngineClick();
     Advance(0.9, 0.05);
@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, FirstEndingTest,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FlowTest, CompletingLevelOneUnlocksLevelTwoOnceAndCreditsTheReward) {
-    StartLevel(Mode::Offroad, 1);
-    const auto second = Gm().OffroadLevelsList[1];
+    StartLevel(LevelMode::Offroad, 1);
+    const auto second = Gm().Progress(LevelMode::Offroad).Levels[1];
     const std::string key = second->Name + "IsLocked";
     ASSERT_FALSE(hh::Prefs::HasKey(key));
     ASSERT_TRUE(second->IsLocked);
@@ -172,7 +172,7 @@ TEST_F(FlowTest, CompletingLevelOneUnlocksLevelTwoOnceAndCreditsTheReward) {
     EXPECT_EQ(Hud().RewardText->GetText(), "250");
     EXPECT_EQ(Gm().Currency, coins + 250);
     EXPECT_TRUE(Active("LevelCompletePanel"));
-    EXPECT_FALSE(hh::Prefs::HasKey(Gm().OffroadLevelsList[2]->Name + "IsLocked"))
+    EXPECT_FALSE(hh::Prefs::HasKey(Gm().Progress(LevelMode::Offroad).Levels[2]->Name + "IsLocked"))
         << "only the next level is unlocked";
 
     // Replay: the same level again, and its reward again, but nothing more is unlocked or logged.
@@ -192,12 +192,12 @@ TEST_F(FlowTest, CompletingLevelOneUnlocksLevelTwoOnceAndCreditsTheReward) {
 
 TEST_F(FlowTest, ALevelPlayedOutOfOrderConsidersOnlyTheLevelAfterIt) {
     // City levels 1, 2, 3 and 5 are stored unlocked, level 4 not; level 3 is completed.
-    Play(Mode::City, 1);
-    const auto& list = Gm().CityLevelsList;
+    Play(LevelMode::City, 1);
+    const auto& list = Gm().Progress(LevelMode::City).Levels;
     for (int i = 0; i < 5; ++i)
         hh::Prefs::SetInt(list[i]->Name + "IsLocked", 0);
     hh::Prefs::SetInt(list[3]->Name + "IsLocked", 1);
-    StartLevel(Mode::City, 3);
+    StartLevel(LevelMode::City, 3);
     Hud().LevelComplete();
     EXPECT_EQ(Hud().NextLevel(), 3);
     EXPECT_EQ(hh::Prefs::GetInt(list[3]->Name + "IsLocked", 1), 0);
@@ -206,7 +206,7 @@ TEST_F(FlowTest, ALevelPlayedOutOfOrderConsidersOnlyTheLevelAfterIt) {
 }
 
 TEST_F(FlowTest, CompletingTheLastLevelOfAModeUnlocksNothingButStillPays) {
-    StartLevel(Mode::Bumpy, 15);
+    StartLevel(LevelMode::Bumpy, 15);
     const int coins = Gm().Currency;
     const auto before = hh::Prefs::All().size();
     Hud().LevelComplete();

@@ -8,7 +8,7 @@ namespace {
 
 struct WeatherCase {
     const char* Name;
-    Mode LevelMode;
+    LevelMode Mode;
     int LevelId;
     const char* Sky; // empty: the scene's own sky is kept
     float Light;
@@ -22,7 +22,7 @@ class WeatherTest : public DrivingFixture, public ::testing::WithParamInterface<
 
 TEST_P(WeatherTest, DressesTheLevelForItsWeather) {
     const WeatherCase& c = GetParam();
-    Play(c.LevelMode, c.LevelId);
+    Play(c.Mode, c.LevelId);
     LevelHandlerKVZ& h = Handler();
     const hh::SkyMaterialPtr sky = hh::RenderSettings::Active()->Skybox;
     const std::pair<const char*, hh::SkyMaterialPtr> skies[] = {
@@ -38,8 +38,8 @@ TEST_P(WeatherTest, DressesTheLevelForItsWeather) {
     EXPECT_EQ(h.IsRoutineRunning("RainEffect"), c.Rain);
     EXPECT_EQ(h.DirectionalLight->Owner().GetComponent<hh::AudioSource>()->Enabled(), c.Rain);
 
-    const bool hill = c.LevelMode == Mode::Hill || c.LevelMode == Mode::Offroad;
-    if (hill || c.LevelMode == Mode::Bumpy) {
+    const bool hill = c.Mode == LevelMode::Hill || c.Mode == LevelMode::Offroad;
+    if (hill || c.Mode == LevelMode::Bumpy) {
         const auto& terrain = hill ? h.HillandOffroadtrn : h.Bumpytrn;
         const auto& expected = hill ? (c.Snow ? h.SnowTextures : h.GreenTextures)
                                     : (c.Snow ? h.SnowTexturesforBumpy : h.GreenTexturesforBumpy);
@@ -60,22 +60,24 @@ using S = hh::LightShadows;
 INSTANTIATE_TEST_SUITE_P(
     Levels, WeatherTest,
     ::testing::Values(
-        WeatherCase{"Hill4Night", Mode::Hill, 4, "Night", 0.0f, S::None, "SnowTrees", true, false},
-        WeatherCase{"Hill1Green", Mode::Hill, 1, "Green", 1.0f, S::Soft, "GreenTrees", false,
+        WeatherCase{"Hill4Night", LevelMode::Hill, 4, "Night", 0.0f, S::None, "SnowTrees", true,
                     false},
-        WeatherCase{"Offroad14Snow", Mode::Offroad, 14, "Snow", 1.0f, S::Soft, "SnowTrees", true,
+        WeatherCase{"Hill1Green", LevelMode::Hill, 1, "Green", 1.0f, S::Soft, "GreenTrees", false,
                     false},
-        WeatherCase{"Offroad15Rain", Mode::Offroad, 15, "Rain", 0.1f, S::None, "RainTrees", false,
-                    true},
-        WeatherCase{"Bumpy12Night", Mode::Bumpy, 12, "Night", 0.0f, S::None, "", true, false},
-        WeatherCase{"Bumpy3Rain", Mode::Bumpy, 3, "Rain", 0.1f, S::None, "", false, true},
-        WeatherCase{"City2Rain", Mode::City, 2, "Rain", 0.1f, S::None, "", false, true},
-        WeatherCase{"City15Clear", Mode::City, 15, "", 1.0f, S::Soft, "", false, false},
-        WeatherCase{"Parking14Rain", Mode::Parking, 14, "Rain", 0.1f, S::None, "", false, true}),
+        WeatherCase{"Offroad14Snow", LevelMode::Offroad, 14, "Snow", 1.0f, S::Soft, "SnowTrees",
+                    true, false},
+        WeatherCase{"Offroad15Rain", LevelMode::Offroad, 15, "Rain", 0.1f, S::None, "RainTrees",
+                    false, true},
+        WeatherCase{"Bumpy12Night", LevelMode::Bumpy, 12, "Night", 0.0f, S::None, "", true, false},
+        WeatherCase{"Bumpy3Rain", LevelMode::Bumpy, 3, "Rain", 0.1f, S::None, "", false, true},
+        WeatherCase{"City2Rain", LevelMode::City, 2, "Rain", 0.1f, S::None, "", false, true},
+        WeatherCase{"City15Clear", LevelMode::City, 15, "", 1.0f, S::Soft, "", false, false},
+        WeatherCase{"Parking14Rain", LevelMode::Parking, 14, "Rain", 0.1f, S::None, "", false,
+                    true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(DrivingFixture, RainRoutineFlickersThenStaysDimOnGameTime) {
-    Play(Mode::Hill, 3);
+    Play(LevelMode::Hill, 3);
     hh::Light& light = *Handler().DirectionalLight;
     EXPECT_FLOAT_EQ(light.Intensity, 1.0f) << "first step at once, within the set-up";
     // Sample in the middle of each step; frames of 0.05 s keep the samples off the edges.
@@ -99,7 +101,7 @@ TEST_F(DrivingFixture, RainRoutineFlickersThenStaysDimOnGameTime) {
 
 struct ModeSwitchCase {
     const char* Name;
-    Mode LevelMode;
+    LevelMode Mode;
     // Expected active state, or -1 for "left as the scene has it".
     int Road, HillEnv, CityEnv, BumpyEnv, ParkingEnv, CityMap, HillMap, OffroadMap, BumpyMap;
 };
@@ -109,7 +111,7 @@ class ModeSwitchTest : public DrivingFixture,
 
 TEST_P(ModeSwitchTest, SwitchesTheModesObjects) {
     const ModeSwitchCase& c = GetParam();
-    Play(c.LevelMode, 5);
+    Play(c.Mode, 5);
     // The fixture starts Road and the minimaps active and the environments inactive.
     const std::pair<const char*, int> expected[] = {
         {"Road", c.Road < 0 ? 1 : c.Road},
@@ -124,29 +126,29 @@ TEST_P(ModeSwitchTest, SwitchesTheModesObjects) {
     for (auto [name, on] : expected)
         EXPECT_EQ(Active(name), on == 1) << name;
     EXPECT_EQ(Handler().SelectedLevel, 4);
-    const std::string level = std::string(ModeName(c.LevelMode)) + "Level";
+    const std::string level = std::string(ModeName(c.Mode)) + "Level";
     EXPECT_TRUE(Active(level + "5"));
     EXPECT_FALSE(Active(level + "4"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ModeSwitchTest,
-    ::testing::Values(ModeSwitchCase{"Offroad", Mode::Offroad, 0, 1, 0, -1, -1, 0, 0, 1, -1},
-                      ModeSwitchCase{"Hill", Mode::Hill, 1, 1, 0, -1, -1, 0, 1, 0, -1},
-                      ModeSwitchCase{"City", Mode::City, 0, 0, 1, -1, -1, 1, 0, 0, -1},
-                      ModeSwitchCase{"Bumpy", Mode::Bumpy, -1, 0, 0, 1, 0, 0, 0, 0, 1},
-                      ModeSwitchCase{"Parking", Mode::Parking, -1, 0, 0, 0, 1, 0, 0, 0, 0}),
+    ::testing::Values(ModeSwitchCase{"Offroad", LevelMode::Offroad, 0, 1, 0, -1, -1, 0, 0, 1, -1},
+                      ModeSwitchCase{"Hill", LevelMode::Hill, 1, 1, 0, -1, -1, 0, 1, 0, -1},
+                      ModeSwitchCase{"City", LevelMode::City, 0, 0, 1, -1, -1, 1, 0, 0, -1},
+                      ModeSwitchCase{"Bumpy", LevelMode::Bumpy, -1, 0, 0, 1, 0, 0, 0, 0, 1},
+                      ModeSwitchCase{"Parking", LevelMode::Parking, -1, 0, 0, 0, 1, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(DrivingFixture, PlacesTheSelectedTractorTrailerAndDriverAtTheLevelsMarkers) {
-    Play(Mode::Bumpy, 7, /*tractor*/ 4, /*trailer*/ 1);
+    Play(LevelMode::Bumpy, 7, /*tractor*/ 4, /*trailer*/ 1);
     const std::pair<const char*, int> placed[] = {
         {"Tractor5", 0}, {"Trailer2", 1}, {"FirstPersonCharacter", 2}};
     for (auto [name, kind] : placed) {
         hh::GameObject& o = Obj(name);
         EXPECT_TRUE(o.ActiveSelf()) << name;
         const hh::Vec3 p = o.GetTransform().Position();
-        const hh::Vec3 want = MarkerPosition(kind, Mode::Bumpy, 6);
+        const hh::Vec3 want = MarkerPosition(kind, LevelMode::Bumpy, 6);
         EXPECT_NEAR(glm::distance(p, want), 0.0f, 1e-4f) << name;
         EXPECT_NEAR(o.GetTransform().EulerAngles().y, 90.0f, 1e-3f) << name;
     }
@@ -156,7 +158,7 @@ TEST_F(DrivingFixture, PlacesTheSelectedTractorTrailerAndDriverAtTheLevelsMarker
 }
 
 TEST_F(DrivingFixture, EnablesOnlyTheHitchDetectorOfTheTractorAndTrailerPair) {
-    Play(Mode::Hill, 1, /*tractor*/ 3, /*trailer*/ 2);
+    Play(LevelMode::Hill, 1, /*tractor*/ 3, /*trailer*/ 2);
     LevelHandlerKVZ& h = Handler();
     for (const auto* list :
          {&h.Trailer1AttachPoints, &h.Trailer2AttachPoints, &h.Trailer3AttachPoints}) {
@@ -169,7 +171,7 @@ TEST_F(DrivingFixture, EnablesOnlyTheHitchDetectorOfTheTractorAndTrailerPair) {
 
 TEST_F(DrivingFixture, AppliesTheStoredViewDistanceToTheFourCameras) {
     hh::Prefs::SetInt("CameraFar", 320);
-    Play(Mode::Hill, 1);
+    Play(LevelMode::Hill, 1);
     EXPECT_FLOAT_EQ(Handler().ChaseCamera->FarClip, 320.0f);
     EXPECT_FLOAT_EQ(Handler().FPCamera->FarClip, 320.0f);
     EXPECT_FLOAT_EQ(Tractor().DriverCamera->GetComponent<hh::Camera>()->FarClip, 320.0f);
@@ -177,7 +179,7 @@ TEST_F(DrivingFixture, AppliesTheStoredViewDistanceToTheFourCameras) {
 }
 
 TEST_F(DrivingFixture, SetUpClearsTheEndLatchAndTurnsTheMusicDown) {
-    Play(Mode::Hill, 1);
+    Play(LevelMode::Hill, 1);
     Gm().IsGameEnded = true;
     SoundManager::instance()->StopSound();
     engine.LoadSceneNow("GamePlayKVZ");
@@ -188,7 +190,7 @@ TEST_F(DrivingFixture, SetUpClearsTheEndLatchAndTurnsTheMusicDown) {
 
 struct CargoCase {
     const char* Name;
-    Mode LevelMode;
+    LevelMode Mode;
     bool ArrowShown;
 };
 
@@ -196,7 +198,7 @@ class CargoChoiceTest : public DrivingFixture, public ::testing::WithParamInterf
 
 TEST_P(CargoChoiceTest, OpensTheTrailersPanelAndPointsTheArrowOnlyInCity) {
     const CargoCase& c = GetParam();
-    Play(c.LevelMode, 6, 0, /*trailer*/ 1);
+    Play(c.Mode, 6, 0, /*trailer*/ 1);
     Hud().PlayPanel->SetActive(true);
     Hud().MobileDragPanel->SetActive(true);
     Handler().ShowCargoSelectionPanel();
@@ -226,9 +228,9 @@ TEST_P(CargoChoiceTest, OpensTheTrailersPanelAndPointsTheArrowOnlyInCity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CargoChoiceTest,
-                         ::testing::Values(CargoCase{"City", Mode::City, true},
-                                           CargoCase{"Hill", Mode::Hill, false},
-                                           CargoCase{"Parking", Mode::Parking, false}),
+                         ::testing::Values(CargoCase{"City", LevelMode::City, true},
+                                           CargoCase{"Hill", LevelMode::Hill, false},
+                                           CargoCase{"Parking", LevelMode::Parking, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LevelWeatherTest, CyclesByLevelNumber) {

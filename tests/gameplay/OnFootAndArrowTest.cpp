@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(OnFootTest, TheZoneShowsEnterAndEnterHandsOverToTheTractor) {
-    Play(Mode::Hill, 1);
+    Play(LevelMode::Hill, 1);
     hh::GameObject& driver = Obj("FirstPersonCharacter");
     auto* body = driver.AddComponent<hh::Rigidbody>();
     body->SetIsKinematic(true);
@@ -57,7 +57,7 @@ TEST_F(OnFootTest, TheZoneShowsEnterAndEnterHandsOverToTheTractor) {
 
 // Enter is a button like any other: one click, and the driver's leaving does not cut it off.
 TEST_F(OnFootTest, EnterPlaysOneClick) {
-    Play(Mode::Hill, 1);
+    Play(LevelMode::Hill, 1);
     Step();
     const int clicks = Clicks();
     Obj("FirstPersonCharacter").GetComponent<FirstPersonKVZ>()->OnEnterButtonClick();
@@ -66,7 +66,7 @@ TEST_F(OnFootTest, EnterPlaysOneClick) {
 }
 
 TEST_F(OnFootTest, TheArrowHoversAboveTheTractorAndPointsAtTheParkingPoint) {
-    Play(Mode::City, 4);
+    Play(LevelMode::City, 4);
     Step();
     hh::GameObject& arrow = *Handler().Arrow;
     arrow.GetTransform().SetPosition(hh::Vec3(0, 0, 0));

@@ -12,11 +12,11 @@ TEST(LoadingScene, ReloadingTheFirstSceneKeepsTheManagersState) {
     GameManager* manager = GameManager::Instance();
     ASSERT_NE(manager, nullptr);
     manager->UpdateCurrencyStatus(250);
-    manager->IsCityMode = true;
+    manager->SetMode(LevelMode::City);
     game.GetEngine().LoadScene("LoadingKVZ");
     game.Advance(0.5);
     EXPECT_EQ(GameManager::Instance(), manager);
     EXPECT_EQ(manager->Currency, 350);
-    EXPECT_TRUE(manager->IsCityMode);
+    EXPECT_TRUE(manager->IsCityMode());
     EXPECT_EQ(game.GetEngine().FindAll("GameManager").size(), 1u);
 }

@@ -89,8 +89,10 @@ TEST_F(GameManagerTest, FirstLaunchOnAnEmptyStore) {
     for (const auto* list : {&gm->TractorsList, &gm->TrailersList})
         for (int i = 0; i < list->Count(); ++i)
             EXPECT_EQ((*list)[i]->IsLocked, i != 0) << (*list)[i]->Name;
-    for (const auto* list : {&gm->HillLevelsList, &gm->OffroadLevelsList, &gm->CityLevelsList,
-                             &gm->BumpyLevelsList, &gm->ParkingLevelsList})
+    for (const auto* list :
+         {&gm->Progress(LevelMode::Hill).Levels, &gm->Progress(LevelMode::Offroad).Levels,
+          &gm->Progress(LevelMode::City).Levels, &gm->Progress(LevelMode::Bumpy).Levels,
+          &gm->Progress(LevelMode::Parking).Levels})
         EXPECT_EQ(UnlockedIndices(*list), std::set<int>{0});
 }
 
@@ -134,7 +136,7 @@ namespace {
 struct Mode {
     const char* Name;
     const char* Prefix;
-    CatalogList<LevelItemKVZ> GameManager::*List;
+    LevelMode List;
 };
 struct UnlockCase {
     const char* Name;
@@ -144,11 +146,11 @@ struct UnlockCase {
 };
 
 const Mode kModes[] = {
-    {"Hill", "Level", &GameManager::HillLevelsList},
-    {"Offroad", "OffLevel", &GameManager::OffroadLevelsList},
-    {"City", "CityLevel", &GameManager::CityLevelsList},
-    {"Bumpy", "BumpyLevel", &GameManager::BumpyLevelsList},
-    {"Parking", "ParkingLevel", &GameManager::ParkingLevelsList},
+    {"Hill", "Level", LevelMode::Hill},
+    {"Offroad", "OffLevel", LevelMode::Offroad},
+    {"City", "CityLevel", LevelMode::City},
+    {"Bumpy", "BumpyLevel", LevelMode::Bumpy},
+    {"Parking", "ParkingLevel", LevelMode::Parking},
 };
 
 const UnlockCase kUnlockCases[] = {
@@ -183,7 +185,7 @@ TEST_P(ModeUnlockTest, StoredLockValuesOfAMode) {
     for (const auto& [index, value] : c.Stored)
         Prefs::SetInt(key(index), value);
     GameManager* gm = Launch();
-    EXPECT_EQ(UnlockedIndices(gm->*mode.List), c.Unlocked);
+    EXPECT_EQ(UnlockedIndices(gm->Progress(mode.List).Levels), c.Unlocked);
     if (c.FirstKeyWritten) {
         EXPECT_EQ(Prefs::GetInt(key(0), -1), 0);
     } else {
@@ -193,8 +195,8 @@ TEST_P(ModeUnlockTest, StoredLockValuesOfAMode) {
         }
     }
     // Another mode's levels are not touched by this mode's values.
-    const Mode& other = mode.List == &GameManager::HillLevelsList ? kModes[1] : kModes[0];
-    EXPECT_EQ(UnlockedIndices(gm->*other.List), std::set<int>{0});
+    const Mode& other = mode.List == LevelMode::Hill ? kModes[1] : kModes[0];
+    EXPECT_EQ(UnlockedIndices(gm->Progress(other.List).Levels), std::set<int>{0});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeUnlockTest,
@@ -269,16 +271,44 @@ TEST_F(GameManagerTest, SelectionsComeBackAtTheNextLaunchButModesAndReferencesDo
     gm->UpdateSelectedTruckIndex(3);
     gm->UpdateSelectedTrailerIndex(2);
     EXPECT_EQ(Prefs::Store().PendingChanges(), 0u);
-    gm->IsHillMode = true;
+    gm->SetMode(LevelMode::Hill);
     gm->SelectedTractor = gm->TractorsList[3];
-    gm->SelectedHillLevel = gm->HillLevelsList[0];
+    gm->Progress(LevelMode::Hill).SelectedLevel = gm->Progress(LevelMode::Hill).Levels[0];
 
     gm = Launch();
     EXPECT_EQ(gm->SelectedTractprIndex, 3);
     EXPECT_EQ(gm->SelectedTrailerIndex, 2);
-    EXPECT_FALSE(gm->IsHillMode);
+    EXPECT_FALSE(gm->IsHillMode());
     EXPECT_EQ(gm->SelectedTractor, nullptr);
-    EXPECT_EQ(gm->SelectedHillLevel, nullptr);
+    EXPECT_EQ(gm->Progress(LevelMode::Hill).SelectedLevel, nullptr);
+}
+
+TEST_F(GameManagerTest, SelectLevelPicksThatModesRecordAndRefusesLevelsOutsideIt) {
+    GameManager* gm = Launch();
+    ASSERT_TRUE(gm->SelectLevel(LevelMode::City, 15));
+    const auto city15 = gm->Progress(LevelMode::City).SelectedLevel;
+    ASSERT_NE(city15, nullptr);
+    EXPECT_EQ(city15, gm->Progress(LevelMode::City).Levels[14]) << "the list's own record";
+    EXPECT_EQ(gm->CurrentMode(), std::nullopt) << "selecting does not change the mode";
+    EXPECT_EQ(gm->CurrentLevel(), nullptr);
+    for (int bad : {0, 16, -1}) {
+        EXPECT_FALSE(gm->SelectLevel(LevelMode::City, bad)) << bad;
+        EXPECT_EQ(gm->Progress(LevelMode::City).SelectedLevel, city15) << bad;
+    }
+    for (LevelMode other :
+         {LevelMode::Hill, LevelMode::Offroad, LevelMode::Bumpy, LevelMode::Parking})
+        EXPECT_EQ(gm->Progress(other).SelectedLevel, nullptr) << LevelModeName(other);
+
+    gm->SetMode(LevelMode::City);
+    EXPECT_EQ(gm->CurrentLevel(), city15);
+    int flags = 0;
+    for (LevelMode mode : kModeTestOrder)
+        flags += gm->IsMode(mode);
+    EXPECT_EQ(flags, 1);
+    EXPECT_TRUE(gm->IsCityMode());
+    gm->SetMode(LevelMode::Parking);
+    EXPECT_FALSE(gm->IsCityMode()) << "a new mode replaces the old one";
+    EXPECT_EQ(gm->CurrentLevel(), nullptr) << "Parking has no selection yet";
 }
 
 TEST_F(GameManagerTest, AStoredIndexOutsideItsListFallsBackToTheFirstItem) {
@@ -309,14 +339,14 @@ TEST_F(GameManagerTest, StartResetsTheSessionFieldsButNotTheModeFlags) {
         m.IsGameEnded = true;
         m.IsGameFirstLoop = false;
         m.PopUpAdCount = 3;
-        m.IsOffroadMode = true;
+        m.SetMode(LevelMode::Offroad);
         m.SelectedTractor = std::make_shared<TractorItemKVZ>();
     });
     EXPECT_FALSE(gm->IsGameEnded);
     EXPECT_TRUE(gm->IsGameFirstLoop);
     EXPECT_EQ(gm->PopUpAdCount, 0);
     EXPECT_EQ(gm->SelectedTractor, nullptr);
-    EXPECT_TRUE(gm->IsOffroadMode);
+    EXPECT_TRUE(gm->IsOffroadMode());
 }
 
 TEST_F(GameManagerTest, ALaterCopyRemovesItselfAndTheFirstKeepsItsState) {
@@ -326,11 +356,11 @@ TEST_F(GameManagerTest, ALaterCopyRemovesItselfAndTheFirstKeepsItsState) {
     gm->UpdateSelectedTruckIndex(2);
     gm->IsCurrencyUpdated = false;
     gm->IsGameFirstLoop = false;
-    gm->IsBumpyMode = true;
+    gm->SetMode(LevelMode::Bumpy);
     gm->PopUpAdCount = 2;
     gm->SelectedTractor = gm->TractorsList[2];
     gm->SelectedTractor->IsLocked = false; // seen through the list: one record
-    gm->SelectedBumpyLevel = gm->BumpyLevelsList[4];
+    gm->Progress(LevelMode::Bumpy).SelectedLevel = gm->Progress(LevelMode::Bumpy).Levels[4];
     const auto tractor = gm->SelectedTractor;
 
     for (const char* scene : {"MainMenuKVZ", "LoadingKVZ", "LoadingKVZ"}) {
@@ -345,11 +375,12 @@ TEST_F(GameManagerTest, ALaterCopyRemovesItselfAndTheFirstKeepsItsState) {
     EXPECT_EQ(gm->SelectedTractprIndex, 2);
     EXPECT_FALSE(gm->IsCurrencyUpdated);
     EXPECT_FALSE(gm->IsGameFirstLoop) << "the copy's start-up never ran";
-    EXPECT_TRUE(gm->IsBumpyMode);
+    EXPECT_TRUE(gm->IsBumpyMode());
     EXPECT_EQ(gm->PopUpAdCount, 2);
     EXPECT_EQ(gm->SelectedTractor, tractor);
     EXPECT_FALSE(gm->TractorsList[2]->IsLocked);
-    EXPECT_EQ(gm->SelectedBumpyLevel, gm->BumpyLevelsList[4]);
+    EXPECT_EQ(gm->Progress(LevelMode::Bumpy).SelectedLevel,
+              gm->Progress(LevelMode::Bumpy).Levels[4]);
 }
 
 TEST_F(GameManagerTest, TwoManagersInOneSceneLeaveOne) {
@@ -396,7 +427,7 @@ TEST_F(GameManagerTest, InstanceIsEmptyOnceTheManagerIsGone) {
 TEST_F(GameManagerTest, DescribesItsFieldsByName) {
     GameManager* gm = Launch();
     gm->SelectedTrailer = gm->TrailersList[0];
-    gm->IsCityMode = true;
+    gm->SetMode(LevelMode::City);
     hh::StateList list;
     gm->Describe(list);
     std::map<std::string, hh::StateEntry> byKey;

@@ -41,27 +41,8 @@ float AngleTo(hh::Vec2 forward, hh::Vec2 to) {
     return glm::degrees(std::atan2(cross, glm::dot(forward, to)));
 }
 
-std::optional<LevelMode> CurrentMode(const GameManager& gm) {
-    if (gm.IsOffroadMode)
-        return LevelMode::Offroad;
-    if (gm.IsHillMode)
-        return LevelMode::Hill;
-    if (gm.IsCityMode)
-        return LevelMode::City;
-    if (gm.IsBumpyMode)
-        return LevelMode::Bumpy;
-    if (gm.IsParkingMode)
-        return LevelMode::Parking;
-    return std::nullopt;
-}
-
 int Countdown(const GameManager& gm, LevelMode mode) {
-    const std::shared_ptr<LevelItemKVZ>& level =
-        mode == LevelMode::Offroad ? gm.SelectedOffroadLevel
-        : mode == LevelMode::Hill  ? gm.SelectedHillLevel
-        : mode == LevelMode::City  ? gm.SelectedCityLevel
-        : mode == LevelMode::Bumpy ? gm.SelectedBumpyLevel
-                                   : gm.SelectedParkingLevel;
+    const auto& level = gm.Progress(mode).SelectedLevel;
     return level ? level->TimeSeconds : 0;
 }
 
@@ -242,7 +223,7 @@ void Autopilot::FrameStart(double) {
     if (phase_ == Phase::WaitScene) {
         if (engine.ActiveSceneName() != "GamePlayKVZ" || !handler || !gm)
             return;
-        const std::optional<LevelMode> mode = CurrentMode(*gm);
+        const std::optional<LevelMode> mode = gm->CurrentMode();
         if (!mode)
             return;
         const int number = handler->SelectedLevel + 1;

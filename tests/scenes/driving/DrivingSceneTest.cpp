@@ -66,8 +66,10 @@ protected:
             }
             return static_cast<hh::GameObject*>(nullptr);
         };
-        for (const auto* list : {&H().HillLevels, &H().OffroadLevels, &H().CityLevels,
-                                 &H().BumpyLevels, &H().ParkingLevels}) {
+        for (const auto* list :
+             {&H().ForMode(LevelMode::Hill).Levels, &H().ForMode(LevelMode::Offroad).Levels,
+              &H().ForMode(LevelMode::City).Levels, &H().ForMode(LevelMode::Bumpy).Levels,
+              &H().ForMode(LevelMode::Parking).Levels}) {
             if (H().SelectedLevel < static_cast<int>(list->size())) {
                 hh::GameObject* root = (*list)[static_cast<size_t>(H().SelectedLevel)].Get();
                 if (root && root->ActiveSelf())
@@ -234,7 +236,7 @@ TEST_F(DrivingSceneTest, FiftyTwoCoupledStepsInTheParkingVolumeCompleteTheLevel)
 
 TEST_F(DrivingSceneTest, A250SecondLevelShows0409OneSecondAfterTheStart) {
     Play(LevelMode::Hill, 2);
-    Gm().SelectedHillLevel->TimeSeconds = 250;
+    Gm().Progress(LevelMode::Hill).SelectedLevel->TimeSeconds = 250;
     StartEngine();
     game.Advance(1.02, 0.01);
     EXPECT_EQ(Hud().TimeLeft->GetText(), "04:09");
@@ -317,7 +319,7 @@ TEST_F(DrivingSceneTest, CouplingDuringTheTopViewEndsInTheBodyViewWithTheCargoCh
 TEST_F(DrivingSceneTest, CompletingLevelOneUnlocksLevelTwoOnceAndReplayPaysAgain) {
     Play(LevelMode::Offroad, 1);
     StartEngine();
-    const auto second = Gm().OffroadLevelsList[1];
+    const auto second = Gm().Progress(LevelMode::Offroad).Levels[1];
     const int coins = Gm().Currency;
     Hud().LevelComplete();
     EXPECT_EQ(hh::Prefs::GetInt(second->Name + "IsLocked", 1), 0);
@@ -330,7 +332,7 @@ TEST_F(DrivingSceneTest, CompletingLevelOneUnlocksLevelTwoOnceAndReplayPaysAgain
     game.Step();
     game.Step();
     EXPECT_EQ(H().SelectedLevel, 0);
-    EXPECT_TRUE(H().OffroadLevels[0]->ActiveSelf());
+    EXPECT_TRUE(H().ForMode(LevelMode::Offroad).Levels[0]->ActiveSelf());
     EXPECT_EQ(hh::Time::TimeScale(), 1.0);
     StartEngine();
     Hud().LevelComplete();

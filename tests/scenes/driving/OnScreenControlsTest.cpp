@@ -456,8 +456,9 @@ TEST_P(HudLayoutTest, NothingOverlapsAndNothingFallsOffOrUnderTheBanner) {
     // The map is drawn exactly inside its element, square.
     game.Step();
     const Box map = ScreenBox("MinimapObj");
-    const hh::Vec4 vp =
-        LevelHandlerKVZ::Instance->HillMinimap->GetComponent<hh::Camera>()->Viewport;
+    const hh::Vec4 vp = LevelHandlerKVZ::Instance->ForMode(LevelMode::Hill)
+                            .Minimap->GetComponent<hh::Camera>()
+                            ->Viewport;
     EXPECT_NEAR(vp.x * c.Width, map.Lo.x, 1.0f);
     EXPECT_NEAR((1.0f - vp.y - vp.w) * c.Height, map.Lo.y, 1.0f);
     EXPECT_NEAR(vp.z * c.Width, vp.w * c.Height, 1.0f);

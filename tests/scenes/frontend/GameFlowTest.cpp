@@ -44,8 +44,8 @@ TEST_F(GameFlow, FirstLaunchIntoALevelThenHomeThenNextLevel) {
     ASSERT_TRUE(handler->ChaseCamera && handler->FPCamera);
     EXPECT_EQ(handler->ChaseCamera->FarClip, 420.0f);
     EXPECT_EQ(handler->FPCamera->FarClip, 420.0f);
-    EXPECT_TRUE(Manager().IsHillMode);
-    EXPECT_EQ(Manager().SelectedHillLevel->Id, 1);
+    EXPECT_TRUE(Manager().IsHillMode());
+    EXPECT_EQ(Manager().Progress(LevelMode::Hill).SelectedLevel->Id, 1);
     EXPECT_EQ(Manager().SelectedTractor->Name, "Tractor1");
     EXPECT_FALSE(MainMenuKVZ::Instance);
 
@@ -104,7 +104,7 @@ TEST_F(GameFlow, ACompletedLevelLeadsThroughNextLevelToTheUnlockedLevel) {
         Click(button);
         game.Advance(1.1);
     }
-    EXPECT_EQ(Manager().SelectedHillLevel->Id, 2);
+    EXPECT_EQ(Manager().Progress(LevelMode::Hill).SelectedLevel->Id, 2);
     EXPECT_TRUE(Active("Canvas/HillLevelsPanelKVZ/HillLevel2/Glow"));
     EXPECT_TRUE(Object("HillLevel2").GetComponent<Button>()->Interactable);
 }

@@ -99,8 +99,8 @@ TEST_F(MainMenu, BackNavigationSlidesThePagesAndSwapsTheCameras) {
     EXPECT_TRUE(Active("AnimatedCameraKVZ"));
     EXPECT_FALSE(Active("RotatingCameraKVZ"));
     // Level page back without a mode, and an unknown back value: nothing slides.
-    Menu().OnBackClick(6);
-    Menu().OnBackClick(3);
+    Menu().OnBackClick(MainMenuKVZ::BackFrom::LevelSelection);
+    Menu().OnBackClick(static_cast<MainMenuKVZ::BackFrom>(3));
     game.Advance(1.1);
     EXPECT_EQ(XOf("MainMenuPanelKVZ"), 0.0f);
     EXPECT_EQ(XOf("ModeSelectionPanelKVZ"), MainMenuKVZ::kOffScreenX);
@@ -138,7 +138,7 @@ TEST_P(PopUpRule, OpensAtMostOncePerVisitAndThenWaitsThreeSelections) {
         first = false;
         FeedReady();
         for (bool opens : visit) {
-            Menu().OnHillOrOffroadModeClick(1);
+            Menu().OnModeClick(LevelMode::Hill);
             ++selection;
             EXPECT_EQ(Active("AdHolder"), opens) << "selection " << selection;
             Object("AdHolder").SetActive(false); // the player closes it
@@ -253,29 +253,29 @@ TEST_F(MainMenu, TheHighestUnlockedLevelIsHighlightedAndPreselected) {
     Prefs::SetInt("Level2IsLocked", 0);
     Prefs::SetInt("Level3IsLocked", 0);
     OpenMenu();
-    Manager().IsCityMode = true; // left over from an earlier selection
+    Manager().SetMode(LevelMode::City); // left over from an earlier selection
     Click("PlayButton");
     Click("PlayButtonOnTractorSelectionKVZ");
     Click("PlayButtonOnTrailerSelectionKVZ");
     Click("HillModeButton");
     game.Advance(1.1);
     EXPECT_EQ(XOf("HillLevelsPanelKVZ"), 0.0f);
-    EXPECT_TRUE(Manager().IsHillMode);
-    EXPECT_FALSE(Manager().IsCityMode);
-    EXPECT_EQ(Menu().MaxHillLevelUnlockedIndex, 2);
-    ASSERT_TRUE(Manager().SelectedHillLevel);
-    EXPECT_EQ(Manager().SelectedHillLevel->Name, "Level3");
+    EXPECT_TRUE(Manager().IsHillMode());
+    EXPECT_FALSE(Manager().IsCityMode());
+    EXPECT_EQ(Menu().Page(LevelMode::Hill).MaxUnlockedIndex, 2);
+    ASSERT_TRUE(Manager().Progress(LevelMode::Hill).SelectedLevel);
+    EXPECT_EQ(Manager().Progress(LevelMode::Hill).SelectedLevel->Name, "Level3");
     for (int level = 1; level <= 15; ++level) {
         const std::string button = "HillLevel" + std::to_string(level);
         EXPECT_EQ(Active("Canvas/HillLevelsPanelKVZ/" + button + "/Glow"), level == 3) << button;
         EXPECT_EQ(Object(button).GetComponent<Button>()->Interactable, level <= 3) << button;
         EXPECT_EQ(Active("Canvas/HillLevelsPanelKVZ/" + button + "/Lock"), level > 3) << button;
     }
-    EXPECT_EQ(Menu().MaxOffroadLevelUnlockedIndex, 0);
-    EXPECT_EQ(Manager().SelectedOffroadLevel->Name, "OffLevel1");
+    EXPECT_EQ(Menu().Page(LevelMode::Offroad).MaxUnlockedIndex, 0);
+    EXPECT_EQ(Manager().Progress(LevelMode::Offroad).SelectedLevel->Name, "OffLevel1");
 
     Click("HillLevel1");
-    EXPECT_EQ(Manager().SelectedHillLevel->Name, "Level1");
+    EXPECT_EQ(Manager().Progress(LevelMode::Hill).SelectedLevel->Name, "Level1");
     EXPECT_TRUE(Active("Canvas/HillLevelsPanelKVZ/HillLevel1/Glow"));
     EXPECT_FALSE(Active("Canvas/HillLevelsPanelKVZ/HillLevel3/Glow"));
     EXPECT_NE(ClickElement(Object("HillLevel4")), ""); // a locked level cannot be pressed
@@ -418,7 +418,7 @@ TEST_F(MainMenu, ConsentButtonsStoreTheChoiceAndCloseThePanel) {
 
 TEST_F(MainMenu, LevelPlayLoadsTheDrivingSceneAfterTheInterstitialFlow) {
     OpenMenu();
-    Menu().OnHillOrOffroadModeClick(2);
+    Menu().OnModeClick(LevelMode::Offroad);
     game.Advance(1.1);
     const double start = game.GetEngine().RealTime();
     Click("OffroadPlayButton");

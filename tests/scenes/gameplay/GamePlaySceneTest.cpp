@@ -101,11 +101,11 @@ TEST_P(GamePlaySceneTest, SetsUpTheChosenLevel) {
     EXPECT_EQ(handler->SelectedLevel, c.Number - 1);
 
     const LevelHandlerKVZ::ObjectList& roots =
-        c.Mode == LevelMode::Hill      ? handler->HillLevels
-        : c.Mode == LevelMode::Offroad ? handler->OffroadLevels
-        : c.Mode == LevelMode::City    ? handler->CityLevels
-        : c.Mode == LevelMode::Bumpy   ? handler->BumpyLevels
-                                       : handler->ParkingLevels;
+        c.Mode == LevelMode::Hill      ? handler->ForMode(LevelMode::Hill).Levels
+        : c.Mode == LevelMode::Offroad ? handler->ForMode(LevelMode::Offroad).Levels
+        : c.Mode == LevelMode::City    ? handler->ForMode(LevelMode::City).Levels
+        : c.Mode == LevelMode::Bumpy   ? handler->ForMode(LevelMode::Bumpy).Levels
+                                       : handler->ForMode(LevelMode::Parking).Levels;
     ASSERT_EQ(roots.size(), 15u);
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(roots[i]->ActiveSelf(), i == c.Number - 1) << "level root " << i;
@@ -187,7 +187,8 @@ TEST(GamePlayScene, LevelsNotBuiltYetRepeatABuiltOne) {
     const hh::Vec3 p = handler->Tractors[0]->GetTransform().Position();
     EXPECT_NEAR(p.x, third.Level->Tractor.Position.X, 0.3f);
     EXPECT_NEAR(p.z, third.Level->Tractor.Position.Z, 0.3f);
-    EXPECT_NE(handler->CityLevels[6]->GetTransform().Find("GetInZone"), nullptr);
+    EXPECT_NE(handler->ForMode(LevelMode::City).Levels[6]->GetTransform().Find("GetInZone"),
+              nullptr);
     for (const std::string& line : hh::Log::Lines())
         EXPECT_EQ(line.rfind("Error: ", 0), std::string::npos) << line;
 }
@@ -216,7 +217,7 @@ TEST(LevelChoice, ParsesModeAndNumberOnly) {
         auto choice = ParseLevelChoice(c.Text, error);
         ASSERT_EQ(choice.has_value(), c.Valid) << c.Text;
         if (choice) {
-            EXPECT_EQ(choice->Mode, c.Mode) << c.Text;
+            EXPECT_EQ(LevelModeName(choice->Mode), c.Mode) << c.Text;
             EXPECT_EQ(choice->Number, c.Number) << c.Text;
         } else {
             EXPECT_FALSE(error.empty()) << c.Text;

@@ -1,0 +1,32 @@
+// Names of the driving modes.
+#include "state/LevelMode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+constexpr std::array<std::string_view, kLevelModeCount> kNames = {"hill", "offroad", "city",
+                                                                  "bumpy", "parking"};
+constexpr std::array<std::string_view, kLevelModeCount> kTitles = {"Hill", "Offroad", "City",
+                                                                   "Bumpy", "Parking"};
+} // namespace
+
+std::string_view LevelModeName(LevelMode mode) {
+    return kNames[static_cast<size_t>(ModeIndex(mode))];
+}
+
+std::string_view LevelModeTitle(LevelMode mode) {
+    return kTitles[static_cast<size_t>(ModeIndex(mode))];
+}
+
+std::optional<LevelMode> LevelModeFromName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (LevelMode mode : kAllLevelModes) {
+        if (LevelModeName(mode) == lower)
+            return mode;
+    }
+    return std::nullopt;
+}
