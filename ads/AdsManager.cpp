@@ -6,9 +6,9 @@
 #include "engine/adsdk/AdsSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
+#include "state/Settings.h"
 
 hh::Ref<AdsManager> AdsManager::instance;
 hh::Ref<hh::Component> AdsManager::menuOwner_;
@@ -34,8 +34,8 @@ void AdsManager::Awake() {
     registered_ = true;
     hh::GameObject::DontDestroyOnLoad(&Owner());
 
-    if (!hh::Prefs::HasKey("Gdpr"))
-        hh::Prefs::SetString("Gdpr", "ShowRelevant");
+    if (!Settings::Gdpr.IsStored())
+        Settings::Gdpr.Set(Settings::kGdprShowRelevant);
 
     hh::AdsSystem::Ensure();
     hh::MobileAds::Network().Initialize([](const hh::AdInitializationStatus&) {});

@@ -1,10 +1,10 @@
 // Consent-dependent ad request.
 #include "ads/ConsentAdRequest.h"
 
-#include "engine/prefs/Prefs.h"
+#include "state/Settings.h"
 
 hh::AdRequest CreateConsentAdRequest() {
-    if (hh::Prefs::GetString("Gdpr") == "ShowRelevant") {
+    if (Settings::Gdpr.Get() == Settings::kGdprShowRelevant) {
         return hh::AdRequest::Builder()
             .SetBirthday({1985, 1, 1})
             .TagForChildDirectedTreatment(false)

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/prefs/Prefs.h"
+#include "state/Settings.h"
 
 hh::Ref<SoundManager> SoundManager::_instance;
 
@@ -70,7 +70,7 @@ void SoundManager::StopSound() {
 }
 
 void SoundManager::ResumeSound() {
-    gameSound.GetMixer().SetFloat(SfxParameter, float(hh::Prefs::GetInt(SfxParameter, 0)));
+    gameSound.GetMixer().SetFloat(SfxParameter, float(Settings::Sfx.Get()));
 }
 
 void SoundManager::Describe(hh::StateList& out) const {

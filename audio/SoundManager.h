@@ -22,7 +22,8 @@ public:
     hh::ClipPtr failure;
     hh::ClipPtr success;
 
-    static constexpr const char* SfxParameter = "Sfx"; // also the preference key
+    // The mixer parameter; the stored setting of the same name is Settings::Sfx.
+    static constexpr const char* SfxParameter = "Sfx";
     static constexpr float MutedDecibels = -80.0f;
 
     // The live manager; when none has registered (or it was destroyed), the first one found in

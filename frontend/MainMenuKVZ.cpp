@@ -10,10 +10,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/sound/AudioSource.h"
 #include "engine/tween/Tween.h"
-#include "frontend/FrontEndLinks.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "state/GameLinks.h"
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
+#include "state/Settings.h"
 
 #include <cmath>
 #include <string>
@@ -22,9 +23,6 @@ hh::Ref<MainMenuKVZ> MainMenuKVZ::Instance;
 
 namespace {
 
-constexpr const char* kQualityKey = "QualitySetting";
-constexpr const char* kSfxKey = "Sfx";
-constexpr const char* kCameraFarKey = "CameraFar";
 constexpr float kMenuMusicVolume = 0.6f;
 
 void Click() {
@@ -77,7 +75,7 @@ void SetGlow(hh::GameObject* button, bool on) {
 }
 
 std::string StoredCoins() {
-    return std::to_string(hh::Prefs::GetInt(GameUtilsKVZ::TAG_CURRENCY, 0));
+    return std::to_string(Settings::Currency.Get());
 }
 
 // Steps an index by `value` with wrap-around over `count` items.
@@ -114,8 +112,7 @@ void MainMenuKVZ::Awake() {
     SetData();
     // Restoring the slider is not a change by the player: nothing is written back.
     if (hh::Slider* slider = CameraFarSliderKVZ.Get()) {
-        slider->SetValueWithoutNotify(
-            static_cast<float>(hh::Prefs::GetInt(kCameraFarKey, kCameraFarDefault)));
+        slider->SetValueWithoutNotify(static_cast<float>(Settings::CameraFar.GetInRange()));
         SetText(CameraFarTextKVZ, hh::FormatNumber(slider->Value()));
     }
 }
@@ -249,12 +246,12 @@ void MainMenuKVZ::OnExitClick() {
 
 void MainMenuKVZ::OnMoreGamesClick() {
     Click();
-    hh::Platform::OpenURL(FrontEndLinks::Current().DeveloperPageUrl);
+    hh::Platform::OpenURL(GameLinks::Current().DeveloperPageUrl);
 }
 
 void MainMenuKVZ::RateUs() {
     Click();
-    hh::Platform::OpenURL(FrontEndLinks::Current().StoreListingUrl);
+    hh::Platform::OpenURL(GameLinks::Current().StoreListingUrl);
 }
 
 void MainMenuKVZ::OnGdprClick() {
@@ -422,7 +419,7 @@ void MainMenuKVZ::OnBuyTruckButtonClicked() {
         ShowNotificationWithScale(NoCashMsgKVZ.Get());
         return;
     }
-    hh::Prefs::SetInt(GameUtilsKVZ::LockKey(record.Name), 0);
+    Settings::StoreUnlocked(record.Name);
     hh::Prefs::Save();
     record.IsLocked = false;
     gm->UpdateCurrencyStatus(-record.Price);
@@ -443,7 +440,7 @@ void MainMenuKVZ::OnBuyTrailerButtonClicked() {
         ShowNotificationWithScale(NoCashMsgKVZ.Get());
         return;
     }
-    hh::Prefs::SetInt(GameUtilsKVZ::LockKey(record.Name), 0);
+    Settings::StoreUnlocked(record.Name);
     hh::Prefs::Save();
     record.IsLocked = false;
     gm->UpdateCurrencyStatus(-record.Price);
@@ -544,21 +541,22 @@ void MainMenuKVZ::OnLevelSelectionPlayButtonClick() {
 // ---- Settings and the reward video offer -------------------------------------------------
 
 void MainMenuKVZ::SetQuality() {
-    const int stored = hh::Prefs::GetInt(kQualityKey, kQualityDefault);
+    const int stored = Settings::Quality.Get();
     const hh::Ref<hh::Button>* buttons[] = {&FastKVZ, &GoodKVZ, &BeautifulKVZ};
-    if (stored < 0 || stored > 2)
+    // A value outside the levels (a store edited by hand) leaves the platform's level alone.
+    if (!Settings::Quality.Contains(stored))
         return;
     SetInteractable(*buttons[stored], false);
     hh::Platform::SetQualityLevel(stored);
 }
 
 void MainMenuKVZ::QualitySetting(int quality) {
-    if (quality >= 0 && quality <= 2) {
+    if (Settings::Quality.Contains(quality)) {
         hh::Platform::SetQualityLevel(quality);
         SetInteractable(FastKVZ, quality != 0);
         SetInteractable(GoodKVZ, quality != 1);
         SetInteractable(BeautifulKVZ, quality != 2);
-        hh::Prefs::SetInt(kQualityKey, quality);
+        Settings::Quality.Set(quality);
     }
     Click();
 }
@@ -566,7 +564,7 @@ void MainMenuKVZ::QualitySetting(int quality) {
 void MainMenuKVZ::SetSfx() {
     // The mixer already has the stored value (ResumeSound); only the slider needs it.
     if (hh::Slider* slider = SfxSliderKVZ.Get())
-        slider->SetValueWithoutNotify(static_cast<float>(hh::Prefs::GetInt(kSfxKey, 0)));
+        slider->SetValueWithoutNotify(static_cast<float>(Settings::Sfx.Get()));
 }
 
 void MainMenuKVZ::OnSfxValueChange() {
@@ -576,14 +574,14 @@ void MainMenuKVZ::OnSfxValueChange() {
     const float value = slider->Value();
     AudioManagerKVZ.SetFloat(SoundManager::SfxParameter, value);
     // Halfway values go to the even neighbour (-10.5 -> -10, -11.5 -> -12).
-    hh::Prefs::SetInt(kSfxKey, static_cast<int>(std::nearbyint(value)));
+    Settings::Sfx.Set(static_cast<int>(std::nearbyint(value)));
 }
 
 void MainMenuKVZ::OnCameraFarValueChange() {
     hh::Slider* slider = CameraFarSliderKVZ.Get();
     if (!slider)
         return;
-    hh::Prefs::SetInt(kCameraFarKey, static_cast<int>(std::floor(slider->Value())));
+    Settings::CameraFar.Set(static_cast<int>(std::floor(slider->Value())));
     SetText(CameraFarTextKVZ, hh::FormatNumber(slider->Value()));
 }
 

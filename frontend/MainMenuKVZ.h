@@ -93,8 +93,6 @@ public:
     static constexpr float kOnScreenX = 0.0f;
     static constexpr float kOffScreenX = -4000.0f;
     static constexpr double kNotificationSeconds = 2.0;
-    static constexpr int kCameraFarDefault = 300;
-    static constexpr int kQualityDefault = 1;
 
     void Awake() override;
     void Update() override;

@@ -3,8 +3,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/platform/Platform.h"
-#include "engine/prefs/Prefs.h"
-#include "frontend/FrontEndLinks.h"
+#include "state/GameLinks.h"
 
 namespace {
 void Click() {
@@ -22,12 +21,11 @@ void PrivacyKVZ::ClosePrivacyPanel() {
 void PrivacyKVZ::RelevantOrIrrelevantAds(const std::string& relevantorirrelevant) {
     Click();
     // Not saved here: the store persists it by its own rules, and the next ad request reads it.
-    hh::Prefs::SetString(kGdprKey,
-                         relevantorirrelevant == kShowRelevant ? kShowRelevant : kShowIrrelevant);
+    Settings::Gdpr.Set(relevantorirrelevant == kShowRelevant ? kShowRelevant : kShowIrrelevant);
     ClosePrivacyPanel();
 }
 
 void PrivacyKVZ::OpenPrivacyPolicy() {
-    hh::Platform::OpenURL(FrontEndLinks::Current().PrivacyPolicyUrl);
+    hh::Platform::OpenURL(GameLinks::Current().PrivacyPolicyUrl);
     Click();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "state/Settings.h"
 
 #include <string>
 
@@ -12,9 +13,8 @@ public:
     // The panel's root; closing sets its scale to zero (the menu grows it again to open it).
     hh::Ref<hh::GameObject> PrivacyAndGdprPanelObj;
 
-    static constexpr const char* kGdprKey = "Gdpr";
-    static constexpr const char* kShowRelevant = "ShowRelevant";
-    static constexpr const char* kShowIrrelevant = "ShowIrrelevant";
+    static constexpr const char* kShowRelevant = Settings::kGdprShowRelevant;
+    static constexpr const char* kShowIrrelevant = Settings::kGdprShowIrrelevant;
 
     void ClosePrivacyPanel();
     // "ShowRelevant" exactly allows personalised ads; any other text declines them.

@@ -6,13 +6,13 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/sound/AudioSource.h"
 #include "engine/tween/Animator.h"
 #include "engine/vehicle/VehicleController.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
+#include "state/Settings.h"
 
 hh::Ref<GamePlayKVZ> GamePlayKVZ::Instance;
 
@@ -131,7 +131,7 @@ void GamePlayKVZ::StartEngine() {
 }
 
 void GamePlayKVZ::SetCameraFar() {
-    const float far = static_cast<float>(hh::Prefs::GetInt("CameraFar", 150));
+    const float far = static_cast<float>(Settings::CameraFar.GetInRange());
     SetFar(DriverCamera, far);
     SetFar(TopCamera, far);
 }

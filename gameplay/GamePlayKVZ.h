@@ -32,7 +32,8 @@ public:
     static constexpr int kParkingStepsBeforeComplete = 50;
 
     void StartEngine();
-    // Far clipping of the cameras of DriverCamera and TopCamera = stored "CameraFar" (default 150).
+    // Far clipping of the cameras of DriverCamera and TopCamera = the stored view distance
+    // (Settings::CameraFar).
     void SetCameraFar();
     void SetBodyCamera();
     void SetMainCamera();

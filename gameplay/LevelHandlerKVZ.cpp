@@ -4,13 +4,13 @@
 
 #include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/sound/AudioSource.h"
 #include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
+#include "state/Settings.h"
 
 hh::Ref<LevelHandlerKVZ> LevelHandlerKVZ::Instance;
 
@@ -174,7 +174,7 @@ void LevelHandlerKVZ::SetTrailerAttachPoint() {
 }
 
 void LevelHandlerKVZ::SetCameraFar() {
-    const float far = static_cast<float>(hh::Prefs::GetInt("CameraFar", 150));
+    const float far = static_cast<float>(Settings::CameraFar.GetInRange());
     if (hh::Camera* chase = ChaseCamera.Get())
         chase->FarClip = far;
     if (hh::Camera* fp = FPCamera.Get())

@@ -91,7 +91,7 @@ public:
     int SelectedTractor = 0;
     int SelectedTrailer = 0;
 
-    // Far clipping of ChaseCamera and FPCamera = stored "CameraFar" (default 150).
+    // Far clipping of ChaseCamera and FPCamera = the stored view distance (Settings::CameraFar).
     void SetCameraFar();
     // Opens the cargo choice of the coupled trailer; in City mode the arrow follows 1.5 s later.
     void ShowCargoSelectionPanel();

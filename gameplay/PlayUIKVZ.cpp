@@ -11,8 +11,10 @@
 #include "engine/vehicle/VehicleSettings.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
+#include "state/GameLinks.h"
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
+#include "state/Settings.h"
 
 #include <charconv>
 #include <cmath>
@@ -61,9 +63,6 @@ bool MoveOnAfterAd() {
     return !ads || ads->MoveOnAfterAd();
 }
 
-constexpr const char* kCameraFarKey = "CameraFar";
-constexpr int kCameraFarDefault = 150;
-
 } // namespace
 
 std::string PlayUIKVZ::FormatCountdown(int minutes, int seconds) {
@@ -86,9 +85,11 @@ void PlayUIKVZ::Start() {
     }
 }
 
+// Restoring the slider is not a change by the player: nothing is written back, so a stored
+// value is never rewritten by merely opening a level.
 void PlayUIKVZ::SetSliderFromStore() {
     if (hh::Slider* slider = CameraFarSlider.Get())
-        slider->SetValue(static_cast<float>(hh::Prefs::GetInt(kCameraFarKey, kCameraFarDefault)));
+        slider->SetValueWithoutNotify(static_cast<float>(Settings::CameraFar.GetInRange()));
 }
 
 // --- engine start, countdown, cargo loading, hitch instruction --------------------------------
@@ -200,7 +201,7 @@ void PlayUIKVZ::OnNextLevel() {
 
 void PlayUIKVZ::RateUs() {
     Click();
-    hh::Platform::OpenURL(StoreListingUrl);
+    hh::Platform::OpenURL(GameLinks::Current().StoreListingUrl);
 }
 
 // --- endings ----------------------------------------------------------------------------------
@@ -261,9 +262,8 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
     if (NextLevelIndex < 0 || NextLevelIndex >= levels.Count())
         return;
     const std::shared_ptr<LevelItemKVZ>& next = levels[NextLevelIndex];
-    const std::string key = GameUtilsKVZ::LockKey(next->Name);
-    if (hh::Prefs::GetInt(key, 1) == 1) {
-        hh::Prefs::SetInt(key, 0);
+    if (Settings::StoredLock(next->Name) == Settings::kLocked) {
+        Settings::StoreUnlocked(next->Name);
         hh::Log::Write("Unlocked");
     }
     next->IsLocked = false;
@@ -347,7 +347,7 @@ void PlayUIKVZ::OnCameraFarValueChange() {
     if (!slider)
         return;
     const float value = slider->Value();
-    hh::Prefs::SetInt(kCameraFarKey, static_cast<int>(std::floor(value)));
+    Settings::CameraFar.Set(static_cast<int>(std::floor(value)));
     if (hh::Text* label = CameraFarText.Get())
         label->SetText(FloatText(value));
     if (LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get())

@@ -41,11 +41,6 @@ public:
     hh::Ref<hh::Slider> CameraFarSlider;
     hh::Ref<hh::Text> CameraFarText;
 
-    // The app's listing in the platform store (its details page with the package identifier),
-    // opened by RateUs; a setting the scene or the app may replace.
-    static inline std::string StoreListingUrl =
-        "https://play.google.com/store/apps/details?id=com.hitchhaul.tractortrailer";
-
     void OnStartEngineClick();
     void LoadingCargo();
     void AttachTruckInstruction();
@@ -54,6 +49,7 @@ public:
     void OnReplay();
     void OnHomeClick();
     void OnNextLevel();
+    // Opens the game's store listing, the settings file's address.
     void RateUs();
     void LevelFail();
     void LevelComplete();

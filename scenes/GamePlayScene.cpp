@@ -34,6 +34,7 @@
 #include "scenes/HudArt.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
+#include "state/Settings.h"
 
 #include <optional>
 #include <tuple>
@@ -321,11 +322,12 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
         kOrange);
     Label("CameraFarLabel", pause, "View Distance", 32, {0.5f, 0.5f}, {300, 44}, {-60, -175});
     Slider* far =
-        ui::CreateSlider("CameraFarSlider", pause, 50, 500, {0.5f, 0.5f}, {440, 44}, {0, -235});
+        ui::CreateSlider("CameraFarSlider", pause, float(Settings::CameraFar.Min),
+                         float(Settings::CameraFar.Max), {0.5f, 0.5f}, {440, 44}, {0, -235});
     far->OnValueChanged.AddListener([h](float) { h->OnCameraFarValueChange(); });
     hud.CameraFarSlider = far;
-    hud.CameraFarText =
-        Label("CameraFarText", pause, "150", 32, {0.5f, 0.5f}, {120, 44}, {160, -175}, kGold);
+    hud.CameraFarText = Label("CameraFarText", pause, std::to_string(Settings::CameraFar.Default),
+                              32, {0.5f, 0.5f}, {120, 44}, {160, -175}, kGold);
     hud.PausePanel = pause;
     for (auto [name, title, color] : {std::tuple{"TimesUpPanel", "Time's Up", kOrange},
                                       std::tuple{"LevelFailPanel", "Level Failed", kRed},

@@ -5,10 +5,10 @@
 #include "ads/CrossPromotionManager.h"
 #include "audio/SoundSetup.h"
 #include "engine/render/Camera.h"
-#include "frontend/FrontEndLinks.h"
 #include "frontend/LoadingGameKVZ.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
+#include "state/GameLinks.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -34,7 +34,7 @@ void BuildAdsManagerObject(const AdsSettings& settings) {
 void BuildLoadingScene() {
     const auto path = AdsSettings::DefaultPath();
     const AdsSettings settings = AdsSettings::Load(path);
-    FrontEndLinks::Current() = FrontEndLinks::Load(path);
+    GameLinks::Current() = GameLinks::Load(path);
 
     // Managers first, so a copy made by a later visit removes itself before anything else runs.
     hh::GameObject::Create("GameManager")->AddComponent<GameManager>();

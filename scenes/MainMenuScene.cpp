@@ -18,6 +18,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/VehicleModels.h"
 #include "state/GameManager.h"
+#include "state/Settings.h"
 
 #include <cmath>
 #include <string>
@@ -481,18 +482,21 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     }
     Label("SfxLabel", settings, "Effects volume", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
           {0.0f, -400.0f});
-    hh::Slider* sfx = hh::ui::CreateSlider("SfxSliderKVZ", settings, SoundManager::MutedDecibels,
-                                           0.0f, {0.5f, 1.0f}, {800.0f, 50.0f}, {0.0f, -470.0f});
+    hh::Slider* sfx = hh::ui::CreateSlider("SfxSliderKVZ", settings, float(Settings::Sfx.Min),
+                                           float(Settings::Sfx.Max), {0.5f, 1.0f}, {800.0f, 50.0f},
+                                           {0.0f, -470.0f});
     sfx->OnValueChanged.AddListener([menu](float) { menu->OnSfxValueChange(); });
     menu->SfxSliderKVZ = sfx;
     Label("CameraFarLabel", settings, "View distance", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
           {0.0f, -570.0f});
-    hh::Slider* far = hh::ui::CreateSlider("CameraFarSliderKVZ", settings, 100.0f, 1000.0f,
-                                           {0.5f, 1.0f}, {700.0f, 50.0f}, {-60.0f, -640.0f});
+    hh::Slider* far = hh::ui::CreateSlider(
+        "CameraFarSliderKVZ", settings, float(Settings::CameraFar.Min),
+        float(Settings::CameraFar.Max), {0.5f, 1.0f}, {700.0f, 50.0f}, {-60.0f, -640.0f});
     far->OnValueChanged.AddListener([menu](float) { menu->OnCameraFarValueChange(); });
     menu->CameraFarSliderKVZ = far;
-    menu->CameraFarTextKVZ = Label("CameraFarTextKVZ", settings, "300", 44.0f, {0.5f, 1.0f},
-                                   {200.0f, 60.0f}, {420.0f, -640.0f}, kGold);
+    menu->CameraFarTextKVZ =
+        Label("CameraFarTextKVZ", settings, std::to_string(Settings::CameraFar.Default), 44.0f,
+              {0.5f, 1.0f}, {200.0f, 60.0f}, {420.0f, -640.0f}, kGold);
 
     // Privacy and ad consent pop-up.
     GameObject* gdprRoot = Modal("GdprPanelKVZ", canvas);

@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "state/DataProviderKVZ.h"
 #include "state/GameUtilsKVZ.h"
+#include "state/Settings.h"
 
 #include <climits>
 #include <string>
@@ -20,19 +21,19 @@ namespace {
 // leave the record as the catalog made it.
 template <class T> void ApplyStoredUnlocks(const CatalogList<T>& list) {
     for (const auto& record : list) {
-        if (hh::Prefs::GetInt(GameUtilsKVZ::LockKey(record->Name), 1) == 0)
+        if (Settings::IsStoredUnlocked(record->Name))
             record->IsLocked = false;
     }
 }
 
 // A stored index outside its list (an edited or stale store) would send every reader out of
 // bounds; such a value falls back to the first item.
-int StoredIndex(const char* key, int count) {
-    const int index = hh::Prefs::GetInt(key, 0);
+int StoredIndex(const IntSetting& setting, int count) {
+    const int index = setting.Get();
     if (index >= 0 && index < count)
         return index;
-    hh::Log::Warning(std::string("GameManager: stored ") + key + " " + std::to_string(index) +
-                     " is outside the list; using 0");
+    hh::Log::Warning(std::string("GameManager: stored ") + setting.Key + " " +
+                     std::to_string(index) + " is outside the list; using 0");
     return 0;
 }
 
@@ -97,9 +98,9 @@ void GameManager::SetDefaults() {
 }
 
 void GameManager::SetTractorAndTrailerStatus() {
-    Currency = hh::Prefs::GetInt(GameUtilsKVZ::TAG_CURRENCY, 0);
-    SelectedTractprIndex = StoredIndex(GameUtilsKVZ::SELECTED_TRUCK, TractorsList.Count());
-    SelectedTrailerIndex = StoredIndex(GameUtilsKVZ::SELECTED_TRAILER, TrailersList.Count());
+    Currency = Settings::Currency.Get();
+    SelectedTractprIndex = StoredIndex(Settings::SelectedTruck, TractorsList.Count());
+    SelectedTrailerIndex = StoredIndex(Settings::SelectedTrailer, TrailersList.Count());
     if (Currency == 0)
         UpdateCurrencyStatus(GameUtilsKVZ::START_CURRENCY);
     ApplyStoredUnlocks(TractorsList);
@@ -111,8 +112,8 @@ void GameManager::SetTractorAndTrailerStatus() {
 void GameManager::SetModeStatus(const CatalogList<LevelItemKVZ>& levels) {
     if (levels.Count() < 2)
         return;
-    if (hh::Prefs::GetInt(GameUtilsKVZ::LockKey(levels[1]->Name), 1) == 1) {
-        hh::Prefs::SetInt(GameUtilsKVZ::LockKey(levels[0]->Name), 0);
+    if (Settings::StoredLock(levels[1]->Name) == Settings::kLocked) {
+        Settings::StoreUnlocked(levels[0]->Name);
         hh::Prefs::Save();
         return;
     }
@@ -136,25 +137,25 @@ void GameManager::UpdateCurrencyStatus(int value) {
     // Saturate: an overflowing int would be undefined, and a wrapped balance nonsense.
     const long long sum = static_cast<long long>(Currency) + value;
     Currency = sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));
-    hh::Prefs::SetInt(GameUtilsKVZ::TAG_CURRENCY, Currency);
+    Settings::Currency.Set(Currency);
     hh::Prefs::Save();
     IsCurrencyUpdated = true;
 }
 
 void GameManager::UpdateSelectedTruckIndex(int index) {
     SelectedTractprIndex = index;
-    hh::Prefs::SetInt(GameUtilsKVZ::SELECTED_TRUCK, index);
+    Settings::SelectedTruck.Set(index);
     hh::Prefs::Save();
 }
 
 void GameManager::UpdateSelectedTrailerIndex(int index) {
     SelectedTrailerIndex = index;
-    hh::Prefs::SetInt(GameUtilsKVZ::SELECTED_TRAILER, index);
+    Settings::SelectedTrailer.Set(index);
     hh::Prefs::Save();
 }
 
 void GameManager::UpdatePlayerControls(int value) {
-    hh::Prefs::SetInt(GameUtilsKVZ::PLAYER_CONTROL, value);
+    Settings::PlayerControl.Set(value);
     hh::Prefs::Save();
 }
 

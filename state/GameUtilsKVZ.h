@@ -1,5 +1,8 @@
-// Names of the preference keys the game shares and the coin amounts it credits.
+// The game's names for the shared preference keys (entries of state/Settings.h) and the coin
+// amounts it credits.
 #pragma once
+
+#include "state/Settings.h"
 
 #include <string>
 #include <string_view>
@@ -8,16 +11,16 @@ class GameUtilsKVZ {
 public:
     GameUtilsKVZ() = delete;
 
-    static constexpr const char* TAG_CURRENCY = "Curreny"; // spelt as the stored key has it
-    static constexpr const char* SELECTED_TRUCK = "SelectedTruck";
-    static constexpr const char* SELECTED_TRAILER = "SelectedTrailer";
-    static constexpr const char* PLAYER_CONTROL = "PlayerControl";
-    static constexpr const char* TAG_IS_LOCKED = "IsLocked";
+    static constexpr const char* TAG_CURRENCY = Settings::Currency.Key; // "Curreny", as stored
+    static constexpr const char* SELECTED_TRUCK = Settings::SelectedTruck.Key;
+    static constexpr const char* SELECTED_TRAILER = Settings::SelectedTrailer.Key;
+    static constexpr const char* PLAYER_CONTROL = Settings::PlayerControl.Key;
+    static constexpr const char* TAG_IS_LOCKED = Settings::kLockSuffix;
     static constexpr int START_CURRENCY = 100;
     static constexpr int VIDEO_AD_REWARD = 100;
 
     // The key of a record's lock state: its name followed by "IsLocked" (0 = unlocked).
     static std::string LockKey(std::string_view recordName) {
-        return std::string(recordName) + TAG_IS_LOCKED;
+        return Settings::LockKey(recordName);
     }
 };

@@ -203,8 +203,9 @@ TEST_F(CameraTest, SteeringSwitchIsNotKeptAcrossAReplay) {
 
 TEST_F(CameraTest, SliderStoresTheWholeDistanceAndAppliesItToEveryCamera) {
     StartLevel();
-    EXPECT_FLOAT_EQ(Hud().CameraFarSlider->Value(), 150.0f) << "an empty store starts at 150";
-    EXPECT_EQ(Hud().CameraFarText->GetText(), "150");
+    EXPECT_FLOAT_EQ(Hud().CameraFarSlider->Value(), 300.0f) << "an empty store starts at 300";
+    EXPECT_EQ(Hud().CameraFarText->GetText(), "300");
+    EXPECT_FALSE(hh::Prefs::HasKey("CameraFar")) << "restoring the slider writes nothing";
     Hud().CameraFarSlider->SetValue(212.7f);
     EXPECT_EQ(hh::Prefs::GetInt("CameraFar", 0), 212);
     EXPECT_EQ(Hud().CameraFarText->GetText(), "212.7");

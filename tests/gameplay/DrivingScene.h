@@ -35,7 +35,9 @@
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
+#include "state/GameLinks.h"
 #include "state/GameManager.h"
+#include "state/Settings.h"
 
 #include <array>
 #include <string>
@@ -91,8 +93,8 @@ inline void BuildDrivingScene() {
     hud->HeadlightsOn = Make("HeadlightsOn", hud->PlayPanel.Get());
     hud->HeadlightsOff = Make("HeadlightsOff", hud->PlayPanel.Get(), false);
     auto* slider = Make("CameraFarSlider", hud->PausePanel.Get())->AddComponent<hh::Slider>();
-    slider->MinValue = 50.0f;
-    slider->MaxValue = 500.0f;
+    slider->MinValue = static_cast<float>(Settings::CameraFar.Min);
+    slider->MaxValue = static_cast<float>(Settings::CameraFar.Max);
     slider->OnValueChanged.AddListener([hud](float) { hud->OnCameraFarValueChange(); });
     hud->CameraFarSlider = slider;
     hud->CameraFarText = Make("CameraFarText", hud->PausePanel.Get())->AddComponent<hh::Text>();

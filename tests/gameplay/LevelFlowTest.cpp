@@ -269,11 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"NextLevel", &PlayUIKVZ::OnNextLevel, "MainMenuKVZ", 0, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(FlowTest, RateUsOpensTheStoreListing) {
+TEST_F(FlowTest, RateUsOpensTheStoreListingOfTheSettingsFile) {
+    const GameLinks saved = GameLinks::Current();
+    GameLinks::Current() =
+        GameLinks::Parse(R"({"frontEnd": {"storeListingUrl": "https://store.example/hitchhaul"}})");
     StartLevel();
     Hud().RateUs();
+    GameLinks::Current() = saved;
     ASSERT_EQ(hh::Platform::OpenedURLs().size(), 1u);
-    EXPECT_EQ(hh::Platform::OpenedURLs()[0], PlayUIKVZ::StoreListingUrl);
+    EXPECT_EQ(hh::Platform::OpenedURLs()[0], "https://store.example/hitchhaul");
 }
 
 } // namespace

@@ -169,14 +169,37 @@ TEST_F(DrivingFixture, EnablesOnlyTheHitchDetectorOfTheTractorAndTrailerPair) {
     }
 }
 
-TEST_F(DrivingFixture, AppliesTheStoredViewDistanceToTheFourCameras) {
-    hh::Prefs::SetInt("CameraFar", 320);
+struct ViewDistanceCase {
+    const char* Name;
+    int Stored;
+    float Applied; // to the four cameras and shown on the pause slider
+};
+
+class ViewDistanceTest : public DrivingFixture,
+                         public ::testing::WithParamInterface<ViewDistanceCase> {};
+
+TEST_P(ViewDistanceTest, AppliesTheStoredViewDistanceToTheFourCamerasAndLeavesTheStore) {
+    const ViewDistanceCase& c = GetParam();
+    hh::Prefs::SetInt("CameraFar", c.Stored);
     Play(LevelMode::Hill, 1);
-    EXPECT_FLOAT_EQ(Handler().ChaseCamera->FarClip, 320.0f);
-    EXPECT_FLOAT_EQ(Handler().FPCamera->FarClip, 320.0f);
-    EXPECT_FLOAT_EQ(Tractor().DriverCamera->GetComponent<hh::Camera>()->FarClip, 320.0f);
-    EXPECT_FLOAT_EQ(Tractor().TopCamera->GetComponent<hh::Camera>()->FarClip, 320.0f);
+    Step();
+    EXPECT_FLOAT_EQ(Handler().ChaseCamera->FarClip, c.Applied);
+    EXPECT_FLOAT_EQ(Handler().FPCamera->FarClip, c.Applied);
+    EXPECT_FLOAT_EQ(Tractor().DriverCamera->GetComponent<hh::Camera>()->FarClip, c.Applied);
+    EXPECT_FLOAT_EQ(Tractor().TopCamera->GetComponent<hh::Camera>()->FarClip, c.Applied);
+    EXPECT_FLOAT_EQ(Hud().CameraFarSlider->Value(), c.Applied);
+    // Opening a level never rewrites the player's setting, even one outside the slider.
+    EXPECT_EQ(hh::Prefs::GetInt("CameraFar", 0), c.Stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, ViewDistanceTest,
+    ::testing::Values(ViewDistanceCase{"Inside", 320, 320.0f},
+                      // The menu's slider reaches 1000: the level shows the same value.
+                      ViewDistanceCase{"MenuMaximum", 1000, 1000.0f},
+                      ViewDistanceCase{"BelowTheRange", 20, 50.0f},
+                      ViewDistanceCase{"AboveTheRange", 5000, 1000.0f}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(DrivingFixture, SetUpClearsTheEndLatchAndTurnsTheMusicDown) {
     Play(LevelMode::Hill, 1);

@@ -368,7 +368,8 @@ TEST_F(DrivingSceneTest, PauseMutesEffectsAndStopsTheCountdownResumeRestoresBoth
 TEST_F(DrivingSceneTest, TheSliderStoresAWholeViewDistanceForEveryCamera) {
     Play(LevelMode::Hill, 1);
     StartEngine();
-    EXPECT_FLOAT_EQ(Hud().CameraFarSlider->Value(), 150.0f);
+    EXPECT_FLOAT_EQ(Hud().CameraFarSlider->Value(), 300.0f);
+    EXPECT_FALSE(hh::Prefs::HasKey("CameraFar")) << "restoring the slider writes nothing";
     Hud().CameraFarSlider->SetValue(212.7f);
     EXPECT_EQ(hh::Prefs::GetInt("CameraFar", 0), 212);
     EXPECT_EQ(Hud().CameraFarText->GetText(), "212.7");

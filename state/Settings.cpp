@@ -1,0 +1,48 @@
+// Reads and writes of the preference table through the store.
+#include "state/Settings.h"
+
+#include "engine/prefs/Prefs.h"
+
+int IntSetting::Get() const {
+    return hh::Prefs::GetInt(Key, Default);
+}
+
+void IntSetting::Set(int value) const {
+    hh::Prefs::SetInt(Key, value);
+}
+
+bool IntSetting::IsStored() const {
+    return hh::Prefs::HasKey(Key);
+}
+
+std::string StringSetting::Get() const {
+    return hh::Prefs::GetString(Key, Default);
+}
+
+void StringSetting::Set(std::string_view value) const {
+    hh::Prefs::SetString(Key, value);
+}
+
+bool StringSetting::IsStored() const {
+    return hh::Prefs::HasKey(Key);
+}
+
+namespace Settings {
+
+std::string LockKey(std::string_view recordName) {
+    return std::string(recordName) + kLockSuffix;
+}
+
+int StoredLock(std::string_view recordName) {
+    return hh::Prefs::GetInt(LockKey(recordName), kLocked);
+}
+
+bool IsStoredUnlocked(std::string_view recordName) {
+    return StoredLock(recordName) == kUnlocked;
+}
+
+void StoreUnlocked(std::string_view recordName) {
+    hh::Prefs::SetInt(LockKey(recordName), kUnlocked);
+}
+
+} // namespace Settings

@@ -1,0 +1,73 @@
+// Every preference the game keeps, in one table: its stored key, type, default and range. Code
+// reads and writes a preference through its entry here, never through a key spelt inline, so a
+// key, its default and its range each live in one place. Stored keys keep the spelling stores
+// already hold ("Curreny").
+#pragma once
+
+#include <climits>
+#include <string>
+#include <string_view>
+
+// An int preference. Reads and writes go to the store's memory; hh::Prefs::Save commits them.
+struct IntSetting {
+    const char* Key;
+    int Default;
+    int Min = INT_MIN;
+    int Max = INT_MAX;
+
+    // The stored value as it is (Default when absent): callers that need a value in range use
+    // GetInRange, or test Contains.
+    int Get() const;
+    // The stored value brought into [Min, Max].
+    int GetInRange() const { return Clamp(Get()); }
+    void Set(int value) const;
+    bool IsStored() const;
+
+    constexpr bool Contains(int value) const { return value >= Min && value <= Max; }
+    constexpr int Clamp(int value) const { return value < Min ? Min : (value > Max ? Max : value); }
+};
+
+// A string preference.
+struct StringSetting {
+    const char* Key;
+    const char* Default;
+
+    std::string Get() const;
+    void Set(std::string_view value) const;
+    bool IsStored() const;
+};
+
+namespace Settings {
+
+// Coin balance; written only by the game manager, which saves at once.
+inline constexpr IntSetting Currency{"Curreny", 0}; // spelt as the stored key has it
+// List indices of the chosen tractor and trailer (the game manager checks them against the list).
+inline constexpr IntSetting SelectedTruck{"SelectedTruck", 0};
+inline constexpr IntSetting SelectedTrailer{"SelectedTrailer", 0};
+// Written by the game manager's UpdatePlayerControls; nothing reads it.
+inline constexpr IntSetting PlayerControl{"PlayerControl", 0};
+// Far clipping distance of the game cameras in metres, set by the menu's and the level's
+// "View distance" sliders. The range holds every value either slider could ever store.
+inline constexpr IntSetting CameraFar{"CameraFar", 300, 50, 1000};
+// Graphics quality level index: 0 fast, 1 good, 2 beautiful.
+inline constexpr IntSetting Quality{"QualitySetting", 1, 0, 2};
+// Effects volume in decibels, applied as the mixer parameter of the same name; -80 is silent.
+inline constexpr IntSetting Sfx{"Sfx", 0, -80, 0};
+// The player's ad consent. Absent until the ads manager writes ShowRelevant at its start.
+inline constexpr StringSetting Gdpr{"Gdpr", ""};
+inline constexpr const char* kGdprShowRelevant = "ShowRelevant";
+inline constexpr const char* kGdprShowIrrelevant = "ShowIrrelevant";
+
+// Lock state of a catalog record (tractor, trailer, level): an int under the record's name
+// followed by "IsLocked"; absent counts as locked.
+inline constexpr const char* kLockSuffix = "IsLocked";
+inline constexpr int kLocked = 1;
+inline constexpr int kUnlocked = 0;
+std::string LockKey(std::string_view recordName);
+// True only for a stored kUnlocked: any other value, or none, leaves the record locked.
+bool IsStoredUnlocked(std::string_view recordName);
+// The stored lock value, kLocked when absent.
+int StoredLock(std::string_view recordName);
+void StoreUnlocked(std::string_view recordName);
+
+} // namespace Settings
