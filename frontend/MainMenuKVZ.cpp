@@ -10,7 +10,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/sound/AudioSource.h"
 #include "engine/tween/Tween.h"
-#include "gameplay/PlayUIKVZ.h"
 #include "state/GameLinks.h"
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
@@ -101,7 +100,7 @@ void MainMenuKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
     AdsManager::SetMenu(this);
-    if (PlayUIKVZ::IsNextLevelButtonClick)
+    if (const GameManager* gm = GameManager::Instance(); gm && gm->IsNextLevelButtonClick)
         StartRoutine("ShowAd", ShowAd());
     if (SoundManager* sound = SoundManager::instance()) {
         sound->ResumeSound();
@@ -274,7 +273,8 @@ hh::Routine MainMenuKVZ::ShowAd() {
     co_await hh::WaitForRealSeconds(1.0);
     AdjustPanel(TractorSelectionPanelKVZ.Get(), LoadingPanelKVZ.Get());
     AdjustPanel(TractorSelectionPanelKVZ.Get(), MainMenuPanelKVZ.Get());
-    PlayUIKVZ::IsNextLevelButtonClick = false;
+    if (GameManager* gm = GameManager::Instance())
+        gm->IsNextLevelButtonClick = false;
     if (SoundManager* sound = SoundManager::instance()) {
         if (hh::AudioSource* music = sound->backgroundLoop.Get())
             music->Volume = kMenuMusicVolume;

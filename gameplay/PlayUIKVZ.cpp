@@ -195,7 +195,8 @@ void PlayUIKVZ::OnHomeClick() {
 
 void PlayUIKVZ::OnNextLevel() {
     StopReverseBeep();
-    IsNextLevelButtonClick = true;
+    if (GameManager* gm = GameManager::Instance())
+        gm->IsNextLevelButtonClick = true;
     hh::SceneManager::LoadScene("MainMenuKVZ");
 }
 
@@ -364,5 +365,4 @@ void PlayUIKVZ::Describe(hh::StateList& out) const {
     out.push_back({"IsBodyCameraOn", IsBodyCameraOn});
     out.push_back({"IsHeadlightsOn", IsHeadlightsOn});
     out.push_back({"IsTouchOn", IsTouchOn});
-    out.push_back({"IsNextLevelButtonClick", IsNextLevelButtonClick});
 }

@@ -32,8 +32,6 @@ public:
     hh::Ref<hh::GameObject> MinimapObj;
     hh::Ref<hh::Text> TimeLeft;
     hh::Ref<hh::Text> RewardText;
-    // Set by the next-level button just before the main menu loads; the menu clears it.
-    static inline bool IsNextLevelButtonClick = false;
     hh::Ref<hh::GameObject> Arrow;         // shown in steering-wheel mode
     hh::Ref<hh::GameObject> Steer;         // shown in touch-screen mode
     hh::Ref<hh::GameObject> HeadlightsOn;  // shown while the headlights are off

@@ -79,6 +79,7 @@ void GameManager::Start() {
     SelectedTractor.reset();
     SelectedTrailer.reset();
     IsGameEnded = false;
+    IsNextLevelButtonClick = false;
     IsGameFirstLoop = true;
     IsCurrencyUpdated = false;
 
@@ -183,6 +184,7 @@ void GameManager::Describe(hh::StateList& out) const {
     out.push_back({"SelectedTractor", name(SelectedTractor)});
     out.push_back({"SelectedTrailer", name(SelectedTrailer)});
     out.push_back({"IsGameEnded", IsGameEnded});
+    out.push_back({"IsNextLevelButtonClick", IsNextLevelButtonClick});
     for (LevelMode mode : kModeTestOrder)
         out.push_back({field("Is", mode, "Mode"), IsMode(mode)});
 }

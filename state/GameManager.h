@@ -39,6 +39,9 @@ public:
     std::shared_ptr<TractorItemKVZ> SelectedTrailer;
     // The first ending of a level wins; later end events are ignored while it is set.
     bool IsGameEnded = false;
+    // Set by the level end's next-level button just before the main menu loads; the menu
+    // clears it once it has shown its advert and the tractor page.
+    bool IsNextLevelButtonClick = false;
 
     // The live manager, found in the loaded scenes (and kept alive across loads) if none has
     // registered yet; null when there is none at all.

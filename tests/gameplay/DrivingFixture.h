@@ -23,7 +23,6 @@ protected:
         hh::Platform::Reset();
         hh::Platform::SetHeadless(true);
         hh::Prefs::OpenInMemory();
-        PlayUIKVZ::IsNextLevelButtonClick = false;
         hh::MobileAds::Reset();
         hh::MobileAds::SetNetwork(adNetwork);
         engine.RegisterScene("Boot", BuildBootScene);

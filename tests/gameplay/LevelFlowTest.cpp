@@ -256,7 +256,7 @@ TEST_P(LeaveTest, LeavesForItsSceneStoppingTheBeep) {
     (Hud().*c.Press)();
     EXPECT_FALSE(SoundManager::instance()->BeepSound->IsPlaying());
     EXPECT_EQ(Clicks(), clicks + c.Clicks);
-    EXPECT_EQ(PlayUIKVZ::IsNextLevelButtonClick, c.NextFlag);
+    EXPECT_EQ(GameManager::Instance()->IsNextLevelButtonClick, c.NextFlag);
     EXPECT_EQ(hh::Time::TimeScale(), 0.0) << "the next scene's controller resets it";
     Step();
     EXPECT_EQ(engine.ActiveSceneName(), c.Scene);

@@ -337,12 +337,14 @@ TEST_F(GameManagerTest, PlayerControlsAreStoredAndChangeNoField) {
 TEST_F(GameManagerTest, StartResetsTheSessionFieldsButNotTheModeFlags) {
     GameManager* gm = Launch([](GameManager& m) {
         m.IsGameEnded = true;
+        m.IsNextLevelButtonClick = true;
         m.IsGameFirstLoop = false;
         m.PopUpAdCount = 3;
         m.SetMode(LevelMode::Offroad);
         m.SelectedTractor = std::make_shared<TractorItemKVZ>();
     });
     EXPECT_FALSE(gm->IsGameEnded);
+    EXPECT_FALSE(gm->IsNextLevelButtonClick);
     EXPECT_TRUE(gm->IsGameFirstLoop);
     EXPECT_EQ(gm->PopUpAdCount, 0);
     EXPECT_EQ(gm->SelectedTractor, nullptr);

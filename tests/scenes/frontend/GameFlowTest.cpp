@@ -65,7 +65,7 @@ TEST_F(GameFlow, FirstLaunchIntoALevelThenHomeThenNextLevel) {
     EXPECT_EQ(game.Ads->Interstitials.size(), interstitials + 3);
     game.Advance(0.2);
     EXPECT_EQ(XOf("MainMenuPanelKVZ"), 0.0f);
-    EXPECT_FALSE(PlayUIKVZ::IsNextLevelButtonClick);
+    EXPECT_FALSE(GameManager::Instance()->IsNextLevelButtonClick);
 
     // Next level: the menu shows its loading panel during the interstitial, then the tractor page.
     PlayHillLevel(1);
@@ -73,7 +73,8 @@ TEST_F(GameFlow, FirstLaunchIntoALevelThenHomeThenNextLevel) {
     ASSERT_TRUE(ReachScene("MainMenuKVZ", 1.0));
     game.Advance(1.1);
     EXPECT_EQ(XOf("LoadingPanelKVZ"), 0.0f);
-    ASSERT_TRUE(game.AdvanceUntil([] { return !PlayUIKVZ::IsNextLevelButtonClick; }, 6.0));
+    ASSERT_TRUE(
+        game.AdvanceUntil([] { return !GameManager::Instance()->IsNextLevelButtonClick; }, 6.0));
     game.Advance(1.1);
     EXPECT_EQ(XOf("TractorSelectionPanelKVZ"), 0.0f);
     EXPECT_TRUE(Active("RotatingCameraKVZ"));
@@ -94,7 +95,8 @@ TEST_F(GameFlow, ACompletedLevelLeadsThroughNextLevelToTheUnlockedLevel) {
     const std::string next = "TractorCanvas/LevelCompletePanel/NextLevelButton";
     ASSERT_TRUE(game.AdvanceUntil([&] { return ClickElement(Object(next)).empty(); }, 10.0));
     ASSERT_TRUE(ReachScene("MainMenuKVZ", 1.0));
-    ASSERT_TRUE(game.AdvanceUntil([] { return !PlayUIKVZ::IsNextLevelButtonClick; }, 8.0));
+    ASSERT_TRUE(
+        game.AdvanceUntil([] { return !GameManager::Instance()->IsNextLevelButtonClick; }, 8.0));
     game.Advance(1.1);
     EXPECT_EQ(XOf("TractorSelectionPanelKVZ"), 0.0f);
     EXPECT_EQ(TextOf("TotalCashKVZ"), std::to_string(coins));

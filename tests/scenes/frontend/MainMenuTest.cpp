@@ -434,14 +434,15 @@ TEST_F(MainMenu, NextLevelArrivesOnTheTractorPageAfterTheInterstitial) {
     SoundManager* sound = SoundManager::instance();
     ASSERT_TRUE(sound && sound->backgroundLoop);
     sound->backgroundLoop->Volume = 0.1f; // as the driving scene leaves it
-    PlayUIKVZ::IsNextLevelButtonClick = true;
+    GameManager::Instance()->IsNextLevelButtonClick = true;
     game.GetEngine().LoadScene("MainMenuKVZ");
     game.Step();
     game.Advance(1.1);
     EXPECT_TRUE(Active("RotatingCameraKVZ"));
     EXPECT_FALSE(Active("AnimatedCameraKVZ"));
     EXPECT_EQ(XOf("LoadingPanelKVZ"), 0.0f);
-    ASSERT_TRUE(game.AdvanceUntil([&] { return !PlayUIKVZ::IsNextLevelButtonClick; }, 6.0));
+    ASSERT_TRUE(
+        game.AdvanceUntil([&] { return !GameManager::Instance()->IsNextLevelButtonClick; }, 6.0));
     game.Advance(1.1);
     EXPECT_EQ(XOf("TractorSelectionPanelKVZ"), 0.0f);
     EXPECT_EQ(XOf("LoadingPanelKVZ"), MainMenuKVZ::kOffScreenX);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "frontend/MainMenuKVZ.h"
-#include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
 #include "tests/support/GameHarness.h"
 
@@ -18,9 +17,6 @@ namespace hh::test {
 
 class MenuTest : public ::testing::Test {
 protected:
-    MenuTest() { PlayUIKVZ::IsNextLevelButtonClick = false; }
-    ~MenuTest() override { PlayUIKVZ::IsNextLevelButtonClick = false; }
-
     // Runs the loading scene into the menu, then past the stand's preparation.
     void OpenMenu() {
         game.Load("LoadingKVZ");
