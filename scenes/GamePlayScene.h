@@ -22,6 +22,7 @@ bool SelectLevelForPlay(const PlayChoice& choice, int tractorIndex = 0, int trai
 // driving scene, once.
 class LevelLauncher : public hh::System {
 public:
+    hh::SystemStage Stage() const override { return hh::SystemStage::Input; }
     explicit LevelLauncher(PlayChoice choice) : choice_(choice) {}
     void FrameEnd() override;
     bool Launched() const { return launched_; }

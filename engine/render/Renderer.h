@@ -23,6 +23,7 @@ struct RenderStats {
 
 class Renderer : public System {
 public:
+    SystemStage Stage() const override { return SystemStage::Render; }
     Renderer();
     ~Renderer() override; // frees what ReleaseGpu has not freed yet
 

@@ -38,6 +38,7 @@ struct UiNode {
 
 class UiSystem : public System {
 public:
+    SystemStage Stage() const override { return SystemStage::Input; }
     // The engine's UI system, added if it has none yet. Call at set-up, outside a frame.
     static UiSystem& Install(Engine& engine);
     static UiSystem* TryCurrent();

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/vehicle/VehicleRigs.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ protected:
     }
 
     Engine engine_;
+    PhysicsWorld& installed_ = PhysicsWorld::Install(engine_);
     VehicleController* vehicle_ = nullptr;
     std::vector<ParticleSystem*> emitters_;
     VehicleExhaustKVZ* exhaust_ = nullptr;
@@ -141,6 +143,7 @@ TEST(ExhaustWithoutController, StaysOffAndSaysWhy) {
     Log::SetEcho(false);
     Log::Clear();
     Engine engine;
+    PhysicsWorld::Install(engine);
     GameObject* o = GameObject::Create("Cart");
     auto* ps = GameObject::Create("Pipe", o)->AddComponent<ParticleSystem>();
     ps->PlayOnAwake = true; // playing already: the exhaust switches it off

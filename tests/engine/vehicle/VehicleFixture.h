@@ -83,6 +83,7 @@ protected:
     }
 
     Engine engine;
+    PhysicsWorld& installed_ = PhysicsWorld::Install(engine);
     VehicleController* vehicle = nullptr;
     Rigidbody* body = nullptr;
     float rampTop = 0.0f;
