@@ -28,7 +28,6 @@ using namespace hh;
 namespace {
 
 void DriveInCircles(VehicleController& vehicle) {
-    vehicle.ReadDeviceInput = false;
     vehicle.SetInputs(0.7f, 0.0f, 0.5f);
 }
 

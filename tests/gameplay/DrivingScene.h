@@ -28,8 +28,8 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/TrailerController.h"
 #include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleSettings.h"
 #include "gameplay/ArrowFollowKVZ.h"
+#include "gameplay/DriverInput.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -185,7 +185,8 @@ inline void BuildDrivingScene() {
 
     for (int t = 0; t < kTractors; ++t) {
         hh::GameObject* tractor = Make("Tractor" + std::to_string(t + 1), nullptr, false);
-        tractor->AddComponent<hh::VehicleController>()->ReadDeviceInput = false;
+        tractor->AddComponent<hh::VehicleController>();
+        tractor->AddComponent<DriverInput>();
         auto* body = tractor->AddComponent<hh::Rigidbody>();
         body->SetMass(2000.0f);
         body->SetUseGravity(false);

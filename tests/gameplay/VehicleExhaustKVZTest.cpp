@@ -37,7 +37,6 @@ protected:
         g->AddComponent<BoxCollider>()->Size = Vec3(600, 1, 600);
         TractorRig rig = BuildTractor("Tractor", Vec3(0));
         vehicle_ = rig.Root->GetComponent<VehicleController>();
-        vehicle_->ReadDeviceInput = false;
         for (int i = 0; i < 2; ++i) {
             GameObject* pipe = GameObject::Create("Exhaust" + std::to_string(i), rig.Root);
             auto* ps = pipe->AddComponent<ParticleSystem>();

@@ -50,7 +50,6 @@ protected:
     TractorRig Tractor(Vec3 at = Vec3(0), float yaw = 0.0f) {
         TractorRig rig = BuildTractor("Tractor", at, yaw);
         vehicle = rig.Root->GetComponent<VehicleController>();
-        vehicle->ReadDeviceInput = false;
         body = rig.Root->GetComponent<Rigidbody>();
         return rig;
     }
