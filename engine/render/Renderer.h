@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/draw2d/UiDrawList.h"
 
 #include <cstdint>
 #include <memory>

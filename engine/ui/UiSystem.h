@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/draw2d/UiDrawList.h"
 
 #include <array>
 #include <optional>

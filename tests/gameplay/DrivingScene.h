@@ -6,7 +6,7 @@
 #include "audio/SoundManager.h"
 #include "audio/SoundSetup.h"
 #include "engine/adsdk/AdSdk.h"
-#include "engine/adsdk/RecordingAdNetwork.h"
+#include "tests/support/RecordingAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
