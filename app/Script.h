@@ -42,6 +42,7 @@ hh::GameObject* ResolveScriptPath(const std::string& path, std::string& error);
 // Runs the steps at the start of each frame, before the game's updates.
 class ScriptRunner : public hh::System {
 public:
+    hh::SystemStage Stage() const override { return hh::SystemStage::Input; }
     ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks);
 
     void FrameStart(double unscaledDt) override;

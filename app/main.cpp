@@ -29,6 +29,7 @@ PrefList CurrentPrefs() {
 // Hands a quit asked of the platform (the menu's exit button) to the frame loop.
 class QuitRelay : public hh::System {
 public:
+    hh::SystemStage Stage() const override { return hh::SystemStage::Input; }
     void FrameEnd() override {
         if (hh::Platform::QuitRequested())
             hh::Engine::Current().RequestQuit();

@@ -17,7 +17,7 @@ hh::VehicleController* ActiveVehicleController() {
 
 namespace {
 
-bool& Field(hh::OnScreenControls& c, DriveInput input) {
+bool& Field(OnScreenControls& c, DriveInput input) {
     switch (input) {
     case DriveInput::Throttle:
         return c.Throttle;
@@ -33,11 +33,10 @@ bool& Field(hh::OnScreenControls& c, DriveInput input) {
     return c.Handbrake;
 }
 
-// The controller to write now; the one written before gets `release` if it is another.
-template <class F>
-hh::VehicleController* Retarget(hh::Ref<hh::VehicleController>& target, F&& release) {
-    hh::VehicleController* current = ActiveVehicleController();
-    if (hh::VehicleController* old = target.Get(); old && old != current)
+// The controls to write now; the ones written before get `release` if they are others.
+template <class F> DriverInput* Retarget(hh::Ref<DriverInput>& target, F&& release) {
+    DriverInput* current = ActiveDriverInput();
+    if (DriverInput* old = target.Get(); old && old != current)
         release(*old);
     target = current;
     return current;
@@ -69,8 +68,8 @@ void HoldControlKVZ::OnDisable() {
 
 void HoldControlKVZ::Apply() {
     const DriveInput input = Input;
-    if (hh::VehicleController* v = Retarget(
-            target_, [input](hh::VehicleController& old) { Field(old.OnScreen, input) = false; }))
+    if (DriverInput* v =
+            Retarget(target_, [input](DriverInput& old) { Field(old.OnScreen, input) = false; }))
         Field(v->OnScreen, input) = IsHeld();
 }
 
@@ -141,8 +140,8 @@ void SteeringWheelKVZ::OnDisable() {
 void SteeringWheelKVZ::Apply() {
     // The element turns clockwise with the angle (UI rotations are counter-clockwise).
     GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -angle_});
-    if (hh::VehicleController* v = Retarget(
-            target_, [](hh::VehicleController& old) { old.OnScreen.SteeringWheel = 0.0f; }))
+    if (DriverInput* v =
+            Retarget(target_, [](DriverInput& old) { old.OnScreen.SteeringWheel = 0.0f; }))
         v->OnScreen.SteeringWheel = Value();
 }
 

@@ -1,6 +1,6 @@
 // The driving HUD's on-screen controls: hold buttons for the pedals, the handbrake and the
 // touch-screen steering, the steering wheel, and the speed and gear readout. They write the active
-// tractor's VehicleController::OnScreen, and take back what they wrote from a tractor that is no
+// tractor's DriverInput::OnScreen, and take back what they wrote from a tractor that is no
 // longer the active one, or when they are hidden while held, so no input ever stays stuck on.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "gameplay/DriverInput.h"
 
 #include <optional>
 
@@ -35,7 +36,7 @@ private:
     void Apply();
 
     hh::PointerSet holders_;
-    hh::Ref<hh::VehicleController> target_;
+    hh::Ref<DriverInput> target_;
 };
 
 // A wheel the player turns by dragging round its centre. The angle follows the pointer's angle
@@ -67,7 +68,7 @@ private:
     std::optional<int> pointer_; // the pointer turning it
     float angle_ = 0.0f;
     std::optional<float> lastPointer_;
-    hh::Ref<hh::VehicleController> target_;
+    hh::Ref<DriverInput> target_;
 };
 
 // Shows the active tractor's road speed in whole km/h and its gear: "D1".."D4", "N" or "R".

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/vehicle/VehicleSettings.h"
+#include "gameplay/DriverInput.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "state/GameLinks.h"
@@ -63,6 +63,12 @@ bool MoveOnAfterAd() {
     return !ads || ads->MoveOnAfterAd();
 }
 
+// Each level starts in touch-screen mode: the tractor's controls are made afresh with the scene.
+void SetControlType(MobileController type) {
+    if (DriverInput* input = ActiveDriverInput())
+        input->ControlType = type;
+}
+
 } // namespace
 
 std::string PlayUIKVZ::FormatCountdown(int minutes, int seconds) {
@@ -74,7 +80,6 @@ std::string PlayUIKVZ::FormatCountdown(int minutes, int seconds) {
 void PlayUIKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
-    hh::VehicleSettings::Instance().MobileControlType = hh::VehicleSettings::TouchScreen;
 }
 
 void PlayUIKVZ::Start() {
@@ -330,12 +335,12 @@ void PlayUIKVZ::OnHeadlightsButtonClick() {
 
 void PlayUIKVZ::SwitchBtweenArrowSteer() {
     if (IsTouchOn) {
-        hh::VehicleSettings::Instance().MobileControlType = hh::VehicleSettings::SteeringWheel;
+        SetControlType(MobileController::SteeringWheel);
         SetActive(Arrow, true);
         SetActive(Steer, false);
         IsTouchOn = false;
     } else {
-        hh::VehicleSettings::Instance().MobileControlType = hh::VehicleSettings::TouchScreen;
+        SetControlType(MobileController::TouchScreen);
         SetActive(Arrow, false);
         SetActive(Steer, true);
         IsTouchOn = true;

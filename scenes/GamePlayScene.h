@@ -1,6 +1,5 @@
 // Choosing what the driving scene plays, for tests, benchmarks and the autopilot's runs: sets the
-// game manager's mode flag and the mode's selected level as the level page would, and a system
-// that takes the game straight into that level once the first scene has made the game manager.
+// game manager's mode flag and the mode's selected level as the level page would.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -17,16 +16,3 @@ struct PlayChoice {
 // Selects `choice` on the live game manager (exactly one mode flag on, that mode's level record,
 // tractor and trailer by list index). False without a game manager or for an unknown level.
 bool SelectLevelForPlay(const PlayChoice& choice, int tractorIndex = 0, int trailerIndex = 0);
-
-// Once the game manager exists (the first scene made it), selects the level and loads the
-// driving scene, once.
-class LevelLauncher : public hh::System {
-public:
-    explicit LevelLauncher(PlayChoice choice) : choice_(choice) {}
-    void FrameEnd() override;
-    bool Launched() const { return launched_; }
-
-private:
-    PlayChoice choice_;
-    bool launched_ = false;
-};

@@ -14,6 +14,7 @@
 #include "engine/vehicle/TrailerController.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleRigs.h"
+#include "gameplay/DriverInput.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/HitchGuide.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -76,6 +77,7 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     auto* body = t->GetComponent<Rigidbody>();
     if (vehicle && body)
         Tune(*vehicle, *body, look);
+    t->AddComponent<DriverInput>();
 
     auto* gameplay = t->AddComponent<GamePlayKVZ>();
     gameplay->DriverCamera = AddCamera("DriverCamera", t, {0, 1.4f, -0.6f}, {8, 0, 0});

@@ -3,6 +3,7 @@
 #include "engine/adsdk/AdsSystem.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/net/HttpSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
@@ -21,6 +22,7 @@ std::vector<std::pair<std::string, std::function<void()>>>& Registered() {
 // Keeps the renderer on the platform's graphics quality level, which the settings switch.
 class QualitySync : public hh::System {
 public:
+    hh::SystemStage Stage() const override { return hh::SystemStage::Render; }
     QualitySync() {
         hh::RenderQuality::SetLevel(hh::Platform::QualityLevel());
         listener_ =
@@ -43,20 +45,21 @@ void RegisterScenes(hh::Engine& engine) {
 }
 
 void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
-    // Frame order matters: downloads and ad events arrive first, so routines and handlers see
-    // them the same frame; agents move on game time before tweens; audio reads the sources'
-    // fields after everything else has changed them. Installed here, the HTTP and ads systems
-    // are never added on demand from inside another system's callback (a button handler).
+    // Every system of a run, installed here once and listed in stage order (hh::SystemStage):
+    // downloads, ad events and pointer input arrive first, so routines and handlers see them the
+    // same frame; agents move on game time, then physics, then tweens; audio reads the sources'
+    // fields after everything else has changed them. Installed here, no system is added on demand
+    // from inside another system's callback (a button handler).
     engine.AddSystem<hh::HttpSystem>();
     engine.AddSystem<hh::AdsSystem>();
-    engine.AddSystem<hh::NavMeshSystem>();
-    hh::TweenSystem::Install(engine);
     // Pointer input reaches the UI in every run; only a window needs the draw list.
     hh::UiSystem::Install(engine).BuildEachFrame = !options.Headless;
+    engine.AddSystem<hh::NavMeshSystem>();
+    hh::PhysicsWorld::Install(engine);
+    hh::TweenSystem::Install(engine);
     hh::AudioSystemOptions audio;
     audio.UseDevice = !options.Headless;
     engine.AddSystem<hh::AudioSystem>(audio);
-    hh::UiSystem::Install(engine);
     // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
     engine.AddSystem<hh::Renderer>();
     engine.AddSystem<QualitySync>();

@@ -23,6 +23,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleRigs.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "gameplay/DriverInput.h"
 #include "scenes/Scenes.h"
 
 #include <algorithm>
@@ -201,6 +202,7 @@ void BuildTestDriveScene() {
 
     // The tractor, and the trailer parked 1.5 m behind its tow point.
     TractorRig tractor = BuildTractor("Tractor", Vec3(0.0f));
+    tractor.Root->AddComponent<DriverInput>();
     auto paint = Material::Make("TractorPaint", Vec4(0.15f, 0.55f, 0.2f, 1.0f));
     paint->Smoothness = 0.6f;
     auto cabGlass = Material::Make("Cab", Vec4(0.75f, 0.8f, 0.75f, 1.0f));

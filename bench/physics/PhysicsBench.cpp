@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
@@ -27,7 +28,6 @@ using namespace hh;
 namespace {
 
 void DriveInCircles(VehicleController& vehicle) {
-    vehicle.ReadDeviceInput = false;
     vehicle.SetInputs(0.7f, 0.0f, 0.5f);
 }
 
@@ -36,6 +36,7 @@ void BM_TestDriveFixedSteps(benchmark::State& state) {
     Platform::SetHeadless(true);
     Prefs::OpenInMemory();
     Engine engine;
+    PhysicsWorld::Install(engine);
     InstallSystems(engine, SetupOptions{true});
     RegisterScenes(engine);
     engine.LoadSceneNow("TestDrive");
@@ -57,6 +58,7 @@ void BM_TestDriveWithTenAgents(benchmark::State& state) {
     Platform::SetHeadless(true);
     Prefs::OpenInMemory();
     Engine engine;
+    PhysicsWorld::Install(engine);
     InstallSystems(engine, SetupOptions{true});
     RegisterScenes(engine);
     engine.LoadSceneNow("TestDrive");
@@ -94,6 +96,7 @@ BENCHMARK(BM_TestDriveWithTenAgents)->Unit(benchmark::kMicrosecond);
 void BM_TractorAndTrailerPhysicsOnly(benchmark::State& state) {
     Log::SetEcho(false);
     Engine engine;
+    PhysicsWorld::Install(engine);
     GameObject* ground = GameObject::Create("Ground");
     ground->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
     ground->AddComponent<BoxCollider>()->Size = Vec3(400, 1, 400);

@@ -9,6 +9,7 @@ namespace hh {
 
 class AdsSystem : public System {
 public:
+    SystemStage Stage() const override { return SystemStage::Input; }
     void FrameStart(double unscaledDt) override;
     // Adds the system to the current engine unless it has one already. The program installs it
     // up front; adding it here must not happen inside another system's callback.

@@ -250,11 +250,44 @@ void Engine::LoadSceneNow(std::string name) {
     ProcessDestroyQueue();
 }
 
-void Engine::DoLoadScene(const std::string& name) {
+void Engine::InsertSystem(std::unique_ptr<System> system) {
+    const SystemStage stage = system->Stage();
+    const auto at = std::upper_bound(
+        systems_.begin(), systems_.end(), stage,
+        [](SystemStage s, const std::unique_ptr<System>& other) { return s < other->Stage(); });
+    const size_t index = static_cast<size_t>(at - systems_.begin());
+    systems_.insert(at, std::move(system));
+    // A walk already past the new place keeps its own place; one before it reaches the new one.
+    for (size_t* walk : systemWalks_) {
+        if (index <= *walk)
+            ++*walk;
+    }
+}
+
+std::vector<System*> Engine::Systems() const {
+    std::vector<System*> out;
+    out.reserve(systems_.size());
+    for (const auto& s : systems_)
+        out.push_back(s.get());
+    return out;
+}
+
+template <class F> void Engine::ForEachSystem(F&& call) {
     // By index: a system may add another while it runs (a button it presses can start the
     // ads system), which would move the vector under a range-for.
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->SceneUnloading();
+    size_t i = 0;
+    systemWalks_.push_back(&i);
+    for (; i < systems_.size(); ++i)
+        call(*systems_[i]);
+    systemWalks_.pop_back();
+}
+
+double Engine::FixedStepProgress() const {
+    return std::clamp(fixedAccumulator_ / kFixedStep, 0.0, 1.0);
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    ForEachSystem([](System& s) { s.SceneUnloading(); });
     for (GameObject* root : RootObjects()) {
         if (!root->IsPersistent())
             DestroyObjectNow(root);
@@ -304,8 +337,7 @@ void Engine::Step(double dt) {
     realTime_ += dt;
     gameTime_ += delta_;
     input_.BeginFrame();
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->FrameStart(dt);
+    ForEachSystem([dt](System& s) { s.FrameStart(dt); });
 
     RunStarts();
 
@@ -318,8 +350,7 @@ void Engine::Step(double dt) {
         ++steps;
         inFixedStep_ = true;
         ForEachLive([](Component* c) { c->FixedUpdate(); });
-        for (size_t i = 0; i < systems_.size(); ++i)
-            systems_[i]->FixedStep(kFixedStep);
+        ForEachSystem([](System& s) { s.FixedStep(kFixedStep); });
         inFixedStep_ = false;
     }
     // A long frame drops the backlog instead of spiralling.
@@ -340,11 +371,9 @@ void Engine::Step(double dt) {
                 c->TickRoutines();
         }
     }
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->AfterUpdate();
+    ForEachSystem([](System& s) { s.AfterUpdate(); });
     ForEachLive([](Component* c) { c->LateUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->AfterLateUpdate();
+    ForEachSystem([](System& s) { s.AfterLateUpdate(); });
 
     ProcessDestroyQueue();
     if (!pendingScene_.empty()) {
@@ -353,8 +382,7 @@ void Engine::Step(double dt) {
         DoLoadScene(name);
         ProcessDestroyQueue();
     }
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->FrameEnd();
+    ForEachSystem([](System& s) { s.FrameEnd(); });
     input_.EndFrame();
     inFrame_ = false;
 }

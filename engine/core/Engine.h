@@ -1,12 +1,23 @@
 // The engine: owns every object, runs the frame (fixed steps, updates, routines, scheduled calls,
 // engine systems), keeps time on a clock the caller advances, and loads scenes by name.
 //
-// Frame order of Step(dt):
-//   time advances (scaled by the time scale) -> systems' FrameStart -> Start of new components
-//   -> fixed steps (0.02 s of game time each: FixedUpdate, then systems' FixedStep, which is where
-//   physics steps and delivers contacts) -> Update -> scheduled calls -> routines -> systems'
-//   AfterUpdate (tweens) -> LateUpdate -> systems' AfterLateUpdate -> destruction of what was
-//   destroyed this frame -> a requested scene load -> systems' FrameEnd.
+// The frame, Step(dt), runs in this order:
+//   input        time advances (scaled by the time scale); systems' FrameStart: downloads, ad
+//                events, pointer events and scripted input arrive before any game code runs
+//   start        Start of components that came to life since the last frame
+//   fixed steps  as many 0.02 s steps of game time as the frame holds (none at time scale 0, at
+//                most MaxFixedStepsPerFrame): FixedUpdate, then systems' FixedStep, where physics
+//                steps and delivers the step's contacts
+//   game update  Update -> scheduled calls -> routines -> systems' AfterUpdate (navigation agents,
+//                physics interpolation, tweens, in that order)
+//   late update  LateUpdate -> systems' AfterLateUpdate (the UI's draw list, then audio, which
+//                reads the sources' fields after everything else has changed them)
+//   end          destruction of what was destroyed this frame -> a requested scene load ->
+//                systems' FrameEnd
+//   render       the host draws the frame after Step returns
+//
+// Systems run in the order of their SystemStage, whenever they were added; within one stage,
+// in the order added. One accumulator paces the fixed steps; physics reads it to blend poses.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -22,10 +33,22 @@
 
 namespace hh {
 
+// Where a system sits in the order every hook of the frame walks.
+enum class SystemStage {
+    Input,      // downloads, ad events, pointer input, scripted input and other drivers
+    GameUpdate, // game-time work after Update: navigation agents
+    Physics,    // the physics world: steps, contacts, interpolated poses
+    Tweens,     // after physics, so a tween has the last word on what it moves
+    Audio,      // after everything that changes a source's fields
+    Render,     // drawing and what feeds it
+};
+
 // A subsystem of the engine (physics, tweens, audio, rendering support) hooked into the frame.
 class System {
 public:
     virtual ~System() = default;
+    // Read once, when the system is added.
+    virtual SystemStage Stage() const { return SystemStage::GameUpdate; }
     virtual void FrameStart(double /*unscaledDt*/) {}
     virtual void FixedStep(double /*step*/) {}
     virtual void AfterUpdate() {}
@@ -64,6 +87,8 @@ public:
     double DeltaTime() const { return inFixedStep_ ? kFixedStep : delta_; }
     double UnscaledDeltaTime() const { return unscaledDelta_; }
     double FixedTime() const { return fixedTime_; }
+    // Game time gathered towards the next fixed step, as a fraction of one step (0..1).
+    double FixedStepProgress() const;
     uint64_t FixedStepCount() const { return fixedSteps_; }
 
     // Scenes.
@@ -98,13 +123,16 @@ public:
     void EndConstruction();
     bool Constructing() const { return constructing_ > 0; }
 
-    // Systems, run in the order added, owned by the engine.
+    // Systems, owned by the engine, run in stage order (see SystemStage). One added while the
+    // frame walks the systems is reached by that walk when it lands after the current one.
     template <class T, class... Args> T& AddSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        systems_.push_back(std::move(s));
+        InsertSystem(std::move(s));
         return ref;
     }
+    // In the order their hooks run.
+    std::vector<System*> Systems() const;
     template <class T> T* GetSystem() const {
         for (const auto& s : systems_) {
             if (T* t = dynamic_cast<T*>(s.get()))
@@ -135,6 +163,8 @@ private:
     void DoLoadScene(const std::string& name);
     void RunStarts();
     template <class F> void ForEachLive(F&& call);
+    void InsertSystem(std::unique_ptr<System> system);
+    template <class F> void ForEachSystem(F&& call);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_; // creation order
@@ -143,6 +173,7 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     bool needsCompact_ = false;
     std::vector<std::unique_ptr<System>> systems_;
+    std::vector<size_t*> systemWalks_; // the positions of the walks under way
     std::map<std::string, std::function<void()>, std::less<>> scenes_;
     std::string activeScene_;
     std::string pendingScene_;

@@ -23,6 +23,7 @@ struct NavCrowdSettings {
 
 class NavMeshSystem : public System {
 public:
+    SystemStage Stage() const override { return SystemStage::GameUpdate; }
     explicit NavMeshSystem(NavCrowdSettings settings = {});
     ~NavMeshSystem() override;
 

@@ -9,6 +9,7 @@ namespace hh {
 
 class HttpSystem : public System {
 public:
+    SystemStage Stage() const override { return SystemStage::Input; }
     explicit HttpSystem(HttpSettings settings = {}) : client_(std::move(settings)) {}
 
     void FrameStart(double) override { client_.Poll(); }

@@ -2,6 +2,7 @@
 // object tree, and the contact and trigger events read from it after each step.
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletBridge.h"
@@ -350,10 +351,17 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
     if (PhysicsWorld* w = engine.GetSystem<PhysicsWorld>())
         return *w;
     return engine.AddSystem<PhysicsWorld>();
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    PhysicsWorld* w = engine.GetSystem<PhysicsWorld>();
+    HH_ASSERT(w != nullptr, "no PhysicsWorld in this engine: call PhysicsWorld::Install(engine) at "
+                            "start-up, before the first collider or body");
+    return *w;
 }
 
 Vec3 PhysicsWorld::Gravity() const {
@@ -367,7 +375,7 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 }
 
 float PhysicsWorld::InterpolationAlpha() const {
-    return static_cast<float>(std::clamp(accumulator_ / Engine::kFixedStep, 0.0, 1.0));
+    return static_cast<float>(Engine::Current().FixedStepProgress());
 }
 
 // --- registration -------------------------------------------------------------------------------
@@ -575,7 +583,6 @@ bool Untouched(Rigidbody& b, const BodyState& s) {
 } // namespace
 
 void PhysicsWorld::FrameStart(double) {
-    accumulator_ += Engine::Current().DeltaTime();
     // Bodies showing their blended pose go back to the physics pose for the fixed steps and
     // Update, unless code moved them meanwhile. All tests first: a write moves the children.
     std::vector<Rigidbody*> restore;
@@ -602,9 +609,6 @@ void PhysicsWorld::FrameStart(double) {
 }
 
 void PhysicsWorld::AfterUpdate() {
-    // Mirrors the engine's own accumulator, which drops a backlog it cannot step.
-    if (accumulator_ >= Engine::kFixedStep - 1e-9)
-        accumulator_ = 0.0;
     const float alpha = InterpolationAlpha();
     std::vector<Rigidbody*> blend;
     for (Rigidbody* b : ParentsFirst(impl_->Bodies)) {
@@ -634,7 +638,6 @@ void PhysicsWorld::SceneUnloading() {
 
 void PhysicsWorld::FixedStep(double step) {
     Impl& w = *impl_;
-    accumulator_ -= step;
     ++steps_;
 
     // 1. Colliders: shape, role and owner body.

@@ -21,10 +21,13 @@ class Rigidbody;
 
 class PhysicsWorld : public System {
 public:
+    SystemStage Stage() const override { return SystemStage::Physics; }
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The engine's world, added to it on first use.
+    // The engine's world, added if it has none yet. Call at set-up, outside a frame.
+    static PhysicsWorld& Install(Engine& engine);
+    // Asserts when it was never installed.
     static PhysicsWorld& Of(Engine& engine);
     static PhysicsWorld& Current() { return Of(Engine::Current()); }
 
@@ -36,7 +39,7 @@ public:
                  QueryTriggers triggers = QueryTriggers::Ignore) const;
 
     uint64_t StepCount() const { return steps_; }
-    // How far the current frame is into the next fixed step, 0..1.
+    // How far the current frame is into the next fixed step, 0..1 (the engine's accumulator).
     float InterpolationAlpha() const;
 
     void FrameStart(double unscaledDt) override;
@@ -57,7 +60,6 @@ private:
 
     std::unique_ptr<Impl> impl_;
     uint64_t steps_ = 0;
-    double accumulator_ = 0.0;
 };
 
 // Game-side shorthand for queries on the current engine's world.

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/draw2d/UiDrawList.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +23,7 @@ struct RenderStats {
 
 class Renderer : public System {
 public:
+    SystemStage Stage() const override { return SystemStage::Render; }
     Renderer();
     ~Renderer() override; // frees what ReleaseGpu has not freed yet
 

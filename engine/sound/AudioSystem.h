@@ -27,6 +27,7 @@ struct AudioSystemOptions {
 
 class AudioSystem : public System {
 public:
+    SystemStage Stage() const override { return SystemStage::Audio; }
     explicit AudioSystem(const AudioSystemOptions& options = {});
     ~AudioSystem() override;
 

@@ -16,6 +16,7 @@ class Tween;
 
 class TweenSystem : public System {
 public:
+    SystemStage Stage() const override { return SystemStage::Tweens; }
     // The engine's tween system, added if it has none yet. Call at set-up, outside a frame.
     static TweenSystem& Install(Engine& engine);
     // The current engine's tween system; asserts when it was never installed.

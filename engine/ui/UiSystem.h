@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/draw2d/UiDrawList.h"
 
 #include <array>
 #include <optional>
@@ -38,6 +38,7 @@ struct UiNode {
 
 class UiSystem : public System {
 public:
+    SystemStage Stage() const override { return SystemStage::Input; }
     // The engine's UI system, added if it has none yet. Call at set-up, outside a frame.
     static UiSystem& Install(Engine& engine);
     static UiSystem* TryCurrent();

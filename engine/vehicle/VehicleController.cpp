@@ -1,15 +1,14 @@
 // VehicleController: pedals and steering in, wheel forces out, once per fixed step.
 #include "engine/vehicle/VehicleController.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/sound/AudioSource.h"
 #include "engine/sound/SoundSynth.h"
-#include "engine/vehicle/VehicleSettings.h"
 #include "engine/vehicle/WheelCollider.h"
 
 #include <algorithm>
@@ -72,6 +71,18 @@ void VehicleController::ShiftTo(GearDirection direction) {
     SetDirection(direction);
 }
 
+void VehicleController::ShiftDown() {
+    if (direction_ != GearDirection::Reverse)
+        SetDirection(direction_ == GearDirection::Drive ? GearDirection::Neutral
+                                                        : GearDirection::Reverse);
+}
+
+void VehicleController::ShiftUp() {
+    if (direction_ != GearDirection::Drive)
+        SetDirection(direction_ == GearDirection::Reverse ? GearDirection::Neutral
+                                                          : GearDirection::Drive);
+}
+
 void VehicleController::SetDirection(GearDirection d) {
     if (d == direction_)
         return;
@@ -117,52 +128,19 @@ float VehicleController::SpeedKmh() const {
     return glm::dot(rb->Velocity(), rb->PhysicsRotation() * kForward) * 3.6f;
 }
 
-void VehicleController::ReadDevices() {
-    const bool touchButtons =
-        VehicleSettings::Instance().MobileControlType != VehicleSettings::SteeringWheel;
-    float throttle =
-        (Input::GetKey(Key::W) || Input::GetKey(Key::Up) || OnScreen.Throttle) ? 1.0f : 0.0f;
-    float brake =
-        (Input::GetKey(Key::S) || Input::GetKey(Key::Down) || OnScreen.Brake) ? 1.0f : 0.0f;
-    float steer = 0.0f;
-    bool direct = false;
-    if (Input::GetKey(Key::A) || Input::GetKey(Key::Left) || (touchButtons && OnScreen.Left))
-        steer -= 1.0f;
-    if (Input::GetKey(Key::D) || Input::GetKey(Key::Right) || (touchButtons && OnScreen.Right))
-        steer += 1.0f;
-    if (Input::HasController()) {
-        throttle = std::max(throttle, Input::GetControllerAxis(ControllerAxis::TriggerRight));
-        brake = std::max(brake, Input::GetControllerAxis(ControllerAxis::TriggerLeft));
-        const float stick = Input::GetControllerAxis(ControllerAxis::LeftX);
-        if (steer == 0.0f && std::fabs(stick) > 0.12f) {
-            steer = stick;
-            direct = true;
-        }
-    }
-    if (!touchButtons && steer == 0.0f && OnScreen.SteeringWheel != 0.0f) {
-        steer = OnScreen.SteeringWheel;
-        direct = true;
-    }
-    const bool handbrake =
-        Input::GetKey(Key::Space) || OnScreen.Handbrake ||
-        (Input::HasController() && Input::GetControllerButton(ControllerButton::A));
-    SetInputs(throttle, brake, steer, handbrake, direct);
+void VehicleController::SetInputSource(Component* source) {
+    HH_ASSERT(source == nullptr || dynamic_cast<VehicleInputSource*>(source) != nullptr,
+              "SetInputSource: the component must derive from hh::VehicleInputSource");
+    inputSource_ = source;
+}
+
+void VehicleController::ReadSource() {
+    Component* c = inputSource_.Get();
+    if (c && c->IsActiveAndEnabled())
+        SetInputs(dynamic_cast<VehicleInputSource*>(c)->ReadInputs(*this));
 }
 
 void VehicleController::Update() {
-    if (ReadDeviceInput) {
-        // Shifting by hand: one step per press.
-        const bool down =
-            Input::GetKeyDown(Key::Q) ||
-            (Input::HasController() && Input::GetControllerButton(ControllerButton::LeftShoulder));
-        const bool up = Input::GetKeyDown(Key::E);
-        if (down && direction_ != GearDirection::Reverse)
-            SetDirection(direction_ == GearDirection::Drive ? GearDirection::Neutral
-                                                            : GearDirection::Reverse);
-        else if (up && direction_ != GearDirection::Drive)
-            SetDirection(direction_ == GearDirection::Reverse ? GearDirection::Neutral
-                                                              : GearDirection::Drive);
-    }
     if (AudioSource* s = engineSound_.Get()) {
         if (engineRunning_) {
             if (!s->IsPlaying() && s->IsActiveAndEnabled())
@@ -183,8 +161,7 @@ void VehicleController::FixedUpdate() {
     const std::vector<WheelCollider*> wheels = RaycastWheels::Collect(Owner());
     wheels_.Use(*rb, wheels);
     const float dt = static_cast<float>(Engine::kFixedStep);
-    if (ReadDeviceInput)
-        ReadDevices();
+    ReadSource();
 
     // Steering eases towards the keys; analog inputs (stick, on-screen wheel) are followed.
     if (steerDirect_) {

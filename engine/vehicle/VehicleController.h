@@ -4,9 +4,8 @@
 // when fully automatic), brakes, handbrake, steering that eases in and gives less lock at speed,
 // and the engine loop sound whose pitch follows engine speed.
 //
-// Input comes from the keyboard (arrows or WASD, space handbrake, Q/E shift down/up), a game
-// controller (triggers, left stick, A handbrake, shoulders shift), and the on-screen controls
-// that the HUD writes into OnScreen.
+// It takes inputs only (pedals, steering, handbrake, shift requests): which keys, controllers or
+// on-screen controls give them is the game's, through an input source asked every fixed step.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -23,16 +22,28 @@ class AudioSource;
 class Rigidbody;
 class WheelCollider;
 
+class VehicleController;
+
 enum class GearDirection { Drive, Neutral, Reverse };
 
-// What the HUD's on-screen controls hold this frame.
-struct OnScreenControls {
-    bool Throttle = false;
-    bool Brake = false;
-    bool Left = false; // touch-screen buttons (mobile control type 0)
-    bool Right = false;
+// The driver's inputs for a fixed step.
+struct VehicleInputs {
+    float Throttle = 0.0f; // 0..1
+    float Brake = 0.0f;    // 0..1
+    float Steer = 0.0f;    // -1 full left .. 1 full right
     bool Handbrake = false;
-    float SteeringWheel = 0.0f; // -1 full left .. 1 full right (mobile control type 2)
+    // Followed at once (an analog stick, a wheel) instead of eased in like keys and buttons.
+    bool DirectSteer = false;
+};
+
+// Where a vehicle's inputs come from: implemented by a component (the game's mapping of devices),
+// asked at the start of every fixed step while it lives and is enabled.
+class VehicleInputSource {
+public:
+    virtual VehicleInputs ReadInputs(const VehicleController& vehicle) = 0;
+
+protected:
+    ~VehicleInputSource() = default;
 };
 
 class VehicleController : public Component {
@@ -63,10 +74,6 @@ public:
     float SteerInSpeed = 2.2f; // per second, keyboard and buttons
     float SteerOutSpeed = 3.5f;
 
-    OnScreenControls OnScreen;
-    // Off in tests and scripted runs that drive through SetInputs.
-    bool ReadDeviceInput = true;
-
     void StartEngine();
     void StopEngine();
     bool IsEngineRunning() const { return engineRunning_; }
@@ -76,14 +83,23 @@ public:
     void SetSemiAutomaticGear(bool on) { semiAutomatic_ = on; }
     bool SemiAutomaticGear() const { return semiAutomatic_; }
     void ShiftTo(GearDirection direction);
+    // One position towards reverse (drive, neutral, reverse) or towards drive.
+    void ShiftDown();
+    void ShiftUp();
     GearDirection Direction() const { return direction_; }
     // -1 reverse, 0 neutral, 1.. the forward gear.
     int CurrentGear() const;
 
-    // Pedals and steering for the next steps, for scripts and tests (ReadDeviceInput off):
-    // throttle and brake 0..1, steer -1..1 (eased like the keyboard unless `direct`).
+    // Pedals and steering for the next steps, held until changed: throttle and brake 0..1,
+    // steer -1..1 (eased like the keyboard unless `direct`).
     void SetInputs(float throttle, float brake, float steer, bool handbrake = false,
                    bool direct = false);
+    void SetInputs(const VehicleInputs& in) {
+        SetInputs(in.Throttle, in.Brake, in.Steer, in.Handbrake, in.DirectSteer);
+    }
+    // A component deriving from VehicleInputSource, asked every fixed step while it is alive and
+    // enabled; it calls nothing back. Without one (or null), the last SetInputs holds.
+    void SetInputSource(Component* source);
 
     // As applied in the last step.
     float ThrottleInput() const { return throttle_; } // 0..1
@@ -106,13 +122,14 @@ public:
     void Update() override;
 
 private:
-    void ReadDevices();
+    void ReadSource();
     void SetDirection(GearDirection d);
 
     RaycastWheels wheels_;
     Ref<Rigidbody> body_;
     Ref<GameObject> audioRoot_;
     Ref<AudioSource> engineSound_;
+    Ref<Component> inputSource_;
     bool engineRunning_ = false;
     bool semiAutomatic_ = false;
     GearDirection direction_ = GearDirection::Drive;

@@ -2,7 +2,7 @@
 #include "ads/AdsSettings.h"
 #include "ads/AdsManager.h"
 #include "ads/CrossPromotionManager.h"
-#include "engine/adsdk/RecordingAdNetwork.h"
+#include "tests/support/RecordingAdNetwork.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

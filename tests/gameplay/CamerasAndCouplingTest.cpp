@@ -186,18 +186,17 @@ TEST_F(CameraTest, HeadlightsToggleWithTheirButtonStates) {
 TEST_F(CameraTest, SteeringSwitchIsNotKeptAcrossAReplay) {
     StartLevel();
     Hud().SwitchBtweenArrowSteer();
-    EXPECT_EQ(hh::VehicleSettings::Instance().MobileControlType,
-              hh::VehicleSettings::SteeringWheel);
+    EXPECT_EQ(ActiveDriverInput()->ControlType, MobileController::SteeringWheel);
     EXPECT_TRUE(Hud().Arrow->ActiveSelf());
     EXPECT_FALSE(Hud().Steer->ActiveSelf());
     EXPECT_FALSE(Hud().TouchOn());
     Hud().OnReplay();
     Step();
-    EXPECT_EQ(hh::VehicleSettings::Instance().MobileControlType, hh::VehicleSettings::TouchScreen);
+    EXPECT_EQ(ActiveDriverInput()->ControlType, MobileController::TouchScreen);
     EXPECT_TRUE(Hud().TouchOn());
     Hud().SwitchBtweenArrowSteer();
     Hud().SwitchBtweenArrowSteer();
-    EXPECT_EQ(hh::VehicleSettings::Instance().MobileControlType, hh::VehicleSettings::TouchScreen);
+    EXPECT_EQ(ActiveDriverInput()->ControlType, MobileController::TouchScreen);
     EXPECT_TRUE(Hud().Steer->ActiveSelf());
 }
 

@@ -18,6 +18,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     DrivingFixture() : audio(engine.AddSystem<hh::AudioSystem>()) {
+        hh::PhysicsWorld::Install(engine);
         hh::Log::SetEcho(false);
         hh::Log::Clear();
         hh::Platform::Reset();

@@ -6,11 +6,12 @@
 #include "audio/SoundManager.h"
 #include "audio/SoundSetup.h"
 #include "engine/adsdk/AdSdk.h"
-#include "engine/adsdk/RecordingAdNetwork.h"
+#include "tests/support/RecordingAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
@@ -27,8 +28,8 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/TrailerController.h"
 #include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleSettings.h"
 #include "gameplay/ArrowFollowKVZ.h"
+#include "gameplay/DriverInput.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -170,7 +171,8 @@ inline void BuildDrivingScene() {
 
     for (int t = 0; t < kTractors; ++t) {
         hh::GameObject* tractor = Make("Tractor" + std::to_string(t + 1), nullptr, false);
-        tractor->AddComponent<hh::VehicleController>()->ReadDeviceInput = false;
+        tractor->AddComponent<hh::VehicleController>();
+        tractor->AddComponent<DriverInput>();
         auto* body = tractor->AddComponent<hh::Rigidbody>();
         body->SetMass(2000.0f);
         body->SetUseGravity(false);

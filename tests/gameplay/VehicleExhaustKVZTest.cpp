@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/vehicle/VehicleRigs.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,6 @@ protected:
         g->AddComponent<BoxCollider>()->Size = Vec3(600, 1, 600);
         TractorRig rig = BuildTractor("Tractor", Vec3(0));
         vehicle_ = rig.Root->GetComponent<VehicleController>();
-        vehicle_->ReadDeviceInput = false;
         for (int i = 0; i < 2; ++i) {
             GameObject* pipe = GameObject::Create("Exhaust" + std::to_string(i), rig.Root);
             auto* ps = pipe->AddComponent<ParticleSystem>();
@@ -65,6 +65,7 @@ protected:
     }
 
     Engine engine_;
+    PhysicsWorld& installed_ = PhysicsWorld::Install(engine_);
     VehicleController* vehicle_ = nullptr;
     std::vector<ParticleSystem*> emitters_;
     VehicleExhaustKVZ* exhaust_ = nullptr;
@@ -141,6 +142,7 @@ TEST(ExhaustWithoutController, StaysOffAndSaysWhy) {
     Log::SetEcho(false);
     Log::Clear();
     Engine engine;
+    PhysicsWorld::Install(engine);
     GameObject* o = GameObject::Create("Cart");
     auto* ps = GameObject::Create("Pipe", o)->AddComponent<ParticleSystem>();
     ps->PlayOnAwake = true; // playing already: the exhaust switches it off

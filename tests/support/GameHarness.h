@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/adsdk/AdSdk.h"
-#include "engine/adsdk/RecordingAdNetwork.h"
+#include "tests/support/RecordingAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -26,6 +26,7 @@ struct AutopilotReport {
 
 class Autopilot : public hh::System {
 public:
+    hh::SystemStage Stage() const override { return hh::SystemStage::Input; }
     // Gives up when nothing moves forward for this long (game seconds).
     double StuckSeconds = 40.0;
     // Ends the run when the level ends (the program's --autopilot does; tests read the report).

@@ -1,6 +1,6 @@
 // Ad events reach their handlers on the main thread, at the poll, whichever thread raised them.
 #include "engine/adsdk/AdsSystem.h"
-#include "engine/adsdk/RecordingAdNetwork.h"
+#include "tests/support/RecordingAdNetwork.h"
 
 #include <gtest/gtest.h>
 

@@ -66,6 +66,7 @@ protected:
     PhysicsWorld& World() { return PhysicsWorld::Of(engine); }
 
     Engine engine;
+    PhysicsWorld& installed_ = PhysicsWorld::Install(engine);
 };
 
 } // namespace hh::test

@@ -1,22 +1,17 @@
-// Driver-facing parts: the gear selector's notifications, keyboard and on-screen inputs by
-// mobile control type, the engine sound object, and the chase camera's follow.
+// Driver-facing parts: the gear selector's notifications, shift requests, the engine sound object,
+// and the chase camera's follow. (Which devices give the inputs is the game's: DriverInputTest.)
 #include "VehicleFixture.h"
 
-#include "engine/core/Input.h"
 #include "engine/sound/AudioSource.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/GearSelector.h"
-#include "engine/vehicle/VehicleSettings.h"
 
 using namespace hh;
 using hh::test::VehicleTest;
 
 namespace {
 
-class ControlsTest : public VehicleTest {
-protected:
-    ~ControlsTest() override { VehicleSettings::Instance().MobileControlType = 0; }
-};
+using ControlsTest = VehicleTest;
 
 TEST_F(ControlsTest, GearSelectorShiftsThenNotifiesEveryChangeOnce) {
     Tractor();
@@ -44,7 +39,7 @@ TEST_F(ControlsTest, GearSelectorShiftsThenNotifiesEveryChangeOnce) {
     EXPECT_EQ(heard, expected) << "a repeated position is no change; the vehicle shifted first";
 }
 
-TEST_F(ControlsTest, GearSelectorFollowsShiftsMadeByThePedalsAndKeys) {
+TEST_F(ControlsTest, GearSelectorFollowsShiftsMadeByThePedalsAndShiftRequests) {
     Tractor();
     vehicle->StartEngine();
     auto* selector = GameObject::Create("GearSelector")->AddComponent<GearSelector>();
@@ -53,67 +48,29 @@ TEST_F(ControlsTest, GearSelectorFollowsShiftsMadeByThePedalsAndKeys) {
     selector->AddListener([&](GearDirection d) { heard.push_back(d); });
     Drive(1.0f, 0.0f, 1.0f); // automatic: the brake at a standstill selects reverse
     EXPECT_EQ(selector->Position(), GearDirection::Reverse);
-    vehicle->ReadDeviceInput = true;
-    Input::SetKey(Key::E, true);
-    engine.Step(0.02);
-    Input::SetKey(Key::E, false);
+    vehicle->SetInputs(0.0f, 0.0f, 0.0f); // off the brake, or it selects reverse again
+    vehicle->ShiftUp();
     engine.Step(0.02);
     EXPECT_EQ(heard, (std::vector<GearDirection>{GearDirection::Reverse, GearDirection::Neutral}));
 }
 
-struct InputCase {
-    const char* Name;
-    int ControlType;
-    Key HeldKey;             // Key::None: none
-    OnScreenControls Screen; // what the HUD holds
-    float Throttle, Brake;   // expected pedals
-    int SteerSign;           // expected steering direction after a while
-};
-
-class InputTest : public ControlsTest, public ::testing::WithParamInterface<InputCase> {};
-
-TEST_P(InputTest, DevicesAndOnScreenControlsDrive) {
-    const InputCase& c = GetParam();
+// Shift requests move one position at a time and stop at the ends.
+TEST_F(ControlsTest, ShiftRequestsStepThroughDriveNeutralReverse) {
     Tractor();
-    vehicle->ReadDeviceInput = true;
     vehicle->SetSemiAutomaticGear(true);
-    vehicle->StartEngine();
-    VehicleSettings::Instance().MobileControlType = c.ControlType;
-    vehicle->OnScreen = c.Screen;
-    if (c.HeldKey != Key::None)
-        Input::SetKey(c.HeldKey, true);
-    engine.Advance(0.5, 0.02);
-    Input::ReleaseAll();
-    EXPECT_FLOAT_EQ(vehicle->ThrottleInput(), c.Throttle);
-    EXPECT_FLOAT_EQ(vehicle->BrakeInput(), c.Brake);
-    const float steer = vehicle->SteerInput();
-    EXPECT_EQ((steer > 0.05f) - (steer < -0.05f), c.SteerSign) << steer;
+    const GearDirection afterDowns[] = {GearDirection::Neutral, GearDirection::Reverse,
+                                        GearDirection::Reverse};
+    for (GearDirection d : afterDowns) {
+        vehicle->ShiftDown();
+        EXPECT_EQ(vehicle->Direction(), d);
+    }
+    const GearDirection afterUps[] = {GearDirection::Neutral, GearDirection::Drive,
+                                      GearDirection::Drive};
+    for (GearDirection d : afterUps) {
+        vehicle->ShiftUp();
+        EXPECT_EQ(vehicle->Direction(), d);
+    }
 }
-
-OnScreenControls Screen(bool throttle, bool brake, bool left, bool right, float wheel) {
-    OnScreenControls s;
-    s.Throttle = throttle;
-    s.Brake = brake;
-    s.Left = left;
-    s.Right = right;
-    s.SteeringWheel = wheel;
-    return s;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, InputTest,
-    ::testing::Values(
-        InputCase{"KeyW", 0, Key::W, {}, 1, 0, 0}, InputCase{"KeyUp", 2, Key::Up, {}, 1, 0, 0},
-        InputCase{"KeyDown", 0, Key::Down, {}, 0, 1, 0}, InputCase{"KeyA", 0, Key::A, {}, 0, 0, -1},
-        InputCase{"KeyRight", 2, Key::Right, {}, 0, 0, 1},
-        InputCase{"ButtonsThrottleLeft", 0, Key::None, Screen(true, false, true, false, 0), 1, 0,
-                  -1},
-        InputCase{"ButtonsIgnoredInWheelMode", 2, Key::None, Screen(false, true, false, true, 0), 0,
-                  1, 0},
-        InputCase{"WheelRight", 2, Key::None, Screen(false, false, false, false, 0.7f), 0, 0, 1},
-        InputCase{"WheelIgnoredInButtonMode", 0, Key::None,
-                  Screen(false, false, false, false, -0.7f), 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ControlsTest, EngineSoundLivesUnderAllAudioSourcesAndFollowsEngineSpeed) {
     TractorRig rig = Tractor();

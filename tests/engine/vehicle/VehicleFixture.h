@@ -50,7 +50,6 @@ protected:
     TractorRig Tractor(Vec3 at = Vec3(0), float yaw = 0.0f) {
         TractorRig rig = BuildTractor("Tractor", at, yaw);
         vehicle = rig.Root->GetComponent<VehicleController>();
-        vehicle->ReadDeviceInput = false;
         body = rig.Root->GetComponent<Rigidbody>();
         return rig;
     }
@@ -83,6 +82,7 @@ protected:
     }
 
     Engine engine;
+    PhysicsWorld& installed_ = PhysicsWorld::Install(engine);
     VehicleController* vehicle = nullptr;
     Rigidbody* body = nullptr;
     float rampTop = 0.0f;

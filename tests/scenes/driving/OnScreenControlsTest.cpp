@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleController.h"
+#include "gameplay/DriverInput.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
@@ -94,6 +95,8 @@ protected:
     hh::VehicleController& Vehicle() {
         return *GamePlayKVZ::Instance->Owner().GetComponent<hh::VehicleController>();
     }
+    // What the on-screen controls write: the active tractor's driving controls.
+    DriverInput& Controls() { return *GamePlayKVZ::Instance->Owner().GetComponent<DriverInput>(); }
     hh::Transform& Driver() {
         return LevelHandlerKVZ::Instance->FirstPersonCharacter->GetTransform();
     }
@@ -122,7 +125,7 @@ TEST_F(OnScreenControlsTest, HoldingTheThrottleButtonDrivesForwardAndTheReadoutF
     const Vec3 forward = GamePlayKVZ::Instance->GetTransform().Forward();
     Down(Centre("TractorCanvas/PlayPanel/ThrottleButton"));
     game.Advance(4.0);
-    EXPECT_TRUE(Vehicle().OnScreen.Throttle);
+    EXPECT_TRUE(Controls().OnScreen.Throttle);
     EXPECT_GT(Vehicle().ThrottleInput(), 0.9f);
     const float kmh = Vehicle().SpeedKmh();
     EXPECT_GT(kmh, 8.0f);
@@ -137,7 +140,7 @@ TEST_F(OnScreenControlsTest, HoldingTheThrottleButtonDrivesForwardAndTheReadoutF
     // Released off the button: the press still ends.
     DragTo({10, 10}, 2);
     Up();
-    EXPECT_FALSE(Vehicle().OnScreen.Throttle);
+    EXPECT_FALSE(Controls().OnScreen.Throttle);
 }
 
 TEST_F(OnScreenControlsTest, TheHornSoundsWhileItsButtonIsHeld) {
@@ -170,7 +173,7 @@ TEST_P(SteerButtonTest, HoldingASteerButtonTurnsTheTractorThatWay) {
     EXPECT_GT(Vehicle().SteerInput() * GetParam().Sign, 0.9f);
     EXPECT_GT(Turned(before, Yaw(GamePlayKVZ::Instance->GetTransform())) * GetParam().Sign, 10.0f);
     Up();
-    EXPECT_FALSE(Vehicle().OnScreen.Left || Vehicle().OnScreen.Right);
+    EXPECT_FALSE(Controls().OnScreen.Left || Controls().OnScreen.Right);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, SteerButtonTest,
@@ -183,23 +186,23 @@ TEST_F(OnScreenControlsTest, DraggingTheWheelSteersClampedAndItSpringsBackOnRele
     const Vec2 c = Centre("TractorCanvas/PlayPanel/Arrow/SteeringWheel");
     Down(c + Vec2(0, -120));  // the wheel's top
     DragTo(c + Vec2(120, 0)); // a quarter turn clockwise
-    EXPECT_NEAR(Vehicle().OnScreen.SteeringWheel, 90.0f / 135.0f, 0.02f);
+    EXPECT_NEAR(Controls().OnScreen.SteeringWheel, 90.0f / 135.0f, 0.02f);
     game.Advance(0.5);
     EXPECT_GT(Vehicle().SteerInput(), 0.6f);
     DragTo(c + Vec2(0, 120)); // half a turn: stops at the lock
-    EXPECT_FLOAT_EQ(Vehicle().OnScreen.SteeringWheel, 1.0f);
+    EXPECT_FLOAT_EQ(Controls().OnScreen.SteeringWheel, 1.0f);
     DragTo(c + Vec2(120, 0)); // back the other way: the turn lost at the lock stays lost
     DragTo(c + Vec2(0, -120));
-    EXPECT_NEAR(Vehicle().OnScreen.SteeringWheel, 1.0f - 180.0f / 135.0f, 0.02f);
+    EXPECT_NEAR(Controls().OnScreen.SteeringWheel, 1.0f - 180.0f / 135.0f, 0.02f);
     Up();
     game.Advance(1.0);
-    EXPECT_FLOAT_EQ(Vehicle().OnScreen.SteeringWheel, 0.0f);
+    EXPECT_FLOAT_EQ(Controls().OnScreen.SteeringWheel, 0.0f);
     // Anticlockwise down the wheel's left side, where the pointer's angle wraps round.
     Down(c + Vec2(0, -120));
     DragTo(c + Vec2(-120, -60));
     DragTo(c + Vec2(-120, 60));
     const float turned = (-153.43f + 90.0f) - 53.13f;
-    EXPECT_NEAR(Vehicle().OnScreen.SteeringWheel, turned / 135.0f, 0.02f);
+    EXPECT_NEAR(Controls().OnScreen.SteeringWheel, turned / 135.0f, 0.02f);
     Up();
     game.Advance(1.0);
     EXPECT_NEAR(game.Find("TractorCanvas/PlayPanel/Arrow/SteeringWheel")
@@ -218,13 +221,13 @@ TEST_F(OnScreenControlsTest, OnlyTheShownSteeringModeSteers) {
     Press("TractorCanvas/PlayPanel/SteerModeButton");
     Down(wheel + Vec2(0, -120));
     DragTo(wheel + Vec2(120, 0));
-    EXPECT_FLOAT_EQ(Vehicle().OnScreen.SteeringWheel, 0.0f);
+    EXPECT_FLOAT_EQ(Controls().OnScreen.SteeringWheel, 0.0f);
     Up();
     // Wheel mode: the right button's place is the wheel; a press there without a turn is nothing.
     Press("TractorCanvas/PlayPanel/SteerModeButton");
     Down(right);
     game.Advance(1.0);
-    EXPECT_FALSE(Vehicle().OnScreen.Right);
+    EXPECT_FALSE(Controls().OnScreen.Right);
     EXPECT_FLOAT_EQ(Vehicle().SteerInput(), 0.0f);
     Up();
 }
@@ -250,7 +253,7 @@ TEST_P(HiddenWhileHeldTest, NoInputStaysOnAfterThePanelHides) {
         Press("TractorCanvas/PlayPanel/PauseButton");
     else
         PlayUIKVZ::Instance->LevelFail();
-    const hh::OnScreenControls& o = Vehicle().OnScreen;
+    const OnScreenControls& o = Controls().OnScreen;
     auto nothingHeld = [&o] {
         return !(o.Throttle || o.Brake || o.Left || o.Right || o.Handbrake) &&
                o.SteeringWheel == 0.0f;
@@ -324,19 +327,19 @@ TEST_F(OnScreenControlsTest, GasWithOneFingerAndTheLeftButtonWithAnotherDriveAnd
     Touch(1, Centre("TractorCanvas/PlayPanel/ThrottleButton"));
     Touch(2, Centre("TractorCanvas/PlayPanel/Steer/LeftButton"));
     game.Advance(3.0);
-    EXPECT_TRUE(Vehicle().OnScreen.Throttle && Vehicle().OnScreen.Left);
+    EXPECT_TRUE(Controls().OnScreen.Throttle && Controls().OnScreen.Left);
     EXPECT_LT(Turned(before, Yaw(GamePlayKVZ::Instance->GetTransform())), -10.0f);
     EXPECT_GT(glm::length(GamePlayKVZ::Instance->GetTransform().Position() - start), 3.0f);
 
     // Lifting the steering finger lets go of the left button only.
     Lift(2);
     game.Advance(1.0);
-    EXPECT_FALSE(Vehicle().OnScreen.Left);
-    EXPECT_TRUE(Vehicle().OnScreen.Throttle);
+    EXPECT_FALSE(Controls().OnScreen.Left);
+    EXPECT_TRUE(Controls().OnScreen.Throttle);
     EXPECT_GT(Vehicle().ThrottleInput(), 0.9f);
     EXPECT_NEAR(Vehicle().SteerInput(), 0.0f, 0.05f);
     Lift(1);
-    EXPECT_FALSE(Vehicle().OnScreen.Throttle);
+    EXPECT_FALSE(Controls().OnScreen.Throttle);
 }
 
 TEST_F(OnScreenControlsTest, TheWheelAndTheHornTakeFingersOfTheirOwnWhileGasIsHeld) {
@@ -353,8 +356,8 @@ TEST_F(OnScreenControlsTest, TheWheelAndTheHornTakeFingersOfTheirOwnWhileGasIsHe
     Touch(4, c + Vec2(0, 120));
     Lift(4);
     game.Advance(1.0);
-    EXPECT_TRUE(Vehicle().OnScreen.Throttle);
-    EXPECT_NEAR(Vehicle().OnScreen.SteeringWheel, 90.0f / 135.0f, 0.02f);
+    EXPECT_TRUE(Controls().OnScreen.Throttle);
+    EXPECT_NEAR(Controls().OnScreen.SteeringWheel, 90.0f / 135.0f, 0.02f);
     EXPECT_GT(Vehicle().SteerInput(), 0.6f);
     EXPECT_TRUE(horn->IsPlaying());
 
@@ -362,11 +365,11 @@ TEST_F(OnScreenControlsTest, TheWheelAndTheHornTakeFingersOfTheirOwnWhileGasIsHe
     EXPECT_FALSE(horn->IsPlaying());
     Lift(1);
     game.Advance(0.5);
-    EXPECT_FALSE(Vehicle().OnScreen.Throttle);
-    EXPECT_NEAR(Vehicle().OnScreen.SteeringWheel, 90.0f / 135.0f, 0.02f) << "still held";
+    EXPECT_FALSE(Controls().OnScreen.Throttle);
+    EXPECT_NEAR(Controls().OnScreen.SteeringWheel, 90.0f / 135.0f, 0.02f) << "still held";
     Lift(2);
     game.Advance(1.0);
-    EXPECT_FLOAT_EQ(Vehicle().OnScreen.SteeringWheel, 0.0f);
+    EXPECT_FLOAT_EQ(Controls().OnScreen.SteeringWheel, 0.0f);
 }
 
 TEST_F(OnScreenControlsTest, OnFootOneFingerWalksWithTheStickWhileAnotherLooksRound) {

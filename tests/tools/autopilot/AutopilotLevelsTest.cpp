@@ -1,6 +1,7 @@
 // Every built level played by the autopilot through the real driving scene, headless on the
 // virtual clock: each must be completed within its countdown.
 #include "scenes/GamePlayScene.h"
+#include "tests/support/LevelLauncher.h"
 #include "tools/autopilot/Autopilot.h"
 
 #include "engine/core/Log.h"
@@ -31,7 +32,8 @@ class AutopilotPlays : public testing::TestWithParam<LevelCase> {};
 TEST_P(AutopilotPlays, CompletesTheLevelWithinItsCountdown) {
     GameHarness game;
     Autopilot& pilot = game.GetEngine().AddSystem<Autopilot>();
-    game.GetEngine().AddSystem<LevelLauncher>(PlayChoice{GetParam().Mode, GetParam().Number});
+    game.GetEngine().AddSystem<hh::test::LevelLauncher>(
+        PlayChoice{GetParam().Mode, GetParam().Number});
     game.Load("LoadingKVZ");
     // One physics step per frame; generous room past the countdown to see how it ends.
     const bool ended = game.AdvanceUntil([&] { return pilot.Done(); }, 900.0, 0.02);

@@ -1,14 +1,19 @@
 // What the UI toolkit hands the renderer each frame: textured, coloured triangles in window
 // pixels (origin top-left), in drawing order, grouped into commands by texture and clip rectangle.
+// It sits below both ui (which fills it) and render (which draws it), and knows a texture only as
+// the handle both of them share.
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace hh {
+
+class Texture; // engine/render/Texture.h
+using TexturePtr = std::shared_ptr<Texture>;
 
 struct UiVertex {
     Vec2 Position; // window pixels, origin top-left, y down

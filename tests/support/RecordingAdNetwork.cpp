@@ -1,5 +1,5 @@
 // The recording fake ad network.
-#include "engine/adsdk/RecordingAdNetwork.h"
+#include "tests/support/RecordingAdNetwork.h"
 
 #include <algorithm>
 
