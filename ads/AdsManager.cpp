@@ -10,30 +10,18 @@
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
 
-hh::Ref<AdsManager> AdsManager::instance;
 hh::Ref<hh::Component> AdsManager::menuOwner_;
 AdsMenu* AdsManager::menu_ = nullptr;
 
 AdsManager* AdsManager::Instance() {
-    if (AdsManager* live = instance.Get())
-        return live;
-    // Awake runs inside AddComponent and registers the new manager.
-    return hh::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+    return RegisteredOrCreated("AdsManager");
 }
 
 AdsMenu* AdsManager::Menu() {
     return menuOwner_ ? menu_ : nullptr;
 }
 
-void AdsManager::Awake() {
-    if (AdsManager* live = instance.Get(); live && live != this) {
-        hh::GameObject::Destroy(&Owner());
-        return;
-    }
-    instance = this;
-    registered_ = true;
-    hh::GameObject::DontDestroyOnLoad(&Owner());
-
+void AdsManager::AwakeRegistered() {
     if (!hh::Prefs::HasKey("Gdpr"))
         hh::Prefs::SetString("Gdpr", "ShowRelevant");
 
@@ -80,7 +68,7 @@ void AdsManager::Awake() {
 void AdsManager::OnDestroy() {
     if (hh::GameObject* overlay = overlay_.Get())
         hh::GameObject::Destroy(overlay);
-    if (!registered_ || !rewardBasedVideo)
+    if (!IsRegistered() || !rewardBasedVideo)
         return;
     auto& v = *rewardBasedVideo;
     if (subscriptions_.size() == 7) {

@@ -5,8 +5,8 @@
 
 #include "ads/BannerClass.h"
 #include "engine/adsdk/AdSdk.h"
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PersistentSingleton.h"
 #include "engine/core/Ref.h"
 
 #include <memory>
@@ -25,7 +25,7 @@ public:
     virtual hh::GameObject* EarnedCashMsg() const = 0;
 };
 
-class AdsManager : public hh::Component {
+class AdsManager : public hh::PersistentSingleton<AdsManager> {
 public:
     static constexpr const char* kMenuScene = "MainMenuKVZ";
 
@@ -77,7 +77,7 @@ public:
     }
     static AdsMenu* Menu();
 
-    void Awake() override;
+    void AwakeRegistered() override;
     void OnDestroy() override;
     void Describe(hh::StateList& out) const override;
 
@@ -88,11 +88,9 @@ private:
     hh::Routine InterstitialHandler();
     BannerClass* Slot(int index);
 
-    std::vector<int> subscriptions_; // on rewardBasedVideo, in subscription order
-    bool registered_ = false;
+    std::vector<int> subscriptions_;  // on rewardBasedVideo, in subscription order
     hh::Ref<hh::GameObject> overlay_; // the house ads' canvas, when the network draws itself
 
-    static hh::Ref<AdsManager> instance;
     static hh::Ref<hh::Component> menuOwner_;
     static AdsMenu* menu_;
 };

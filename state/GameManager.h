@@ -3,7 +3,7 @@
 // The first manager survives every scene load; a later copy removes itself at creation.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/PersistentSingleton.h"
 #include "engine/core/Ref.h"
 #include "state/CatalogList.h"
 #include "state/LevelItemKVZ.h"
@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class GameManager : public hh::Component {
+class GameManager : public hh::PersistentSingleton<GameManager> {
 public:
     CatalogList<TractorItemKVZ> TractorsList;
     CatalogList<TractorItemKVZ> TrailersList;
@@ -58,7 +58,6 @@ public:
     void UpdateSelectedTrailerIndex(int index);
     void UpdatePlayerControls(int value);
 
-    void Awake() override;
     void Start() override;
     void Describe(hh::StateList& out) const override;
 
@@ -71,6 +70,4 @@ private:
     void SetBumpyModeStatus();
     void SetParkingModeStatus();
     static void SetModeStatus(const CatalogList<LevelItemKVZ>& levels);
-
-    static hh::Ref<GameManager> _instance;
 };
