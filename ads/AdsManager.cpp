@@ -97,15 +97,13 @@ void AdsManager::ShowInterstitial() {
 }
 
 void AdsManager::AfterAd() {
-    if (hh::GameObject* panel = AdMayAppearPanel.Get())
-        panel->SetActive(false);
+    hh::SetActive(AdMayAppearPanel, false);
     IsMoveOn = true;
 }
 
 hh::Routine AdsManager::InterstitialHandler() {
     IsMoveOn = false;
-    if (hh::GameObject* panel = AdMayAppearPanel.Get())
-        panel->SetActive(true);
+    hh::SetActive(AdMayAppearPanel, true);
     int i = 0;
     // Real time throughout: the flow also runs while the game is paused.
     co_await hh::WaitForRealSeconds(1.0);
