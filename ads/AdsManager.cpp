@@ -131,30 +131,23 @@ void AdsManager::RequestRewardBasedVideo() {
 }
 
 void AdsManager::ShowRewardedVideoAd() {
-    if (!rewardBasedVideo)
-        return;
-    if (rewardBasedVideo->IsLoaded()) {
-        rewardBasedVideo->Show();
-    } else {
-        RequestRewardBasedVideo();
-        if (rewardBasedVideo->IsLoaded())
-            rewardBasedVideo->Show();
-    }
-    RequestRewardBasedVideo();
+    ShowRewardedVideo(WhenNoVideo::Nothing);
 }
 
 void AdsManager::ShowRewardedVideoAdOnMain() {
+    ShowRewardedVideo(WhenNoVideo::TellMenu);
+}
+
+void AdsManager::ShowRewardedVideo(WhenNoVideo none) {
     if (!rewardBasedVideo)
         return;
-    if (rewardBasedVideo->IsLoaded()) {
-        rewardBasedVideo->Show();
-    } else {
+    // Not ready: ask again, in case the network has one at hand.
+    if (!rewardBasedVideo->IsLoaded())
         RequestRewardBasedVideo();
-        if (rewardBasedVideo->IsLoaded())
-            rewardBasedVideo->Show();
-        else
-            RewardedVideoAdResult(false);
-    }
+    if (rewardBasedVideo->IsLoaded())
+        rewardBasedVideo->Show();
+    else if (none == WhenNoVideo::TellMenu)
+        RewardedVideoAdResult(false);
     RequestRewardBasedVideo();
 }
 

@@ -47,6 +47,7 @@ public:
     void AfterAd();
     void InitInterstitial();
 
+    // The main menu's offer: with no video to show, the menu pops up its "no ad" message.
     void ShowRewardedVideoAdOnMain();
     void ShowRewardedVideoAd();
 
@@ -84,6 +85,10 @@ public:
 private:
     hh::AdRequest CreateAdRequest() const;
     void RequestRewardBasedVideo();
+    // Shows the video when it is ready (or becomes ready on a new request at once), and asks
+    // for the next one either way; with none to show, the menu may be told so.
+    enum class WhenNoVideo { Nothing, TellMenu };
+    void ShowRewardedVideo(WhenNoVideo none);
     void RewardedVideoAdResult(bool result);
     hh::Routine InterstitialHandler();
     BannerClass* Slot(int index);
