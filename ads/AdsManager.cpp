@@ -10,30 +10,18 @@
 #include "state/GameUtilsKVZ.h"
 #include "state/Settings.h"
 
-hh::Ref<AdsManager> AdsManager::instance;
 hh::Ref<hh::Component> AdsManager::menuOwner_;
 AdsMenu* AdsManager::menu_ = nullptr;
 
 AdsManager* AdsManager::Instance() {
-    if (AdsManager* live = instance.Get())
-        return live;
-    // Awake runs inside AddComponent and registers the new manager.
-    return hh::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+    return RegisteredOrCreated("AdsManager");
 }
 
 AdsMenu* AdsManager::Menu() {
     return menuOwner_ ? menu_ : nullptr;
 }
 
-void AdsManager::Awake() {
-    if (AdsManager* live = instance.Get(); live && live != this) {
-        hh::GameObject::Destroy(&Owner());
-        return;
-    }
-    instance = this;
-    registered_ = true;
-    hh::GameObject::DontDestroyOnLoad(&Owner());
-
+void AdsManager::AwakeRegistered() {
     if (!Settings::Gdpr.IsStored())
         Settings::Gdpr.Set(Settings::kGdprShowRelevant);
 
@@ -80,7 +68,7 @@ void AdsManager::Awake() {
 void AdsManager::OnDestroy() {
     if (hh::GameObject* overlay = overlay_.Get())
         hh::GameObject::Destroy(overlay);
-    if (!registered_ || !rewardBasedVideo)
+    if (!IsRegistered() || !rewardBasedVideo)
         return;
     auto& v = *rewardBasedVideo;
     if (subscriptions_.size() == 7) {
@@ -109,15 +97,13 @@ void AdsManager::ShowInterstitial() {
 }
 
 void AdsManager::AfterAd() {
-    if (hh::GameObject* panel = AdMayAppearPanel.Get())
-        panel->SetActive(false);
+    hh::SetActive(AdMayAppearPanel, false);
     IsMoveOn = true;
 }
 
 hh::Routine AdsManager::InterstitialHandler() {
     IsMoveOn = false;
-    if (hh::GameObject* panel = AdMayAppearPanel.Get())
-        panel->SetActive(true);
+    hh::SetActive(AdMayAppearPanel, true);
     int i = 0;
     // Real time throughout: the flow also runs while the game is paused.
     co_await hh::WaitForRealSeconds(1.0);
@@ -145,30 +131,23 @@ void AdsManager::RequestRewardBasedVideo() {
 }
 
 void AdsManager::ShowRewardedVideoAd() {
-    if (!rewardBasedVideo)
-        return;
-    if (rewardBasedVideo->IsLoaded()) {
-        rewardBasedVideo->Show();
-    } else {
-        RequestRewardBasedVideo();
-        if (rewardBasedVideo->IsLoaded())
-            rewardBasedVideo->Show();
-    }
-    RequestRewardBasedVideo();
+    ShowRewardedVideo(WhenNoVideo::Nothing);
 }
 
 void AdsManager::ShowRewardedVideoAdOnMain() {
+    ShowRewardedVideo(WhenNoVideo::TellMenu);
+}
+
+void AdsManager::ShowRewardedVideo(WhenNoVideo none) {
     if (!rewardBasedVideo)
         return;
-    if (rewardBasedVideo->IsLoaded()) {
-        rewardBasedVideo->Show();
-    } else {
+    // Not ready: ask again, in case the network has one at hand.
+    if (!rewardBasedVideo->IsLoaded())
         RequestRewardBasedVideo();
-        if (rewardBasedVideo->IsLoaded())
-            rewardBasedVideo->Show();
-        else
-            RewardedVideoAdResult(false);
-    }
+    if (rewardBasedVideo->IsLoaded())
+        rewardBasedVideo->Show();
+    else if (none == WhenNoVideo::TellMenu)
+        RewardedVideoAdResult(false);
     RequestRewardBasedVideo();
 }
 

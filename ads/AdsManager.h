@@ -5,8 +5,8 @@
 
 #include "ads/BannerClass.h"
 #include "engine/adsdk/AdSdk.h"
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PersistentSingleton.h"
 #include "engine/core/Ref.h"
 
 #include <memory>
@@ -25,7 +25,7 @@ public:
     virtual hh::GameObject* EarnedCashMsg() const = 0;
 };
 
-class AdsManager : public hh::Component {
+class AdsManager : public hh::PersistentSingleton<AdsManager> {
 public:
     static constexpr const char* kMenuScene = "MainMenuKVZ";
 
@@ -47,6 +47,7 @@ public:
     void AfterAd();
     void InitInterstitial();
 
+    // The main menu's offer: with no video to show, the menu pops up its "no ad" message.
     void ShowRewardedVideoAdOnMain();
     void ShowRewardedVideoAd();
 
@@ -77,22 +78,24 @@ public:
     }
     static AdsMenu* Menu();
 
-    void Awake() override;
+    void AwakeRegistered() override;
     void OnDestroy() override;
     void Describe(hh::StateList& out) const override;
 
 private:
     hh::AdRequest CreateAdRequest() const;
     void RequestRewardBasedVideo();
+    // Shows the video when it is ready (or becomes ready on a new request at once), and asks
+    // for the next one either way; with none to show, the menu may be told so.
+    enum class WhenNoVideo { Nothing, TellMenu };
+    void ShowRewardedVideo(WhenNoVideo none);
     void RewardedVideoAdResult(bool result);
     hh::Routine InterstitialHandler();
     BannerClass* Slot(int index);
 
-    std::vector<int> subscriptions_; // on rewardBasedVideo, in subscription order
-    bool registered_ = false;
+    std::vector<int> subscriptions_;  // on rewardBasedVideo, in subscription order
     hh::Ref<hh::GameObject> overlay_; // the house ads' canvas, when the network draws itself
 
-    static hh::Ref<AdsManager> instance;
     static hh::Ref<hh::Component> menuOwner_;
     static AdsMenu* menu_;
 };

@@ -7,10 +7,6 @@
 #include "engine/ui/Text.h"
 
 namespace {
-void Activate(const hh::Ref<hh::GameObject>& object, bool active) {
-    if (hh::GameObject* o = object.Get())
-        o->SetActive(active);
-}
 void Enable(const hh::Ref<hh::Image>& image, bool enabled) {
     if (hh::Image* i = image.Get())
         i->SetEnabled(enabled);
@@ -19,7 +15,7 @@ void Enable(const hh::Ref<hh::Image>& image, bool enabled) {
 
 void CPPopUpAd::Awake() {
     Enable(BgImage, false);
-    Activate(AdHolder, false);
+    SetActive(AdHolder, false);
 }
 
 void CPPopUpAd::Start() {
@@ -37,8 +33,8 @@ hh::Routine CPPopUpAd::CheckForPopUpAdCo() {
 
 void CPPopUpAd::ShowClose() {
     IsClickableNow = true;
-    Activate(CloseIcon, true);
-    Activate(CountDownText, false);
+    SetActive(CloseIcon, true);
+    SetActive(CountDownText, false);
 }
 
 void CPPopUpAd::OpenPopUpAd() {
@@ -47,12 +43,12 @@ void CPPopUpAd::OpenPopUpAd() {
     else
         ShowClose();
     Enable(BgImage, true);
-    Activate(AdHolder, true);
+    SetActive(AdHolder, true);
 }
 
 hh::Routine CPPopUpAd::CountDownCo() {
-    Activate(CloseIcon, false);
-    Activate(CountDownText, true);
+    SetActive(CloseIcon, false);
+    SetActive(CountDownText, true);
     while (CountDownTime > 0.0f) {
         if (hh::GameObject* label = CountDownText.Get()) {
             if (auto* text = label->GetComponent<hh::Text>())
@@ -67,7 +63,7 @@ hh::Routine CPPopUpAd::CountDownCo() {
 
 void CPPopUpAd::Hide() {
     Enable(BgImage, false);
-    Activate(AdHolder, false);
+    SetActive(AdHolder, false);
 }
 
 void CPPopUpAd::OnAdClick() {

@@ -8,8 +8,6 @@
 
 #include <vector>
 
-hh::Ref<CrossPromotionManager> CrossPromotionManager::instance;
-
 namespace {
 
 // Stops a routine's transfer when the routine is ended mid-wait (its object deactivated or
@@ -26,9 +24,7 @@ struct AbortUnlessDone {
 } // namespace
 
 CrossPromotionManager* CrossPromotionManager::Instance() {
-    if (CrossPromotionManager* live = instance.Get())
-        return live;
-    return hh::GameObject::Create("CrossPromotionManager")->AddComponent<CrossPromotionManager>();
+    return RegisteredOrCreated("CrossPromotionManager");
 }
 
 CrossPromotionManager::Feed CrossPromotionManager::IconFeed() {
@@ -57,14 +53,7 @@ CrossPromotionManager::Feed CrossPromotionManager::PopUpFeed() {
             &PopUpImgWebRequest};
 }
 
-void CrossPromotionManager::Awake() {
-    if (CrossPromotionManager* live = instance.Get(); live && live != this) {
-        hh::GameObject::Destroy(&Owner());
-        return;
-    }
-    instance = this;
-    registered_ = true;
-    hh::GameObject::DontDestroyOnLoad(&Owner());
+void CrossPromotionManager::AwakeRegistered() {
     StartRoutine("LoadIconAdXmlCo", LoadIconAdXmlCo());
     StartRoutine("LoadPopUpAdXmlCo", LoadPopUpAdXmlCo());
 }

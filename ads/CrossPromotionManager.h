@@ -3,7 +3,7 @@
 // random, its store link and its picture. A failure is logged and leaves that spot not ready.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/PersistentSingleton.h"
 #include "engine/core/Ref.h"
 #include "engine/net/Http.h"
 #include "engine/render/Texture.h"
@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string>
 
-class CrossPromotionManager : public hh::Component {
+class CrossPromotionManager : public hh::PersistentSingleton<CrossPromotionManager> {
 public:
     // Feed documents are small; a larger body is refused, which also bounds the parsed tree.
     static constexpr size_t kMaxFeedBytes = 1024 * 1024;
@@ -36,7 +36,7 @@ public:
     const hh::TexturePtr& GetPopUpAdImage() const { return PopUpAdTexture; }
     const std::string& GetPopUpAdStoreLink() const { return PopUpAdStoreLink; }
 
-    void Awake() override;
+    void AwakeRegistered() override;
     void OnDestroy() override;
     void Describe(hh::StateList& out) const override;
 
@@ -70,7 +70,4 @@ private:
     hh::HttpRequestPtr PopUpXmlWebRequest;
     hh::HttpRequestPtr IconImgWebRequest;
     hh::HttpRequestPtr PopUpImgWebRequest;
-    bool registered_ = false;
-
-    static hh::Ref<CrossPromotionManager> instance;
 };

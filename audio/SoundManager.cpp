@@ -4,32 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "state/Settings.h"
 
-hh::Ref<SoundManager> SoundManager::_instance;
-
 SoundManager* SoundManager::instance() {
-    if (SoundManager* live = _instance.Get())
-        return live;
-    hh::Engine* engine = hh::Engine::TryCurrent();
-    if (!engine)
-        return nullptr;
-    SoundManager* found = engine->FindObjectOfType<SoundManager>(true);
-    if (found) {
-        _instance = found;
-        hh::GameObject::DontDestroyOnLoad(&found->Owner());
-    }
-    return found;
-}
-
-void SoundManager::Awake() {
-    if (!_instance) {
-        _instance = this;
-        hh::GameObject::DontDestroyOnLoad(&Owner());
-        return;
-    }
-    // A copy from a reloaded first scene: gone before its sources come to life, so the first
-    // manager's music plays on undisturbed.
-    if (_instance.Get() != this)
-        hh::GameObject::Destroy(&Owner());
+    return RegisteredOrFound(true);
 }
 
 void SoundManager::PlayOnOwnSource(const hh::ClipPtr& clip) {

@@ -3,13 +3,13 @@
 // scene; it survives every scene load and a later copy removes itself at creation.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/PersistentSingleton.h"
 #include "engine/core/Ref.h"
 #include "engine/sound/AudioClip.h"
 #include "engine/sound/AudioMixer.h"
 #include "engine/sound/AudioSource.h"
 
-class SoundManager : public hh::Component {
+class SoundManager : public hh::PersistentSingleton<SoundManager> {
 public:
     // The effects group; its mixer exposes "Sfx", the effects volume in decibels.
     hh::MixerGroup gameSound;
@@ -43,13 +43,10 @@ public:
     // "Sfx" back to the stored setting (int "Sfx", default 0).
     void ResumeSound();
 
-    void Awake() override;
     void Describe(hh::StateList& out) const override;
 
 private:
     void PlayOnOwnSource(const hh::ClipPtr& clip);
-
-    static hh::Ref<SoundManager> _instance;
 };
 
 // The three positions of the vehicle's on-screen gear selector.

@@ -16,8 +16,7 @@ void LoadingGameKVZ::Start() {
 }
 
 hh::Routine LoadingGameKVZ::Loading() {
-    if (hh::GameObject* base = LoadingBaseBar.Get())
-        base->SetActive(true);
+    hh::SetActive(LoadingBaseBar, true);
     // The image keeps its fill within 0..1; summing in single precision leaves the 50th step just
     // short of 1, so a bar from empty is full after 51 steps.
     while (LoadingBar && LoadingBar->FillAmount() < 1.0f) {

@@ -29,11 +29,6 @@ void Click() {
         sound->PlayButtonClickSound();
 }
 
-void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
-    if (hh::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
 void SetScale(const hh::Ref<hh::GameObject>& object, float scale) {
     if (hh::GameObject* o = object.Get())
         o->GetTransform().SetLocalScale(hh::Vec3(scale));

@@ -6,13 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 
-namespace {
-void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
-    if (hh::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-} // namespace
-
 void FirstPersonKVZ::OnTriggerEnter(hh::Collider& other) {
     if (other.Tag() != "Player")
         return;

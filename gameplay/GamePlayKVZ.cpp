@@ -18,11 +18,6 @@ hh::Ref<GamePlayKVZ> GamePlayKVZ::Instance;
 
 namespace {
 
-void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
-    if (hh::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
 void SetFar(const hh::Ref<hh::GameObject>& object, float far) {
     if (hh::GameObject* o = object.Get()) {
         if (hh::Camera* camera = o->GetComponent<hh::Camera>())

@@ -7,8 +7,7 @@
 void LevelFailKVZ::OnCollisionEnter(const hh::Collision& collision) {
     if (IsAdShow || collision.OtherTag() != "Cargo")
         return;
-    if (hh::GameObject* panel = PlayPanel.Get())
-        panel->SetActive(false);
+    hh::SetActive(PlayPanel, false);
     if (PlayUIKVZ* hud = Temp.Get())
         hud->StopRoutine("TimeStart");
     StartRoutine("Wait", Wait());

@@ -24,20 +24,10 @@ hh::GameObject* At(const LevelHandlerKVZ::ObjectList& list, int index) {
     return list[static_cast<size_t>(index)].Get();
 }
 
-void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
-    if (hh::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
 // The scene's skybox lives in its render settings; a scene without them keeps the default sky.
 void SetSkybox(const hh::SkyMaterialPtr& sky) {
     if (hh::RenderSettings* settings = hh::RenderSettings::Active())
         settings->Skybox = sky;
-}
-
-void SetActive(hh::GameObject* object, bool active) {
-    if (object)
-        object->SetActive(active);
 }
 
 // Position, then rotation, of the marker; then activation. Without a marker the object is only

@@ -24,11 +24,6 @@ hh::Ref<PlayUIKVZ> PlayUIKVZ::Instance;
 
 namespace {
 
-void SetActive(const hh::Ref<hh::GameObject>& object, bool active) {
-    if (hh::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
 void Click() {
     if (SoundManager* sound = SoundManager::instance())
         sound->PlayButtonClickSound();

@@ -18,8 +18,7 @@ void TrailerAttachPointKVZ::AttachTrailer() {
         joint->ConnectedBody = tractor->Owner().GetComponent<hh::Rigidbody>();
     if (hh::Rigidbody* body = RootRigidbody.Get())
         body->SetConstraints(hh::RigidbodyConstraints::None);
-    if (hh::GameObject* wheels = WheelColliders.Get())
-        wheels->SetActive(true);
+    hh::SetActive(WheelColliders, true);
     if (hh::TrailerController* controller = TrailerController.Get())
         controller->SetEnabled(true);
     if (tractor) {
@@ -27,8 +26,7 @@ void TrailerAttachPointKVZ::AttachTrailer() {
         GetTransform().Root().SetParent(&tractor->GetTransform(), true);
         tractor->IsTrailerConnected = true;
     }
-    if (hh::GameObject* pick = PickPoint.Get())
-        pick->SetActive(false);
+    hh::SetActive(PickPoint, false);
     if (SoundManager* sound = SoundManager::instance())
         sound->PlayTrailerAttachedSound();
     Invoke("SetTrailerPosition", kSettleSeconds, [this] { SetTrailerPosition(); });

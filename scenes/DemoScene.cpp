@@ -14,6 +14,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "frontend/ActionManagerKVZ.h"
 #include "frontend/CameraRotationKVZ.h"
+#include "frontend/DemoShowcase.h"
 #include "scenes/Scenes.h"
 
 #include <array>
@@ -23,70 +24,6 @@
 namespace {
 
 using namespace hh;
-
-// Dresses the scene for one of four weathers, the way the driving levels do: sky, sun intensity
-// and shadows, terrain layer textures, shared material textures, rain.
-class DemoWeather : public Component {
-public:
-    Ref<Light> Sun;
-    Ref<RenderSettings> Settings;
-    std::shared_ptr<TerrainData> Ground;
-    MaterialPtr RoadMat;
-    std::array<TexturePtr, 4> GreenTextures, SnowTextures;
-    TexturePtr RoadSimpleTex, RoadSnowTex;
-    Ref<ParticleSystem> Rain;
-    Ref<GameObject> Headlights;
-    Ref<Text> Label;
-    int Current = 0;
-
-    void Update() override {
-        if (Input::GetKeyDown(Key::N)) // the keyboard's way to the "Next weather" button
-            Apply(Current + 1);
-    }
-
-    void Apply(int weather) {
-        Current = ((weather % 4) + 4) % 4;
-        static const char* const kNames[] = {"Green day", "Snow", "Rain", "Night"};
-        const bool snow = Current == 1 || Current == 3;
-        const SkyMaterialPtr skies[] = {SkyMaterial::Day(), SkyMaterial::Snow(),
-                                        SkyMaterial::Rain(), SkyMaterial::Night()};
-        const float intensity[] = {1.05f, 1.0f, 0.3f, 0.0f};
-        if (Settings)
-            Settings->Skybox = skies[Current];
-        if (Sun) {
-            Sun->Intensity = intensity[Current];
-            Sun->Shadows = Current < 2 ? LightShadows::Soft : LightShadows::None;
-        }
-        if (Ground) {
-            for (size_t i = 0; i < Ground->Layers.size() && i < 4; ++i)
-                Ground->Layers[i].Diffuse = snow ? SnowTextures[i] : GreenTextures[i];
-        }
-        if (RoadMat)
-            RoadMat->MainTexture = snow ? RoadSnowTex : RoadSimpleTex;
-        if (Rain) {
-            if (Current == 2)
-                Rain->Play();
-            else
-                Rain->Stop();
-        }
-        if (Headlights)
-            Headlights->SetActive(Current >= 2); // dark weather: lights on
-        if (Label)
-            Label->SetText(std::string("Weather: ") + kNames[Current]);
-    }
-};
-
-// Shows how full the chimney's smoke is as a filled bar.
-class DemoSmokeMeter : public Component {
-public:
-    Ref<ParticleSystem> Source;
-    Ref<Image> Bar;
-    void Update() override {
-        if (Source && Bar && Source->EffectiveMaxParticles() > 0)
-            Bar->SetFillAmount(static_cast<float>(Source->ParticleCount()) /
-                               Source->EffectiveMaxParticles());
-    }
-};
 
 GameObject* AddMesh(const char* name, MeshPtr mesh, MaterialPtr material, Vec3 position,
                     GameObject* parent = nullptr, Vec3 euler = Vec3(0.0f)) {

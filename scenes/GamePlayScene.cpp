@@ -25,9 +25,11 @@
 #include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/DriveControlsKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
+#include "gameplay/FootWalker.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/HornKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/MinimapFollow.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TouchStickKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
@@ -43,106 +45,6 @@ namespace gameplay_scene {
 namespace {
 
 using namespace hh;
-
-// The on-foot driver's legs and eyes: walks with W/S (or the arrows, or the on-screen stick's
-// forward and back), turns with A/D (or the stick's sideways), and looks round with the pointer
-// (the mouse, or any finger) dragged over open ground: its sideways movement turns him, its upward
-// movement tilts his head. A drag that began on the UI (the stick, the Enter button) never looks,
-// so one thumb may walk with the stick while the other looks. He keeps to the ground of the level's
-// environment; his kinematic body lets trigger zones see him.
-class FootWalker : public Component {
-public:
-    const LevelEnvironment* Ground = nullptr;
-    Ref<TouchStickKVZ> Stick;
-    Ref<GameObject> Head;     // the on-foot camera, tilted by the look
-    float WalkSpeed = 3.5f;   // m/s
-    float TurnSpeed = 110.0f; // degrees per second
-    float LookSpeed = 2.0f;   // degrees per unit of "Mouse X" / "Mouse Y"
-    float MaxPitch = 60.0f;   // degrees up or down
-
-    void Update() override {
-        const float dt = static_cast<float>(Time::DeltaTime());
-        Transform& t = GetTransform();
-        const Vec2 stick = Stick ? Stick->Value() : Vec2(0.0f);
-        const float turn = Clamp(Input::GetAxis("Horizontal") + stick.x, -1.0f, 1.0f);
-        const float walk = Clamp(Input::GetAxis("Vertical") + stick.y, -1.0f, 1.0f);
-        if (turn != 0.0f)
-            t.Rotate({0.0f, turn * TurnSpeed * dt, 0.0f});
-        Look(t);
-        Vec3 forward = t.Forward();
-        forward.y = 0.0f;
-        if (glm::length(forward) > 1e-4f)
-            forward = glm::normalize(forward);
-        Vec3 p = t.Position() + forward * (walk * WalkSpeed * dt);
-        if (Ground)
-            p.y = Ground->GroundHeight(p.x, p.z);
-        t.SetPosition(p);
-    }
-
-    void OnDisable() override { look_.reset(); }
-
-private:
-    void Look(Transform& t) {
-        UiSystem* ui = UiSystem::TryCurrent();
-        std::optional<PointerState> pointer = look_ ? Input::GetPointer(*look_) : std::nullopt;
-        if (!pointer || !pointer->Held || pointer->Down) {
-            look_.reset();
-            // The first pointer to land on open ground looks; the jump to where it landed is no
-            // look.
-            for (const PointerState& p : Input::Pointers()) {
-                if (p.Down && p.Held &&
-                    !(ui && (ui->PressedObject(p.Id) || ui->Raycast(p.Position)))) {
-                    look_ = p.Id;
-                    break;
-                }
-            }
-            return;
-        }
-        // As "Mouse X" / "Mouse Y", for whichever pointer looks.
-        const Vec2 move = pointer->Delta * 0.1f;
-        t.Rotate({0.0f, move.x * LookSpeed, 0.0f});
-        // Pushing the pointer up looks up: a negative turn about the head's x axis.
-        pitch_ = Clamp(pitch_ + move.y * LookSpeed, -MaxPitch, MaxPitch);
-        if (GameObject* head = Head.Get())
-            head->GetTransform().SetLocalEulerAngles({pitch_, 0.0f, 0.0f});
-    }
-
-    std::optional<int> look_; // the pointer that looks round
-    float pitch_ = 0.0f;
-};
-
-// Keeps a minimap camera straight above the active tractor, looking down, north up, and draws it
-// exactly inside the HUD's minimap element: nothing while that element is not on screen.
-class MinimapFollow : public Component {
-public:
-    float Height = 120.0f;
-    Ref<GameObject> Screen;
-
-    void LateUpdate() override {
-        if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
-            GetTransform().SetPosition(tractor->GetTransform().Position() + Vec3(0, Height, 0));
-        Camera* camera = Owner().GetComponent<Camera>();
-        UiSystem* ui = UiSystem::TryCurrent();
-        if (!camera || !ui)
-            return;
-        std::optional<UiNode> node;
-        if (GameObject* screen = Screen.Get(); screen && screen->ActiveInHierarchy())
-            node = ui->NodeOf(*screen);
-        if (!node) {
-            camera->Viewport = Vec4(0.0f);
-            return;
-        }
-        Vec2 lo(1e9f), hi(-1e9f);
-        for (Vec2 c : node->ScreenCorners()) {
-            lo = glm::min(lo, c);
-            hi = glm::max(hi, c);
-        }
-        // Window pixels have y down; viewports count from the bottom.
-        const Vec2 size = ui->ScreenSize();
-        camera->Viewport = {lo.x / size.x, 1.0f - hi.y / size.y, (hi.x - lo.x) / size.x,
-                            (hi.y - lo.y) / size.y};
-    }
-};
 
 GameObject* Hidden(GameObject* o) {
     o->SetActive(false);
@@ -495,7 +397,8 @@ void BuildGamePlayScene() {
     // The on-foot driver with its own camera and controls.
     GameObject* driver = GameObject::Create("FirstPersonCharacter");
     auto* walker = driver->AddComponent<FootWalker>();
-    walker->Ground = &SharedEnvironment(EnvironmentFor(selection.Mode));
+    const LevelEnvironment* ground = &SharedEnvironment(EnvironmentFor(selection.Mode));
+    walker->GroundHeight = [ground](float x, float z) { return ground->GroundHeight(x, z); };
     driver->AddComponent<Rigidbody>()->SetIsKinematic(true);
     auto* capsule = driver->AddComponent<CapsuleCollider>();
     capsule->Radius = 0.35f;

@@ -9,8 +9,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/tween/Animator.h"
 #include "engine/vehicle/VehicleRigs.h"
-#include "gameplay/EngineSeams.h"
+#include "gameplay/GateBarrierKVZ.h"
 #include "gameplay/LevelFailKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
@@ -27,30 +28,6 @@ namespace gameplay_scene {
 using namespace hh;
 
 namespace {
-
-// Lifts a gate's bar while its animator's "GateOpen" is set, and lowers it again; the bar's
-// collider goes with it, so a closed gate really stops the rig.
-class GateBarrierKVZ : public Component {
-public:
-    Ref<GameObject> Bar;
-    float Speed = 90.0f; // degrees per second
-
-    void Update() override {
-        auto* animator = Owner().GetComponent<seam::Animator>();
-        GameObject* bar = Bar.Get();
-        if (!animator || !bar)
-            return;
-        const float target = animator->GetBool("GateOpen") ? 85.0f : 0.0f;
-        angle_ += Clamp(target - angle_, -Speed * static_cast<float>(Time::DeltaTime()),
-                        Speed * static_cast<float>(Time::DeltaTime()));
-        bar->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, angle_});
-        if (auto* collider = bar->GetComponent<BoxCollider>())
-            collider->SetEnabled(angle_ < 30.0f);
-    }
-
-private:
-    float angle_ = 0.0f;
-};
 
 const char* ModePrefix(LevelMode mode) {
     switch (mode) {
@@ -125,7 +102,7 @@ struct Looks {
 void BuildGate(GameObject* parent, const LevelEnvironment& env, const LevelBox& box,
                const Looks& looks) {
     GameObject* gate = Volume("Gate", "Gate", parent, env, box, true);
-    gate->AddComponent<seam::Animator>()->SetBool("GateOpen", false);
+    gate->AddComponent<Animator>()->SetBool("GateOpen", false);
     const float half = box.Size.x * 0.5f, bottom = -box.Size.y * 0.5f;
     // Posts either side, and a bar across the far half of the volume pivoting on the left post.
     for (float side : {-1.0f, 1.0f}) {

@@ -12,8 +12,10 @@
 #include "engine/render/RenderSettings.h"
 #include "frontend/ActionManagerKVZ.h"
 #include "frontend/CameraRotationKVZ.h"
+#include "frontend/LockedLook.h"
 #include "frontend/MainMenuKVZ.h"
 #include "frontend/PrivacyKVZ.h"
+#include "frontend/StandCaption.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
 #include "scenes/VehicleModels.h"
@@ -30,42 +32,6 @@ using hh::GameObject;
 using hh::Vec2;
 using hh::Vec3;
 using hh::Vec4;
-
-// Shows the child "Lock" of a button while the button cannot be pressed, so a locked level looks
-// locked whatever made it so.
-class LockedLook : public hh::Component {
-public:
-    void LateUpdate() override {
-        auto* button = Owner().GetComponent<hh::Button>();
-        if (!button)
-            return;
-        for (hh::Transform* child : Owner().GetTransform().Children()) {
-            if (child->Owner().Name == "Lock" &&
-                child->Owner().ActiveSelf() == button->Interactable)
-                child->Owner().SetActive(!button->Interactable);
-        }
-    }
-};
-
-// "Tractor 2 / 6" under the page title: which item of the catalog is on the stand.
-class StandCaption : public hh::Component {
-public:
-    bool Trailers = false;
-
-    void LateUpdate() override {
-        auto* label = Owner().GetComponent<hh::Text>();
-        GameManager* gm = GameManager::Instance();
-        if (!label || !gm)
-            return;
-        const auto& record = Trailers ? gm->SelectedTrailer : gm->SelectedTractor;
-        const auto& list = Trailers ? gm->TrailersList : gm->TractorsList;
-        if (!record)
-            return;
-        const int index = list.IndexOf(record.get());
-        label->SetText(std::string(Trailers ? "Trailer " : "Tractor ") + std::to_string(index + 1) +
-                       " / " + std::to_string(list.Count()));
-    }
-};
 
 GameObject* Mesh(const char* name, hh::MeshPtr mesh, hh::MaterialPtr material, Vec3 position,
                  GameObject* parent = nullptr, Vec3 euler = Vec3(0.0f)) {

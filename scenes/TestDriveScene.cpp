@@ -24,6 +24,7 @@
 #include "engine/vehicle/VehicleRigs.h"
 #include "engine/vehicle/WheelCollider.h"
 #include "gameplay/DriverInput.h"
+#include "gameplay/TestDrive.h"
 #include "scenes/Scenes.h"
 
 #include <algorithm>
@@ -44,89 +45,6 @@ float Ground(float x, float z) {
     const float fields = std::clamp((d - 45.0f) / 50.0f, 0.0f, 1.0f);
     return fields * (2.5f + 2.0f * std::sin(x * 0.045f) * std::cos(z * 0.037f));
 }
-
-// Probes behind the tractor's tow point, as the game's hitch detector does, and couples the
-// trailer whose eye it finds; settles the joint onto the tow point 1.5 s later.
-class TestDriveCoupler : public Component {
-public:
-    Ref<GameObject> Tractor;
-    Ref<GameObject> Hitch;
-    float ProbeLength = 0.1f;
-
-    bool Coupled() const { return coupled_; }
-
-    void Update() override {
-        GameObject* hitch = Hitch.Get();
-        if (coupled_ || !hitch)
-            return;
-        const Transform& t = hitch->GetTransform();
-        RaycastHit hit;
-        if (Physics::Raycast(t.Position(), -t.Forward(), hit, ProbeLength) &&
-            hit.HitCollider->Tag() == "Trailer")
-            Couple(hit.HitCollider->Owner().GetTransform().Root().Owner());
-    }
-
-    void Couple(GameObject& trailer) {
-        GameObject* tractor = Tractor.Get();
-        auto* joint = trailer.GetComponent<ConfigurableJoint>();
-        auto* body = trailer.GetComponent<Rigidbody>();
-        if (coupled_ || !tractor || !joint || !body)
-            return;
-        coupled_ = true;
-        joint->ConnectedBody = tractor->GetComponent<Rigidbody>();
-        body->SetConstraints(RigidbodyConstraints::None);
-        if (Transform* wheels = trailer.GetTransform().Find("WheelColliders"))
-            wheels->Owner().SetActive(true);
-        if (auto* controller = trailer.GetComponent<TrailerController>())
-            controller->SetEnabled(true);
-        trailer.GetTransform().SetParent(&tractor->GetTransform(), true);
-        Log::Write("Trailer");
-        Ref<ConfigurableJoint> j = joint;
-        Ref<Rigidbody> b = body;
-        Invoke("Settle", 1.5, [j, b] {
-            if (!j || !b)
-                return;
-            j->AutoConfigureConnectedAnchor = false;
-            j->ConnectedAnchor = Vec3(0, TractorRig::kHitchY, TractorRig::kHitchZ);
-            b->SetVelocity(Vec3(0));
-            b->SetAngularVelocity(Vec3(0));
-        });
-    }
-
-private:
-    bool coupled_ = false;
-};
-
-// Shows whether the tractor is inside the trigger volume by its colour.
-class TestDriveVolume : public Component {
-public:
-    MaterialPtr Look;
-    int Inside = 0;
-    void OnTriggerEnter(Collider& other) override {
-        if (other.AttachedRigidbody() && other.AttachedRigidbody()->Owner().Name == "Tractor") {
-            ++Inside;
-            Log::Write("TestDrive: tractor in the volume");
-        }
-    }
-    void OnTriggerExit(Collider& other) override {
-        if (other.AttachedRigidbody() && other.AttachedRigidbody()->Owner().Name == "Tractor")
-            Inside = std::max(0, Inside - 1);
-    }
-    void Update() override {
-        if (Look)
-            Look->Color = Inside ? Vec4(0.2f, 0.9f, 0.3f, 0.35f) : Vec4(0.9f, 0.8f, 0.2f, 0.25f);
-    }
-};
-
-// Starts the engine once the scene runs, so the keyboard drives at once.
-class TestDriveStarter : public Component {
-public:
-    Ref<VehicleController> Vehicle;
-    void Start() override {
-        if (Vehicle)
-            Vehicle->StartEngine();
-    }
-};
 
 GameObject* Look(GameObject* o, MeshPtr mesh, MaterialPtr material, Vec3 local = Vec3(0.0f),
                  Vec3 euler = Vec3(0.0f)) {

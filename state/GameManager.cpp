@@ -13,8 +13,6 @@
 #include <climits>
 #include <string>
 
-hh::Ref<GameManager> GameManager::_instance;
-
 namespace {
 
 // Unlocks each record whose stored lock value is 0 (absent counts as locked); other values
@@ -49,27 +47,7 @@ std::string UnlockedNames(const auto& list) {
 } // namespace
 
 GameManager* GameManager::Instance() {
-    if (GameManager* live = _instance.Get())
-        return live;
-    hh::Engine* engine = hh::Engine::TryCurrent();
-    if (!engine)
-        return nullptr;
-    GameManager* found = engine->FindObjectOfType<GameManager>();
-    if (found) {
-        _instance = found;
-        hh::GameObject::DontDestroyOnLoad(&found->Owner());
-    }
-    return found;
-}
-
-void GameManager::Awake() {
-    if (!_instance) {
-        _instance = this;
-        hh::GameObject::DontDestroyOnLoad(&Owner());
-        return;
-    }
-    if (_instance.Get() != this)
-        hh::GameObject::Destroy(&Owner());
+    return RegisteredOrFound();
 }
 
 void GameManager::Start() {

@@ -3,7 +3,7 @@
 // The first manager survives every scene load; a later copy removes itself at creation.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/PersistentSingleton.h"
 #include "engine/core/Ref.h"
 #include "state/CatalogList.h"
 #include "state/LevelItemKVZ.h"
@@ -21,7 +21,7 @@ struct ModeProgress {
     std::shared_ptr<LevelItemKVZ> SelectedLevel;
 };
 
-class GameManager : public hh::Component {
+class GameManager : public hh::PersistentSingleton<GameManager> {
 public:
     CatalogList<TractorItemKVZ> TractorsList;
     CatalogList<TractorItemKVZ> TrailersList;
@@ -77,7 +77,6 @@ public:
     // The selected level of the current mode; empty without a mode or a selection.
     std::shared_ptr<LevelItemKVZ> CurrentLevel() const;
 
-    void Awake() override;
     void Start() override;
     void Describe(hh::StateList& out) const override;
 
@@ -88,6 +87,4 @@ private:
 
     std::array<ModeProgress, kLevelModeCount> modes_;
     std::optional<LevelMode> mode_;
-
-    static hh::Ref<GameManager> _instance;
 };

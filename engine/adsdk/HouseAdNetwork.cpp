@@ -42,20 +42,22 @@ namespace {
 using State = HouseAdNetwork::State;
 const std::string kNoFill = "No fill";
 
-class HouseInterstitial final : public InterstitialAd {
+// What every house ad shares: its phase, and the load. After the network's latency the fill
+// roll sends the ad to Loaded with OnAdLoaded, or back to Idle with OnAdFailedToLoad. A load
+// overtaken by a later one (another generation), or ended meanwhile (shown, destroyed), or
+// whose network or ad is gone by then, reports nothing. `Api` is the SDK type whose events
+// are raised.
+template <class Api> class HouseAd : public Api {
 public:
+    using Api::Api;
+
+protected:
     enum class Phase { Idle, Loading, Loaded, Showing, Shown, Destroyed };
 
-    HouseInterstitial(std::shared_ptr<MainThreadQueue> q, std::string id, std::weak_ptr<State> st)
-        : InterstitialAd(std::move(q), std::move(id)), state_(std::move(st)) {}
-
-    void LoadAd(const AdRequest&) override {
-        auto st = state_.lock();
-        if (!st || phase_ == Phase::Showing || phase_ == Phase::Destroyed)
-            return;
+    void StartLoad(const std::shared_ptr<State>& st) {
         phase_ = Phase::Loading;
         const uint64_t gen = ++generation_;
-        std::weak_ptr<HouseInterstitial> weak = Self();
+        std::weak_ptr<HouseAd> weak = std::static_pointer_cast<HouseAd>(this->shared_from_this());
         st->After(st->Settings.LoadLatencySeconds, [weak, gen, w = std::weak_ptr<State>(st)] {
             auto self = weak.lock();
             auto st = w.lock();
@@ -63,13 +65,30 @@ public:
                 return;
             if (st->RollFill()) {
                 self->phase_ = Phase::Loaded;
-                self->PostTo<InterstitialAd>([](InterstitialAd& a) { a.OnAdLoaded.Raise(a, {}); });
+                self->template PostTo<Api>([](Api& a) { a.OnAdLoaded.Raise(a, {}); });
             } else {
                 self->phase_ = Phase::Idle;
-                self->PostTo<InterstitialAd>(
-                    [](InterstitialAd& a) { a.OnAdFailedToLoad.Raise(a, {kNoFill}); });
+                self->template PostTo<Api>([](Api& a) { a.OnAdFailedToLoad.Raise(a, {kNoFill}); });
             }
         });
+    }
+
+    Phase phase_ = Phase::Idle;
+
+private:
+    uint64_t generation_ = 0;
+};
+
+class HouseInterstitial final : public HouseAd<InterstitialAd> {
+public:
+    HouseInterstitial(std::shared_ptr<MainThreadQueue> q, std::string id, std::weak_ptr<State> st)
+        : HouseAd(std::move(q), std::move(id)), state_(std::move(st)) {}
+
+    void LoadAd(const AdRequest&) override {
+        auto st = state_.lock();
+        if (!st || phase_ == Phase::Showing || phase_ == Phase::Destroyed)
+            return;
+        StartLoad(st);
     }
     bool IsLoaded() const override { return phase_ == Phase::Loaded; }
     void Show() override {
@@ -95,44 +114,20 @@ public:
     }
 
 private:
-    std::shared_ptr<HouseInterstitial> Self() {
-        return std::static_pointer_cast<HouseInterstitial>(shared_from_this());
-    }
     std::weak_ptr<State> state_;
-    Phase phase_ = Phase::Idle;
-    uint64_t generation_ = 0;
 };
 
-class HouseRewarded final : public RewardBasedVideoAd {
+class HouseRewarded final : public HouseAd<RewardBasedVideoAd> {
 public:
-    enum class Phase { Idle, Loading, Loaded, Showing };
-
     HouseRewarded(std::shared_ptr<MainThreadQueue> q, std::weak_ptr<State> st)
-        : RewardBasedVideoAd(std::move(q)), state_(std::move(st)) {}
+        : HouseAd(std::move(q)), state_(std::move(st)) {}
 
     void LoadAd(const AdRequest&, const std::string&) override {
         auto st = state_.lock();
         // One video at a time: a load while one is on its way, ready or playing changes nothing.
         if (!st || phase_ != Phase::Idle)
             return;
-        phase_ = Phase::Loading;
-        std::weak_ptr<HouseRewarded> weak =
-            std::static_pointer_cast<HouseRewarded>(shared_from_this());
-        st->After(st->Settings.LoadLatencySeconds, [weak, w = std::weak_ptr<State>(st)] {
-            auto self = weak.lock();
-            auto st = w.lock();
-            if (!self || !st || self->phase_ != Phase::Loading)
-                return;
-            if (st->RollFill()) {
-                self->phase_ = Phase::Loaded;
-                self->PostTo<RewardBasedVideoAd>(
-                    [](RewardBasedVideoAd& a) { a.OnAdLoaded.Raise(a, {}); });
-            } else {
-                self->phase_ = Phase::Idle;
-                self->PostTo<RewardBasedVideoAd>(
-                    [](RewardBasedVideoAd& a) { a.OnAdFailedToLoad.Raise(a, {kNoFill}); });
-            }
-        });
+        StartLoad(st);
     }
     bool IsLoaded() const override { return phase_ == Phase::Loaded; }
     void Show() override {
@@ -159,38 +154,19 @@ public:
 
 private:
     std::weak_ptr<State> state_;
-    Phase phase_ = Phase::Idle;
 };
 
-class HouseBanner final : public BannerView {
+class HouseBanner final : public HouseAd<BannerView> {
 public:
-    enum class Phase { Idle, Loading, Loaded, Destroyed };
-
     HouseBanner(std::shared_ptr<MainThreadQueue> q, std::string id, AdSize size, AdPosition pos,
                 std::weak_ptr<State> st)
-        : BannerView(std::move(q), std::move(id), size, pos), state_(std::move(st)) {}
+        : HouseAd(std::move(q), std::move(id), size, pos), state_(std::move(st)) {}
 
     void LoadAd(const AdRequest&) override {
         auto st = state_.lock();
         if (!st || phase_ == Phase::Destroyed)
             return;
-        phase_ = Phase::Loading;
-        const uint64_t gen = ++generation_;
-        std::weak_ptr<HouseBanner> weak = std::static_pointer_cast<HouseBanner>(shared_from_this());
-        st->After(st->Settings.LoadLatencySeconds, [weak, gen, w = std::weak_ptr<State>(st)] {
-            auto self = weak.lock();
-            auto st = w.lock();
-            if (!self || !st || self->generation_ != gen || self->phase_ != Phase::Loading)
-                return;
-            if (st->RollFill()) {
-                self->phase_ = Phase::Loaded;
-                self->PostTo<BannerView>([](BannerView& b) { b.OnAdLoaded.Raise(b, {}); });
-            } else {
-                self->phase_ = Phase::Idle;
-                self->PostTo<BannerView>(
-                    [](BannerView& b) { b.OnAdFailedToLoad.Raise(b, {kNoFill}); });
-            }
-        });
+        StartLoad(st);
     }
     void Show() override {
         if (phase_ != Phase::Destroyed)
@@ -206,9 +182,7 @@ public:
 
 private:
     std::weak_ptr<State> state_;
-    Phase phase_ = Phase::Idle;
     bool visible_ = true; // a new banner view shows as soon as it has loaded
-    uint64_t generation_ = 0;
 };
 
 struct Rect {

@@ -111,4 +111,14 @@ private:
     uint32_t sceneId_ = 0;
 };
 
+// Shows or hides an object that may be missing: a scene may leave a field empty, and a handle
+// reads empty once its object is destroyed.
+inline void SetActive(GameObject* object, bool active) {
+    if (object)
+        object->SetActive(active);
+}
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+    SetActive(object.Get(), active);
+}
+
 } // namespace hh

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -296,3 +297,96 @@ TEST(HouseAdNetwork, AdsOutlivingTheirNetworkAreInert) {
     ad->Show();
     EXPECT_FALSE(ad->IsLoaded());
 }
+
+namespace {
+
+enum class AdKind { Interstitial, Rewarded, Banner };
+enum class MidLoad { Nothing, LoadAgain, Destroy };
+
+struct LoadCase {
+    const char* Name;
+    AdKind Kind;
+    double Fill;
+    MidLoad Then; // half way through the latency
+    int Loaded, Failed;
+};
+
+// One ad of any kind, seen through what a load needs of it.
+struct LoadProbe {
+    std::function<void()> Load, Destroy;
+    std::function<bool()> IsLoaded;
+    int Loaded = 0, Failed = 0;
+};
+
+template <class Ad> void Listen(Ad& ad, LoadProbe& probe) {
+    ad.OnAdLoaded.Subscribe([&probe](Ad&, const AdEventArgs&) { ++probe.Loaded; });
+    ad.OnAdFailedToLoad.Subscribe(
+        [&probe](Ad&, const AdFailedToLoadEventArgs&) { ++probe.Failed; });
+}
+
+class HouseAdLoad : public testing::TestWithParam<LoadCase> {};
+
+} // namespace
+
+// Every kind loads after the latency, filled or not; a second load on the way replaces the
+// first (the video keeps its one load); an ad destroyed meanwhile reports nothing.
+TEST_P(HouseAdLoad, ReportsOnceAfterTheLatencyForTheLatestLoadOnly) {
+    const LoadCase& c = GetParam();
+    HouseAdNetwork net(Certain(c.Fill));
+    LoadProbe probe;
+    std::shared_ptr<InterstitialAd> interstitial;
+    std::shared_ptr<RewardBasedVideoAd> video;
+    std::shared_ptr<BannerView> banner;
+    switch (c.Kind) {
+    case AdKind::Interstitial:
+        interstitial = net.CreateInterstitial("unit");
+        Listen(*interstitial, probe);
+        probe.Load = [&] { interstitial->LoadAd(Request()); };
+        probe.Destroy = [&] { interstitial->Destroy(); };
+        probe.IsLoaded = [&] { return interstitial->IsLoaded(); };
+        break;
+    case AdKind::Rewarded:
+        video = net.RewardBasedVideo();
+        Listen(*video, probe);
+        probe.Load = [&] { video->LoadAd(Request(), "video"); };
+        probe.IsLoaded = [&] { return video->IsLoaded(); };
+        break;
+    case AdKind::Banner:
+        banner = net.CreateBanner("banner", AdSize::Banner(), AdPosition::Bottom);
+        Listen(*banner, probe);
+        probe.Load = [&] { banner->LoadAd(Request()); };
+        probe.Destroy = [&] { banner->Destroy(); };
+        probe.IsLoaded = [&] { return !net.Overlay().empty(); };
+        break;
+    }
+    probe.Load();
+    net.Poll(0.5);
+    if (c.Then == MidLoad::LoadAgain)
+        probe.Load();
+    else if (c.Then == MidLoad::Destroy)
+        probe.Destroy();
+    net.Poll(0.6); // past the first load's latency
+    const bool replaced = c.Then == MidLoad::LoadAgain && c.Kind != AdKind::Rewarded;
+    EXPECT_EQ(probe.Loaded + probe.Failed, replaced ? 0 : c.Loaded + c.Failed)
+        << "the first load reports only when nothing replaced or ended it";
+    net.Poll(1.0);
+    EXPECT_EQ(probe.Loaded, c.Loaded);
+    EXPECT_EQ(probe.Failed, c.Failed);
+    EXPECT_EQ(probe.IsLoaded(), c.Loaded == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HouseAdLoad,
+    testing::Values(
+        LoadCase{"InterstitialFilled", AdKind::Interstitial, 1.0, MidLoad::Nothing, 1, 0},
+        LoadCase{"InterstitialUnfilled", AdKind::Interstitial, 0.0, MidLoad::Nothing, 0, 1},
+        LoadCase{"VideoFilled", AdKind::Rewarded, 1.0, MidLoad::Nothing, 1, 0},
+        LoadCase{"VideoUnfilled", AdKind::Rewarded, 0.0, MidLoad::Nothing, 0, 1},
+        LoadCase{"BannerFilled", AdKind::Banner, 1.0, MidLoad::Nothing, 1, 0},
+        LoadCase{"BannerUnfilled", AdKind::Banner, 0.0, MidLoad::Nothing, 0, 1},
+        LoadCase{"InterstitialLoadedAgain", AdKind::Interstitial, 1.0, MidLoad::LoadAgain, 1, 0},
+        LoadCase{"VideoLoadedAgain", AdKind::Rewarded, 1.0, MidLoad::LoadAgain, 1, 0},
+        LoadCase{"BannerLoadedAgain", AdKind::Banner, 1.0, MidLoad::LoadAgain, 1, 0},
+        LoadCase{"InterstitialDestroyed", AdKind::Interstitial, 1.0, MidLoad::Destroy, 0, 0},
+        LoadCase{"BannerDestroyed", AdKind::Banner, 1.0, MidLoad::Destroy, 0, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });

@@ -1,0 +1,50 @@
+// On-foot walking and looking round; see the header.
+#include "gameplay/FootWalker.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace hh;
+
+void FootWalker::Update() {
+    const float dt = static_cast<float>(Time::DeltaTime());
+    Transform& t = GetTransform();
+    const Vec2 stick = Stick ? Stick->Value() : Vec2(0.0f);
+    const float turn = Clamp(Input::GetAxis("Horizontal") + stick.x, -1.0f, 1.0f);
+    const float walk = Clamp(Input::GetAxis("Vertical") + stick.y, -1.0f, 1.0f);
+    if (turn != 0.0f)
+        t.Rotate({0.0f, turn * TurnSpeed * dt, 0.0f});
+    Look(t);
+    Vec3 forward = t.Forward();
+    forward.y = 0.0f;
+    if (glm::length(forward) > 1e-4f)
+        forward = glm::normalize(forward);
+    Vec3 p = t.Position() + forward * (walk * WalkSpeed * dt);
+    if (GroundHeight)
+        p.y = GroundHeight(p.x, p.z);
+    t.SetPosition(p);
+}
+
+void FootWalker::Look(Transform& t) {
+    UiSystem* ui = UiSystem::TryCurrent();
+    std::optional<PointerState> pointer = look_ ? Input::GetPointer(*look_) : std::nullopt;
+    if (!pointer || !pointer->Held || pointer->Down) {
+        look_.reset();
+        // The first pointer to land on open ground looks; the jump to where it landed is no look.
+        for (const PointerState& p : Input::Pointers()) {
+            if (p.Down && p.Held && !(ui && (ui->PressedObject(p.Id) || ui->Raycast(p.Position)))) {
+                look_ = p.Id;
+                break;
+            }
+        }
+        return;
+    }
+    // As "Mouse X" / "Mouse Y", for whichever pointer looks.
+    const Vec2 move = pointer->Delta * 0.1f;
+    t.Rotate({0.0f, move.x * LookSpeed, 0.0f});
+    // Pushing the pointer up looks up: a negative turn about the head's x axis.
+    pitch_ = Clamp(pitch_ + move.y * LookSpeed, -MaxPitch, MaxPitch);
+    if (GameObject* head = Head.Get())
+        head->GetTransform().SetLocalEulerAngles({pitch_, 0.0f, 0.0f});
+}

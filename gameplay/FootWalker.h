@@ -1,0 +1,38 @@
+// The on-foot driver's legs and eyes: walks with W/S (or the arrows, or the on-screen stick's
+// forward and back), turns with A/D (or the stick's sideways), and looks round with the pointer
+// (the mouse, or any finger) dragged over open ground: its sideways movement turns him, its upward
+// movement tilts his head. A drag that began on the UI (the stick, the Enter button) never looks,
+// so one thumb may walk with the stick while the other looks. He keeps to the ground the scene
+// gives him; his kinematic body (added by the scene) lets trigger zones see him.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "gameplay/TouchStickKVZ.h"
+
+#include <functional>
+#include <optional>
+
+class FootWalker : public hh::Component {
+public:
+    // Height of the ground at (x, z); empty keeps him at his own height.
+    std::function<float(float x, float z)> GroundHeight;
+    hh::Ref<TouchStickKVZ> Stick;
+    hh::Ref<hh::GameObject> Head; // the on-foot camera, tilted by the look
+    float WalkSpeed = 3.5f;       // m/s
+    float TurnSpeed = 110.0f;     // degrees per second
+    float LookSpeed = 2.0f;       // degrees per unit of "Mouse X" / "Mouse Y"
+    float MaxPitch = 60.0f;       // degrees up or down
+
+    void Update() override;
+    void OnDisable() override { look_.reset(); }
+
+    float Pitch() const { return pitch_; }
+
+private:
+    void Look(hh::Transform& t);
+
+    std::optional<int> look_; // the pointer that looks round
+    float pitch_ = 0.0f;
+};
