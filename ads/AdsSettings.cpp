@@ -4,6 +4,7 @@
 #include "ads/AdsManager.h"
 #include "ads/CrossPromotionManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -170,12 +171,7 @@ AdsSettings AdsSettings::Load(const std::filesystem::path& path) {
 std::filesystem::path AdsSettings::DefaultPath() {
     if (const char* env = std::getenv("HH_SETTINGS"); env && *env)
         return env;
-    const std::filesystem::path local = std::filesystem::path("assets") / "settings.json";
-    std::error_code ec;
-    if (std::filesystem::exists(local, ec))
-        return local;
-    // Started from elsewhere (build/hitchhaul): the checkout's own settings.
-    return std::filesystem::path(HH_ASSETS_DIR) / "settings.json";
+    return hh::DataPath("settings.json");
 }
 
 void AdsSettings::ApplyTo(AdsManager& ads) const {

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiScript.h"
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
         }
         std::cerr << "hitchhaul: " << error << "\n" << UsageText();
         return 2;
+    }
+    // Nothing runs without the game's own data: one message that names the folder and the loss.
+    if (const hh::DataFolder& data = hh::GameData(); !data) {
+        std::cerr << "hitchhaul: " << data.Error << "\n";
+        return 1;
     }
     if (options->Seed)
         hh::Random::Seed(*options->Seed);
