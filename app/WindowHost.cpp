@@ -1,6 +1,7 @@
 #include "app/WindowHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Version.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -13,6 +14,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     config.Width = std::max(options.Width, 1);
     config.Height = std::max(options.Height, 1);
     config.Fullscreen = options.Fullscreen;
+    config.Title = hh::GameTitle();
     std::string error;
     auto window = hh::Window::Open(config, &error);
     if (!window)
