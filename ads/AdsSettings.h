@@ -42,3 +42,12 @@ struct AdsSettings {
     // True when it installed one.
     bool InstallHouseNetwork() const;
 };
+
+// The settings document of this run, as JSON text: the file at `path` (the shipped one,
+// --settings or $HH_SETTINGS) with the player's own file `overrides` laid over it key by key
+// (objects merge, any other value replaces). No overrides file is the usual case and says
+// nothing; a broken one is ignored with a log line naming it.
+std::string ReadSettingsDocument(const std::filesystem::path& path,
+                                 const std::filesystem::path& overrides);
+// settings.json in the player's config folder ($XDG_CONFIG_HOME/hitchhaul).
+std::filesystem::path UserSettingsPath();

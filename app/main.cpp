@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     if (!options->SettingsPath.empty())
         setenv("HH_SETTINGS", options->SettingsPath.c_str(), 1);
     // The shipped house-ad network, configured from the settings file.
-    AdsSettings::Load(AdsSettings::DefaultPath()).InstallHouseNetwork();
+    AdsSettings::Parse(ReadSettingsDocument(AdsSettings::DefaultPath(), UserSettingsPath()))
+        .InstallHouseNetwork();
     // A store that cannot be opened falls back to memory with a log line; the game still runs.
     hh::Prefs::Open(options->DataDir);
 
