@@ -4,6 +4,7 @@
 #include "ads/AdsManager.h"
 #include "ads/CrossPromotionManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -150,32 +151,93 @@ AdsSettings AdsSettings::Parse(std::string_view text, std::string_view source) {
     return s;
 }
 
-AdsSettings AdsSettings::Load(const std::filesystem::path& path) {
+namespace {
+
+enum class FileRead { Ok, Missing, TooLarge };
+
+FileRead ReadLimited(const std::filesystem::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        hh::Log::Write("No settings file at " + path.string() + "; default ad settings used");
-        return {};
-    }
-    std::string text;
+    if (!in)
+        return FileRead::Missing;
     text.resize(static_cast<size_t>(kMaxSettingsBytes) + 1);
     in.read(text.data(), kMaxSettingsBytes + 1);
     text.resize(static_cast<size_t>(in.gcount()));
-    if (static_cast<std::streamsize>(text.size()) > kMaxSettingsBytes) {
+    return static_cast<std::streamsize>(text.size()) > kMaxSettingsBytes ? FileRead::TooLarge
+                                                                         : FileRead::Ok;
+}
+
+// Objects merge key by key, recursively; anything else in `over` (a list, a null, a number)
+// replaces what `base` had, so "banners": null still means no slots.
+void LayOver(json& base, const json& over) {
+    if (!base.is_object() || !over.is_object()) {
+        base = over;
+        return;
+    }
+    for (const auto& [key, value] : over.items()) {
+        if (base.contains(key))
+            LayOver(base[key], value);
+        else
+            base[key] = value;
+    }
+}
+
+} // namespace
+
+AdsSettings AdsSettings::Load(const std::filesystem::path& path) {
+    std::string text;
+    switch (ReadLimited(path, text)) {
+    case FileRead::Missing:
+        hh::Log::Write("No settings file at " + path.string() + "; default ad settings used");
+        return {};
+    case FileRead::TooLarge:
         hh::Log::Warning(path.string() + " is larger than 1 MiB; default ad settings used");
         return {};
+    case FileRead::Ok:
+        break;
     }
     return Parse(text, path.string());
+}
+
+std::string ReadSettingsDocument(const std::filesystem::path& path,
+                                 const std::filesystem::path& overrides) {
+    std::string text;
+    const FileRead shipped = ReadLimited(path, text);
+    if (shipped != FileRead::Ok) {
+        hh::Log::Warning(path.string() + (shipped == FileRead::Missing
+                                              ? " cannot be read; default settings used"
+                                              : " is larger than 1 MiB; default settings used"));
+        text = "{}";
+    }
+    std::string mine;
+    const FileRead own = overrides.empty() ? FileRead::Missing : ReadLimited(overrides, mine);
+    if (own == FileRead::Missing) // the usual case: the player changed nothing
+        return text;
+    const json over =
+        own == FileRead::Ok ? json::parse(mine, nullptr, false) : json(json::value_t::discarded);
+    if (!over.is_object()) {
+        hh::Log::Warning(overrides.string() +
+                         " is no JSON object (or larger than 1 MiB); your settings there are "
+                         "ignored");
+        return text;
+    }
+    json merged = json::parse(text, nullptr, false);
+    if (merged.is_discarded())
+        merged = json::object();
+    LayOver(merged, over);
+    hh::Log::Write("Settings from " + path.string() + " with your changes from " +
+                   overrides.string());
+    return merged.dump();
+}
+
+std::filesystem::path UserSettingsPath() {
+    const std::filesystem::path dir = hh::UserConfigDir();
+    return dir.empty() ? std::filesystem::path() : dir / "settings.json";
 }
 
 std::filesystem::path AdsSettings::DefaultPath() {
     if (const char* env = std::getenv("HH_SETTINGS"); env && *env)
         return env;
-    const std::filesystem::path local = std::filesystem::path("assets") / "settings.json";
-    std::error_code ec;
-    if (std::filesystem::exists(local, ec))
-        return local;
-    // Started from elsewhere (build/hitchhaul): the checkout's own settings.
-    return std::filesystem::path(HH_ASSETS_DIR) / "settings.json";
+    return hh::DataPath("settings.json");
 }
 
 void AdsSettings::ApplyTo(AdsManager& ads) const {

@@ -1,7 +1,7 @@
 // Advertising and cross-promotion settings read at start-up from a JSON file (by default
-// assets/settings.json, or the file named by $HH_SETTINGS): ad unit ids, banner slots, the
-// house-ad network's fill rate and timing, and the two feed addresses. A missing or broken
-// file, or a field of the wrong type, falls back to the defaults with a log line.
+// settings.json in the game's data folder, or the file named by $HH_SETTINGS): ad unit ids, banner
+// slots, the house-ad network's fill rate and timing, and the two feed addresses. A missing or
+// broken file, or a field of the wrong type, falls back to the defaults with a log line.
 #pragma once
 
 #include "ads/BannerClass.h"
@@ -30,8 +30,7 @@ struct AdsSettings {
 
     static AdsSettings Parse(std::string_view json, std::string_view source = "settings");
     static AdsSettings Load(const std::filesystem::path& path);
-    // $HH_SETTINGS when set, else assets/settings.json under the working directory when there
-    // is one, else the checkout's assets/settings.json.
+    // $HH_SETTINGS when set, else settings.json in the game's data folder.
     static std::filesystem::path DefaultPath();
 
     // Fills the configured fields of the managers (before their creation step runs, that is
@@ -43,3 +42,12 @@ struct AdsSettings {
     // True when it installed one.
     bool InstallHouseNetwork() const;
 };
+
+// The settings document of this run, as JSON text: the file at `path` (the shipped one,
+// --settings or $HH_SETTINGS) with the player's own file `overrides` laid over it key by key
+// (objects merge, any other value replaces). No overrides file is the usual case and says
+// nothing; a broken one is ignored with a log line naming it.
+std::string ReadSettingsDocument(const std::filesystem::path& path,
+                                 const std::filesystem::path& overrides);
+// settings.json in the player's config folder ($XDG_CONFIG_HOME/hitchhaul).
+std::filesystem::path UserSettingsPath();

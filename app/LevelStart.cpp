@@ -1,5 +1,6 @@
 #include "app/LevelStart.h"
 
+#include "app/Options.h"
 #include "state/GameManager.h"
 
 #include <charconv>
@@ -21,7 +22,7 @@ std::optional<LevelChoice> ParseLevelChoice(const std::string& text, std::string
         c.Number > 15) {
         error = "--level needs MODE:N with MODE one of hill, offroad, city, bumpy, parking and N "
                 "from 1 to 15, e.g. hill:1 (got '" +
-                text + "')";
+                Printable(text) + "')";
         return std::nullopt;
     }
     return c;

@@ -1,9 +1,11 @@
 #include "app/Options.h"
 
+#include "engine/platform/Version.h"
 #include "engine/prefs/Prefs.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -13,32 +15,89 @@ bool ParseInt(const std::string& s, int& out) {
     return ec == std::errc() && p == end;
 }
 
-bool ParseDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size();
+// Length of the well-formed UTF-8 sequence at s[i] that is no control character, else 0.
+size_t PrintableSequence(std::string_view s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = byte(i);
+    if (b >= 0x20 && b < 0x7F)
+        return 1;
+    const size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    if (n == 0 || n > 4 || i + n > s.size())
+        return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+    // U+0080..U+009F are the C1 controls (0x9B alone starts an escape on some terminals).
+    if (b == 0xC2 && byte(i + 1) < 0xA0)
+        return 0;
+    return n;
 }
 
 } // namespace
 
+std::optional<double> ParseSeconds(std::string_view text) {
+    double value = 0.0;
+    const auto* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || p != end || !std::isfinite(value) || value < 0.0 ||
+        value > kMaxSeconds)
+        return std::nullopt;
+    return value;
+}
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (const size_t n = PrintableSequence(text, i)) {
+            out.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[i]));
+        out += hex;
+        ++i;
+    }
+    return out;
+}
+
+const std::vector<FlagHelp>& Flags() {
+    static const std::vector<FlagHelp> flags = {
+        {"--headless", "", "no window and no audio device; the clock is virtual"},
+        {"--fps", "N", "frames per second of the virtual clock, 1 to 1000 (default 60)"},
+        {"--data-dir", "DIR", "where the saves live (default $XDG_DATA_HOME/hitchhaul)"},
+        {"--seconds", "S", "quit after S seconds, 0 to 1000000 (virtual when headless)"},
+        {"--script", "FILE", "run the steps of FILE: wait, click, down, up, key, dump"},
+        {"--dump-state", "FILE", "write the game's state as JSON at exit (and at each dump step)"},
+        {"--scene", "NAME", "start in scene NAME (LoadingKVZ, Demo, TestDrive, ...)"},
+        {"--level", "MODE:N",
+         "play level N (1 to 15) of MODE (hill, offroad, city, bumpy, parking)"},
+        {"--autopilot", "", "let the autopilot play the driving scene"},
+        {"--size", "WxH", "window size (default 1280x720)"},
+        {"--fullscreen", "", "fullscreen window"},
+        {"--screenshot", "FILE", "save the last frame as a PNG at exit"},
+        {"--settings", "FILE",
+         "game settings (ad units, feeds, store links) instead of the shipped ones"},
+        {"--seed", "N", "seed of the shared random generator"},
+        {"--version", "", "print the version and exit"},
+        {"--help", "", "print this list and exit"},
+    };
+    return flags;
+}
+
 std::string UsageText() {
-    return "usage: hitchhaul [flags]\n"
-           "  --headless            no window and no audio device; virtual clock\n"
-           "  --fps N               frames per second of the virtual clock (default 60)\n"
-           "  --data-dir DIR        where the preferences live\n"
-           "                        (default $XDG_DATA_HOME/hitchhaul)\n"
-           "  --seconds S           quit after S seconds (virtual when headless)\n"
-           "  --script FILE         run the steps of FILE: wait S | click PATH | down PATH |\n"
-           "                        up PATH | key NAME S | dump FILE\n"
-           "  --dump-state FILE     write the game's state as JSON at exit (and at each dump)\n"
-           "  --scene NAME          start in scene NAME (LoadingKVZ, Demo, TestDrive, ...)\n"
-           "  --level MODE:N        play level N of MODE (hill, offroad, city, bumpy, parking)\n"
-           "  --autopilot           let the autopilot play the level\n"
-           "  --size WxH            window size (default 1280x720)\n"
-           "  --fullscreen          fullscreen window\n"
-           "  --screenshot FILE     save the last frame as a PNG at exit\n"
-           "  --settings FILE       game settings (ad units, feeds, store links)\n"
-           "  --seed N              seed of the shared random generator\n";
+    std::string text = "usage: hitchhaul [flags]\n";
+    for (const FlagHelp& f : Flags()) {
+        std::string head = std::string("  ") + f.Flag + (*f.Value ? " " : "") + f.Value;
+        head.resize(std::max<size_t>(head.size() + 2, 22), ' ');
+        text += head + f.Text + "\n";
+    }
+    return text;
+}
+
+std::string VersionText() {
+    return hh::GameTitle() + "\n";
 }
 
 std::string DefaultDataDir() {
@@ -51,11 +110,17 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
-                error = a + " needs a value";
+                error = Printable(a) + " needs a value";
                 return false;
             }
             out = args[++i];
             return true;
+        };
+        // "--fps needs a whole number from 1 to 1000 (got 'abc')"
+        auto refuse = [&](const std::string& v, const char* needs) {
+            if (error.empty())
+                error = a + " needs " + needs + " (got '" + Printable(v) + "')";
+            return std::nullopt;
         };
         std::string v;
         if (a == "--headless") {
@@ -65,28 +130,23 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--autopilot") {
             o.Autopilot = true;
         } else if (a == "--fps") {
-            if (!value(v) || !ParseInt(v, o.Fps) || o.Fps < 1 || o.Fps > 1000) {
-                error = error.empty() ? "--fps needs a whole number from 1 to 1000" : error;
-                return std::nullopt;
-            }
+            if (!value(v) || !ParseInt(v, o.Fps) || o.Fps < 1 || o.Fps > 1000)
+                return refuse(v, "a whole number from 1 to 1000");
         } else if (a == "--seconds") {
-            if (!value(v) || !ParseDouble(v, o.Seconds) || o.Seconds < 0) {
-                error = error.empty() ? "--seconds needs a number of seconds" : error;
-                return std::nullopt;
-            }
+            const auto seconds = value(v) ? ParseSeconds(v) : std::nullopt;
+            if (!seconds)
+                return refuse(v, "a number of seconds from 0 to 1000000");
+            o.Seconds = *seconds;
         } else if (a == "--size") {
             const size_t x = (value(v), v.find('x'));
             if (x == std::string::npos || !ParseInt(v.substr(0, x), o.Width) ||
-                !ParseInt(v.substr(x + 1), o.Height) || o.Width < 64 || o.Height < 64) {
-                error = error.empty() ? "--size needs WIDTHxHEIGHT, e.g. 1280x720" : error;
-                return std::nullopt;
-            }
+                !ParseInt(v.substr(x + 1), o.Height) || o.Width < 64 || o.Height < 64 ||
+                o.Width > 16384 || o.Height > 16384)
+                return refuse(v, "WIDTHxHEIGHT from 64 to 16384 each, e.g. 1280x720");
         } else if (a == "--seed") {
             int seed = 0;
-            if (!value(v) || !ParseInt(v, seed)) {
-                error = error.empty() ? "--seed needs a whole number" : error;
-                return std::nullopt;
-            }
+            if (!value(v) || !ParseInt(v, seed))
+                return refuse(v, "a whole number");
             o.Seed = static_cast<unsigned>(seed);
         } else if (a == "--data-dir") {
             if (!value(o.DataDir))
@@ -110,10 +170,11 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (!value(o.SettingsPath))
                 return std::nullopt;
         } else if (a == "--help" || a == "-h") {
-            error = "help";
-            return std::nullopt;
+            o.Help = true;
+        } else if (a == "--version") {
+            o.Version = true;
         } else {
-            error = "unknown flag " + a;
+            error = "unknown flag '" + Printable(a) + "' (--help lists them)";
             return std::nullopt;
         }
     }

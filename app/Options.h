@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct AppOptions {
@@ -21,10 +22,30 @@ struct AppOptions {
     std::string ScreenshotPath;
     std::string SettingsPath;
     std::optional<unsigned> Seed;
+    bool Help = false;    // print the usage and stop
+    bool Version = false; // print the version and stop
 };
 
-// Parses argv; on failure returns nothing and fills `error`.
+// One flag as --help and the manual page list it.
+struct FlagHelp {
+    const char* Flag;  // "--fps"
+    const char* Value; // "N", or "" for a switch
+    const char* Text;  // what it does, one line
+};
+const std::vector<FlagHelp>& Flags();
+
+// Parses argv; on failure returns nothing and fills `error` (naming the flag and its value).
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+std::string VersionText();
 // $XDG_DATA_HOME/hitchhaul, else ~/.local/share/hitchhaul.
 std::string DefaultDataDir();
+
+// Longest time a run or a script step may ask for (about eleven and a half days).
+inline constexpr double kMaxSeconds = 1e6;
+// A number of seconds written in full: finite, from 0 to kMaxSeconds ("nan", "inf" and "1e308"
+// are refused, as are signs, spaces and trailing characters).
+std::optional<double> ParseSeconds(std::string_view text);
+// Outside text made safe to echo to a terminal or the log: control characters (terminal escapes
+// included) and bytes that are not UTF-8 come out as \xNN.
+std::string Printable(std::string_view text);

@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include "app/Options.h"
 #include "engine/core/Log.h"
 
 #include <cstdlib>
@@ -16,9 +17,9 @@ std::string Trim(const std::string& s) {
 }
 
 bool ParseSeconds(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size() && out >= 0.0;
+    const auto seconds = ::ParseSeconds(s);
+    out = seconds.value_or(0.0);
+    return seconds.has_value();
 }
 
 } // namespace
@@ -40,13 +41,14 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
         ScriptStep step;
         step.Line = lineNo;
         auto bad = [&](const std::string& why) {
-            error = "script line " + std::to_string(lineNo) + ": " + why + ": '" + line + "'";
+            error = "script line " + std::to_string(lineNo) + ": " + Printable(why) + ": '" +
+                    Printable(line) + "'";
             return std::nullopt;
         };
         if (verb == "wait") {
             step.StepKind = ScriptStep::Kind::Wait;
             if (!ParseSeconds(rest, step.Seconds))
-                return bad("wait needs a number of seconds");
+                return bad("wait needs a number of seconds from 0 to 1000000");
         } else if (verb == "click" || verb == "down" || verb == "up" || verb == "dump") {
             step.StepKind = verb == "click"  ? ScriptStep::Kind::Click
                             : verb == "down" ? ScriptStep::Kind::Down
@@ -64,7 +66,7 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
             if (!hh::KeyFromName(step.Argument))
                 return bad("unknown key '" + step.Argument + "'");
             if (!ParseSeconds(Trim(rest.substr(sp)), step.Seconds))
-                return bad("key needs a number of seconds");
+                return bad("key needs a number of seconds from 0 to 1000000");
         } else {
             return bad("unknown step '" + verb + "'");
         }
@@ -106,7 +108,7 @@ ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks)
     : steps_(std::move(steps)), hooks_(std::move(hooks)) {}
 
 void ScriptRunner::Fail(const ScriptStep& step, const std::string& why) {
-    error_ = "script line " + std::to_string(step.Line) + ": " + why;
+    error_ = "script line " + std::to_string(step.Line) + ": " + Printable(why);
     hh::Log::Error(error_);
     next_ = steps_.size();
     waiting_ = false;

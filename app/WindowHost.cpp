@@ -1,6 +1,9 @@
 #include "app/WindowHost.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Version.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -8,11 +11,45 @@
 #include <algorithm>
 #include <chrono>
 
+namespace {
+
+// F12: the frame just drawn, into the pictures folder; the log says where (or why not).
+void SaveScreenshot(hh::Renderer& renderer, int w, int h) {
+    const std::filesystem::path dir = hh::PicturesDir();
+    std::error_code ec;
+    if (dir.empty() || (std::filesystem::create_directories(dir, ec), ec)) {
+        hh::Log::Warning("Screenshot not saved: no pictures folder '" + dir.string() + "'" +
+                         (ec ? " (" + ec.message() + ")" : ""));
+        return;
+    }
+    const std::filesystem::path file = NewScreenshotPath(dir, std::time(nullptr));
+    const auto pixels = renderer.ReadPixels(w, h);
+    if (hh::WritePng(file.string(), w, h, pixels.data()))
+        hh::Log::Write("Screenshot saved to " + file.string());
+    else
+        hh::Log::Warning("Screenshot not saved to " + file.string());
+}
+
+} // namespace
+
+std::filesystem::path NewScreenshotPath(const std::filesystem::path& dir, std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "hitchhaul-%Y%m%d-%H%M%S", &local);
+    std::filesystem::path file = dir / (std::string(stamp) + ".png");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(file, ec); ++n)
+        file = dir / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+    return file;
+}
+
 int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     hh::WindowConfig config;
     config.Width = std::max(options.Width, 1);
     config.Height = std::max(options.Height, 1);
     config.Fullscreen = options.Fullscreen;
+    config.Title = hh::GameTitle();
     std::string error;
     auto window = hh::Window::Open(config, &error);
     if (!window)
@@ -27,6 +64,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     Clock::time_point last = start;
     int exitCode = 0;
     bool first = true;
+    bool f12Held = false;
     while (true) {
         window->PollEvents(engine);
         hh::UiSystem* ui = hh::UiSystem::TryCurrent();
@@ -39,6 +77,11 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
         last = now;
         engine.Step(dt);
         renderer->Render(window->Width(), window->Height(), ui ? &ui->DrawList() : nullptr);
+        // Read after the step, so a script's held key counts as well as a player's press.
+        const bool f12 = hh::Input::GetKey(hh::Key::F12);
+        if (f12 && !f12Held)
+            SaveScreenshot(*renderer, window->Width(), window->Height());
+        f12Held = f12;
 
         const double elapsed = seconds(Clock::now() - start);
         const bool done = engine.QuitRequested() ||

@@ -3,6 +3,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -15,5 +17,9 @@ struct WindowOptions {
     std::function<bool()> ShouldStop; // asked after every frame
 };
 
-// Returns the process exit code.
+// Returns the process exit code. F12 saves the frame as a PNG in the pictures folder.
 int RunWindowed(hh::Engine& engine, const WindowOptions& options);
+
+// A free name for a screenshot taken at `now` in `dir`: hitchhaul-YYYYMMDD-HHMMSS.png in local
+// time, with -2, -3, ... when that second has one already.
+std::filesystem::path NewScreenshotPath(const std::filesystem::path& dir, std::time_t now);

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiScript.h"
@@ -16,6 +17,7 @@
 #include "tools/autopilot/Autopilot.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -37,9 +39,16 @@ public:
 };
 
 std::optional<std::vector<ScriptStep>> LoadScript(const std::string& path, std::string& error) {
+    // A folder opens as an empty stream: it would run no step and end as a success.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "--script needs a file ('" + Printable(path) + "' " +
+                (std::filesystem::exists(path, ec) ? "is no regular file" : "does not exist") + ")";
+        return std::nullopt;
+    }
     std::ifstream in(path);
     if (!in) {
-        error = "cannot read script '" + path + "'";
+        error = "cannot read script '" + Printable(path) + "'";
         return std::nullopt;
     }
     std::stringstream text;
@@ -65,12 +74,17 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        if (error == "help") {
-            std::cout << UsageText();
-            return 0;
-        }
-        std::cerr << "hitchhaul: " << error << "\n" << UsageText();
+        std::cerr << "hitchhaul: " << error << "\n";
         return 2;
+    }
+    if (options->Help || options->Version) {
+        std::cout << (options->Help ? UsageText() : VersionText());
+        return 0;
+    }
+    // Nothing runs without the game's own data: one message that names the folder and the loss.
+    if (const hh::DataFolder& data = hh::GameData(); !data) {
+        std::cerr << "hitchhaul: " << data.Error << "\n";
+        return 1;
     }
     if (options->Seed)
         hh::Random::Seed(*options->Seed);
@@ -88,7 +102,8 @@ int main(int argc, char** argv) {
     if (!options->SettingsPath.empty())
         setenv("HH_SETTINGS", options->SettingsPath.c_str(), 1);
     // The shipped house-ad network, configured from the settings file.
-    AdsSettings::Load(AdsSettings::DefaultPath()).InstallHouseNetwork();
+    AdsSettings::Parse(ReadSettingsDocument(AdsSettings::DefaultPath(), UserSettingsPath()))
+        .InstallHouseNetwork();
     // A store that cannot be opened falls back to memory with a log line; the game still runs.
     hh::Prefs::Open(options->DataDir);
 
@@ -130,7 +145,7 @@ int main(int argc, char** argv) {
 
         const std::string first = !options->Scene.empty() ? options->Scene : "LoadingKVZ";
         if (!engine.HasScene(first)) {
-            std::cerr << "hitchhaul: no scene named '" << first << "'\n";
+            std::cerr << "hitchhaul: no scene named '" << Printable(first) << "'\n";
             return 2;
         }
         engine.LoadSceneNow(first);

@@ -33,8 +33,9 @@ void BuildAdsManagerObject(const AdsSettings& settings) {
 
 void BuildLoadingScene() {
     const auto path = AdsSettings::DefaultPath();
-    const AdsSettings settings = AdsSettings::Load(path);
-    GameLinks::Current() = GameLinks::Load(path);
+    const std::string document = ReadSettingsDocument(path, UserSettingsPath());
+    const AdsSettings settings = AdsSettings::Parse(document, path.string());
+    GameLinks::Current() = GameLinks::Parse(document, path.string());
 
     // Managers first, so a copy made by a later visit removes itself before anything else runs.
     hh::GameObject::Create("GameManager")->AddComponent<GameManager>();

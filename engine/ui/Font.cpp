@@ -3,6 +3,7 @@
 #include "engine/ui/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 
 #include <fstream>
 #include <iterator>
@@ -43,7 +44,7 @@ std::shared_ptr<Font> Font::Default(bool bold) {
     const int i = bold ? 1 : 0;
     if (!tried[i]) {
         tried[i] = true;
-        fonts[i] = Load(bold ? kBoldPath : kRegularPath);
+        fonts[i] = Load(DataPath(bold ? kBoldPath : kRegularPath).string());
     }
     return fonts[i];
 }

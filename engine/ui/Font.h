@@ -16,8 +16,9 @@ namespace hh {
 
 class Font {
 public:
-    static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // Under the game's data folder (links to fonts-dejavu-core's files there).
+    static constexpr const char* kRegularPath = "fonts/DejaVuSans.ttf";
+    static constexpr const char* kBoldPath = "fonts/DejaVuSans-Bold.ttf";
     // Atlases are baked no larger than this; bigger text scales its quads up.
     static constexpr int kMaxPixelSize = 128;
 

@@ -3,6 +3,7 @@
 #include "scenes/levels/LevelData.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -228,7 +229,7 @@ LevelLoad ParseLevel(std::string_view text, std::string_view source,
 }
 
 std::filesystem::path DefaultLevelsDir() {
-    return HH_LEVELS_DIR;
+    return hh::DataPath("levels");
 }
 
 std::filesystem::path LevelFilePath(const std::filesystem::path& root, LevelMode mode, int number) {

@@ -77,7 +77,7 @@ LevelLoad ParseLevel(std::string_view text, std::string_view source,
                      std::optional<LevelMode> expectMode = std::nullopt,
                      std::optional<int> expectNumber = std::nullopt);
 
-// The level files' root folder (the repository's assets/levels).
+// The level files' root folder: "levels" in the game's data folder.
 std::filesystem::path DefaultLevelsDir();
 // <root>/<mode>/<number>.json; the path is built from the enum and the number only.
 std::filesystem::path LevelFilePath(const std::filesystem::path& root, LevelMode mode, int number);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace hh;
 
@@ -118,6 +119,67 @@ TEST_F(Settings, TheShippedFileParsesCleanly) {
     const auto path = std::filesystem::path(HH_SOURCE_DIR) / "assets" / "settings.json";
     ExpectDefaults(AdsSettings::Load(path));
     EXPECT_TRUE(Log::Lines().empty());
+}
+
+// The player's own settings file in ~/.config/hitchhaul laid over the shipped one.
+class SettingsOverrides : public Settings {
+protected:
+    // A line of the log holds `part`.
+    static bool Logged(const std::string& part) {
+        for (const std::string& line : Log::Lines())
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    void SetUp() override {
+        Settings::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("hh_settings_overrides_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        shipped = dir / "settings.json";
+        mine = dir / "mine.json";
+        std::ofstream(shipped) << R"({"ads": {"interstitialAdId": "shipped-i",
+            "rewardedVideoId": "shipped-r", "houseNetwork": {"fillRate": 0.9, "seed": 3}},
+            "crossPromotion": {"iconAdXmlFileLink": "http://x/i.xml"}})";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    AdsSettings Read() { return AdsSettings::Parse(ReadSettingsDocument(shipped, mine)); }
+
+    std::filesystem::path dir, shipped, mine;
+};
+
+TEST_F(SettingsOverrides, EachKeyGivenReplacesTheShippedOneAndTheRestStays) {
+    std::ofstream(mine) << R"({"ads": {"rewardedVideoId": "mine-r", "houseNetwork":
+        {"fillRate": 0.25}, "banners": null}})";
+    const AdsSettings s = Read();
+    EXPECT_EQ(s.RewardedVideoId, "mine-r");
+    EXPECT_EQ(s.InterstitialAdId, "shipped-i") << "a sibling key is kept";
+    EXPECT_DOUBLE_EQ(s.HouseNetwork.FillRate, 0.25);
+    EXPECT_EQ(s.HouseNetwork.Seed, 3) << "a sibling inside a nested object is kept";
+    EXPECT_FALSE(s.Banners.has_value()) << "null replaces, as it means no slots";
+    EXPECT_EQ(s.IconAdXmlFileLink, "http://x/i.xml");
+    EXPECT_TRUE(Logged("with your changes from " + mine.string()));
+}
+
+TEST_F(SettingsOverrides, NoFileOrABrokenOneLeavesTheShippedSettings) {
+    EXPECT_EQ(Read().RewardedVideoId, "shipped-r");
+    EXPECT_TRUE(Log::Lines().empty()) << "no overrides is the usual case";
+
+    for (const char* broken : {R"({"ads": )", "[1, 2]", "\"text\""}) {
+        Log::Clear();
+        std::ofstream(mine) << broken;
+        EXPECT_EQ(Read().RewardedVideoId, "shipped-r") << broken;
+        EXPECT_TRUE(Logged(mine.string() + " is no JSON object")) << broken;
+    }
+}
+
+TEST_F(SettingsOverrides, WithoutShippedSettingsTheOverridesStillApply) {
+    std::filesystem::remove(shipped);
+    std::ofstream(mine) << R"({"ads": {"rewardedVideoId": "mine-r"}})";
+    const AdsSettings s = Read();
+    EXPECT_EQ(s.RewardedVideoId, "mine-r");
+    EXPECT_EQ(s.InterstitialAdId, AdsSettings().InterstitialAdId);
+    EXPECT_TRUE(Logged(shipped.string() + " cannot be read"));
 }
 
 TEST_F(Settings, HouseNetworkIsInstalledOnlyWhereNoNetworkWasChosen) {

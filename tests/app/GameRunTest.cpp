@@ -71,6 +71,22 @@ TEST_F(GameRun, BadScriptOrFlagStopsWithAnError) {
     EXPECT_EQ(RunGame({"--headless", "--scene", "NoSuchScene"}), 2);
 }
 
+// Each of these used to be accepted: the first three runs never ended, the folder ran an empty
+// script and passed.
+TEST_F(GameRun, NumbersOutOfRangeAndAScriptThatIsNoFileExitWithUsageError) {
+    const std::string data = (dir / "data").string();
+    std::ofstream(dir / "forever.txt") << "wait inf\n";
+    fs::create_directories(dir / "folder");
+    EXPECT_EQ(RunGame({"--headless", "--data-dir", data, "--seconds", "nan"}), 2);
+    EXPECT_EQ(RunGame({"--headless", "--data-dir", data, "--seconds", "inf"}), 2);
+    EXPECT_EQ(
+        RunGame({"--headless", "--data-dir", data, "--script", (dir / "forever.txt").string()}), 2);
+    EXPECT_EQ(RunGame({"--headless", "--data-dir", data, "--script", (dir / "folder").string()}),
+              2);
+    EXPECT_EQ(RunGame({"--version"}), 0);
+    EXPECT_FALSE(fs::exists(data)) << "refused before anything was stored";
+}
+
 TEST_F(GameRun, LevelFlagStartsTheDrivingSceneOnThatLevel) {
     const fs::path state = dir / "state.json";
     ASSERT_EQ(RunGame({"--headless", "--data-dir", (dir / "data").string(), "--level", "city:2",

@@ -65,3 +65,86 @@ TEST(LevelChoice, ReadsModeAndNumberAndRefusesTheRest) {
         EXPECT_NE(error.find("MODE:N"), std::string::npos);
     }
 }
+
+struct NumberCase {
+    std::vector<std::string> Args;
+    const char* Names; // the error names the flag and echoes the value
+};
+
+class OptionsNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+// Values that parse as numbers but are no usable amount: before, --seconds nan/inf ran forever.
+TEST_P(OptionsNumbers, RefusesValuesThatAreNotFiniteAndInRange) {
+    std::string error;
+    EXPECT_FALSE(Parse(GetParam().Args, &error)) << GetParam().Args[1];
+    EXPECT_NE(error.find(GetParam().Args[0]), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().Names), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bad, OptionsNumbers,
+    ::testing::Values(
+        NumberCase{{"--seconds", "nan"}, "'nan'"}, NumberCase{{"--seconds", "inf"}, "'inf'"},
+        NumberCase{{"--seconds", "-inf"}, "'-inf'"}, NumberCase{{"--seconds", "1e308"}, "'1e308'"},
+        NumberCase{{"--seconds", "1000001"}, "from 0 to 1000000"},
+        NumberCase{{"--seconds", " 5"}, "' 5'"}, NumberCase{{"--seconds", "0x10"}, "'0x10'"},
+        NumberCase{{"--fps", "1001"}, "'1001'"}, NumberCase{{"--size", "99999x720"}, "'99999x720'"},
+        NumberCase{{"--seed", "1.5"}, "'1.5'"}));
+
+TEST(Options, AcceptsTheEndsOfEachRange) {
+    EXPECT_DOUBLE_EQ(Parse({"--seconds", "0"})->Seconds, 0.0);
+    EXPECT_DOUBLE_EQ(Parse({"--seconds", "1e6"})->Seconds, 1e6);
+    EXPECT_EQ(Parse({"--fps", "1000"})->Fps, 1000);
+    EXPECT_EQ(Parse({"--size", "16384x64"})->Width, 16384);
+}
+
+TEST(Options, VersionAndHelpAreSwitchesAndHelpListsEveryFlag) {
+    EXPECT_TRUE(Parse({"--version"})->Version);
+    EXPECT_TRUE(Parse({"--help"})->Help);
+    EXPECT_TRUE(Parse({"-h"})->Help);
+    const std::string usage = UsageText();
+    for (const FlagHelp& f : Flags()) {
+        EXPECT_NE(usage.find(f.Flag), std::string::npos) << f.Flag;
+        // Every listed flag is one the parser knows (values given where it takes one).
+        std::vector<std::string> args = {f.Flag};
+        if (*f.Value)
+            args.push_back(std::string(f.Flag) == "--size" ? "640x480" : "1");
+        std::string error;
+        EXPECT_TRUE(Parse(args, &error)) << f.Flag << ": " << error;
+    }
+    EXPECT_NE(VersionText().find("HitchHaul "), std::string::npos);
+}
+
+TEST(Options, UnknownFlagIsNamedWithoutItsControlCharacters) {
+    std::string error;
+    EXPECT_FALSE(Parse({"--\x1b]0;owned\x07"}, &error));
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    EXPECT_NE(error.find("--\\x1b]0;owned\\x07"), std::string::npos) << error;
+}
+
+struct PrintableCase {
+    const char* In;
+    const char* Out;
+};
+
+class PrintableText : public ::testing::TestWithParam<PrintableCase> {};
+
+TEST_P(PrintableText, EscapesControlsAndBrokenBytesOnly) {
+    EXPECT_EQ(Printable(GetParam().In), GetParam().Out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintableText,
+                         ::testing::Values(PrintableCase{"click Canvas/Play", "click Canvas/Play"},
+                                           PrintableCase{"\x1b[2J\x1b[31mred",
+                                                         "\\x1b[2J\\x1b[31mred"},
+                                           PrintableCase{"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
+                                           PrintableCase{"del\x7f", "del\\x7f"},
+                                           PrintableCase{"Stra\xc3\x9f"
+                                                         "e \xe2\x82\xac",
+                                                         "Stra\xc3\x9f"
+                                                         "e \xe2\x82\xac"},
+                                           PrintableCase{"c1 \xc2\x9b"
+                                                         "31m",
+                                                         "c1 \\xc2\\x9b31m"},
+                                           PrintableCase{"lone \x9b and cut \xe2\x82",
+                                                         "lone \\x9b and cut \\xe2\\x82"}));

@@ -27,12 +27,26 @@ TEST(ScriptParsing, NamesTheBadLine) {
         {"wait 1\njump 2\n", "script line 2"},
         {"key Hyper 1\n", "unknown key"},
         {"click\n", "needs an object path"},
-        {"wait -3\n", "number of seconds"}};
+        {"wait -3\n", "number of seconds"},
+        // Numbers that are none, or no usable amount: before, these runs never ended.
+        {"wait inf\n", "from 0 to 1000000"},
+        {"wait nan\n", "from 0 to 1000000"},
+        {"wait 1e308\n", "from 0 to 1000000"},
+        {"key W 1e308\n", "from 0 to 1000000"},
+        {"key W -inf\n", "from 0 to 1000000"}};
     for (const auto& [text, expected] : cases) {
         std::string error;
         EXPECT_FALSE(ParseScript(text, error)) << text;
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
+}
+
+TEST(ScriptParsing, EchoesABadLineWithoutItsTerminalEscapes) {
+    std::string error;
+    EXPECT_FALSE(ParseScript("click\x1b[2J\x1b]0;title\x07 Play\njump\x1b[31m 1\n", error));
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    EXPECT_EQ(error.find('\x07'), std::string::npos) << error;
+    EXPECT_NE(error.find("\\x1b[2J"), std::string::npos) << error;
 }
 
 class ScriptRun : public ::testing::Test {

@@ -1,6 +1,8 @@
 // The windowed frame loop on the offscreen driver: it runs the engine until asked to stop, and
 // the screenshot it writes at exit is the last frame (or the run reports that it could not).
 #include "app/WindowHost.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -17,7 +19,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 using namespace hh;
 
@@ -100,4 +106,72 @@ TEST_F(WindowHostTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     options.ScreenshotPath = "/nonexistent-dir/for/sure/shot.png";
     options.ShouldStop = [] { return true; };
     EXPECT_EQ(RunWindowed(engine, options), 1) << "a missing screenshot is not a success";
+}
+
+namespace {
+
+// Presses F12 on one frame and lets go on the next, as a player's tap would.
+class TapF12 : public Component {
+public:
+    int OnFrame = 2;
+    int Frame = 0;
+    void Update() override {
+        ++Frame;
+        Input::SetKey(Key::F12, Frame == OnFrame || Frame == OnFrame + 3);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowHostTest, F12SavesTimestampedFramesIntoThePicturesFolder) {
+    const auto pictures = std::filesystem::temp_directory_path() /
+                          ("hh_pictures_" + std::to_string(::getpid())) / "Pictures";
+    std::filesystem::remove_all(pictures.parent_path());
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    Engine engine;
+    BuildRedWall();
+    GameObject::Create("Tap")->AddComponent<TapF12>();
+    WindowOptions options;
+    options.Width = 48;
+    options.Height = 32;
+    int frames = 0;
+    options.ShouldStop = [&] { return ++frames >= 8; };
+    EXPECT_EQ(RunWindowed(engine, options), 0);
+    unsetenv("XDG_PICTURES_DIR");
+
+    // Two taps, two files (held over frames, a tap is one picture), the folder made on the way.
+    std::vector<std::filesystem::path> shots;
+    for (const auto& e : std::filesystem::directory_iterator(pictures))
+        shots.push_back(e.path());
+    ASSERT_EQ(shots.size(), 2u);
+    for (const auto& shot : shots) {
+        EXPECT_EQ(shot.filename().string().rfind("hitchhaul-", 0), 0u) << shot;
+        EXPECT_EQ(shot.extension(), ".png");
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr) << shot;
+        EXPECT_EQ(w, 48);
+        EXPECT_GT(px[((h / 2) * w + w / 2) * 4], 250) << "the red wall, drawn";
+        stbi_image_free(px);
+        EXPECT_TRUE(Log::Contains("Screenshot saved to " + shot.string()));
+    }
+    std::filesystem::remove_all(pictures.parent_path());
+}
+
+TEST(ScreenshotName, StampsTheSecondAndNumbersRepeats) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hh_shotnames_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::time_t t = 1'800'000'000;
+    const auto first = NewScreenshotPath(dir, t);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char expected[40];
+    std::strftime(expected, sizeof expected, "hitchhaul-%Y%m%d-%H%M%S.png", &local);
+    EXPECT_EQ(first.filename(), expected);
+    std::ofstream(first) << "x";
+    const auto second = NewScreenshotPath(dir, t);
+    EXPECT_EQ(second.filename().string(),
+              std::string(expected).substr(0, std::strlen(expected) - 4) + "-2.png");
+    std::filesystem::remove_all(dir);
 }
