@@ -527,11 +527,8 @@ void MainMenuKVZ::OnBuyTruckButtonClicked() {
         ShowNotificationWithScale(NoCashMsgKVZ.Get());
         return;
     }
-    hh::Prefs::SetInt(GameUtilsKVZ::LockKey(record.Name), 0);
-    hh::Prefs::Save();
-    record.IsLocked = false;
-    gm->UpdateCurrencyStatus(-record.Price);
-    gm->UpdateSelectedTruckIndex(SelectedTractorIndex);
+    if (!gm->Purchase(record, false, SelectedTractorIndex))
+        return;
     ShowCoins();
     SetActive(PlayButtonOnTractorSelectionKVZ, true);
     SetActive(BuyButtonOnTractorSelectionKVZ, false);
@@ -548,11 +545,8 @@ void MainMenuKVZ::OnBuyTrailerButtonClicked() {
         ShowNotificationWithScale(NoCashMsgKVZ.Get());
         return;
     }
-    hh::Prefs::SetInt(GameUtilsKVZ::LockKey(record.Name), 0);
-    hh::Prefs::Save();
-    record.IsLocked = false;
-    gm->UpdateCurrencyStatus(-record.Price);
-    gm->UpdateSelectedTrailerIndex(SelectedTrailerIndex);
+    if (!gm->Purchase(record, true, SelectedTrailerIndex))
+        return;
     ShowCoins();
     SetActive(PlayButtonOnTrailerSelectionKVZ, true);
     SetActive(BuyButtonOnTrailerSelectionKVZ, false);

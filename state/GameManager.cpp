@@ -144,13 +144,31 @@ void GameManager::SetParkingModeStatus() {
     SetModeStatus(ParkingLevelsList);
 }
 
-void GameManager::UpdateCurrencyStatus(int value) {
+void GameManager::SetCurrency(long long value) {
     // Saturate: an overflowing int would be undefined, and a wrapped balance nonsense.
-    const long long sum = static_cast<long long>(Currency) + value;
-    Currency = sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));
+    Currency = value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
     hh::Prefs::SetInt(GameUtilsKVZ::TAG_CURRENCY, Currency);
-    hh::Prefs::Save();
     IsCurrencyUpdated = true;
+}
+
+void GameManager::UpdateCurrencyStatus(int value) {
+    SetCurrency(static_cast<long long>(Currency) + value);
+    hh::Prefs::Save();
+}
+
+bool GameManager::Purchase(TractorItemKVZ& record, bool isTrailer, int index) {
+    if (!record.IsLocked || Currency < record.Price)
+        return false;
+    // Unlock, coins and selection go to the store together: saved one by one, a crash between
+    // the saves left the item owned and the coins unspent.
+    hh::Prefs::SetInt(GameUtilsKVZ::LockKey(record.Name), 0);
+    record.IsLocked = false;
+    SetCurrency(static_cast<long long>(Currency) - record.Price);
+    (isTrailer ? SelectedTrailerIndex : SelectedTractprIndex) = index;
+    hh::Prefs::SetInt(isTrailer ? GameUtilsKVZ::SELECTED_TRAILER : GameUtilsKVZ::SELECTED_TRUCK,
+                      index);
+    hh::Prefs::Save();
+    return true;
 }
 
 void GameManager::UpdateSelectedTruckIndex(int index) {
