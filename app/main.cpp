@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiScript.h"
 #include "scenes/Scenes.h"
@@ -88,6 +89,17 @@ int main(int argc, char** argv) {
         setenv("HH_SETTINGS", options->SettingsPath.c_str(), 1);
     // The shipped house-ad network, configured from the settings file.
     AdsSettings::Load(AdsSettings::DefaultPath()).InstallHouseNetwork();
+    // Two games on one folder would overwrite each other's progress. The lock lives until the
+    // process ends; a folder where no lock can be made (read-only) still runs, on memory.
+    hh::DataDirLock dataLock;
+    std::string lockMessage;
+    const auto lock = dataLock.Acquire(options->DataDir, lockMessage);
+    if (lock == hh::DataDirLock::Result::HeldElsewhere) {
+        std::cerr << "hitchhaul: " << lockMessage << "\n";
+        return 1;
+    }
+    if (lock == hh::DataDirLock::Result::Unavailable)
+        hh::Log::Warning(lockMessage);
     // A store that cannot be opened falls back to memory with a log line; the game still runs.
     hh::Prefs::Open(options->DataDir);
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -81,4 +83,35 @@ TEST_F(GameRun, LevelFlagStartsTheDrivingSceneOnThatLevel) {
     EXPECT_EQ(doc["gameManager"]["IsCityMode"], true);
     EXPECT_EQ(doc["gameManager"]["IsHillMode"], false);
     EXPECT_EQ(RunGame({"--headless", "--level", "city:99"}), 2);
+}
+
+TEST_F(GameRun, ASecondGameOnTheSameDataFolderRefusesToStart) {
+    const fs::path data = dir / "data";
+    const fs::path state = dir / "state.json";
+    const fs::path err = dir / "stderr.txt";
+    // The first game runs until killed; it holds the folder once its store exists.
+    const pid_t first = hh::test::StartGameProcess(
+        HH_GAME_BINARY, {"--headless", "--data-dir", data.string()}, (dir / "first.txt").string());
+    ASSERT_GT(first, 0);
+    for (int i = 0; i < 1000 && !fs::exists(data / "prefs.db"); ++i)
+        usleep(10000);
+    ASSERT_TRUE(fs::exists(data / "prefs.db"));
+
+    EXPECT_NE(hh::test::RunGameProcess(HH_GAME_BINARY,
+                                       {"--headless", "--data-dir", data.string(), "--seconds",
+                                        "0.2", "--dump-state", state.string()},
+                                       err.string()),
+              0);
+    std::ifstream in(err);
+    const std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(message.find(data.string()), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(state)) << "the second game ran";
+
+    // A crash frees the folder: the kernel drops the lock with the process.
+    kill(first, SIGKILL);
+    EXPECT_EQ(hh::test::WaitGameProcess(first), -1);
+    EXPECT_EQ(RunGame({"--headless", "--data-dir", data.string(), "--seconds", "0.2",
+                       "--dump-state", state.string()}),
+              0);
+    EXPECT_EQ(ReadJson(state)["prefs"]["Curreny"], 100);
 }
