@@ -3,6 +3,7 @@
 #include "ads/AdsSettings.h"
 #include "app/LevelStart.h"
 #include "app/Options.h"
+#include "app/SaveWatch.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "app/WindowHost.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     {
         hh::Engine engine;
         engine.AddSystem<QuitRelay>();
+        engine.AddSystem<SaveWatch>();
         InstallSystems(engine, SetupOptions{options->Headless});
         RegisterScenes(engine);
 
@@ -185,6 +187,11 @@ int main(int argc, char** argv) {
             !WriteStateDump(options->DumpStatePath, CurrentPrefs()))
             exitCode = exitCode ? exitCode : 1;
     }
-    hh::Prefs::Close(); // a clean exit saves
+    // A clean exit saves; progress lost there must not pass for a good run.
+    std::string saveProblem;
+    if (!hh::Prefs::Close(&saveProblem)) {
+        std::cerr << "hitchhaul: " << saveProblem << "\n";
+        exitCode = exitCode ? exitCode : 1;
+    }
     return exitCode;
 }

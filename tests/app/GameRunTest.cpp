@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <filesystem>
@@ -34,7 +35,10 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        if (!HasFailure())
+            fs::remove_all(dir);
+    }
     fs::path dir;
 };
 
@@ -114,4 +118,33 @@ TEST_F(GameRun, ASecondGameOnTheSameDataFolderRefusesToStart) {
                        "--dump-state", state.string()}),
               0);
     EXPECT_EQ(ReadJson(state)["prefs"]["Curreny"], 100);
+}
+
+// Progress lost at the exit save makes a failed run, with the reason on the error stream, and
+// the notice said so on screen while the game ran.
+TEST_F(GameRun, AnExitSaveThatFailsEndsTheRunWithAnError) {
+    const fs::path data = dir / "data";
+    const fs::path state = dir / "state.json";
+    const fs::path err = dir / "stderr.txt";
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", data.string(), "--seconds", "0.2"}), 0);
+    // Another program holds the store for the whole run.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.db").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int code = hh::test::RunGameProcess(HH_GAME_BINARY,
+                                              {"--headless", "--data-dir", data.string(),
+                                               "--seconds", "1", "--dump-state", state.string()},
+                                              err.string());
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(code, 1);
+    std::ifstream in(err);
+    const std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(message.find("Progress could not be saved"), std::string::npos) << message;
+    std::string shown;
+    const auto doc = ReadJson(state);
+    for (const auto& o : doc["objects"])
+        if (o["path"] == "Notice")
+            shown = o["components"]["hh::Notice"]["Message"];
+    EXPECT_NE(shown.find("could not be"), std::string::npos) << "notice: '" << shown << "'";
 }
