@@ -207,7 +207,7 @@ void HttpClient::Poll() {
                                                 : t->StatusLine);
         } else {
             if (r.kind_ == HttpRequest::Kind::Picture)
-                r.picture_ = DecodeImage(t->Buffer, settings_.MaxPictureDimension);
+                r.picture_ = DecodeImage(t->Buffer, settings_.Pictures);
             r.body_ = std::move(t->Buffer);
             r.Finish(HttpResult::Success, {});
         }

@@ -22,8 +22,8 @@ struct HttpSettings {
     long StallTimeoutSeconds = 30;
     // Whole-request limit (0: none).
     long TotalTimeoutSeconds = 120;
-    // Pictures wider or taller than this decode to nothing.
-    int MaxPictureDimension = 4096;
+    // Pictures are kept at most this big and refused beyond that many pixels (see ImageData.h).
+    PictureLimits Pictures;
     std::string UserAgent = "HitchHaul/1.0";
 };
 
