@@ -52,6 +52,15 @@ protected:
                                              });
         });
         s.Serve("/just-fits", std::string(kCap, 'z'));
+        s.Http.Get("/huge-header-line", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Big", std::string(300 * 1024, 'h'));
+            res.set_content("ok", "text/plain");
+        });
+        s.Http.Get("/many-headers", [](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 3000; ++i)
+                res.set_header("X-H" + std::to_string(i), std::string(100, 'h'));
+            res.set_content("ok", "text/plain");
+        });
         s.Start();
     }
     static void TearDownTestSuite() {
@@ -151,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BodyAtTheCapFits", "/just-fits", K::Text, R::Success, 200, "", BodyIs::Present,
              std::string(kCap, 'z')},
         Case{"PictureNotFound", "/gone", K::Picture, R::HttpError, 404, "HTTP/1.1 404 Not Found",
-             BodyIs::Present, ""}),
+             BodyIs::Present, ""},
+        Case{"HeaderLineOf300KB", "/huge-header-line", K::Text, R::NetworkError, 200,
+             "Response header larger than 65536 bytes", BodyIs::Absent, ""},
+        Case{"HeadersOf300KB", "/many-headers", K::Text, R::NetworkError, 200,
+             "Response header larger than 65536 bytes", BodyIs::Absent, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct PictureCase {
