@@ -115,6 +115,33 @@ std::vector<uint8_t> Shrink(const stbi_uc* src, int w, int h, int outW, int outH
     return out;
 }
 
+// stb_image 2.27 builds a JPEG Huffman table without checking that its 16 counts add up to at
+// most 256 codes, and writes past the table when they do not (found by fuzzing). Every DHT
+// segment of a possible JPEG is checked as stb would read it before stb sees the bytes. A PNG,
+// GIF or BMP never starts with 0xFF, so only JPEG candidates are scanned.
+bool JpegHuffmanTablesFit(std::string_view bytes) {
+    if (bytes.empty() || static_cast<unsigned char>(bytes[0]) != 0xFF)
+        return true;
+    auto at = [&](size_t i) -> unsigned {
+        return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u; // stb reads 0 past
+    };
+    for (size_t i = bytes.find("\xFF\xC4"); i != std::string_view::npos;
+         i = bytes.find("\xFF\xC4", i + 1)) {
+        long length = static_cast<long>(at(i + 2) << 8 | at(i + 3)) - 2;
+        size_t p = i + 4;
+        while (length > 0 && p < bytes.size()) {
+            unsigned codes = 0;
+            for (size_t k = 0; k < 16; ++k)
+                codes += at(p + 1 + k);
+            if (codes > 256)
+                return false;
+            p += 17 + codes;
+            length -= 17 + static_cast<long>(codes);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 size_t LastDecodePeakBytes() {
@@ -128,6 +155,8 @@ std::optional<ImageData> DecodeImage(std::string_view bytes, const PictureLimits
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
+    if (!JpegHuffmanTablesFit(bytes))
+        return std::nullopt;
     // The header alone gives the size, so an oversized picture is refused before decoding.
     if (!stbi_info_from_memory(data, length, &w, &h, &channels))
         return std::nullopt;

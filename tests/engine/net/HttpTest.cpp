@@ -356,6 +356,21 @@ TEST(Image, TheDecoderStaysInsideItsMemoryBudget) {
     EXPECT_LE(LastDecodePeakBytes(), 1u << 20);
 }
 
+// A JPEG Huffman table declaring more than 256 codes made the decoder write past its table
+// (seen by the sanitizers, found by the picture fuzzer); it is refused before decoding.
+TEST(Image, AJpegTableWithTooManyCodesIsRefused) {
+    std::string jpeg = "\xFF\xD8\xFF\xC4";
+    const int codes = 16 * 200;
+    const int length = 2 + 17 + codes;
+    jpeg += static_cast<char>(length >> 8);
+    jpeg += static_cast<char>(length & 0xff);
+    jpeg += '\x00';
+    jpeg += std::string(16, static_cast<char>(200));
+    jpeg += std::string(codes, '\x01');
+    jpeg += "\xFF\xD9";
+    EXPECT_FALSE(DecodeImage(jpeg).has_value());
+}
+
 TEST(Image, ShrinkingAveragesThePixelsUnderEachKeptPixel) {
     // Two columns, black and white, halved to one grey pixel.
     std::string bmp = "BM" + Le(62, 4) + Le(0, 4) + Le(54, 4);
