@@ -34,7 +34,7 @@ hh::Routine CPIconAd::CheckForIconAdCo() {
 void CPIconAd::OnAdClick() {
     // The link comes from a downloaded feed: the platform opener accepts web addresses only
     // and starts the browser without a shell.
-    hh::Platform::OpenURL(StoreLinkToOpen(AdStoreLink));
+    hh::Platform::OpenURL(LinkAsWritten(AdStoreLink));
     Owner().SetActive(false);
 }
 

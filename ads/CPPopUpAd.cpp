@@ -69,7 +69,7 @@ void CPPopUpAd::Hide() {
 void CPPopUpAd::OnAdClick() {
     // The link comes from a downloaded feed: the platform opener accepts web addresses only
     // and starts the browser without a shell.
-    hh::Platform::OpenURL(StoreLinkToOpen(AdStoreLink));
+    hh::Platform::OpenURL(LinkAsWritten(AdStoreLink));
     Hide();
 }
 

@@ -101,10 +101,10 @@ CrossPromotionPick PickCrossPromotionEntry(std::string_view document) {
     return pick;
 }
 
-std::string_view StoreLinkToOpen(std::string_view storeLink) {
+std::string_view LinkAsWritten(std::string_view link) {
     constexpr std::string_view kBlanks = " \t\r\n";
-    const size_t first = storeLink.find_first_not_of(kBlanks);
+    const size_t first = link.find_first_not_of(kBlanks);
     if (first == std::string_view::npos)
         return {};
-    return storeLink.substr(first, storeLink.find_last_not_of(kBlanks) - first + 1);
+    return link.substr(first, link.find_last_not_of(kBlanks) - first + 1);
 }

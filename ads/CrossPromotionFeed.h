@@ -1,6 +1,7 @@
 // Reading a cross-promotion feed document: every element "ad" at any depth is an entry; one is
 // picked at random with the engine's shared generator, and its "adstorelink" and "adimagelink"
-// children give the store link and the picture address (inner text, untrimmed).
+// children give the store link and the picture address (inner text, untrimmed: see
+// LinkAsWritten).
 #pragma once
 
 #include <string>
@@ -19,7 +20,7 @@ struct CrossPromotionPick {
 // Non-recursive throughout: a document nested a hundred thousand deep is read like any other.
 CrossPromotionPick PickCrossPromotionEntry(std::string_view document);
 
-// The address a tap opens: the stored link without the blanks and line breaks around it (a feed
-// that puts each value on its own line keeps them in the link). Blanks inside are left for the
-// opener to refuse.
-std::string_view StoreLinkToOpen(std::string_view storeLink);
+// An address as a person wrote it in the feed, without the blanks and line breaks around it (a
+// feed that puts each value on its own line keeps them in the text): the store link a tap opens
+// and the picture address fetched. Blanks inside are left for the address check to refuse.
+std::string_view LinkAsWritten(std::string_view link);

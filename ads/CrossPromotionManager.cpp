@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpSystem.h"
+#include "engine/platform/Platform.h"
 
 #include <vector>
 
@@ -133,10 +134,16 @@ void CrossPromotionManager::ReadFeed(const Feed& feed, const hh::HttpRequest& re
         break;
     }
     *feed.StoreLink = std::move(pick.StoreLink);
+    // Read as the store link is, then held to the same rule as any address the game opens.
+    std::string address(LinkAsWritten(pick.ImageLink));
+    if (const std::string why = hh::Platform::RefusalReason(address); !why.empty()) {
+        hh::Log::Error(what + " picture address refused: " + why);
+        return;
+    }
     if (feed.Ready == &IsIconAdReadyToDisplay)
-        StartRoutine(feed.PictureRoutine, DownloadIconAdImageCo(std::move(pick.ImageLink)));
+        StartRoutine(feed.PictureRoutine, DownloadIconAdImageCo(std::move(address)));
     else
-        StartRoutine(feed.PictureRoutine, DownloadPopUpAdImageCo(std::move(pick.ImageLink)));
+        StartRoutine(feed.PictureRoutine, DownloadPopUpAdImageCo(std::move(address)));
 }
 
 hh::Routine CrossPromotionManager::DownloadImageCo(Feed feed, std::string address) {

@@ -3,6 +3,7 @@
 #include "ads/AdsSettings.h"
 #include "app/LevelStart.h"
 #include "app/Options.h"
+#include "app/SaveWatch.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "app/WindowHost.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiScript.h"
 #include "scenes/Scenes.h"
@@ -104,6 +106,17 @@ int main(int argc, char** argv) {
     // The shipped house-ad network, configured from the settings file.
     AdsSettings::Parse(ReadSettingsDocument(AdsSettings::DefaultPath(), UserSettingsPath()))
         .InstallHouseNetwork();
+    // Two games on one folder would overwrite each other's progress. The lock lives until the
+    // process ends; a folder where no lock can be made (read-only) still runs, on memory.
+    hh::DataDirLock dataLock;
+    std::string lockMessage;
+    const auto lock = dataLock.Acquire(options->DataDir, lockMessage);
+    if (lock == hh::DataDirLock::Result::HeldElsewhere) {
+        std::cerr << "hitchhaul: " << lockMessage << "\n";
+        return 1;
+    }
+    if (lock == hh::DataDirLock::Result::Unavailable)
+        hh::Log::Warning(lockMessage);
     // A store that cannot be opened falls back to memory with a log line; the game still runs.
     hh::Prefs::Open(options->DataDir);
 
@@ -120,6 +133,7 @@ int main(int argc, char** argv) {
     {
         hh::Engine engine;
         engine.AddSystem<QuitRelay>();
+        engine.AddSystem<SaveWatch>();
         InstallSystems(engine, SetupOptions{options->Headless});
         RegisterScenes(engine);
 
@@ -189,6 +203,11 @@ int main(int argc, char** argv) {
             !WriteStateDump(options->DumpStatePath, CurrentPrefs()))
             exitCode = exitCode ? exitCode : 1;
     }
-    hh::Prefs::Close(); // a clean exit saves
+    // A clean exit saves; progress lost there must not pass for a good run.
+    std::string saveProblem;
+    if (!hh::Prefs::Close(&saveProblem)) {
+        std::cerr << "hitchhaul: " << saveProblem << "\n";
+        exitCode = exitCode ? exitCode : 1;
+    }
     return exitCode;
 }

@@ -414,11 +414,8 @@ void MainMenuKVZ::OnBuyTruckButtonClicked() {
         ShowNotificationWithScale(NoCashMsgKVZ.Get());
         return;
     }
-    Settings::StoreUnlocked(record.Name);
-    hh::Prefs::Save();
-    record.IsLocked = false;
-    gm->UpdateCurrencyStatus(-record.Price);
-    gm->UpdateSelectedTruckIndex(SelectedTractorIndex);
+    if (!gm->Purchase(record, false, SelectedTractorIndex))
+        return;
     ShowCoins();
     SetActive(PlayButtonOnTractorSelectionKVZ, true);
     SetActive(BuyButtonOnTractorSelectionKVZ, false);
@@ -435,11 +432,8 @@ void MainMenuKVZ::OnBuyTrailerButtonClicked() {
         ShowNotificationWithScale(NoCashMsgKVZ.Get());
         return;
     }
-    Settings::StoreUnlocked(record.Name);
-    hh::Prefs::Save();
-    record.IsLocked = false;
-    gm->UpdateCurrencyStatus(-record.Price);
-    gm->UpdateSelectedTrailerIndex(SelectedTrailerIndex);
+    if (!gm->Purchase(record, true, SelectedTrailerIndex))
+        return;
     ShowCoins();
     SetActive(PlayButtonOnTrailerSelectionKVZ, true);
     SetActive(BuyButtonOnTrailerSelectionKVZ, false);

@@ -112,13 +112,30 @@ std::shared_ptr<LevelItemKVZ> GameManager::CurrentLevel() const {
     return mode_ ? Progress(*mode_).SelectedLevel : nullptr;
 }
 
-void GameManager::UpdateCurrencyStatus(int value) {
+void GameManager::SetCurrency(long long value) {
     // Saturate: an overflowing int would be undefined, and a wrapped balance nonsense.
-    const long long sum = static_cast<long long>(Currency) + value;
-    Currency = sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));
+    Currency = value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
     Settings::Currency.Set(Currency);
-    hh::Prefs::Save();
     IsCurrencyUpdated = true;
+}
+
+void GameManager::UpdateCurrencyStatus(int value) {
+    SetCurrency(static_cast<long long>(Currency) + value);
+    hh::Prefs::Save();
+}
+
+bool GameManager::Purchase(TractorItemKVZ& record, bool isTrailer, int index) {
+    if (!record.IsLocked || Currency < record.Price)
+        return false;
+    // Unlock, coins and selection go to the store together: saved one by one, a crash between
+    // the saves left the item owned and the coins unspent.
+    Settings::StoreUnlocked(record.Name);
+    record.IsLocked = false;
+    SetCurrency(static_cast<long long>(Currency) - record.Price);
+    (isTrailer ? SelectedTrailerIndex : SelectedTractprIndex) = index;
+    (isTrailer ? Settings::SelectedTrailer : Settings::SelectedTruck).Set(index);
+    hh::Prefs::Save();
+    return true;
 }
 
 void GameManager::UpdateSelectedTruckIndex(int index) {

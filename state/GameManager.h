@@ -50,6 +50,11 @@ public:
     // Adds `value` (negative to spend) to the balance, stores and saves it and sets
     // IsCurrencyUpdated. Spenders check the balance first; nothing here refuses a change.
     void UpdateCurrencyStatus(int value);
+    // Buys `record` (a tractor, or a trailer with `isTrailer`) at list position `index`: spends
+    // its price, unlocks and selects it, all in one save so that a crash keeps the whole
+    // purchase or none of it. False, with nothing changed, when it is not locked or the coins
+    // do not reach.
+    bool Purchase(TractorItemKVZ& record, bool isTrailer, int index);
     void UpdateSelectedTruckIndex(int index);
     void UpdateSelectedTrailerIndex(int index);
     void UpdatePlayerControls(int value);
@@ -81,6 +86,7 @@ public:
     void Describe(hh::StateList& out) const override;
 
 private:
+    void SetCurrency(long long value);
     void SetDefaults();
     void SetTractorAndTrailerStatus();
     static void SetModeStatus(const CatalogList<LevelItemKVZ>& levels);

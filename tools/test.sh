@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite. Extra arguments go to ctest (e.g. -L unit).
+# Sets up, builds and runs the whole test suite, then again in a sanitizer build. Extra
+# arguments go to ctest (e.g. -L unit).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/check_layers.sh"
 "$top/tools/setup.sh" "$top/build" ${CI:+-DHH_WERROR=ON}
 cd "$top/build"
-exec ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "$(nproc)" "$@"
+
+# Then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a second build
+# (HH_NO_SANITIZE_RUN=1 skips it). Leak checking stays off, as in every sanitizer run of the suite.
+if [[ -z "${HH_NO_SANITIZE_RUN:-}" ]]; then
+    "$top/tools/setup.sh" "$top/build-asan" -DHH_SANITIZE=ON -DHH_BUILD_BENCH=OFF
+    cd "$top/build-asan"
+    ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --parallel "$(nproc)" "$@"
+fi

@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,28 @@ void BM_Open(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Open)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A save while another program holds the file: how long the frame that saves is held up before
+// the save gives up (the changes wait for a retry).
+void BM_SaveWhileHeld(benchmark::State& state) {
+    hh::Log::SetEcho(false);
+    ScratchDir dir;
+    hh::PrefsStore store(dir.Path);
+    Fill(store, 100);
+    store.Save();
+    sqlite3* holder = nullptr;
+    sqlite3_open((dir.Path / hh::PrefsStore::kFileName).c_str(), &holder);
+    sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    int round = 0;
+    for (auto _ : state) {
+        store.SetInt("Curreny", ++round);
+        if (store.Save())
+            state.SkipWithError("the save went through a held file");
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+}
+BENCHMARK(BM_SaveWhileHeld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 

@@ -16,7 +16,11 @@ struct HttpTransfer {
     std::string Buffer;
     std::string StatusLine; // of the last answer, redirects included
     size_t MaxBody = 0;
+    size_t MaxHeader = 0;
+    size_t HeaderBytes = 0; // of every answer, redirects included
     bool TooLarge = false;
+    bool HeaderTooLarge = false;
+    bool BodyStarted = false;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -49,6 +53,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         t->TooLarge = true;
         return 0; // makes curl stop with a write error
     }
+    t->BodyStarted = true;
     t->Buffer.append(data, n);
     return n;
 }
@@ -56,6 +61,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<HttpTransfer*>(user);
     const size_t n = size * count;
+    t->HeaderBytes += n;
+    if (t->HeaderBytes > t->MaxHeader) {
+        t->HeaderTooLarge = true;
+        return 0; // makes curl stop with a write error
+    }
     std::string_view line(data, n);
     if (line.starts_with("HTTP/")) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
@@ -113,6 +123,7 @@ HttpRequestPtr HttpClient::Start(std::string url, HttpRequest::Kind kind, size_t
     t->Request = request;
     t->MaxBody =
         maxBodyBytes > 0 ? std::min(maxBodyBytes, settings_.MaxBodyBytes) : settings_.MaxBodyBytes;
+    t->MaxHeader = settings_.MaxHeaderBytes;
     CURL* e = curl_easy_init();
     if (!e) {
         request->Finish(HttpResult::NetworkError, curl_easy_strerror(CURLE_OUT_OF_MEMORY));
@@ -195,7 +206,12 @@ void HttpClient::Poll() {
         curl_multi_remove_handle(impl_->Multi, e);
         curl_easy_cleanup(e);
 
-        if (t->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        // curl refuses a single header line over its own 100 KB limit as "Out of memory"
+        // before any of it reaches us; nothing else in a header runs out of memory.
+        if (t->HeaderTooLarge || (code == CURLE_OUT_OF_MEMORY && !t->BodyStarted)) {
+            r.Finish(HttpResult::NetworkError,
+                     "Response header larger than " + std::to_string(t->MaxHeader) + " bytes");
+        } else if (t->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             r.Finish(HttpResult::NetworkError,
                      "Response body larger than " + std::to_string(t->MaxBody) + " bytes");
         } else if (code != CURLE_OK) {
@@ -207,7 +223,7 @@ void HttpClient::Poll() {
                                                 : t->StatusLine);
         } else {
             if (r.kind_ == HttpRequest::Kind::Picture)
-                r.picture_ = DecodeImage(t->Buffer, settings_.MaxPictureDimension);
+                r.picture_ = DecodeImage(t->Buffer, settings_.Pictures);
             r.body_ = std::move(t->Buffer);
             r.Finish(HttpResult::Success, {});
         }

@@ -16,14 +16,16 @@ struct HttpSettings {
     // A response body longer than this ends the request with an error, so a hostile or broken
     // server cannot make the game hold arbitrary amounts of memory.
     size_t MaxBodyBytes = 8u * 1024u * 1024u;
+    // The same for the header lines of an answer (all of them, redirects included).
+    size_t MaxHeaderBytes = 64u * 1024u;
     int MaxRedirects = 5;
     long ConnectTimeoutSeconds = 15;
     // A transfer slower than one byte a second for this long is dropped (0: never).
     long StallTimeoutSeconds = 30;
     // Whole-request limit (0: none).
     long TotalTimeoutSeconds = 120;
-    // Pictures wider or taller than this decode to nothing.
-    int MaxPictureDimension = 4096;
+    // Pictures are kept at most this big and refused beyond that many pixels (see ImageData.h).
+    PictureLimits Pictures;
     std::string UserAgent = "HitchHaul/1.0";
 };
 

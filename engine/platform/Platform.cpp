@@ -61,31 +61,41 @@ std::string Printable(std::string_view text) {
 
 } // namespace
 
-bool Platform::IsOpenableURL(std::string_view url) {
+std::string Platform::RefusalReason(std::string_view url) {
+    if (url.empty())
+        return "the address is empty";
+    // Whitespace and control bytes are never part of an address; the browser would read them
+    // as something else. Said first: a stray line break is the usual fault of a feed.
+    const auto bad = std::find_if(url.begin(), url.end(), [](char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        return c <= 0x20 || c == 0x7f;
+    });
+    if (bad != url.end())
+        return "the address holds whitespace or a control character at position " +
+               std::to_string(bad - url.begin());
+    if (url.size() > kMaxUrlLength)
+        return "the address is " + std::to_string(url.size()) + " characters long, over " +
+               std::to_string(kMaxUrlLength);
     size_t rest = 0;
     if (StartsWithNoCase(url, "https://"))
         rest = 8;
     else if (StartsWithNoCase(url, "http://"))
         rest = 7;
     else
-        return false;
-    if (url.size() > kMaxUrlLength)
-        return false;
+        return "only http and https addresses are opened";
     // A host must follow the scheme.
     if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#')
-        return false;
-    // Whitespace and control bytes are never part of an address; the browser would read
-    // them as something else.
-    return std::none_of(url.begin(), url.end(), [](char ch) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        return c <= 0x20 || c == 0x7f;
-    });
+        return "no host after the scheme";
+    return {};
+}
+
+bool Platform::IsOpenableURL(std::string_view url) {
+    return RefusalReason(url).empty();
 }
 
 bool Platform::OpenURL(std::string_view url) {
-    if (!IsOpenableURL(url)) {
-        Log::Warning("OpenURL refused '" + Printable(url) +
-                     "': only http and https addresses are opened");
+    if (const std::string why = RefusalReason(url); !why.empty()) {
+        Log::Warning("OpenURL refused '" + Printable(url) + "': " + why);
         return false;
     }
     PlatformState& s = State();

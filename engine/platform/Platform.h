@@ -22,6 +22,8 @@ public:
     static bool OpenURL(std::string_view url);
     // Whether `url` is an address OpenURL accepts.
     static bool IsOpenableURL(std::string_view url);
+    // Why OpenURL refuses `url`, in a few words ("" when it accepts it).
+    static std::string RefusalReason(std::string_view url);
     // Headless runs (the default, so tests never start a browser) record addresses instead of
     // opening them; the windowed app switches this off.
     static void SetHeadless(bool headless);

@@ -29,11 +29,15 @@ void Prefs::OpenInMemory() {
     Current() = std::make_unique<PrefsStore>();
 }
 
-void Prefs::Close() {
-    if (auto& store = Current()) {
-        store->Save();
-        store.reset();
-    }
+bool Prefs::Close(std::string* problem) {
+    auto& store = Current();
+    if (!store)
+        return true;
+    const bool saved = store->PendingChanges() == 0 || store->Save();
+    if (!saved && problem)
+        *problem = store->Problem();
+    store.reset();
+    return saved;
 }
 
 bool Prefs::IsOpen() {

@@ -19,7 +19,8 @@ public:
     // A fresh, empty store that never touches the disk.
     static void OpenInMemory();
     // Saves, then closes: the clean-exit path. Later calls use a memory store until reopened.
-    static void Close();
+    // False when changes were left unsaved; `problem` then gets the reason for the player.
+    static bool Close(std::string* problem = nullptr);
     static bool IsOpen();
 
     static int GetInt(std::string_view key, int defaultValue = 0);

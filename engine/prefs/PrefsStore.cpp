@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -34,6 +36,48 @@ namespace {
 bool IsBusy(int rc) {
     rc &= 0xff;
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// Only what SQLite itself calls damage (or a file that is not our store) is moved aside; a file
+// it could not reach (permissions, disk, memory) may be the player's progress, kept for later.
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR: // a statement of ours failed on the file's schema: a foreign database
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A few words the player can act on.
+std::string PlayerReason(sqlite3* handle, int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "the save file is in use by another program";
+    case SQLITE_READONLY:
+        return "the save file is read-only";
+    case SQLITE_NOMEM:
+        return "out of memory";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return "the save file is damaged";
+    default:
+        break;
+    }
+    const int err = handle ? sqlite3_system_errno(handle) : 0;
+    if (err == ENOSPC)
+        return "the disk is full";
+    if (err != 0)
+        return std::strerror(err);
+    return sqlite3_errstr(rc);
 }
 
 // Log lines quote paths and keys; keep control bytes out of them.
@@ -77,35 +121,53 @@ PrefsStore::PrefsStore(const fs::path& directory) : fileBacked_(true) {
     if (ec) {
         Log::Error("Preferences: cannot create the directory '" + Printable(directory.string()) +
                    "' (" + ec.message() + "); settings will not be saved this run");
+        openReason_ = ec.message();
+        SetProblem("Saved progress could not be opened (" + openReason_ + "); playing on defaults");
         return;
     }
     path_ = directory / kFileName;
 
+    const bool existed = Exists(path_);
     std::string why;
-    OpenResult result = TryOpen(why);
+    OpenResult result = TryOpen(why, openReason_);
     if (result == OpenResult::BadFile && Exists(path_)) {
         // Never overwrite what may be the player's progress: keep it beside the new store.
         values_.clear();
         MoveAside();
         if (!Exists(path_))
-            result = TryOpen(why);
+            result = TryOpen(why, openReason_);
     }
-    if (result == OpenResult::Ok)
+    if (result == OpenResult::Ok) {
+        openReason_.clear();
         return;
+    }
     db_.reset();
     values_.clear();
+    // A store this run created and could not fill (a full disk) is nothing: no empty file stays.
+    if (!existed && fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec) {
+        fs::remove(path_, ec);
+        fs::remove(path_.string() + "-journal", ec);
+    }
     if (result == OpenResult::Busy)
         Log::Error("Preferences: '" + Printable(path_.string()) +
                    "' is locked by another process (" + why +
                    "); starting with defaults, settings will not be saved this run");
     else
         Log::Error("Preferences: cannot use '" + Printable(path_.string()) + "' (" + why +
-                   "); starting with defaults, settings will not be saved this run");
+                   "); left it in place, starting with defaults, settings will not be saved "
+                   "this run");
+    SetProblem("Saved progress could not be opened (" + openReason_ + "); playing on defaults");
+}
+
+void PrefsStore::SetProblem(std::string text) {
+    if (text != problem_)
+        ++problemCount_;
+    problem_ = std::move(text);
 }
 
 PrefsStore::~PrefsStore() = default;
 
-PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why) {
+PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why, std::string& reason) {
     db_ = std::make_unique<Db>();
     values_.clear();
     std::error_code ec;
@@ -113,6 +175,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why) {
     if (type != fs::file_type::not_found && type != fs::file_type::regular &&
         type != fs::file_type::symlink) {
         why = "not a regular file";
+        reason = "the save file is not a file";
         return OpenResult::BadFile;
     }
 
@@ -120,14 +183,16 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why) {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         why = db_->Error();
+        reason = PlayerReason(db_->Handle, code);
         if (IsBusy(code))
             return OpenResult::Busy;
         // With no file there is nothing to move aside: the directory itself is unusable.
-        return Exists(path_) ? OpenResult::BadFile : OpenResult::Failed;
+        return Exists(path_) && IsDamage(code) ? OpenResult::BadFile : OpenResult::Failed;
     };
     if (rc != SQLITE_OK)
         return fail(rc);
-    sqlite3_busy_timeout(db_->Handle, 2000);
+    // Start-up may wait a little for another reader; saves later wait kBusyWaitMs at most.
+    sqlite3_busy_timeout(db_->Handle, 1000);
     sqlite3_extended_result_codes(db_->Handle, 1);
 
     // The check reads every page, so a torn or foreign file is found now, not at the first save.
@@ -144,6 +209,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why) {
         return fail(rc);
     if (verdict != "ok") {
         why = "integrity check failed: " + verdict;
+        reason = "the save file is damaged";
         return OpenResult::BadFile;
     }
 
@@ -209,6 +275,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why) {
     if (sqlite3_db_readonly(db_->Handle, "main") == 1)
         Log::Warning("Preferences: '" + Printable(path_.string()) +
                      "' is read-only; changes will not be saved");
+    sqlite3_busy_timeout(db_->Handle, kBusyWaitMs);
     return OpenResult::Ok;
 }
 
@@ -315,18 +382,24 @@ bool PrefsStore::Save() {
         pending_.clear();
         return true;
     }
-    if (!db_)
-        return false; // the reason was logged when the store was opened
+    if (!db_) {
+        // The reason was logged when the store was opened.
+        SetProblem("Progress could not be saved: " + openReason_);
+        return false;
+    }
 
     sqlite3* h = db_->Handle;
     std::string why;
+    int failedCode = SQLITE_OK;
     auto bindText = [](sqlite3_stmt* s, int i, std::string_view text) {
         return sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()),
                                  SQLITE_TRANSIENT);
     };
     bool ok = db_->Exec("BEGIN IMMEDIATE");
-    if (!ok)
+    if (!ok) {
         why = db_->Error();
+        failedCode = sqlite3_extended_errcode(h);
+    }
     const size_t total = pending_.size();
     size_t written = 0;
     for (auto key = pending_.begin(); ok && key != pending_.end(); ++key) {
@@ -344,6 +417,7 @@ bool PrefsStore::Save() {
         if (rc != SQLITE_DONE) {
             ok = false;
             why = db_->Error();
+            failedCode = rc;
         }
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -354,15 +428,19 @@ bool PrefsStore::Save() {
     if (ok && !db_->Exec("COMMIT")) {
         ok = false;
         why = db_->Error();
+        failedCode = sqlite3_extended_errcode(h);
     }
     if (!ok) {
+        const std::string reason = PlayerReason(h, failedCode); // before the rollback's own
         if (!sqlite3_get_autocommit(h))
             db_->Exec("ROLLBACK");
         Log::Error("Preferences: saving to '" + Printable(path_.string()) + "' failed (" + why +
-                   "); the stored values are unchanged");
+                   "); the stored values are unchanged, the changes wait for the next save");
+        SetProblem("Progress could not be saved: " + reason);
         return false;
     }
     pending_.clear();
+    problem_.clear();
     return true;
 }
 

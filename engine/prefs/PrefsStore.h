@@ -31,9 +31,10 @@ public:
 
     // A store that lives in memory only; Save() succeeds and writes nothing.
     PrefsStore();
-    // The store in `directory`/prefs.db, created with the directory when missing. A file that
-    // cannot be read as a store is moved aside (prefs.db.corrupt-<time>) and the store starts
-    // empty; if no file can be used at all, values stay in memory and Save() reports failure.
+    // The store in `directory`/prefs.db, created with the directory when missing. A file SQLite
+    // reports as damaged (or not a store at all) is moved aside (prefs.db.corrupt-<time>) and
+    // the store starts empty. A file that cannot be opened for another reason (permissions, a
+    // lock, a full disk) is left as it is: values stay in memory and Save() reports failure.
     explicit PrefsStore(const std::filesystem::path& directory);
     // Does not save: unsaved changes are dropped, as in a crash. Prefs::Close saves first.
     ~PrefsStore();
@@ -51,12 +52,20 @@ public:
     std::vector<PrefEntry> All() const;
 
     // Commits every change since the last successful save in one transaction. On failure the
-    // file keeps its previous values, the changes stay pending and a log line says why.
+    // file keeps its previous values, the changes stay pending for the next save and a log line
+    // says why. Another process holding the file makes it fail after kBusyWaitMs, not block.
     bool Save();
+    static constexpr int kBusyWaitMs = 50;
     size_t PendingChanges() const { return pending_.size(); }
 
     // True when the values are backed by a file that can be written.
     bool IsPersistent() const;
+    // What the player should be told, in a few words: why the store could not be opened, or why
+    // the last save failed; "" while all is well. ProblemCount() grows with each new problem
+    // (a failed save after a good one, or a different reason), so a watcher can tell it again.
+    const std::string& Problem() const { return problem_; }
+    unsigned ProblemCount() const { return problemCount_; }
+
     // The store file ("" for a memory store).
     const std::filesystem::path& FilePath() const { return path_; }
 
@@ -69,9 +78,10 @@ private:
     struct Db; // the SQLite connection and its statements
 
     enum class OpenResult { Ok, BadFile, Busy, Failed };
-    OpenResult TryOpen(std::string& why);
+    OpenResult TryOpen(std::string& why, std::string& reason);
     void MoveAside();
     void MarkChanged(std::string_view key);
+    void SetProblem(std::string text);
 
     std::map<std::string, PrefValue, std::less<>> values_;
     std::set<std::string, std::less<>> pending_; // keys written or deleted since the last save
@@ -79,6 +89,9 @@ private:
     std::unique_ptr<Db> db_;
     bool fileBacked_ = false; // opened on a directory, whether or not a file could be used
     SaveHook saveHook_;
+    std::string problem_;
+    std::string openReason_; // why a file-backed store has no file, for its failed saves
+    unsigned problemCount_ = 0;
 };
 
 } // namespace hh

@@ -122,7 +122,7 @@ TEST_F(CrossPromotion, ThreeEntriesArePickedAboutAThirdEachAndTheSpotsChooseInde
 TEST_F(CrossPromotion, ReadySpotHoldsThePictureAndTheExactStoreLink) {
     Feed("/breaks.xml",
          "<ads><ad>\n <adstorelink>\n  https://store/app?id=1&amp;x=2\n  </adstorelink>\n"
-         " <adimagelink>http://127.0.0.1:{PORT}/pic.png</adimagelink></ad></ads>");
+         " <adimagelink>\n  http://127.0.0.1:{PORT}/pic.png\n  </adimagelink></ad></ads>");
     Feed("/parts.xml", "<ads><ad adstorelink='attr'><adstorelink>one<b>two</b><![CDATA[ three]]>"
                        "</adstorelink><adimagelink>http://127.0.0.1:{PORT}/pic.png</adimagelink>"
                        "<adstorelink>second</adstorelink></ad></ads>");
@@ -250,7 +250,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "<ads>" + Entry("s", "http://127.0.0.1:{PORT}/nothing.png") + "</ads>",
                     "HTTP/1.1 404 Not Found", false, "s"},
         HostileCase{"PictureFromALocalFile", "/file.xml",
-                    "<ads>" + Entry("s", "file:///etc/hostname") + "</ads>", "Unsupported protocol",
+                    "<ads>" + Entry("s", "file:///etc/hostname") + "</ads>",
+                    "Error: Cross promotion Icon picture address refused: only http and https "
+                    "addresses are opened",
+                    false, "s"},
+        HostileCase{"PictureAddressWithABlankInside", "/blank.xml",
+                    "<ads>" + Entry("s", "\n http://example.invalid/p ic.png\n") + "</ads>",
+                    "Error: Cross promotion Icon picture address refused: the address holds "
+                    "whitespace or a control character at position 24",
                     false, "s"},
         HostileCase{"FeedNotFound", "/missing.xml", "", "HTTP/1.1 404 Not Found", false, ""},
         HostileCase{"DeeplyNested", "/deep.xml", Deep(100000), "Texture Not Found", false, "deep"}),

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -32,7 +35,10 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        if (!HasFailure())
+            fs::remove_all(dir);
+    }
     fs::path dir;
 };
 
@@ -97,4 +103,64 @@ TEST_F(GameRun, LevelFlagStartsTheDrivingSceneOnThatLevel) {
     EXPECT_EQ(doc["gameManager"]["IsCityMode"], true);
     EXPECT_EQ(doc["gameManager"]["IsHillMode"], false);
     EXPECT_EQ(RunGame({"--headless", "--level", "city:99"}), 2);
+}
+
+TEST_F(GameRun, ASecondGameOnTheSameDataFolderRefusesToStart) {
+    const fs::path data = dir / "data";
+    const fs::path state = dir / "state.json";
+    const fs::path err = dir / "stderr.txt";
+    // The first game runs until killed; it holds the folder once its store exists.
+    const pid_t first = hh::test::StartGameProcess(
+        HH_GAME_BINARY, {"--headless", "--data-dir", data.string()}, (dir / "first.txt").string());
+    ASSERT_GT(first, 0);
+    for (int i = 0; i < 1000 && !fs::exists(data / "prefs.db"); ++i)
+        usleep(10000);
+    ASSERT_TRUE(fs::exists(data / "prefs.db"));
+
+    EXPECT_NE(hh::test::RunGameProcess(HH_GAME_BINARY,
+                                       {"--headless", "--data-dir", data.string(), "--seconds",
+                                        "0.2", "--dump-state", state.string()},
+                                       err.string()),
+              0);
+    std::ifstream in(err);
+    const std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(message.find(data.string()), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(state)) << "the second game ran";
+
+    // A crash frees the folder: the kernel drops the lock with the process.
+    kill(first, SIGKILL);
+    EXPECT_EQ(hh::test::WaitGameProcess(first), -1);
+    EXPECT_EQ(RunGame({"--headless", "--data-dir", data.string(), "--seconds", "0.2",
+                       "--dump-state", state.string()}),
+              0);
+    EXPECT_EQ(ReadJson(state)["prefs"]["Curreny"], 100);
+}
+
+// Progress lost at the exit save makes a failed run, with the reason on the error stream, and
+// the notice said so on screen while the game ran.
+TEST_F(GameRun, AnExitSaveThatFailsEndsTheRunWithAnError) {
+    const fs::path data = dir / "data";
+    const fs::path state = dir / "state.json";
+    const fs::path err = dir / "stderr.txt";
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", data.string(), "--seconds", "0.2"}), 0);
+    // Another program holds the store for the whole run.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.db").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int code = hh::test::RunGameProcess(HH_GAME_BINARY,
+                                              {"--headless", "--data-dir", data.string(),
+                                               "--seconds", "1", "--dump-state", state.string()},
+                                              err.string());
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(code, 1);
+    std::ifstream in(err);
+    const std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(message.find("Progress could not be saved"), std::string::npos) << message;
+    std::string shown;
+    const auto doc = ReadJson(state);
+    for (const auto& o : doc["objects"])
+        if (o["path"] == "Notice")
+            shown = o["components"]["hh::Notice"]["Message"];
+    EXPECT_NE(shown.find("could not be"), std::string::npos) << "notice: '" << shown << "'";
 }

@@ -22,6 +22,7 @@ protected:
         s.Serve("/empty", "");
         s.Serve("/pic.png", test::MakePng(8, 4), "image/png");
         s.Serve("/wide.png", test::MakePng(64, 8), "image/png");
+        s.Serve("/wider.png", test::MakePng(48, 4), "image/png");
         s.Serve("/page", "<html><body>Not a picture</body></html>", "text/html");
         s.Http.Get("/gone", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
@@ -51,6 +52,15 @@ protected:
                                              });
         });
         s.Serve("/just-fits", std::string(kCap, 'z'));
+        s.Http.Get("/huge-header-line", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Big", std::string(300 * 1024, 'h'));
+            res.set_content("ok", "text/plain");
+        });
+        s.Http.Get("/many-headers", [](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 3000; ++i)
+                res.set_header("X-H" + std::to_string(i), std::string(100, 'h'));
+            res.set_content("ok", "text/plain");
+        });
         s.Start();
     }
     static void TearDownTestSuite() {
@@ -62,7 +72,8 @@ protected:
     static HttpSettings Settings() {
         HttpSettings s;
         s.MaxBodyBytes = kCap;
-        s.MaxPictureDimension = 32;
+        s.Pictures.MaxSide = 32;
+        s.Pictures.MaxSourcePixels = 256;
         return s;
     }
 
@@ -149,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BodyAtTheCapFits", "/just-fits", K::Text, R::Success, 200, "", BodyIs::Present,
              std::string(kCap, 'z')},
         Case{"PictureNotFound", "/gone", K::Picture, R::HttpError, 404, "HTTP/1.1 404 Not Found",
-             BodyIs::Present, ""}),
+             BodyIs::Present, ""},
+        Case{"HeaderLineOf300KB", "/huge-header-line", K::Text, R::NetworkError, 200,
+             "Response header larger than 65536 bytes", BodyIs::Absent, ""},
+        Case{"HeadersOf300KB", "/many-headers", K::Text, R::NetworkError, 200,
+             "Response header larger than 65536 bytes", BodyIs::Absent, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct PictureCase {
@@ -182,12 +197,14 @@ TEST_P(PictureCases, DecodesOnlyRealPicturesWithinTheCap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Http, PictureCases,
-                         ::testing::Values(PictureCase{"Png", "/pic.png", true, 8, 4},
-                                           PictureCase{"HtmlPage", "/page", false, 0, 0},
-                                           PictureCase{"EmptyBody", "/empty", false, 0, 0},
-                                           PictureCase{"WiderThanCap", "/wide.png", false, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Http, PictureCases,
+    ::testing::Values(PictureCase{"Png", "/pic.png", true, 8, 4},
+                      PictureCase{"HtmlPage", "/page", false, 0, 0},
+                      PictureCase{"EmptyBody", "/empty", false, 0, 0},
+                      PictureCase{"MorePixelsThanTheCap", "/wide.png", false, 0, 0},
+                      PictureCase{"WiderThanShownIsScaledDown", "/wider.png", true, 32, 3}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HttpFixture, ARequestCanLowerTheCapButNotRaiseIt) {
     HttpClient client(Settings());
@@ -256,7 +273,115 @@ TEST(Image, DecodesNothingFromJunkOrTruncatedPictures) {
     EXPECT_FALSE(DecodeImage(png.substr(0, 20)).has_value());
     EXPECT_FALSE(DecodeImage("").has_value());
     EXPECT_FALSE(DecodeImage(std::string(1000, '\0')).has_value());
-    EXPECT_FALSE(DecodeImage(png, 3).has_value());
+    EXPECT_FALSE(DecodeImage(png, {8, 15}).has_value()) << "16 pixels over a cap of 15";
+}
+
+// A picture is refused from its header when it claims more pixels than the cap, however small
+// the file, and kept no larger than it is shown.
+std::string Le(uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xff);
+    return out;
+}
+
+std::string BmpClaiming(uint32_t w, uint32_t h) {
+    std::string b = "BM" + Le(70, 4) + Le(0, 4) + Le(54, 4);
+    b += Le(40, 4) + Le(w, 4) + Le(h, 4) + Le(1, 2) + Le(32, 2) + Le(0, 4) + Le(16, 4);
+    b += Le(2835, 4) + Le(2835, 4) + Le(0, 4) + Le(0, 4);
+    return b + std::string(16, '\x7f'); // 70 bytes
+}
+
+std::string PngClaiming(uint32_t w, uint32_t h) {
+    std::string png = test::MakePng(4, 4);
+    auto be = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    png.replace(16, 8, be(w) + be(h)); // the IHDR chunk's width and height
+    return png;
+}
+
+struct BoundCase {
+    const char* Name;
+    std::string (*Make)();
+    int Width, Height; // 0: refused
+};
+
+const BoundCase kBounds[] = {
+    {"Bmp70BytesClaiming4096Squared", [] { return BmpClaiming(4096, 4096); }, 0, 0},
+    {"PngClaiming60000Squared", [] { return PngClaiming(60000, 60000); }, 0, 0},
+    {"PngClaimingOneRowOf3Million", [] { return PngClaiming(3000000, 1); }, 0, 0},
+    {"BannerAtTheCapIsHalved", [] { return test::MakePng(2048, 1024); }, 1024, 512},
+    {"TallIconIsScaledToItsLongSide", [] { return test::MakePng(90, 3000); }, 31, 1024},
+    {"ShownSizeIsKeptAsItIs", [] { return test::MakePng(1024, 300); }, 1024, 300},
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class PictureBounds : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(PictureBounds, DefaultLimitsRefuseOrScaleFromTheHeader) {
+    const BoundCase& c = GetParam();
+    const std::string bytes = c.Make();
+    const auto image = DecodeImage(bytes);
+    ASSERT_EQ(image.has_value(), c.Width > 0);
+    if (!image)
+        return;
+    EXPECT_EQ(image->Width, c.Width);
+    EXPECT_EQ(image->Height, c.Height);
+    ASSERT_EQ(image->Rgba.size(), static_cast<size_t>(c.Width) * c.Height * 4);
+    EXPECT_LE(image->Rgba.size(), 4u * 1024u * 1024u);
+    // One colour in, the same colour out, at both ends.
+    for (size_t at : {size_t{0}, image->Rgba.size() - 4}) {
+        EXPECT_EQ(image->Rgba[at], 200);
+        EXPECT_EQ(image->Rgba[at + 1], 40);
+        EXPECT_EQ(image->Rgba[at + 3], 255);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Image, PictureBounds, ::testing::ValuesIn(kBounds),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Image, TheDecoderStaysInsideItsMemoryBudget) {
+    const std::string banner = test::MakePng(1024, 512);
+    ASSERT_TRUE(DecodeImage(banner).has_value());
+    EXPECT_GT(LastDecodePeakBytes(), 1024u * 512u * 4u) << "the pixels are counted";
+    EXPECT_LE(LastDecodePeakBytes(), PictureLimits{}.MaxDecodeBytes);
+    // A budget below what the picture needs refuses it cleanly (and ASan sees no leak of the
+    // half-made decode).
+    EXPECT_FALSE(DecodeImage(banner, {1024, 1u << 21, 1u << 20}).has_value());
+    EXPECT_LE(LastDecodePeakBytes(), 1u << 20);
+}
+
+// A JPEG Huffman table declaring more than 256 codes made the decoder write past its table
+// (seen by the sanitizers, found by the picture fuzzer); it is refused before decoding.
+TEST(Image, AJpegTableWithTooManyCodesIsRefused) {
+    std::string jpeg = "\xFF\xD8\xFF\xC4";
+    const int codes = 16 * 200;
+    const int length = 2 + 17 + codes;
+    jpeg += static_cast<char>(length >> 8);
+    jpeg += static_cast<char>(length & 0xff);
+    jpeg += '\x00';
+    jpeg += std::string(16, static_cast<char>(200));
+    jpeg += std::string(codes, '\x01');
+    jpeg += "\xFF\xD9";
+    EXPECT_FALSE(DecodeImage(jpeg).has_value());
+}
+
+TEST(Image, ShrinkingAveragesThePixelsUnderEachKeptPixel) {
+    // Two columns, black and white, halved to one grey pixel.
+    std::string bmp = "BM" + Le(62, 4) + Le(0, 4) + Le(54, 4);
+    bmp += Le(40, 4) + Le(2, 4) + Le(1, 4) + Le(1, 2) + Le(32, 2) + Le(0, 4) + Le(8, 4);
+    bmp += Le(2835, 4) + Le(2835, 4) + Le(0, 4) + Le(0, 4);
+    bmp += std::string("\0\0\0\xff\xff\xff\xff\xff", 8);
+    const auto image = DecodeImage(bmp, {1, 100});
+    ASSERT_TRUE(image.has_value());
+    ASSERT_EQ(image->Width, 1);
+    ASSERT_EQ(image->Height, 1);
+    EXPECT_NEAR(image->Rgba[0], 128, 1);
 }
 
 } // namespace

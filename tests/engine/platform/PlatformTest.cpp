@@ -28,12 +28,13 @@ protected:
 };
 
 struct UrlCase {
-    const char* Url;
+    std::string Url;
     bool Opens;
+    const char* Reason = ""; // the log line's reason for a refusal
 };
 
 void PrintTo(const UrlCase& c, std::ostream* os) {
-    *os << '"' << c.Url << '"';
+    *os << '"' << c.Url.substr(0, 60) << '"';
 }
 
 const UrlCase kUrls[] = {
@@ -42,22 +43,24 @@ const UrlCase kUrls[] = {
     {"HTTPS://EXAMPLE.COM/", true},
     {"https://play.google.com/store/apps/details?id=com.maker.game", true},
     {"https://x.test/?a=$(id)&b=`id`;c|d", true}, // harmless: never seen by a shell
-    {"", false},
-    {"example.com", false},
-    {"ftp://example.com/file", false},
-    {"file:///etc/passwd", false},
-    {"javascript:alert(1)", false},
-    {"market://details?id=com.maker.game", false},
-    {"mailto:someone@example.com", false},
-    {"https://", false},
-    {"http:///path-without-host", false},
-    {"https://?q", false},
-    {" https://example.com", false},
-    {"-https://example.com", false},
-    {"https://example.com/a b", false},
-    {"https://example.com/\n--help", false},
-    {"https://example.com/\ttab", false},
-    {"httpsx://example.com", false},
+    {"", false, "the address is empty"},
+    {"example.com", false, "only http and https"},
+    {"ftp://example.com/file", false, "only http and https"},
+    {"file:///etc/passwd", false, "only http and https"},
+    {"javascript:alert(1)", false, "only http and https"},
+    {"market://details?id=com.maker.game", false, "only http and https"},
+    {"mailto:someone@example.com", false, "only http and https"},
+    {"https://", false, "no host"},
+    {"http:///path-without-host", false, "no host"},
+    {"https://?q", false, "no host"},
+    {" https://example.com", false, "whitespace or a control character at position 0"},
+    {"-https://example.com", false, "only http and https"},
+    {"https://example.com/a b", false, "at position 21"},
+    {"https://example.com/\n--help", false, "at position 20"},
+    {"https://example.com/\ttab", false, "at position 20"},
+    {"httpsx://example.com", false, "only http and https"},
+    {"https://example.com/\r\n", false, "at position 20"},
+    {"https://example.com/" + std::string(9000, 'a'), false, "9020 characters long, over 8192"},
 };
 
 class OpenUrlTest : public PlatformTest, public ::testing::WithParamInterface<UrlCase> {};
@@ -73,6 +76,8 @@ TEST_P(OpenUrlTest, OpensOnlyWebAddresses) {
         EXPECT_TRUE(Platform::OpenedURLs().empty());
         EXPECT_EQ(hh::Log::Lines().size(), 1u) << "a refusal leaves one log line";
         EXPECT_EQ(hh::Log::Lines().at(0).rfind("Warning: OpenURL refused", 0), 0u);
+        EXPECT_NE(hh::Log::Lines().at(0).find(c.Reason), std::string::npos)
+            << hh::Log::Lines().at(0);
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <random>
+#include <sys/resource.h>
 
 using hh::PrefsStore;
 using prefs_test::PrefsDirTest;
@@ -85,14 +87,6 @@ const BadFile kBadFiles[] = {
          return std::string();
      },
      false},
-    {"Unreadable",
-     [](const fs::path& dir, const fs::path& file) {
-         FillStore(dir, 10);
-         fs::permissions(file, fs::perms::none);
-         fs::permissions(dir, fs::perms::all);
-         return std::string();
-     },
-     true},
 };
 
 void PrintTo(const BadFile& bad, std::ostream* os) {
@@ -136,6 +130,94 @@ TEST_P(PrefsCorruptTest, StartsOnDefaultsAndKeepsTheBadFileAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefsCorruptTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A store that cannot be opened for a reason other than damage is the player's progress all the
+// same: it stays where it is, untouched, the run goes on defaults in memory and says so, and
+// the values are all there once the cause is gone.
+struct KeptFile {
+    const char* Name;
+    bool StoreBefore;                                         // a store with ten keys exists
+    void (*Break)(const fs::path& dir, const fs::path& file); // in the parent
+    void (*InChild)();                                        // before the store opens
+    void (*Mend)(const fs::path& dir, const fs::path& file);
+    bool Unprivileged;
+};
+
+void NoFileGrowth() {
+    // Every write past 0 bytes fails, as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{0, 0};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+const KeptFile kKeptFiles[] = {
+    {"Unreadable", true,
+     [](const fs::path& dir, const fs::path& file) {
+         fs::permissions(file, fs::perms::none);
+         fs::permissions(dir, fs::perms::all);
+     },
+     [] {},
+     [](const fs::path&, const fs::path& file) {
+         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+     },
+     true},
+    {"FolderNotEnterable", true,
+     [](const fs::path& dir, const fs::path&) { fs::permissions(dir, fs::perms::none); }, [] {},
+     [](const fs::path& dir, const fs::path&) { fs::permissions(dir, fs::perms::all); }, true},
+    {"FullDiskAtTheFirstLaunch", false, [](const fs::path&, const fs::path&) {}, NoFileGrowth,
+     [](const fs::path&, const fs::path&) {}, false},
+};
+
+void PrintTo(const KeptFile& kept, std::ostream* os) {
+    *os << kept.Name;
+}
+
+class PrefsKeptTest : public PrefsDirTest, public ::testing::WithParamInterface<KeptFile> {};
+
+TEST_P(PrefsKeptTest, LeavesTheFileInPlaceAndRunsOnDefaults) {
+    const KeptFile& kept = GetParam();
+    fs::create_directories(dir);
+    if (kept.StoreBefore)
+        FillStore(dir, 10);
+    const std::string before = kept.StoreBefore ? prefs_test::ReadFile(StoreFile()) : "";
+    kept.Break(dir, StoreFile());
+    hh::Log::Clear();
+
+    auto openAndUse = [&] {
+        kept.InChild();
+        PrefsStore store(dir);
+        if (!store.All().empty())
+            return 1;
+        if (store.IsPersistent())
+            return 2;
+        if (store.Problem().find("could not be opened") == std::string::npos)
+            return 3;
+        if (LogHasErrorMentioning("moved it to") || !LogHasErrorMentioning("left it in place"))
+            return 4;
+        store.SetInt("Curreny", 250);
+        if (store.GetInt("Curreny", 0) != 250)
+            return 5; // the run goes on in memory
+        if (store.Save())
+            return 6;
+        if (store.Problem().find("Progress could not be saved: ") != 0)
+            return 7;
+        return 0;
+    };
+    const int code = prefs_test::RunInChild(openAndUse, kept.Unprivileged);
+    kept.Mend(dir, StoreFile());
+    ASSERT_EQ(code, 0);
+
+    EXPECT_TRUE(prefs_test::MovedAside(dir).empty()) << "nothing is called corrupt";
+    if (kept.StoreBefore) {
+        EXPECT_EQ(prefs_test::ReadFile(StoreFile()), before) << "the file is untouched";
+        EXPECT_EQ(PrefsStore(dir).All().size(), 10u) << "all there once the cause is gone";
+    } else {
+        EXPECT_FALSE(fs::exists(StoreFile())) << "no empty store is left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefsKeptTest, ::testing::ValuesIn(kKeptFiles),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrefsDirTest, ASecondBadFileDoesNotReplaceTheFirstOneAside) {
