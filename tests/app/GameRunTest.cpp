@@ -83,6 +83,8 @@ TEST_F(GameRun, NumbersOutOfRangeAndAScriptThatIsNoFileExitWithUsageError) {
         RunGame({"--headless", "--data-dir", data, "--script", (dir / "forever.txt").string()}), 2);
     EXPECT_EQ(RunGame({"--headless", "--data-dir", data, "--script", (dir / "folder").string()}),
               2);
+    EXPECT_EQ(
+        RunGame({"--headless", "--data-dir", data, "--settings", (dir / "none.json").string()}), 2);
     EXPECT_EQ(RunGame({"--version"}), 0);
     EXPECT_FALSE(fs::exists(data)) << "refused before anything was stored";
 }
