@@ -159,11 +159,15 @@ FileRead ReadLimited(const std::filesystem::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return FileRead::Missing;
-    text.resize(static_cast<size_t>(kMaxSettingsBytes) + 1);
-    in.read(text.data(), kMaxSettingsBytes + 1);
-    text.resize(static_cast<size_t>(in.gcount()));
-    return static_cast<std::streamsize>(text.size()) > kMaxSettingsBytes ? FileRead::TooLarge
-                                                                         : FileRead::Ok;
+    // In pieces, so a small file costs no 1 MiB buffer and a huge one is cut off early.
+    text.clear();
+    char piece[16 * 1024];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (static_cast<std::streamsize>(text.size()) > kMaxSettingsBytes)
+            return FileRead::TooLarge;
+    }
+    return FileRead::Ok;
 }
 
 // Objects merge key by key, recursively; anything else in `over` (a list, a null, a number)

@@ -83,11 +83,6 @@ int main(int argc, char** argv) {
         std::cout << (options->Help ? UsageText() : VersionText());
         return 0;
     }
-    // Nothing runs without the game's own data: one message that names the folder and the loss.
-    if (const hh::DataFolder& data = hh::GameData(); !data) {
-        std::cerr << "hitchhaul: " << data.Error << "\n";
-        return 1;
-    }
     if (options->Seed)
         hh::Random::Seed(*options->Seed);
 
@@ -98,6 +93,19 @@ int main(int argc, char** argv) {
             std::cerr << "hitchhaul: " << error << "\n";
             return 2;
         }
+    }
+
+    std::error_code ec;
+    if (!options->SettingsPath.empty() &&
+        !std::filesystem::is_regular_file(options->SettingsPath, ec)) {
+        std::cerr << "hitchhaul: --settings needs a file ('" << Printable(options->SettingsPath)
+                  << "' is none)\n";
+        return 2;
+    }
+    // Nothing runs without the game's own data: one message that names the folder and the loss.
+    if (const hh::DataFolder& data = hh::GameData(); !data) {
+        std::cerr << "hitchhaul: " << data.Error << "\n";
+        return 1;
     }
 
     hh::Platform::SetHeadless(options->Headless);

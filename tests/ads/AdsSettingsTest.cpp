@@ -173,6 +173,21 @@ TEST_F(SettingsOverrides, NoFileOrABrokenOneLeavesTheShippedSettings) {
     }
 }
 
+TEST_F(SettingsOverrides, FilesOverOneMebibyteAreNotRead) {
+    const std::string padding(1024 * 1024, ' ');
+    std::ofstream(mine) << R"({"ads": {"rewardedVideoId": "mine-r"}})" << padding;
+    EXPECT_EQ(Read().RewardedVideoId, "shipped-r");
+    EXPECT_TRUE(Logged(mine.string() + " is no JSON object (or larger than 1 MiB)"));
+
+    std::ofstream(shipped) << R"({"ads": {"rewardedVideoId": "big"}})" << padding;
+    EXPECT_EQ(AdsSettings::Load(shipped).RewardedVideoId, AdsSettings().RewardedVideoId);
+    EXPECT_TRUE(Logged(shipped.string() + " is larger than 1 MiB"));
+    // Just under the limit still reads.
+    std::ofstream(shipped) << R"({"ads": {"rewardedVideoId": "big"}})"
+                           << padding.substr(0, padding.size() - 64);
+    EXPECT_EQ(AdsSettings::Load(shipped).RewardedVideoId, "big");
+}
+
 TEST_F(SettingsOverrides, WithoutShippedSettingsTheOverridesStillApply) {
     std::filesystem::remove(shipped);
     std::ofstream(mine) << R"({"ads": {"rewardedVideoId": "mine-r"}})";

@@ -89,8 +89,20 @@ TEST_F(GameRun, NumbersOutOfRangeAndAScriptThatIsNoFileExitWithUsageError) {
         RunGame({"--headless", "--data-dir", data, "--script", (dir / "forever.txt").string()}), 2);
     EXPECT_EQ(RunGame({"--headless", "--data-dir", data, "--script", (dir / "folder").string()}),
               2);
+    EXPECT_EQ(
+        RunGame({"--headless", "--data-dir", data, "--settings", (dir / "none.json").string()}), 2);
     EXPECT_EQ(RunGame({"--version"}), 0);
     EXPECT_FALSE(fs::exists(data)) << "refused before anything was stored";
+}
+
+TEST_F(GameRun, AnEmptyDataFolderStopsTheGameBeforeItStores) {
+    fs::create_directories(dir / "empty");
+    setenv("HH_DATA_DIR", (dir / "empty").c_str(), 1);
+    const int code =
+        RunGame({"--headless", "--data-dir", (dir / "data").string(), "--seconds", "0.5"});
+    unsetenv("HH_DATA_DIR");
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(fs::exists(dir / "data"));
 }
 
 TEST_F(GameRun, LevelFlagStartsTheDrivingSceneOnThatLevel) {

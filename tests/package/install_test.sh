@@ -31,9 +31,12 @@ run() {
     env -u HH_DATA_DIR -u HH_SETTINGS -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$tmp/home" \
         PATH="$prefix/bin:$PATH" SDL_AUDIODRIVER=dummy "$@"
 }
-version=$(run hitchhaul --version)
+# The menu entry's own command line, with the run's flags after it.
+command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$app.desktop")
+[[ -n $command && $command != *%* ]] || fail "unexpected Exec line '$command'"
+version=$(run $command --version)
 [[ $version == "HitchHaul $(cat "$build/package-version.txt")" ]] || fail "--version says '$version'"
-run hitchhaul --headless --seconds 1 --dump-state state.json > run.log 2>&1 ||
+run $command --headless --seconds 1 --dump-state state.json > run.log 2>&1 ||
     { cat run.log; fail "the installed game did not run"; }
 grep -q '"scene": *"LoadingKVZ"' state.json || fail "no state dump of the first scene"
 grep -q "font file" run.log && { cat run.log; fail "fonts not found"; }
