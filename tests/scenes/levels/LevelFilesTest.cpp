@@ -25,7 +25,7 @@ std::string CaseName(const testing::TestParamInfo<LevelCase>& info) {
 std::vector<LevelCase> BuiltLevels() {
     std::vector<LevelCase> cases;
     for (LevelMode mode : kAllLevelModes) {
-        for (int n = 1; n <= 4; ++n)
+        for (int n : AvailableLevels(mode))
             cases.push_back({mode, n});
     }
     return cases;

@@ -1,0 +1,162 @@
+"""Levels 5 to 15 of every mode. Distances along the route are in metres from the tractor's start
+(negative: from the route's end); offsets are metres to the right of the route (negative: left).
+"""
+from levelgen import Level, corner_radii, ring, ring_point, road_route
+
+LEVELS = {}
+
+
+def level(mode, number):
+    def register(fn):
+        LEVELS[(mode, number)] = fn
+        return fn
+    return register
+
+
+def road_level(mode, number, pieces, park_size=(6, 3, 10)):
+    """A level whose route follows road pieces, starting with the trailer on the first piece."""
+    pts = road_route(pieces)
+    return Level(mode, number, pts, corner_radii(pts), park_size)
+
+
+def dress(lvl, hurdles=(), water=(), fails=(), slides=(), size=(2.2, 1.6, 2.2)):
+    for s, off in hurdles:
+        lvl.hurdle(s, off, size)
+    for s, off, w, l in water:
+        lvl.water(s, off, w, l)
+    for s, off, w, l in fails:
+        lvl.fail(s, off, w, l)
+    for s, side, stones, gap in slides:
+        lvl.landslide(s, side, stones, gap)
+    return lvl
+
+
+# ---------------------------------------------------------------------------------------------
+# Hill: the road network over the hills; climbs and descents with rocks and landslides beside the
+# road, ponds and mud in the verges. Later levels are longer, turn at more junctions and put the
+# rocks closer.
+
+X = (-340.0, 0.0)
+E = (340.0, 0.0)
+N = (0.0, 340.0)
+S = (0.0, -340.0)
+C = (0.0, 0.0)
+
+
+@level("hill", 5)
+def hill5():
+    # North-east ring down to the east junction, then west up the cross road.
+    lvl = road_level("hill", 5, [ring(20, 90), [E, (200.0, 0.0)]])
+    return dress(lvl, hurdles=[(60, 8), (150, -8), (260, 9), (420, -8)],
+                 water=[(200, -22, 20, 28)], fails=[(330, 14, 8, 30)],
+                 slides=[(110, -1, 3, 14)])
+
+
+@level("hill", 6)
+def hill6():
+    # West along the cross road to the ring, then north round its north-west quarter.
+    lvl = road_level("hill", 6, [[(-250.0, 0.0), X], ring(270, 345)])
+    return dress(lvl, hurdles=[(50, -8), (170, 8), (250, -7.5), (380, 7.5), (460, -7.5)],
+                 water=[(120, 24, 22, 30)], fails=[(310, -13, 8, 36)],
+                 slides=[(200, 1, 3, 13), (420, -1, 3, 14)])
+
+
+@level("hill", 7)
+def hill7():
+    # The southern ring from the south-east through the south junction to the south-west.
+    lvl = road_level("hill", 7, [ring(172, 312)])
+    return dress(lvl, hurdles=[(70, 7.5), (160, -7.5), (300, 7.5), (420, -7), (520, 7),
+                               (640, -7)],
+                 water=[(240, -24, 24, 34), (580, 26, 22, 30)], fails=[(370, 12, 8, 40)],
+                 slides=[(120, -1, 3, 13), (470, 1, 4, 13), (700, -1, 3, 12)])
+
+
+@level("hill", 8)
+def hill8():
+    # Round the north-west ring to the north junction, then south down the summit road.
+    lvl = road_level("hill", 8, [ring(290, 360), [N, (0.0, 150.0)]])
+    return dress(lvl, hurdles=[(60, -7), (140, 7), (230, -7), (330, 7), (470, -6.5),
+                               (540, 6.5)],
+                 water=[(180, -26, 24, 30)], fails=[(280, 11, 8, 36), (500, -12, 8, 30)],
+                 slides=[(100, 1, 3, 12), (380, -1, 4, 12)])
+
+
+@level("hill", 9)
+def hill9():
+    # Down the summit road's south half to the ring, then east round the south-east quarter.
+    lvl = road_level("hill", 9, [[(0.0, -200.0), S], ring(180, 95)])
+    return dress(lvl, hurdles=[(40, 7), (110, -7), (200, 6.5), (300, -6.5), (400, 6.5),
+                               (480, -6.5), (620, 6.5)],
+                 water=[(150, -24, 22, 30), (520, 25, 20, 30)],
+                 fails=[(250, 11, 8, 30), (450, -11, 8, 30)],
+                 slides=[(80, -1, 3, 12), (330, 1, 4, 12), (580, -1, 3, 11)])
+
+
+@level("hill", 10)
+def hill10():
+    # North up the summit road, east along the cross road to the ring, north up its side.
+    lvl = road_level("hill", 10, [[(0.0, -250.0), C, E], ring(90, 45)])
+    return dress(lvl, hurdles=[(50, 7), (130, -6.5), (240, 6.5), (330, -6.5), (430, 6.5),
+                               (520, -6.5), (640, 6.5), (760, -6.5)],
+                 water=[(180, 25, 22, 28), (470, -24, 22, 30)],
+                 fails=[(290, -11, 8, 30), (580, 10.5, 8, 30), (720, -10.5, 8, 24)],
+                 slides=[(100, 1, 3, 12), (390, -1, 4, 11), (690, 1, 3, 11)])
+
+
+@level("hill", 11)
+def hill11():
+    # East down the cross road to the ring, then south round the south-east quarter.
+    lvl = road_level("hill", 11, [[(250.0, 0.0), E], ring(90, 175)])
+    return dress(lvl, hurdles=[(40, -6.5), (100, 6.5), (170, -6.5), (260, 6.5), (340, -6),
+                               (420, 6), (500, -6)],
+                 water=[(130, 24, 22, 30), (390, -24, 22, 30)],
+                 fails=[(150, 10.5, 8, 30), (460, 10.5, 8, 30)],
+                 slides=[(70, -1, 3, 11), (300, 1, 4, 11), (520, -1, 3, 10)])
+
+
+@level("hill", 12)
+def hill12():
+    # Round the south-west ring to the west junction, then east along the cross road.
+    lvl = road_level("hill", 12, [ring(200, 270), [X, (-120.0, 0.0)]])
+    return dress(lvl, hurdles=[(40, 6.5), (110, -6), (180, 6), (260, -6), (330, 6), (400, -6),
+                               (470, 6), (560, -6)],
+                 water=[(150, -24, 22, 30), (500, 24, 20, 26)],
+                 fails=[(230, 11, 8, 30), (300, -10, 8, 24), (430, 10, 8, 30)],
+                 slides=[(80, 1, 4, 11), (360, -1, 4, 10), (540, 1, 3, 10)])
+
+
+@level("hill", 13)
+def hill13():
+    # West along the cross road over the summit junction, north to the ring, west round it.
+    lvl = road_level("hill", 13, [[(250.0, 0.0), C, N], ring(360, 315)])
+    return dress(lvl, hurdles=[(50, 6), (120, -6), (200, 6), (300, -6), (380, 6), (470, -6),
+                               (550, 6), (640, -6), (740, 6), (800, -6)],
+                 water=[(160, 24, 22, 30), (430, -24, 22, 28), (700, 24, 20, 26)],
+                 fails=[(250, -10, 8, 30), (510, 10, 8, 30), (600, -10, 8, 26)],
+                 slides=[(90, -1, 4, 11), (340, 1, 4, 10), (680, -1, 4, 10)])
+
+
+@level("hill", 14)
+def hill14():
+    # The long way: from the north junction round the whole eastern ring.
+    lvl = road_level("hill", 14, [ring(5, 160)])
+    return dress(lvl, hurdles=[(50, 6), (130, -6), (210, 6), (290, -6), (370, 6), (450, -6),
+                               (530, 6), (610, -6), (690, 6), (770, -6), (850, 6)],
+                 water=[(170, -24, 22, 30), (480, 24, 22, 30), (800, -24, 20, 26)],
+                 fails=[(250, 10, 8, 30), (410, -10, 8, 30), (650, 10, 8, 30),
+                        (730, -10, 8, 26)],
+                 slides=[(90, 1, 4, 10), (330, -1, 4, 10), (570, 1, 4, 10), (830, -1, 3, 10)])
+
+
+@level("hill", 15)
+def hill15():
+    # Down the summit road to the ring, round the south-west quarter, on past the west junction.
+    lvl = road_level("hill", 15, [[(0.0, -200.0), S], ring(180, 315)])
+    return dress(lvl, hurdles=[(40, 6), (110, -6), (180, 6), (260, -5.8), (340, 5.8), (420, -5.8),
+                               (500, 5.8), (580, -5.8), (660, 5.8), (740, -5.8), (820, 5.8),
+                               (900, -5.8), (960, 5.8)],
+                 water=[(150, 24, 22, 30), (470, -24, 22, 30), (780, 24, 20, 28)],
+                 fails=[(220, -11.5, 8, 30), (390, 10, 8, 30), (620, -10, 8, 30),
+                        (860, 10, 8, 28)],
+                 slides=[(70, -1, 4, 10), (300, 1, 4, 10), (540, -1, 4, 10), (700, 1, 4, 9),
+                         (930, -1, 3, 9)])
