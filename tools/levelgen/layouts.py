@@ -160,3 +160,146 @@ def hill15():
                         (860, 10, 8, 28)],
                  slides=[(70, -1, 4, 10), (300, 1, 4, 10), (540, -1, 4, 10), (700, 1, 4, 9),
                          (930, -1, 3, 9)])
+
+
+# ---------------------------------------------------------------------------------------------
+# Offroad: open country off the roads, over the hills' shoulders and down from their tops, with
+# ponds, logs and rocks, and mud. Later levels turn more often and pass closer to the water.
+
+LOG = (3.0, 1.2, 1.5)
+ROCK = (2.5, 1.6, 2.5)
+
+
+def country(number, corners, radius=18.0):
+    return Level("offroad", number, corners, radius)
+
+
+@level("offroad", 5)
+def offroad5():
+    # Up the west margin, outside the ring.
+    lvl = country(5, [(-470, -70), (-470, 20), (-425, 95), (-450, 185), (-410, 260),
+                      (-455, 330)])
+    dress(lvl, hurdles=[(60, 9), (230, 9)], water=[(140, -25, 26, 30)],
+          fails=[(320, 14, 10, 24)], size=ROCK)
+    lvl.hurdle(290, -9, LOG)
+    return lvl
+
+
+@level("offroad", 6)
+def offroad6():
+    # From the flat south of the centre down through the ring to the south-east corner.
+    lvl = country(6, [(160, -96), (160, -170), (110, -230), (130, -300), (90, -390), (150, -450),
+                      (230, -470)])
+    dress(lvl, hurdles=[(50, -9), (200, 8), (380, -8)], water=[(120, 24, 24, 30)],
+          fails=[(280, -13, 10, 24), (430, 13, 10, 20)], size=ROCK)
+    lvl.hurdle(330, 8, LOG)
+    return lvl
+
+
+@level("offroad", 7)
+def offroad7():
+    # North-east: over the ring road and along the foot of the north-east hill.
+    lvl = country(7, [(160, 215), (160, 290), (220, 340), (185, 420), (260, 460), (340, 430),
+                      (420, 468)])
+    dress(lvl, hurdles=[(40, 8), (150, -8), (260, 8), (420, -8)], water=[(210, -26, 24, 26)],
+          fails=[(330, 12, 10, 24)], size=ROCK)
+    lvl.hurdle(370, -8, LOG)
+    return lvl
+
+
+@level("offroad", 8)
+def offroad8():
+    # Round the foot of the south-west hill, inside the ring.
+    lvl = country(8, [(-160, -96), (-230, -90), (-262, -140), (-250, -200), (-180, -225),
+                      (-140, -300), (-60, -290), (-20, -220)])
+    dress(lvl, hurdles=[(50, 8), (170, -8), (250, 7.5), (400, -7.5)],
+          water=[(110, 25, 24, 30), (330, -24, 22, 28)], fails=[(210, -12, 10, 24),
+                                                                (450, 11, 10, 20)], size=ROCK)
+    lvl.hurdle(290, 7.5, LOG)
+    return lvl
+
+
+@level("offroad", 9)
+def offroad9():
+    # Down from the top of the north-west hill towards the centre.
+    lvl = country(9, [(-300, 300), (-240, 250), (-200, 180), (-130, 160), (-90, 100), (-40, 45)])
+    dress(lvl, hurdles=[(40, -8), (120, 7.5), (200, -7.5), (300, 7.5)],
+          water=[(160, 24, 22, 26)], fails=[(90, -12, 10, 20), (250, -11, 10, 20)], size=ROCK)
+    lvl.hurdle(340, -7.5, LOG)
+    return lvl
+
+
+@level("offroad", 10)
+def offroad10():
+    # Down from the top of the south-east hill, west and north to the centre's foot.
+    lvl = country(10, [(300, -260), (230, -250), (170, -200), (160, -120), (100, -80), (40, -110),
+                       (-20, -80)])
+    dress(lvl, hurdles=[(40, 7.5), (140, -7.5), (220, 7.5), (310, -7), (370, 7)],
+          water=[(100, -24, 22, 28), (260, 23, 20, 26)], fails=[(180, 11, 10, 20),
+                                                                (340, -11, 10, 20)], size=ROCK)
+    lvl.hurdle(290, 7, LOG)
+    return lvl
+
+
+@level("offroad", 11)
+def offroad11():
+    # South off the north-east hill, zigzagging down to the cross road.
+    lvl = country(11, [(320, 312), (320, 225), (260, 170), (290, 100), (220, 60), (240, -10),
+                       (180, -40)])
+    dress(lvl, hurdles=[(40, -7.5), (120, 7), (200, -7), (280, 7), (350, -7)],
+          water=[(160, 23, 22, 26), (310, -23, 20, 24)], fails=[(80, 13, 10, 20),
+                                                                (240, -11, 10, 20)], size=ROCK)
+    lvl.hurdle(390, 7, LOG)
+    return lvl
+
+
+@level("offroad", 12)
+def offroad12():
+    # South down the west margin, weaving to the south-west corner.
+    lvl = country(12, [(-470, -90), (-470, -170), (-420, -230), (-462, -305), (-400, -365),
+                       (-445, -435), (-370, -470), (-300, -440)])
+    dress(lvl, hurdles=[(40, 7.5), (130, -7), (200, 7), (290, -7), (380, 7), (470, -7)],
+          water=[(100, -23, 22, 28), (340, 23, 22, 28)],
+          fails=[(170, 11, 10, 20), (250, -11, 10, 20), (430, 11, 10, 20)], size=ROCK)
+    lvl.hurdle(520, 7, LOG)
+    return lvl
+
+
+@level("offroad", 13)
+def offroad13():
+    # The north margin's east half: a long weave between the ring and the edge.
+    lvl = country(13, [(0, 480), (80, 470), (110, 410), (60, 360), (110, 300), (60, 240),
+                       (120, 190), (60, 130)])
+    dress(lvl, hurdles=[(40, 7), (110, -7), (180, 7), (260, -6.5), (330, 6.5), (400, -6.5),
+                        (450, 6.5)],
+          water=[(150, -22, 22, 26), (370, 22, 20, 24)],
+          fails=[(220, 10.5, 10, 18), (300, -10.5, 10, 18), (480, -10.5, 10, 16)], size=ROCK)
+    lvl.hurdle(500, 6.5, LOG)
+    return lvl
+
+
+@level("offroad", 14)
+def offroad14():
+    # The south margin's west half and up over the shoulder of the south-west hill.
+    lvl = country(14, [(-32, -470), (-110, -470), (-160, -420), (-230, -440), (-300, -400),
+                       (-360, -440), (-420, -400), (-400, -330), (-450, -270)])
+    dress(lvl, hurdles=[(40, -7), (110, 7), (190, -6.5), (270, 6.5), (350, -6.5), (430, 6.5),
+                        (520, -6.5)],
+          water=[(150, 22, 22, 26), (390, -22, 22, 26)],
+          fails=[(230, -10.5, 10, 18), (310, 10.5, 10, 18), (470, 10.5, 10, 18)], size=ROCK)
+    lvl.hurdle(560, -6.5, LOG)
+    return lvl
+
+
+@level("offroad", 15)
+def offroad15():
+    # Across the east: from the flat by the cross road round the south-east hill to the corner.
+    lvl = country(15, [(480, 32), (410, 40), (380, -40), (440, -110), (400, -180), (450, -250),
+                       (420, -330), (470, -400), (400, -450), (330, -470)])
+    dress(lvl, hurdles=[(40, 7), (120, -6.5), (200, 6.5), (280, -6.5), (360, 6.5), (440, -6.5),
+                        (520, 6.5), (600, -6.5)],
+          water=[(160, 22, 22, 26), (400, -22, 22, 26), (640, 22, 20, 24)],
+          fails=[(240, -10.5, 10, 18), (320, 10.5, 10, 18), (480, -13, 10, 18),
+                 (570, 13, 10, 16)], size=ROCK)
+    lvl.hurdle(680, -6.5, LOG)
+    return lvl
