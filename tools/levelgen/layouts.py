@@ -303,3 +303,133 @@ def offroad15():
                  (570, 13, 10, 16)], size=ROCK)
     lvl.hurdle(680, -6.5, LOG)
     return lvl
+
+
+# ---------------------------------------------------------------------------------------------
+# Bumpy: the field of humps, where the trailer bucks and sways. Routes weave across it and over
+# its two low hills; later levels weave tighter, with more rocks and ponds close by.
+
+BOULDER = (2.5, 1.6, 2.5)
+
+
+def humps(number, corners, radius=16.0):
+    return Level("bumpy", number, corners, radius)
+
+
+@level("bumpy", 5)
+def bumpy5():
+    # Up the west side from the south-west corner to the foot of the west hill.
+    lvl = humps(5, [(-238, -245), (-238, -165), (-190, -115), (-215, -35), (-150, 25), (-110, 95)])
+    return dress(lvl, hurdles=[(50, 8), (150, -8), (300, 8)], water=[(220, 24, 26, 20)],
+                 fails=[(110, -13, 8, 20)], size=BOULDER)
+
+
+@level("bumpy", 6)
+def bumpy6():
+    # From the north-east corner, weaving south-west.
+    lvl = humps(6, [(245, 240), (170, 240), (130, 180), (190, 120), (120, 70), (60, 120),
+                    (10, 60)])
+    return dress(lvl, hurdles=[(40, -8), (140, 8), (250, -8), (380, 7.5)],
+                 water=[(190, 24, 24, 20)], fails=[(320, -12, 8, 20)], size=BOULDER)
+
+
+@level("bumpy", 7)
+def bumpy7():
+    # North through the middle of the field.
+    lvl = humps(7, [(-20, -160), (-20, -85), (30, -30), (-10, 40), (45, 100), (-20, 150),
+                    (-60, 215)])
+    return dress(lvl, hurdles=[(40, 7.5), (120, -7.5), (210, 7.5), (300, -7.5), (380, 7.5)],
+                 water=[(170, -24, 22, 20)], fails=[(90, 12, 8, 20), (250, 12, 8, 20)],
+                 size=BOULDER)
+
+
+@level("bumpy", 8)
+def bumpy8():
+    # Over the east hill from the south-east corner.
+    lvl = humps(8, [(240, -245), (240, -170), (175, -130), (130, -95), (80, -140), (30, -110),
+                    (-30, -150)])
+    return dress(lvl, hurdles=[(50, -7.5), (130, 7.5), (220, -7.5), (300, 7.5), (370, -7.5)],
+                 water=[(90, 23, 22, 20), (330, -23, 20, 18)], fails=[(180, -11.5, 8, 20)],
+                 size=BOULDER)
+
+
+@level("bumpy", 9)
+def bumpy9():
+    # The long serpentine down the west half, north to south.
+    lvl = humps(9, [(-170, 245), (-240, 230), (-200, 170), (-240, 110), (-170, 60), (-220, -10),
+                    (-150, -70), (-200, -140), (-130, -200), (-60, -180)])
+    return dress(lvl, hurdles=[(40, 7), (120, -7), (200, 7), (280, -7), (360, 7), (450, -7),
+                               (540, 7)],
+                 water=[(160, 23, 22, 20), (410, -23, 22, 20)],
+                 fails=[(240, -11, 8, 18), (500, 11, 8, 18)], size=BOULDER)
+
+
+@level("bumpy", 10)
+def bumpy10():
+    # Round and over the west hill, then east along the middle.
+    lvl = humps(10, [(-30, 245), (-100, 240), (-170, 190), (-150, 120), (-90, 90), (-60, 30),
+                     (10, 10), (80, -30)])
+    return dress(lvl, hurdles=[(40, -7), (110, 7), (190, -7), (260, 7), (330, -7), (400, 7)],
+                 water=[(150, -23, 22, 20), (360, 23, 20, 18)],
+                 fails=[(80, 11, 8, 18), (230, -11, 8, 18), (300, 11, 8, 16)], size=BOULDER)
+
+
+@level("bumpy", 11)
+def bumpy11():
+    # The eastern serpentine, south to north.
+    lvl = humps(11, [(120, -245), (200, -230), (160, -170), (230, -110), (170, -50), (235, 10),
+                     (175, 70), (240, 130), (200, 190)])
+    return dress(lvl, hurdles=[(40, 7), (110, -7), (180, 7), (250, -6.5), (320, 6.5), (390, -6.5),
+                               (470, 6.5)],
+                 water=[(140, -22, 22, 20), (360, 22, 20, 18)],
+                 fails=[(220, 10.5, 8, 16), (430, -10.5, 8, 16)], size=BOULDER)
+
+
+@level("bumpy", 12)
+def bumpy12():
+    # A zigzag across the south half, west to east.
+    lvl = humps(12, [(-245, -200), (-175, -200), (-130, -140), (-70, -200), (-10, -140),
+                     (50, -200), (110, -140), (170, -200)])
+    return dress(lvl, hurdles=[(40, -7), (100, 6.5), (170, -6.5), (240, 6.5), (310, -6.5),
+                               (380, 6.5), (440, -6.5)],
+                 water=[(130, -22, 20, 18), (340, 22, 20, 18)],
+                 fails=[(200, 10.5, 8, 16), (270, -10.5, 8, 16), (410, 10.5, 8, 16)],
+                 size=BOULDER)
+
+
+@level("bumpy", 13)
+def bumpy13():
+    # A zigzag across the north half, east to west.
+    lvl = humps(13, [(245, 130), (175, 130), (130, 70), (70, 130), (10, 70), (-50, 130),
+                     (-110, 70), (-170, 130), (-230, 90)])
+    return dress(lvl, hurdles=[(40, 6.5), (100, -6.5), (170, 6.5), (240, -6.5), (310, 6.5),
+                               (380, -6.5), (440, 6.5), (500, -6.5)],
+                 water=[(130, 22, 20, 18), (350, -22, 20, 18)],
+                 fails=[(200, -12.5, 8, 16), (280, 12.5, 8, 16), (420, -12.5, 8, 16)],
+                 size=BOULDER)
+
+
+@level("bumpy", 14)
+def bumpy14():
+    # A spiral in towards the middle from the north-west corner.
+    lvl = humps(14, [(-245, 235), (-160, 235), (-60, 195), (40, 225), (100, 165), (60, 90),
+                     (-30, 60), (-60, 0)])
+    return dress(lvl, hurdles=[(40, 6.5), (110, 6.5), (180, -6.5), (250, 6.5), (320, -6.5),
+                               (390, 6.5), (450, -6.5), (510, 6.5)],
+                 water=[(150, 22, 22, 18), (420, -22, 20, 18)],
+                 fails=[(220, -10, 8, 16), (290, 12.5, 8, 16), (360, -10, 8, 16),
+                        (480, 10, 8, 14)],
+                 size=BOULDER)
+
+
+@level("bumpy", 15)
+def bumpy15():
+    # Corner to corner the hard way, over both hills.
+    lvl = humps(15, [(-245, -100), (-180, -60), (-130, 0), (-135, 75), (-80, 130), (-30, 110),
+                     (30, 40), (90, -20), (110, -100), (150, -120)])
+    return dress(lvl, hurdles=[(40, 6.5), (100, -6), (160, 6), (230, -6), (300, 6), (370, -6),
+                               (430, 6), (490, -6), (550, 6)],
+                 water=[(130, -22, 20, 18), (340, 22, 20, 18), (520, -22, 18, 16)],
+                 fails=[(200, 10, 8, 16), (270, -10, 8, 16), (400, 10, 8, 16),
+                        (460, -10, 8, 14)],
+                 size=BOULDER)
