@@ -433,3 +433,161 @@ def bumpy15():
                  fails=[(200, 10, 8, 16), (270, -10, 8, 16), (400, 10, 8, 16),
                         (460, -10, 8, 14)],
                  size=BOULDER)
+
+
+# ---------------------------------------------------------------------------------------------
+# City: the street grid, driving on the right 3 m off each street's centreline. Gates across the
+# streets open only with the trailer coupled; traffic circles the blocks nearby; bollards stand
+# on the pavements. Later levels turn at more corners, pass more gates and meet more cars.
+
+from levelgen import box_distance  # noqa: E402
+
+LANE = 3.0
+BOLLARD = (1.2, 1.0, 1.2)
+
+
+def lane_point(leg, along):
+    axis, line, d = leg
+    if axis == "x":  # a street at x = line, driven along z
+        return (line + LANE * d, along)
+    return (along, line - LANE * d)  # a street at z = line, driven along x
+
+
+def city_corners(legs, start, end):
+    """Corners of a drive along `legs` (axis, street line, direction), from `start` along the
+    first street to `end` along the last."""
+    pts = [lane_point(legs[0], start)]
+    for a, b in zip(legs, legs[1:]):
+        if a[0] == b[0]:
+            raise ValueError("consecutive legs must cross")
+        # The corner: where the two lanes meet.
+        if a[0] == "x":
+            pts.append((a[1] + LANE * a[2], b[1] - LANE * b[2]))
+        else:
+            pts.append((b[1] + LANE * b[2], a[1] - LANE * a[2]))
+    pts.append(lane_point(legs[-1], end))
+    for (p, q), leg in zip(zip(pts, pts[1:]), legs):
+        delta = (q[1] - p[1]) if leg[0] == "x" else (q[0] - p[0])
+        if delta * leg[2] <= 0:
+            raise ValueError("leg %s runs the wrong way" % (leg,))
+    return pts
+
+
+def block_loop(bx, bz):
+    x0, z0 = 80 * bx, 80 * bz
+    return [(x0 + 4, z0 + 4), (x0 + 4, z0 + 76), (x0 + 76, z0 + 76), (x0 + 76, z0 + 4)]
+
+
+def add_traffic(lvl, loops, cars):
+    """Traffic round the `loops` blocks nearest the route that keep off it: a loop may run along
+    the route's far side of a street but never in its lane."""
+    route = lvl.route.points
+    mid = lvl.route.at(lvl.route.length / 2)[0]
+    candidates = []
+    for bx in range(-3, 3):
+        for bz in range(-3, 3):
+            loop = block_loop(bx, bz)
+            edge = []
+            for a, b in zip(loop, loop[1:] + loop[:1]):
+                edge += [(a[0] + (b[0] - a[0]) * k / 40, a[1] + (b[1] - a[1]) * k / 40)
+                         for k in range(40)]
+            near = min(min((p[0] - q[0]) ** 2 + (p[1] - q[1]) ** 2 for q in route) for p in edge)
+            park = min(box_distance(lvl.park, p) for p in edge)
+            if near ** 0.5 < 6.5 or park < 8:
+                continue
+            centre = (80 * bx + 40, 80 * bz + 40)
+            candidates.append(((centre[0] - mid[0]) ** 2 + (centre[1] - mid[1]) ** 2, bx, bz))
+    candidates.sort()
+    for i, (_, bx, bz) in enumerate(candidates[:loops]):
+        lvl.traffic(block_loop(bx, bz), cars[i])
+
+
+def city(number, legs, start, end, gates, bollards, loops, cars):
+    lvl = Level("city", number, city_corners(legs, start, end), 12.0)
+    for s in gates:
+        lvl.gate(s)
+    for s, off in bollards:
+        lvl.hurdle(s, off, BOLLARD)
+    add_traffic(lvl, loops, cars)
+    return lvl
+
+
+@level("city", 5)
+def city5():
+    return city(5, [("x", 240, -1), ("z", 80, -1)], 220, 110, gates=[70],
+                bollards=[(40, 5.5), (110, -9), (200, 5.5)], loops=2, cars=[1, 2])
+
+
+@level("city", 6)
+def city6():
+    return city(6, [("z", -160, 1), ("x", 80, 1), ("z", 0, 1)], -95, 140, gates=[60, 270],
+                bollards=[(50, 5.5), (150, -9), (250, 5.5), (380, -9)], loops=2, cars=[2, 2])
+
+
+@level("city", 7)
+def city7():
+    return city(7, [("x", -240, 1), ("z", 160, 1), ("x", -80, -1)], 0, 80, gates=[50, 250],
+                bollards=[(20, -9), (100, 5.5), (220, -9), (290, 5.5), (350, 5.5)], loops=3,
+                cars=[1, 2, 1])
+
+
+@level("city", 8)
+def city8():
+    return city(8, [("z", 240, -1), ("x", 0, -1)], 200, 170, gates=[60, 210],
+                bollards=[(30, 5.5), (100, 5.5), (160, -9), (240, 5.5)], loops=3, cars=[2, 1, 2])
+
+
+@level("city", 9)
+def city9():
+    return city(9, [("x", 0, 1), ("z", -80, 1), ("x", 160, 1)], -195, 40, gates=[40, 195, 330],
+                bollards=[(30, 5.5), (100, -9), (190, 5.5), (280, -9), (360, 5.5)], loops=3,
+                cars=[2, 2, 1])
+
+
+@level("city", 10)
+def city10():
+    return city(10, [("z", 80, -1), ("x", 160, 1), ("z", 160, -1), ("x", -80, -1)], 200, 105,
+                gates=[90, 210, 350],
+                bollards=[(30, 5.5), (140, -9), (200, 5.5), (290, -9), (330, 5.5), (370, 5.5)],
+                loops=3, cars=[2, 2, 2])
+
+
+@level("city", 11)
+def city11():
+    return city(11, [("x", -160, -1), ("z", 160, 1), ("x", -80, -1), ("z", 0, 1)], 200, 40,
+                gates=[30, 170, 330],
+                bollards=[(20, 5.5), (110, -9), (180, 5.5), (260, 5.5), (320, -9), (360, 5.5)],
+                loops=4, cars=[2, 2, 1, 2])
+
+
+@level("city", 12)
+def city12():
+    return city(12, [("z", -240, 1), ("x", -160, 1), ("z", -160, 1)], -230, -40,
+                gates=[40, 200],
+                bollards=[(20, 5.5), (90, -9), (130, 5.5), (170, -9), (240, 5.5)], loops=4,
+                cars=[2, 2, 2, 1])
+
+
+@level("city", 13)
+def city13():
+    return city(13, [("x", 160, 1), ("z", -160, -1), ("x", 80, 1), ("z", -80, 1)], -230, 150,
+                gates=[40, 185, 270],
+                bollards=[(20, 5.5), (60, -9), (110, 5.5), (160, -9), (220, 5.5), (250, -9)],
+                loops=4, cars=[2, 2, 2, 2])
+
+
+@level("city", 14)
+def city14():
+    return city(14, [("z", 240, 1), ("x", -80, -1), ("z", 160, 1), ("x", 0, -1)], -200, 120,
+                gates=[60, 160, 250],
+                bollards=[(30, 5.5), (90, -9), (130, 5.5), (200, -9), (230, 5.5), (290, 5.5)],
+                loops=4, cars=[3, 2, 2, 2])
+
+
+@level("city", 15)
+def city15():
+    return city(15, [("z", -80, -1), ("x", 160, 1), ("z", 80, -1), ("x", 0, 1), ("z", 160, -1)],
+                230, -60, gates=[120, 270, 400, 500],
+                bollards=[(30, 5.5), (80, -9), (150, 5.5), (220, -9), (300, 5.5), (350, -9),
+                          (430, 5.5), (480, -9)],
+                loops=5, cars=[3, 2, 2, 2, 2])
