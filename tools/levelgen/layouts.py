@@ -591,3 +591,115 @@ def city15():
                 bollards=[(30, 5.5), (80, -9), (150, 5.5), (220, -9), (300, 5.5), (350, -9),
                           (430, 5.5), (480, -9)],
                 loops=5, cars=[3, 2, 2, 2, 2])
+
+
+# ---------------------------------------------------------------------------------------------
+# Parking: short, precise manoeuvres in the lot. The rig comes down the aisle, swings to its far
+# side and turns into one bay between the dividers. Later levels start further away, fill more
+# bays with parked cars and set cones in the aisle closer to the line.
+
+from levelgen import densify  # noqa: E402
+
+CAR = (2.0, 1.5, 4.4)
+CONE = (0.4, 0.7, 0.4)
+# The swing into a bay, relative to the bay's centreline: metres along the aisle before the bay,
+# and metres towards the bay's row (negative: the aisle's far side).
+BAY_ENTRY = [(-14.0, -3.0), (-10.6, -2.6), (-7.7, -2.3), (-6.1, -1.9), (-4.8, -1.0), (-3.8, 0.4),
+             (-2.7, 2.6), (-1.6, 4.8), (-0.5, 6.9), (-0.1, 8.0), (0.0, 9.2), (0.0, 19.0)]
+
+
+class BayLevel(Level):
+    def __init__(self, number, trailer, direction, row, bay_x):
+        self.direction, self.row, self.bay_x = direction, row, bay_x
+        entry = [(bay_x + direction * a, row * b) for a, b in BAY_ENTRY]
+        super().__init__("parking", number, [trailer, entry[0]], 0.0, park_size=(4, 3, 6))
+        lead = self.route.points
+        self.route.__init__(lead[:-1] + densify(entry))
+        end, _ = self.route.at(self.route.length)
+        self.park = {"center": [round(end[0], 1), round(end[1], 1)], "size": [4, 3, 6]}
+
+    def cars(self, offsets, far_row=()):
+        """Parked cars `offsets` bays beside the target bay, and in the other row."""
+        for k in offsets:
+            self.hurdle_at((self.bay_x + 6 * k, 16 * self.row), CAR)
+        for x in far_row:
+            self.hurdle_at((x, -16 * self.row), CAR)
+
+    def cones(self, placed):
+        for s, off in placed:
+            self.hurdle(s, off, CONE)
+
+
+def bay(number, trailer, direction, row, bay_x, cars, far_row, cones):
+    lvl = BayLevel(number, trailer, direction, row, bay_x)
+    lvl.cars(cars, far_row)
+    lvl.cones(cones)
+    return lvl
+
+
+@level("parking", 5)
+def parking5():
+    return bay(5, (-50, 2), 1, -1, -3, cars=[-1, 1], far_row=[-21],
+               cones=[(6, 4), (14, -4)])
+
+
+@level("parking", 6)
+def parking6():
+    return bay(6, (50, -2), -1, 1, 9, cars=[-1, 1, 2], far_row=[27],
+               cones=[(5, -4), (12, 4), (18, -4)])
+
+
+@level("parking", 7)
+def parking7():
+    return bay(7, (-50, 0), 1, 1, 33, cars=[-1, 1, -2], far_row=[-9, 15],
+               cones=[(8, 4.5), (20, -5), (32, 4), (44, -4)])
+
+
+@level("parking", 8)
+def parking8():
+    return bay(8, (50, 1), -1, -1, -27, cars=[-1, 1, 2], far_row=[3, -21],
+               cones=[(6, -4.5), (16, 4), (28, -4), (38, 3.8)])
+
+
+@level("parking", 9)
+def parking9():
+    return bay(9, (-50, -1), 1, -1, 45, cars=[-1, 1, -2, -3], far_row=[-3, 27, 39],
+               cones=[(6, 4), (16, -4), (28, 3.6), (40, -3.6), (52, 3.6)])
+
+
+@level("parking", 10)
+def parking10():
+    return bay(10, (50, 0), -1, 1, -45, cars=[-1, 1, 2, 3], far_row=[9, -27, -39],
+               cones=[(6, 4), (18, -3.6), (30, 3.6), (42, -3.6), (54, 3.4)])
+
+
+@level("parking", 11)
+def parking11():
+    return bay(11, (-50, -3), 1, 1, -9, cars=[-2, -1, 1, 2], far_row=[-27, -15, 3],
+               cones=[(4, 3.2), (4, -3.2), (12, 3), (12, -3)])
+
+
+@level("parking", 12)
+def parking12():
+    return bay(12, (50, 3), -1, -1, 3, cars=[-2, -1, 1, 2, 3], far_row=[33, 21, -9],
+               cones=[(5, 3), (5, -3), (12, 3), (12, -3), (18, 3.2)])
+
+
+@level("parking", 13)
+def parking13():
+    return bay(13, (-50, 2), 1, -1, 21, cars=[-3, -2, -1, 1, 2, 3], far_row=[-27, -9, 9, 33],
+               cones=[(6, 3), (6, -3), (18, 3), (18, -3), (30, 3), (30, -3), (40, 3.2)])
+
+
+@level("parking", 14)
+def parking14():
+    return bay(14, (50, -2), -1, 1, -21, cars=[-3, -2, -1, 1, 2, 3], far_row=[33, 15, -3, -33],
+               cones=[(6, 3), (6, -3), (18, 3), (18, -3), (30, 3), (30, -3), (40, -3.2)])
+
+
+@level("parking", 15)
+def parking15():
+    return bay(15, (-50, 0), 1, 1, 51, cars=[-1, -2, -3, -4, -5],
+               far_row=[-33, -15, 3, 21, 39, 51],
+               cones=[(6, 3), (6, -3), (18, 2.8), (18, -2.8), (30, 2.8), (30, -2.8), (42, 2.8),
+                      (42, -2.8), (54, 3), (60, -3.2)])

@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltLevels, LevelFileTest, testing::ValuesIn(BuiltLeve
 TEST(LevelFiles, EveryModeHasItsFifteenLevels) {
     std::vector<int> all(kLevelsPerMode);
     std::iota(all.begin(), all.end(), 1);
-    for (LevelMode mode : {LevelMode::Hill, LevelMode::Offroad, LevelMode::Bumpy, LevelMode::City})
+    for (LevelMode mode : kAllLevelModes)
         EXPECT_EQ(AvailableLevels(mode), all) << LevelModeName(mode);
 }
 
