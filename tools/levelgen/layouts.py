@@ -83,8 +83,8 @@ def hill8():
 
 @level("hill", 9)
 def hill9():
-    # Down the summit road's south half to the ring, then east round the south-east quarter.
-    lvl = road_level("hill", 9, [[(0.0, -200.0), S], ring(180, 95)])
+    # Round the south-west ring against the clock to the south junction, north up the summit.
+    lvl = road_level("hill", 9, [ring(265, 180), [S, (0.0, -100.0)]])
     return dress(lvl, hurdles=[(40, 7), (110, -7), (200, 6.5), (300, -6.5), (400, 6.5),
                                (480, -6.5), (620, 6.5)],
                  water=[(150, -24, 22, 30), (520, 25, 20, 30)],
@@ -150,8 +150,8 @@ def hill14():
 
 @level("hill", 15)
 def hill15():
-    # Down the summit road to the ring, round the south-west quarter, on past the west junction.
-    lvl = road_level("hill", 15, [[(0.0, -200.0), S], ring(180, 315)])
+    # West along the cross road over the summit junction, north to the ring, east round it.
+    lvl = road_level("hill", 15, [[(300.0, 0.0), C, N], ring(0, 60)])
     return dress(lvl, hurdles=[(40, 6), (110, -6), (180, 6), (260, -5.8), (340, 5.8), (420, -5.8),
                                (500, 5.8), (580, -5.8), (660, 5.8), (740, -5.8), (820, 5.8),
                                (900, -5.8), (960, 5.8)],

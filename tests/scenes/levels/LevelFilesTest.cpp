@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 #include <string>
@@ -262,6 +263,57 @@ TEST_P(LevelFileTest, ModeSpecificContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltLevels, LevelFileTest, testing::ValuesIn(BuiltLevels()), CaseName);
+
+// Share of route `a` (sampled every 3 m) that runs within 6 m of route `b`.
+float SharedShare(const std::vector<hh::Vec2>& a, const std::vector<hh::Vec2>& b) {
+    int near = 0, all = 0;
+    for (size_t i = 0; i + 1 < a.size(); ++i) {
+        const float len = glm::distance(a[i], a[i + 1]);
+        for (float t = 0.0f; t < len; t += 3.0f, ++all) {
+            const hh::Vec2 p = glm::mix(a[i], a[i + 1], t / len);
+            if (Distance(FootprintOf(p, {0.01f, 0.01f}, 0.0f), b) < 6.0f)
+                ++near;
+        }
+    }
+    return all ? static_cast<float>(near) / all : 1.0f;
+}
+
+TEST(LevelFiles, NoTwoLevelsShareALayout) {
+    // A level that replays another one, forwards or backwards, is not a level of its own. On
+    // the road network and in the lot's one aisle routes overlap, so only a near copy counts;
+    // in the lot, each level parks in its own bay.
+    struct Loaded {
+        std::string Name;
+        LevelEnvironmentKind Environment;
+        std::vector<hh::Vec2> Route;
+        hh::Vec2 Bay;
+    };
+    std::vector<Loaded> levels;
+    for (LevelMode mode : kAllLevelModes) {
+        for (int n : AvailableLevels(mode)) {
+            LevelLoad load = LoadLevel(mode, n);
+            ASSERT_TRUE(load) << load.Error;
+            levels.push_back({std::string(LevelModeName(mode)) + std::to_string(n),
+                              EnvironmentFor(mode), GroundPoints(load.Level->Route),
+                              Ground(load.Level->Parking.Center)});
+        }
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+        for (size_t k = i + 1; k < levels.size(); ++k) {
+            const Loaded &a = levels[i], &b = levels[k];
+            if (a.Environment != b.Environment)
+                continue;
+            if (a.Environment == LevelEnvironmentKind::Parking) {
+                EXPECT_GT(glm::distance(a.Bay, b.Bay), 4.0f) << a.Name << " and " << b.Name;
+                continue;
+            }
+            const float share =
+                std::max(SharedShare(a.Route, b.Route), SharedShare(b.Route, a.Route));
+            EXPECT_LT(share, 0.9f)
+                << a.Name << " and " << b.Name << " share " << share * 100 << " % of a route";
+        }
+    }
+}
 
 TEST(LevelFiles, EveryModeHasItsFifteenLevels) {
     std::vector<int> all(kLevelsPerMode);
