@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiScript.h"
 #include "scenes/Scenes.h"
+#include "scenes/levels/LevelData.h"
 #include "tools/autopilot/Autopilot.h"
 
 #include <cstdio>
@@ -98,6 +99,13 @@ int main(int argc, char** argv) {
             std::cerr << "hitchhaul: " << error << "\n";
             return 2;
         }
+    }
+
+    // A level whose file is missing or broken is not started (its fault is in the log).
+    if (level && !LevelPlayable(*LevelModeFromName(level->Mode), level->Number)) {
+        std::cerr << "hitchhaul: level " << options->Level
+                  << " cannot be played: its file is missing or broken\n";
+        return 2;
     }
 
     int exitCode = 0;

@@ -22,11 +22,14 @@ bool SelectLevelForPlay(const PlayChoice& choice, int tractorIndex = 0, int trai
 // driving scene, once.
 class LevelLauncher : public hh::System {
 public:
-    explicit LevelLauncher(PlayChoice choice) : choice_(choice) {}
+    explicit LevelLauncher(PlayChoice choice, int tractorIndex = 0, int trailerIndex = 0)
+        : choice_(choice), tractor_(tractorIndex), trailer_(trailerIndex) {}
     void FrameEnd() override;
     bool Launched() const { return launched_; }
 
 private:
     PlayChoice choice_;
+    int tractor_ = 0;
+    int trailer_ = 0;
     bool launched_ = false;
 };

@@ -58,7 +58,7 @@ void LevelLauncher::FrameEnd() {
     if (launched_ || !GameManager::Instance())
         return;
     hh::Engine& engine = hh::Engine::Current();
-    if (!SelectLevelForPlay(choice_)) {
+    if (!SelectLevelForPlay(choice_, tractor_, trailer_)) {
         hh::Log::Error("Level " + std::string(LevelModeName(choice_.Mode)) + ":" +
                        std::to_string(choice_.Number) + " cannot be selected");
         launched_ = true;

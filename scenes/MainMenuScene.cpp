@@ -17,6 +17,7 @@
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
 #include "scenes/VehicleModels.h"
+#include "scenes/levels/LevelData.h"
 #include "state/GameManager.h"
 
 #include <cmath>
@@ -422,6 +423,10 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
             b->OnClick.AddListener([menu, call = info.LevelClick, level] { (menu->*call)(level); });
             AddGlow(&b->Owner(), levelSize);
             AddLock(&b->Owner(), levelSize);
+            // A level whose file is missing or broken is not offered at all (the pages come in
+            // the order of kAllLevelModes).
+            if (!LevelPlayable(kAllLevelModes[m], level))
+                b->Owner().SetActive(false);
             buttons.emplace_back(&b->Owner());
         }
         Button(std::string(info.Name) + "PlayButton", page, "PLAY", {0.5f, 0.0f}, {420.0f, 120.0f},
