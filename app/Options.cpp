@@ -34,6 +34,8 @@ std::string UsageText() {
            "  --scene NAME          start in scene NAME (LoadingKVZ, Demo, TestDrive, ...)\n"
            "  --level MODE:N        play level N of MODE (hill, offroad, city, bumpy, parking)\n"
            "  --autopilot           let the autopilot play the level\n"
+           "  --check-levels        check every level file, play each with the autopilot\n"
+           "                        (headless) and print a table of the results\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --fullscreen          fullscreen window\n"
            "  --screenshot FILE     save the last frame as a PNG at exit\n"
@@ -64,6 +66,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.Fullscreen = true;
         } else if (a == "--autopilot") {
             o.Autopilot = true;
+        } else if (a == "--check-levels") {
+            o.CheckLevels = true;
         } else if (a == "--fps") {
             if (!value(v) || !ParseInt(v, o.Fps) || o.Fps < 1 || o.Fps > 1000) {
                 error = error.empty() ? "--fps needs a whole number from 1 to 1000" : error;

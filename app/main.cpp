@@ -15,11 +15,14 @@
 #include "scenes/Scenes.h"
 #include "scenes/levels/LevelData.h"
 #include "tools/autopilot/Autopilot.h"
+#include "tools/levelcheck/LevelCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -74,6 +77,12 @@ int main(int argc, char** argv) {
     }
     if (options->Seed)
         hh::Random::Seed(*options->Seed);
+    if (options->CheckLevels) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        const std::vector<LevelCheckRow> rows = CheckLevels(std::clamp<int>(cores / 2, 1, 8));
+        std::cout << FormatLevelCheck(rows);
+        return std::all_of(rows.begin(), rows.end(), LevelCheckPassed) ? 0 : 1;
+    }
 
     std::optional<std::vector<ScriptStep>> steps;
     if (!options->ScriptPath.empty()) {
