@@ -10,7 +10,6 @@
 #include "engine/prefs/Prefs.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
-#include "state/DataProviderKVZ.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -91,29 +90,6 @@ std::string Seconds(double s) {
 }
 
 } // namespace
-
-int CatalogCountdown(LevelMode mode, int number) {
-    CatalogList<LevelItemKVZ> list;
-    switch (mode) {
-    case LevelMode::Hill:
-        list = DataProviderKVZ::GetHillLevelsList();
-        break;
-    case LevelMode::Offroad:
-        list = DataProviderKVZ::GetOffroadLevelsList();
-        break;
-    case LevelMode::City:
-        list = DataProviderKVZ::GetCityLevelsList();
-        break;
-    case LevelMode::Bumpy:
-        list = DataProviderKVZ::GetBumpyLevelsList();
-        break;
-    case LevelMode::Parking:
-        list = DataProviderKVZ::GetParkingLevelsList();
-        break;
-    }
-    auto record = list.At(number - 1);
-    return record ? record->TimeSeconds : 0;
-}
 
 bool LevelCheckPassed(const LevelCheckRow& row) {
     return row.FileError.empty() && row.Played && row.Play.Outcome == AutopilotOutcome::Completed &&

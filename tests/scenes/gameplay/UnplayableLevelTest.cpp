@@ -6,10 +6,10 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "scenes/levels/LevelData.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -20,9 +20,7 @@ using hh::test::GameHarness;
 class UnplayableLevel : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hh_unplayable_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(root.empty());
         std::filesystem::create_directories(root / "hill");
         for (int n : {1, 2})
             std::filesystem::copy_file(LevelFilePath(DefaultLevelsDir(), LevelMode::Hill, n),
@@ -31,11 +29,9 @@ protected:
         UseLevelsFolder(root);
         hh::Log::Clear();
     }
-    void TearDown() override {
-        UseLevelsFolder(DefaultLevelsDir());
-        std::filesystem::remove_all(root);
-    }
-    std::filesystem::path root;
+    void TearDown() override { UseLevelsFolder(DefaultLevelsDir()); }
+    hh::test::TempFolder folder{"hh-unplayable"};
+    const std::filesystem::path root = folder.Path();
     GameHarness game;
 };
 

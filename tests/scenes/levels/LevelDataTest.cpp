@@ -3,10 +3,10 @@
 #include "scenes/levels/LevelData.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -132,17 +132,15 @@ TEST(ParseLevel, ModeNamesReadBackAndIgnoreCase) {
 class LevelFolder : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hh_levels_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(root.empty());
         std::filesystem::create_directories(root / "city");
         hh::Log::Clear();
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(root / "city" / name) << text;
     }
-    std::filesystem::path root;
+    hh::test::TempFolder folder{"hh-levels"};
+    const std::filesystem::path root = folder.Path();
 };
 
 TEST_F(LevelFolder, LoadsAFileAndListsWhatExists) {

@@ -4,7 +4,7 @@
 #include "scenes/levels/LevelData.h"
 #include "scenes/levels/LevelEnvironment.h"
 #include "scenes/levels/LevelGeometry.h"
-#include "state/DataProviderKVZ.h"
+#include "tools/levelcheck/LevelCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -31,30 +31,6 @@ std::vector<LevelCase> BuiltLevels() {
             cases.push_back({mode, n});
     }
     return cases;
-}
-
-// The countdown the catalog gives the level.
-int CountdownSeconds(LevelMode mode, int number) {
-    CatalogList<LevelItemKVZ> list;
-    switch (mode) {
-    case LevelMode::Hill:
-        list = DataProviderKVZ::GetHillLevelsList();
-        break;
-    case LevelMode::Offroad:
-        list = DataProviderKVZ::GetOffroadLevelsList();
-        break;
-    case LevelMode::City:
-        list = DataProviderKVZ::GetCityLevelsList();
-        break;
-    case LevelMode::Bumpy:
-        list = DataProviderKVZ::GetBumpyLevelsList();
-        break;
-    case LevelMode::Parking:
-        list = DataProviderKVZ::GetParkingLevelsList();
-        break;
-    }
-    auto record = list.At(number - 1);
-    return record ? record->TimeSeconds : 0;
 }
 
 // Half the rig's width plus room to steer: nothing that fails the level may come closer to the
@@ -187,7 +163,7 @@ TEST_P(LevelFileTest, DriverWalksAShortWayToTheGetInZone) {
 
 TEST_P(LevelFileTest, RouteFitsTheCountdownAtACarefulSpeed) {
     const float seconds = PolylineLength(route) / kCarefulSpeed + kSetUpSeconds;
-    const int countdown = CountdownSeconds(level.Mode, level.Number);
+    const int countdown = CatalogCountdown(level.Mode, level.Number);
     ASSERT_GT(countdown, 0);
     EXPECT_LE(seconds, kCountdownShare * countdown) << "route " << PolylineLength(route) << " m";
 }

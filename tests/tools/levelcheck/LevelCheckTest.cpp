@@ -3,10 +3,10 @@
 #include "tools/levelcheck/LevelCheck.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -67,9 +67,9 @@ TEST(LevelCheck, CatalogCountdownsAreTheLevelsOwn) {
 }
 
 TEST(LevelCheck, ChecksAFolderOfGoodBrokenAndMissingFiles) {
-    char pattern[] = "/tmp/hh_levelcheck_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path root = pattern;
+    const hh::test::TempFolder folder("hh-levelcheck");
+    const std::filesystem::path& root = folder.Path();
+    ASSERT_FALSE(root.empty());
     std::filesystem::create_directories(root / "parking");
     std::filesystem::copy_file(LevelFilePath(DefaultLevelsDir(), LevelMode::Parking, 6),
                                LevelFilePath(root, LevelMode::Parking, 6));
@@ -86,7 +86,6 @@ TEST(LevelCheck, ChecksAFolderOfGoodBrokenAndMissingFiles) {
 
     const std::vector<LevelCheckRow> rows = CheckLevels(2);
     UseLevelsFolder(DefaultLevelsDir());
-    std::filesystem::remove_all(root);
 
     ASSERT_EQ(rows.size(), 75u);
     int played = 0;
