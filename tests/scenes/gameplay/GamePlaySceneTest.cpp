@@ -36,8 +36,10 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     int k = 0;
     for (LevelMode mode : kAllLevelModes) {
-        for (int n = 1; n <= 4; ++n, ++k)
+        for (int n : AvailableLevels(mode)) {
             cases.push_back({mode, n, k % 6, k % 3});
+            ++k;
+        }
     }
     return cases;
 }
