@@ -74,6 +74,8 @@ const std::vector<FlagHelp>& Flags() {
         {"--level", "MODE:N",
          "play level N (1 to 15) of MODE (hill, offroad, city, bumpy, parking)"},
         {"--autopilot", "", "let the autopilot play the driving scene"},
+        {"--check-levels", "",
+         "check every level file, play each with the autopilot (headless), print a table"},
         {"--size", "WxH", "window size (default 1280x720)"},
         {"--fullscreen", "", "fullscreen window"},
         {"--screenshot", "FILE", "save the last frame as a PNG at exit"},
@@ -129,6 +131,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.Fullscreen = true;
         } else if (a == "--autopilot") {
             o.Autopilot = true;
+        } else if (a == "--check-levels") {
+            o.CheckLevels = true;
         } else if (a == "--fps") {
             if (!value(v) || !ParseInt(v, o.Fps) || o.Fps < 1 || o.Fps > 1000)
                 return refuse(v, "a whole number from 1 to 1000");

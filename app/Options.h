@@ -16,6 +16,7 @@ struct AppOptions {
     std::string Scene; // start in this scene instead of the first one
     std::string Level; // MODE:N, straight into the driving scene
     bool Autopilot = false;
+    bool CheckLevels = false; // check every level file and play each, then quit
     int Width = 1280;
     int Height = 720;
     bool Fullscreen = false;

@@ -16,13 +16,17 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiScript.h"
 #include "scenes/Scenes.h"
+#include "scenes/levels/LevelData.h"
 #include "tools/autopilot/Autopilot.h"
+#include "tools/levelcheck/LevelCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -85,6 +89,12 @@ int main(int argc, char** argv) {
     }
     if (options->Seed)
         hh::Random::Seed(*options->Seed);
+    if (options->CheckLevels) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        const std::vector<LevelCheckRow> rows = CheckLevels(std::clamp<int>(cores / 2, 1, 8));
+        std::cout << FormatLevelCheck(rows);
+        return std::all_of(rows.begin(), rows.end(), LevelCheckPassed) ? 0 : 1;
+    }
 
     std::optional<std::vector<ScriptStep>> steps;
     if (!options->ScriptPath.empty()) {
@@ -135,6 +145,13 @@ int main(int argc, char** argv) {
             std::cerr << "hitchhaul: " << error << "\n";
             return 2;
         }
+    }
+
+    // A level whose file is missing or broken is not started (its fault is in the log).
+    if (level && !LevelPlayable(level->Mode, level->Number)) {
+        std::cerr << "hitchhaul: level " << options->Level
+                  << " cannot be played: its file is missing or broken\n";
+        return 2;
     }
 
     int exitCode = 0;

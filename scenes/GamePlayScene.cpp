@@ -343,6 +343,8 @@ GameObject* MinimapCamera(const std::string& name) {
 
 void BuildGamePlayScene() {
     const Selection selection = CurrentSelection();
+    if (!SelectedLevelPlayable(selection))
+        return;
 
     // The level handler reads its fields at creation: fill them on an inactive object first.
     GameObject* handlerObject = GameObject::Create("LevelHandlerKVZ");

@@ -3,6 +3,7 @@
 // volume and the traffic loops, read from the level files.
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
@@ -28,6 +29,18 @@ namespace gameplay_scene {
 using namespace hh;
 
 namespace {
+
+// Stands in for a level that cannot be played: back to the menu at once, so the player never
+// finds an empty level.
+class BackToMenuKVZ : public Component {
+public:
+    std::string Reason;
+
+    void Start() override {
+        hh::Log::Error(Reason);
+        SceneManager::LoadScene("MainMenuKVZ");
+    }
+};
 
 const char* ModePrefix(LevelMode mode) {
     switch (mode) {
@@ -244,6 +257,16 @@ Selection CurrentSelection() {
     if (gm->SelectedTrailer)
         s.Trailer = Clamp(gm->SelectedTrailer->Id - 1, 0, 2);
     return s;
+}
+
+bool SelectedLevelPlayable(const Selection& selection) {
+    if (LevelPlayable(selection.Mode, selection.Level))
+        return true;
+    GameObject* o = GameObject::Create("LevelUnavailable");
+    o->AddComponent<BackToMenuKVZ>()->Reason =
+        "Level " + std::string(LevelModeName(selection.Mode)) + " " +
+        std::to_string(selection.Level) + " cannot be played: its file is missing or broken";
+    return false;
 }
 
 void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ& hud) {

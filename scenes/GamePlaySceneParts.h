@@ -33,6 +33,10 @@ Selection CurrentSelection();
 // road, tree, material and texture fields.
 void BuildEnvironments(LevelHandlerKVZ& handler);
 
+// Whether the selected level can be played; when not, builds instead the one object that sends
+// the player back to the menu (the level file's fault is in the log already).
+bool SelectedLevelPlayable(const Selection& selection);
+
 // Level roots (all modes, fifteen each), start markers, and the volumes of the selected level.
 // The fail surfaces get the HUD's play panel and the HUD itself.
 void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ& hud);

@@ -1,7 +1,11 @@
 // Choosing the level to play.
 #include "scenes/GamePlayScene.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "state/GameManager.h"
+
+#include <string>
 
 bool SelectLevelForPlay(const PlayChoice& choice, int tractorIndex, int trailerIndex) {
     GameManager* gm = GameManager::Instance();
@@ -19,4 +23,18 @@ bool SelectLevelForPlay(const PlayChoice& choice, int tractorIndex, int trailerI
         gm->SelectedTrailerIndex = trailerIndex;
     }
     return true;
+}
+
+void LevelLauncher::FrameEnd() {
+    if (launched_ || !GameManager::Instance())
+        return;
+    hh::Engine& engine = hh::Engine::Current();
+    if (!SelectLevelForPlay(choice_, tractor_, trailer_)) {
+        hh::Log::Error("Level " + std::string(LevelModeName(choice_.Mode)) + ":" +
+                       std::to_string(choice_.Number) + " cannot be selected");
+        launched_ = true;
+        return;
+    }
+    engine.LoadScene("GamePlayKVZ");
+    launched_ = true;
 }

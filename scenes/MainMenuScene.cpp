@@ -19,6 +19,7 @@
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
 #include "scenes/VehicleModels.h"
+#include "scenes/levels/LevelData.h"
 #include "state/GameManager.h"
 #include "state/Settings.h"
 
@@ -388,6 +389,9 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
                 [menu, mode = info.Mode, level] { menu->OnLevelButtonClick(mode, level); });
             AddGlow(&b->Owner(), levelSize);
             AddLock(&b->Owner(), levelSize);
+            // A level whose file is missing or broken is not offered at all.
+            if (!LevelPlayable(info.Mode, level))
+                b->Owner().SetActive(false);
             levelPage.Buttons.emplace_back(&b->Owner());
         }
         Button(std::string(info.Name) + "PlayButton", page, "PLAY", {0.5f, 0.0f}, {420.0f, 120.0f},

@@ -25,6 +25,19 @@ static void LoadLevelFile(benchmark::State& state) {
 }
 BENCHMARK(LoadLevelFile)->Unit(benchmark::kMicrosecond);
 
+// What the first menu of a run pays to offer only the levels that load: reading and checking
+// every level file.
+static void LoadEveryLevelFile(benchmark::State& state) {
+    hh::Log::SetEcho(false);
+    for (auto _ : state) {
+        for (LevelMode mode : kAllLevelModes) {
+            for (int n = 1; n <= kLevelsPerMode; ++n)
+                benchmark::DoNotOptimize(LoadLevel(mode, n));
+        }
+    }
+}
+BENCHMARK(LoadEveryLevelFile)->Unit(benchmark::kMillisecond);
+
 static void GroundHeightLookup(benchmark::State& state) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
     float x = -400.0f;

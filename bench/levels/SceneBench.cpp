@@ -2,7 +2,6 @@
 // whole level (reported as game seconds played per second of computing).
 #include "scenes/GamePlayScene.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/LevelLauncher.h"
 #include "tools/autopilot/Autopilot.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +31,7 @@ void AutopilotRun(benchmark::State& state) {
     for (auto _ : state) {
         hh::test::GameHarness game;
         Autopilot& pilot = game.GetEngine().AddSystem<Autopilot>();
-        game.GetEngine().AddSystem<hh::test::LevelLauncher>(PlayChoice{mode, 1});
+        game.GetEngine().AddSystem<LevelLauncher>(PlayChoice{mode, 1});
         game.Load("LoadingKVZ");
         game.AdvanceUntil([&] { return pilot.Done(); }, 900.0, 1.0 / 60.0);
         played += pilot.Report().Seconds;

@@ -4,15 +4,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "scenes/levels/LevelEnvironment.h"
+#include "scenes/levels/LevelGeometry.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 using nlohmann::json;
@@ -146,6 +150,56 @@ std::vector<LevelBox> ReadBoxes(const json& root, const char* key) {
     return boxes;
 }
 
+std::string Metres(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+// Everything the level places must lie on its environment's ground, and the route must end in
+// the parking volume: a level that breaks either cannot be played to its end.
+void CheckPlaces(const LevelData& level) {
+    const GroundArea area = EnvironmentArea(EnvironmentFor(level.Mode));
+    auto inside = [&](const LevelPoint& p, const std::string& where) {
+        if (p.X < area.Min.x || p.X > area.Max.x || p.Z < area.Min.y || p.Z > area.Max.y)
+            Fail(where, "outside the " + std::string(LevelModeName(level.Mode)) + " ground (x " +
+                            Metres(p.X) + ", z " + Metres(p.Z) + "; it spans x " +
+                            Metres(area.Min.x) + " to " + Metres(area.Max.x) + ", z " +
+                            Metres(area.Min.y) + " to " + Metres(area.Max.y) + ")");
+    };
+    auto points = [&](const std::vector<LevelPoint>& list, const std::string& where) {
+        for (size_t i = 0; i < list.size(); ++i)
+            inside(list[i], where + "[" + std::to_string(i) + "]");
+    };
+    auto boxes = [&](const std::vector<LevelBox>& list, const std::string& where) {
+        for (size_t i = 0; i < list.size(); ++i)
+            inside(list[i].Center, where + "[" + std::to_string(i) + "].center");
+    };
+    inside(level.Tractor.Position, "tractor.pos");
+    inside(level.Trailer.Position, "trailer.pos");
+    inside(level.Driver.Position, "driver.pos");
+    inside(level.GetInZone.Center, "getIn.center");
+    points(level.Route, "route");
+    inside(level.Parking.Center, "parking.center");
+    boxes(level.Hurdles, "hurdles");
+    boxes(level.Water, "water");
+    boxes(level.Gates, "gates");
+    boxes(level.FailSurfaces, "failSurfaces");
+    for (size_t i = 0; i < level.Landslides.size(); ++i) {
+        const std::string where = "landslides[" + std::to_string(i) + "]";
+        inside(level.Landslides[i].Trigger.Center, where + ".trigger.center");
+        points(level.Landslides[i].Stones, where + ".stones");
+    }
+    for (size_t i = 0; i < level.Traffic.size(); ++i)
+        points(level.Traffic[i].Waypoints, "traffic[" + std::to_string(i) + "].waypoints");
+
+    const Footprint parking = FootprintOf(level.Parking);
+    const hh::Vec2 end = Ground(level.Route.back());
+    if (!Contains(parking, end))
+        Fail("route", "ends " + Metres(Distance(parking, end)) +
+                          " m short of the parking volume; its last point must lie inside it");
+}
+
 LevelData ReadLevel(const json& root, std::optional<LevelMode> expectMode,
                     std::optional<int> expectNumber) {
     ReadObject(root, "level");
@@ -203,6 +257,7 @@ LevelData ReadLevel(const json& root, std::optional<LevelMode> expectMode,
             level.Traffic.push_back(std::move(loop));
         }
     }
+    CheckPlaces(level);
     return level;
 }
 
@@ -269,33 +324,46 @@ std::vector<int> AvailableLevels(LevelMode mode, const std::filesystem::path& ro
     return numbers;
 }
 
+namespace {
+
+// The levels read so far, and the folder they are read from.
+struct PlayedLevels {
+    std::mutex Guard;
+    std::optional<std::filesystem::path> Folder;
+    // Node-based, so the levels handed out stay where they are as others are read.
+    std::map<std::pair<LevelMode, int>, std::optional<LevelData>> Cache;
+};
+
+PlayedLevels& Played() {
+    static PlayedLevels played;
+    return played;
+}
+
+} // namespace
+
+void UseLevelsFolder(const std::filesystem::path& root) {
+    PlayedLevels& played = Played();
+    std::lock_guard<std::mutex> lock(played.Guard);
+    played.Folder = root;
+    played.Cache.clear();
+}
+
 const LevelData* PlayedLevel(LevelMode mode, int number) {
     if (number < 1 || number > kLevelsPerMode)
         return nullptr;
-    // Read once per run: the files do not change while the game runs.
-    static std::map<std::pair<LevelMode, int>, std::optional<LevelData>> cache;
-    auto load = [&](int n) -> const LevelData* {
-        auto key = std::make_pair(mode, n);
-        auto it = cache.find(key);
-        if (it == cache.end()) {
-            LevelLoad result = LoadLevel(mode, n);
-            it = cache.emplace(key, std::move(result.Level)).first;
-        }
-        return it->second ? &*it->second : nullptr;
-    };
-    static std::map<LevelMode, std::vector<int>> builtLevels;
-    if (!builtLevels.count(mode))
-        builtLevels[mode] = AvailableLevels(mode);
-    const std::vector<int>& built = builtLevels[mode];
-    if (std::find(built.begin(), built.end(), number) != built.end()) {
-        if (const LevelData* own = load(number))
-            return own;
+    // Read once per run: the files do not change while the game runs. A level whose file is
+    // missing or broken has no data, and is not played.
+    PlayedLevels& played = Played();
+    std::lock_guard<std::mutex> lock(played.Guard);
+    const auto key = std::make_pair(mode, number);
+    auto it = played.Cache.find(key);
+    if (it == played.Cache.end()) {
+        LevelLoad load = LoadLevel(mode, number, played.Folder.value_or(DefaultLevelsDir()));
+        it = played.Cache.emplace(key, std::move(load.Level)).first;
     }
-    if (built.empty())
-        return nullptr;
-    for (size_t i = 0; i < built.size(); ++i) {
-        if (const LevelData* other = load(built[(number - 1 + i) % built.size()]))
-            return other;
-    }
-    return nullptr;
+    return it->second ? &*it->second : nullptr;
+}
+
+bool LevelPlayable(LevelMode mode, int number) {
+    return PlayedLevel(mode, number) != nullptr;
 }

@@ -95,7 +95,11 @@ inline hh::Vec3 YawForward(float yawDegrees) {
     return {std::sin(r), 0.0f, std::cos(r)};
 }
 
-// What level `number` of a mode plays: its own file or, for a level not built yet, the built
-// level it repeats (5 plays 1, 6 plays 2, ...). Files are read once per run. Empty when no file
-// of the mode loads.
+// The level `number` of a mode as read from its file, once per run; empty (after one log line)
+// when the file is missing or broken, since such a level cannot be played.
 const LevelData* PlayedLevel(LevelMode mode, int number);
+// Reads the played levels from `root` from now on instead of the default folder, forgetting the
+// levels read so far (the level checker's folder, tests). Levels handed out before are invalid.
+void UseLevelsFolder(const std::filesystem::path& root);
+// Whether the level's file loads: the menu offers only these levels.
+bool LevelPlayable(LevelMode mode, int number);

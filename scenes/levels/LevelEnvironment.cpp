@@ -227,8 +227,9 @@ std::unique_ptr<LevelEnvironment> BuildHillAndOffroad() {
     auto env = std::make_unique<LevelEnvironment>();
     env->Kind = LevelEnvironmentKind::HillAndOffroad;
     env->Name = "HillAndOffroadEnvironment";
-    env->Min = {-512.0f, -512.0f};
-    env->Max = {512.0f, 512.0f};
+    const GroundArea area = EnvironmentArea(LevelEnvironmentKind::HillAndOffroad);
+    env->Min = area.Min;
+    env->Max = area.Max;
     TerrainRecipe recipe{env->Min,
                          env->Max,
                          4.0f,
@@ -256,8 +257,9 @@ std::unique_ptr<LevelEnvironment> BuildBumpy() {
     auto env = std::make_unique<LevelEnvironment>();
     env->Kind = LevelEnvironmentKind::Bumpy;
     env->Name = "BumpyEnvironment";
-    env->Min = {-256.0f, -256.0f};
-    env->Max = {256.0f, 256.0f};
+    const GroundArea area = EnvironmentArea(LevelEnvironmentKind::Bumpy);
+    env->Min = area.Min;
+    env->Max = area.Max;
     TerrainRecipe recipe{env->Min, env->Max,
                          2.0f,     {{-120.0f, 130.0f, 9.0f, 60.0f}, {140.0f, -110.0f, 8.0f, 55.0f}},
                          7741u,    2.5f,
@@ -281,8 +283,9 @@ std::unique_ptr<LevelEnvironment> BuildCity() {
     auto env = std::make_unique<LevelEnvironment>();
     env->Kind = LevelEnvironmentKind::City;
     env->Name = "CityEnvironment";
-    env->Min = {-256.0f, -256.0f};
-    env->Max = {256.0f, 256.0f};
+    const GroundArea area = EnvironmentArea(LevelEnvironmentKind::City);
+    env->Min = area.Min;
+    env->Max = area.Max;
     for (int i = -3; i <= 3; ++i)
         env->StreetLines.push_back(80.0f * i);
     // Each block between streets holds four buildings behind a 4 m pavement.
@@ -308,8 +311,9 @@ std::unique_ptr<LevelEnvironment> BuildParking() {
     auto env = std::make_unique<LevelEnvironment>();
     env->Kind = LevelEnvironmentKind::Parking;
     env->Name = "ParkingEnvironment";
-    env->Min = {-60.0f, -45.0f};
-    env->Max = {60.0f, 45.0f};
+    const GroundArea area = EnvironmentArea(LevelEnvironmentKind::Parking);
+    env->Min = area.Min;
+    env->Max = area.Max;
     using K = EnvironmentSolid::Kind;
     // Two rows of long bays (6 m wide, 17 m deep) either side of a 14 m central aisle, entered
     // from that aisle only: dividers between the bays and a kerb closing each row's back.
@@ -328,6 +332,19 @@ std::unique_ptr<LevelEnvironment> BuildParking() {
 }
 
 } // namespace
+
+GroundArea EnvironmentArea(LevelEnvironmentKind kind) {
+    switch (kind) {
+    case LevelEnvironmentKind::HillAndOffroad:
+        return {{-512.0f, -512.0f}, {512.0f, 512.0f}};
+    case LevelEnvironmentKind::City:
+    case LevelEnvironmentKind::Bumpy:
+        return {{-256.0f, -256.0f}, {256.0f, 256.0f}};
+    case LevelEnvironmentKind::Parking:
+        return {{-60.0f, -45.0f}, {60.0f, 45.0f}};
+    }
+    return {};
+}
 
 LevelEnvironmentKind EnvironmentFor(LevelMode mode) {
     switch (mode) {

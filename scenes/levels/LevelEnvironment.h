@@ -70,6 +70,13 @@ struct LevelEnvironment {
     float DistanceToRoad(float x, float z, float* roadHeight = nullptr) const;
 };
 
+// The playable ground of an environment on the ground plane, known without building it, so a
+// level file can be checked against it cheaply.
+struct GroundArea {
+    hh::Vec2 Min{0.0f}, Max{0.0f};
+};
+GroundArea EnvironmentArea(LevelEnvironmentKind kind);
+
 std::unique_ptr<LevelEnvironment> BuildEnvironment(LevelEnvironmentKind kind);
 // Built once per run and shared: the environments never change after building.
 const LevelEnvironment& SharedEnvironment(LevelEnvironmentKind kind);

@@ -13,10 +13,11 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, std::string* erro
 } // namespace
 
 TEST(Options, ReadsEveryFlag) {
-    auto o = Parse({"--headless", "--fps",        "30",       "--data-dir",  "/tmp/d",
-                    "--seconds",  "2.5",          "--script", "s.txt",       "--dump-state",
-                    "out.json",   "--level",      "hill:1",   "--autopilot", "--size",
-                    "1920x1080",  "--screenshot", "x.png",    "--seed",      "7"});
+    auto o = Parse({"--headless",    "--fps",        "30",       "--data-dir",  "/tmp/d",
+                    "--seconds",     "2.5",          "--script", "s.txt",       "--dump-state",
+                    "out.json",      "--level",      "hill:1",   "--autopilot", "--size",
+                    "1920x1080",     "--screenshot", "x.png",    "--seed",      "7",
+                    "--check-levels"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->Headless);
     EXPECT_EQ(o->Fps, 30);
@@ -30,6 +31,8 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o->Height, 1080);
     EXPECT_EQ(o->ScreenshotPath, "x.png");
     EXPECT_EQ(o->Seed, 7u);
+    EXPECT_TRUE(o->CheckLevels);
+    EXPECT_FALSE(Parse({})->CheckLevels);
 }
 
 TEST(Options, DataDirDefaultsUnderXdgDataHome) {

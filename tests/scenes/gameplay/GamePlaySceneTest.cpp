@@ -36,8 +36,10 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     int k = 0;
     for (LevelMode mode : kAllLevelModes) {
-        for (int n = 1; n <= 4; ++n, ++k)
+        for (int n : AvailableLevels(mode)) {
             cases.push_back({mode, n, k % 6, k % 3});
+            ++k;
+        }
     }
     return cases;
 }
@@ -171,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltLevels, GamePlaySceneTest, testing::ValuesIn(Cases
                                     std::to_string(info.param.Number);
                          });
 
-TEST(GamePlayScene, LevelsNotBuiltYetRepeatABuiltOne) {
+TEST(GamePlayScene, EveryLevelPlaysItsOwnFile) {
     GameHarness game;
     game.Load("LoadingKVZ");
     game.Step();
@@ -182,11 +184,12 @@ TEST(GamePlayScene, LevelsNotBuiltYetRepeatABuiltOne) {
     LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->SelectedLevel, 6);
-    const LevelLoad third = LoadLevel(LevelMode::City, 3);
-    ASSERT_TRUE(third);
+    // Its own start, not that of one of the first four levels replayed.
+    const LevelLoad own = LoadLevel(LevelMode::City, 7);
+    ASSERT_TRUE(own);
     const hh::Vec3 p = handler->Tractors[0]->GetTransform().Position();
-    EXPECT_NEAR(p.x, third.Level->Tractor.Position.X, 0.3f);
-    EXPECT_NEAR(p.z, third.Level->Tractor.Position.Z, 0.3f);
+    EXPECT_NEAR(p.x, own.Level->Tractor.Position.X, 0.3f);
+    EXPECT_NEAR(p.z, own.Level->Tractor.Position.Z, 0.3f);
     EXPECT_NE(handler->ForMode(LevelMode::City).Levels[6]->GetTransform().Find("GetInZone"),
               nullptr);
     for (const std::string& line : hh::Log::Lines())

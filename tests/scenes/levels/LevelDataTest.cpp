@@ -3,10 +3,10 @@
 #include "scenes/levels/LevelData.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -101,6 +101,20 @@ const BrokenCase kBroken[] = {
     {"TrafficWithoutCars", "\"cars\": 3", "\"cars\": 0", "traffic[0].cars: expected 1 to 16"},
     {"TrafficOfOneWaypoint", "[[0, 0], [0, 80], [80, 80]]", "[[0, 0]]",
      "traffic[0].waypoints: expected at least 2 entries"},
+    {"MarkerOffTheGround", "\"driver\": {\"pos\": [8, 30]}", "\"driver\": {\"pos\": [8, -257]}",
+     "driver.pos: outside the city ground (x 8.0, z -257.0; it spans x -256.0 to 256.0"},
+    {"RoutePointOffTheGround", "[50, 4.5, 20]", "[50, 4.5, 900]",
+     "route[1]: outside the city ground"},
+    {"StoneOffTheGround", "[[30, 35]]", "[[30, 35], [-300, 35]]",
+     "landslides[0].stones[1]: outside the city ground"},
+    {"TrafficOffTheGround", "[80, 80]]", "[80, 300]]",
+     "traffic[0].waypoints[2]: outside the city ground"},
+    {"GateOffTheGround", "\"center\": [40, 20]", "\"center\": [400, 20]",
+     "gates[0].center: outside the city ground"},
+    {"RouteShortOfTheParking", "[[10, 20], [50, 4.5, 20]]", "[[10, 20], [30, 4.5, 20]]",
+     "route: ends 15.0 m short of the parking volume"},
+    {"ParkingAwayFromTheRoute", "\"center\": [50, 20], \"size\": [6, 3, 10]",
+     "\"center\": [50, 60], \"size\": [6, 3, 10]", "route: ends 37.0 m short"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenLevel, testing::ValuesIn(kBroken),
@@ -118,17 +132,15 @@ TEST(ParseLevel, ModeNamesReadBackAndIgnoreCase) {
 class LevelFolder : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hh_levels_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(root.empty());
         std::filesystem::create_directories(root / "city");
         hh::Log::Clear();
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(root / "city" / name) << text;
     }
-    std::filesystem::path root;
+    hh::test::TempFolder folder{"hh-levels"};
+    const std::filesystem::path root = folder.Path();
 };
 
 TEST_F(LevelFolder, LoadsAFileAndListsWhatExists) {
@@ -160,6 +172,27 @@ TEST_F(LevelFolder, FailuresAreValuesWithOneLogLine) {
         const std::string line = "Error: Level file " + load.Error;
         EXPECT_EQ(hh::Log::Count(line), 1) << line;
     }
+}
+
+TEST_F(LevelFolder, LevelsArePlayedOnlyFromTheirOwnFiles) {
+    Write("2.json", kValid);
+    Write("3.json", "{\"mode\": \"city\"");
+    UseLevelsFolder(root);
+    const LevelData* two = PlayedLevel(LevelMode::City, 2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->Number, 2);
+    EXPECT_EQ(PlayedLevel(LevelMode::City, 2), two) << "read once";
+    // Broken, missing (not a replay of another level) and out of range: nothing to play.
+    for (int n : {3, 6, 0, 16}) {
+        EXPECT_EQ(PlayedLevel(LevelMode::City, n), nullptr) << n;
+        EXPECT_FALSE(LevelPlayable(LevelMode::City, n)) << n;
+    }
+    EXPECT_TRUE(LevelPlayable(LevelMode::City, 2));
+    EXPECT_EQ(hh::Log::Count("Error: Level file " + (root / "city" / "3.json").string() +
+                             ": not valid JSON"),
+              1);
+    UseLevelsFolder(DefaultLevelsDir());
+    EXPECT_TRUE(LevelPlayable(LevelMode::City, 6)) << "the shipped folder again";
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "scenes/levels/LevelData.h"
 #include "scenes/levels/LevelEnvironment.h"
 #include "scenes/levels/LevelGeometry.h"
-#include "state/DataProviderKVZ.h"
+#include "tools/levelcheck/LevelCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -25,34 +27,10 @@ std::string CaseName(const testing::TestParamInfo<LevelCase>& info) {
 std::vector<LevelCase> BuiltLevels() {
     std::vector<LevelCase> cases;
     for (LevelMode mode : kAllLevelModes) {
-        for (int n = 1; n <= 4; ++n)
+        for (int n : AvailableLevels(mode))
             cases.push_back({mode, n});
     }
     return cases;
-}
-
-// The countdown the catalog gives the level.
-int CountdownSeconds(LevelMode mode, int number) {
-    CatalogList<LevelItemKVZ> list;
-    switch (mode) {
-    case LevelMode::Hill:
-        list = DataProviderKVZ::GetHillLevelsList();
-        break;
-    case LevelMode::Offroad:
-        list = DataProviderKVZ::GetOffroadLevelsList();
-        break;
-    case LevelMode::City:
-        list = DataProviderKVZ::GetCityLevelsList();
-        break;
-    case LevelMode::Bumpy:
-        list = DataProviderKVZ::GetBumpyLevelsList();
-        break;
-    case LevelMode::Parking:
-        list = DataProviderKVZ::GetParkingLevelsList();
-        break;
-    }
-    auto record = list.At(number - 1);
-    return record ? record->TimeSeconds : 0;
 }
 
 // Half the rig's width plus room to steer: nothing that fails the level may come closer to the
@@ -185,7 +163,7 @@ TEST_P(LevelFileTest, DriverWalksAShortWayToTheGetInZone) {
 
 TEST_P(LevelFileTest, RouteFitsTheCountdownAtACarefulSpeed) {
     const float seconds = PolylineLength(route) / kCarefulSpeed + kSetUpSeconds;
-    const int countdown = CountdownSeconds(level.Mode, level.Number);
+    const int countdown = CatalogCountdown(level.Mode, level.Number);
     ASSERT_GT(countdown, 0);
     EXPECT_LE(seconds, kCountdownShare * countdown) << "route " << PolylineLength(route) << " m";
 }
@@ -262,9 +240,62 @@ TEST_P(LevelFileTest, ModeSpecificContent) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltLevels, LevelFileTest, testing::ValuesIn(BuiltLevels()), CaseName);
 
-TEST(LevelFiles, EveryModeHasItsFirstFourLevels) {
+// Share of route `a` (sampled every 3 m) that runs within 6 m of route `b`.
+float SharedShare(const std::vector<hh::Vec2>& a, const std::vector<hh::Vec2>& b) {
+    int near = 0, all = 0;
+    for (size_t i = 0; i + 1 < a.size(); ++i) {
+        const float len = glm::distance(a[i], a[i + 1]);
+        for (float t = 0.0f; t < len; t += 3.0f, ++all) {
+            const hh::Vec2 p = glm::mix(a[i], a[i + 1], t / len);
+            if (Distance(FootprintOf(p, {0.01f, 0.01f}, 0.0f), b) < 6.0f)
+                ++near;
+        }
+    }
+    return all ? static_cast<float>(near) / all : 1.0f;
+}
+
+TEST(LevelFiles, NoTwoLevelsShareALayout) {
+    // A level that replays another one, forwards or backwards, is not a level of its own. On
+    // the road network and in the lot's one aisle routes overlap, so only a near copy counts;
+    // in the lot, each level parks in its own bay.
+    struct Loaded {
+        std::string Name;
+        LevelEnvironmentKind Environment;
+        std::vector<hh::Vec2> Route;
+        hh::Vec2 Bay;
+    };
+    std::vector<Loaded> levels;
+    for (LevelMode mode : kAllLevelModes) {
+        for (int n : AvailableLevels(mode)) {
+            LevelLoad load = LoadLevel(mode, n);
+            ASSERT_TRUE(load) << load.Error;
+            levels.push_back({std::string(LevelModeName(mode)) + std::to_string(n),
+                              EnvironmentFor(mode), GroundPoints(load.Level->Route),
+                              Ground(load.Level->Parking.Center)});
+        }
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+        for (size_t k = i + 1; k < levels.size(); ++k) {
+            const Loaded &a = levels[i], &b = levels[k];
+            if (a.Environment != b.Environment)
+                continue;
+            if (a.Environment == LevelEnvironmentKind::Parking) {
+                EXPECT_GT(glm::distance(a.Bay, b.Bay), 4.0f) << a.Name << " and " << b.Name;
+                continue;
+            }
+            const float share =
+                std::max(SharedShare(a.Route, b.Route), SharedShare(b.Route, a.Route));
+            EXPECT_LT(share, 0.9f)
+                << a.Name << " and " << b.Name << " share " << share * 100 << " % of a route";
+        }
+    }
+}
+
+TEST(LevelFiles, EveryModeHasItsFifteenLevels) {
+    std::vector<int> all(kLevelsPerMode);
+    std::iota(all.begin(), all.end(), 1);
     for (LevelMode mode : kAllLevelModes)
-        EXPECT_EQ(AvailableLevels(mode), (std::vector<int>{1, 2, 3, 4})) << LevelModeName(mode);
+        EXPECT_EQ(AvailableLevels(mode), all) << LevelModeName(mode);
 }
 
 } // namespace
