@@ -46,7 +46,7 @@ public:
     }
 };
 
-// "Tractor 2 / 6" under the page title: which item of the catalog is on the stand.
+// "Heritage 45  2 / 6" under the page title: the machine's name and where it is in the catalog.
 class StandCaption : public hh::Component {
 public:
     bool Trailers = false;
@@ -61,8 +61,10 @@ public:
         if (!record)
             return;
         const int index = list.IndexOf(record.get());
-        label->SetText(std::string(Trailers ? "Trailer " : "Tractor ") + std::to_string(index + 1) +
-                       " / " + std::to_string(list.Count()));
+        const char* name = Trailers ? vehicle_models::TrailerDisplayName(index)
+                                    : vehicle_models::TractorDisplayName(index);
+        label->SetText(std::string(name) + "  " + std::to_string(index + 1) + " / " +
+                       std::to_string(list.Count()));
     }
 };
 

@@ -269,7 +269,7 @@ GameObject* Wheel(const std::string& name, GameObject* parent, Vec3 centre, floa
                   const hh::MaterialPtr& rim) {
     GameObject* w = GameObject::Create(name, parent);
     w->GetTransform().SetLocalPosition(centre);
-    auto tread = TreadTyre(radius, width, radius > 0.7f ? 20 : 14, radius * 0.07f);
+    auto tread = TreadTyre(radius, width, radius > 0.7f ? 18 : 14, radius * 0.07f);
     auto hub = WheelHub(radius * 0.6f, width + 0.02f);
     if (!duals) {
         w->AddComponent<hh::MeshRenderer>(tread, tyre);
