@@ -45,10 +45,12 @@ hh::GameObject* BuildTrailerModel(int index, hh::GameObject* parent) {
     hh::GameObject* root = hh::GameObject::Create("Trailer" + std::to_string(index + 1), parent);
     hh::GameObject* looks = BuildTrailerLooks(index, root);
     looks->GetTransform().SetLocalPosition({0, kTrailerGroundDepth, 0});
-    // On the stand it carries its bales, so the bed reads as a trailer at a glance.
+    // On the stand each carries a load, so the bed reads as a trailer at a glance: drums in the
+    // dropside, bales on the flatbed, logs in the tipper.
+    const int shownCargo[kTrailerCount] = {2, 0, 1};
     hh::GameObject* load = hh::GameObject::Create("Cargo", looks);
     load->GetTransform().SetLocalPosition({0, art::kTrailerBedTop, 0});
-    art::BuildCargoArt(0, load, 0.0f);
+    art::BuildCargoArt(shownCargo[index], load, 0.0f);
     return root;
 }
 
