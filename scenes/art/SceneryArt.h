@@ -1,0 +1,43 @@
+// Scenery with character for the environments: farmsteads (farmhouse, barn, silo, fenced yard,
+// hedges) and bushes over the Hill and Offroad country, and the city's facades, doors, roofs,
+// road markings and street lamps. Repeated props are merged per group into a few meshes.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+
+#include <functional>
+#include <vector>
+
+namespace art {
+
+// What the country scenery needs to know of the ground.
+struct Country {
+    hh::Vec2 Min, Max;
+    std::function<float(float, float)> GroundHeight;
+    std::function<float(float, float)> DistanceToRoad;
+    std::vector<hh::Vec2> KeepClear; // points of every level's routes, starts and goals
+};
+
+// Materials the weather changes: roofs take snow, lamps glow at night.
+struct WeatherMaterials {
+    std::vector<hh::MaterialPtr> Roofs;
+    std::vector<hh::MaterialPtr> Lamps;
+    std::vector<hh::MaterialPtr> WetGround;         // roads and pavements that shine in the rain
+    std::vector<hh::Ref<hh::GameObject>> LampGlows; // pools of light under the lamps, at night
+};
+
+// Farmsteads and bushes under `root`, clear of the roads and of `country.KeepClear`; buildings
+// are solid. Returns how many farmsteads found room.
+int BuildCountryside(hh::GameObject* root, const Country& country, WeatherMaterials& weather);
+
+// The city: `building` is a solid box of `size` already in place; this dresses it with a facade,
+// doors, a cornice and a roof. `variant` picks the brick and trim.
+void DressBuilding(hh::GameObject* building, hh::Vec3 size, int variant, WeatherMaterials& weather);
+// Dashed centre lines and stop lines on every street, and street lamps along the pavements.
+void BuildStreets(hh::GameObject* root, const std::vector<float>& streetLines, hh::Vec2 min,
+                  hh::Vec2 max, WeatherMaterials& weather);
+
+} // namespace art
