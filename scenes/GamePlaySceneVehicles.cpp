@@ -124,8 +124,8 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     auto* spot = beam->AddComponent<Light>();
     spot->Type = LightType::Spot;
     spot->Color = {1.0f, 0.95f, 0.8f};
-    spot->Intensity = 2.5f;
-    spot->Range = 35.0f;
+    spot->Intensity = 3.5f;
+    spot->Range = 50.0f;
     spot->SpotAngle = 60.0f;
     spot->Shadows = LightShadows::None;
     headlights->SetActive(false);
