@@ -204,7 +204,10 @@ void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironme
     for (const LevelBox& b : level.Hurdles) {
         GameObject* h = Volume("Hurdle", "Hurdle", root, env, b, false);
         RestOnGround(*h, env, b);
-        art::DressHurdle(h, b.Size, art::StyleFor(b.Size, hurdleIndex++));
+        // The level may name the look; otherwise the shape chooses it.
+        const std::optional<art::HurdleStyle> named = art::StyleNamed(b.Look);
+        art::DressHurdle(h, b.Size, named ? *named : art::StyleFor(b.Size, hurdleIndex));
+        ++hurdleIndex;
     }
     for (const LevelBox& b : level.Water) {
         GameObject* w = Volume("Water", "Water", root, env, b, true);

@@ -160,6 +160,18 @@ HurdleStyle StyleFor(Vec3 size, int variant) {
     return variant % 2 == 0 ? HurdleStyle::HayBales : HurdleStyle::Rock;
 }
 
+std::optional<HurdleStyle> StyleNamed(std::string_view name) {
+    if (name == "barrier")
+        return HurdleStyle::Barrier;
+    if (name == "bales")
+        return HurdleStyle::HayBales;
+    if (name == "rock")
+        return HurdleStyle::Rock;
+    if (name == "cones")
+        return HurdleStyle::Cones;
+    return std::nullopt;
+}
+
 void DressHurdle(GameObject* volume, Vec3 size, HurdleStyle style) {
     const Materials& m = M();
     const float bottom = -size.y * 0.5f;

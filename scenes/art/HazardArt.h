@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace art {
 
@@ -25,6 +27,9 @@ enum class HurdleStyle { Barrier, HayBales, Rock, Cones };
 // The style a hurdle of this size reads best as: long and low a barrier, flat and wide cones,
 // otherwise bales or a boulder by `variant` (alternating along a level).
 HurdleStyle StyleFor(hh::Vec3 size, int variant);
+
+// The style a level file names ("barrier", "bales", "rock", "cones"); empty for any other name.
+std::optional<HurdleStyle> StyleNamed(std::string_view name);
 
 // Meshes filling a hurdle volume of `size` centred on `volume`'s origin.
 void DressHurdle(hh::GameObject* volume, hh::Vec3 size, HurdleStyle style);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,7 +42,11 @@ struct LevelBox {
     LevelPoint Center;
     hh::Vec3 Size{1.0f};
     float YawDegrees = 0.0f;
+    // A hurdle's look, one of kHurdleLooks; empty (the default): chosen from its shape.
+    std::string Look;
 };
+inline constexpr std::array<std::string_view, 4> kHurdleLooks = {"barrier", "bales", "rock",
+                                                                 "cones"};
 
 // A landslide: driving into the trigger brings down the stones.
 struct LevelLandslide {

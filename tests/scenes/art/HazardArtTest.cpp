@@ -1,5 +1,6 @@
 // Level elements on sloping ground and the look each hurdle takes.
 #include "scenes/art/HazardArt.h"
+#include "scenes/levels/LevelData.h"
 
 #include <gtest/gtest.h>
 
@@ -71,5 +72,28 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HurdleStyleTest,
                                            StyleCase{{2.2f, 1.6f, 2.2f}, 1, art::HurdleStyle::Rock},
                                            // Too tall for a barrier however long: a stack of bales.
                                            StyleCase{{8, 2.0f, 1}, 2, art::HurdleStyle::HayBales}));
+
+TEST(HurdleLook, EveryLookALevelMayNameHasAStyleAndOthersAreRefused) {
+    for (std::string_view look : kHurdleLooks)
+        EXPECT_TRUE(art::StyleNamed(look).has_value()) << look;
+    EXPECT_FALSE(art::StyleNamed("").has_value());
+    EXPECT_FALSE(art::StyleNamed("Barrier").has_value());
+    // The level file: a named look is kept, a wrong one fails the file with its place named.
+    const std::string head = R"({"mode": "hill", "level": 1,
+        "tractor": {"pos": [0, 0]}, "trailer": {"pos": [0, -10]}, "driver": {"pos": [3, 0]},
+        "getIn": {"center": [2, 0], "size": [3, 2, 4]}, "route": [[0, 0], [0, 50]],
+        "parking": {"center": [0, 50], "size": [6, 3, 10]}, "hurdles": [)";
+    const LevelLoad good =
+        ParseLevel(head + R"({"center": [5, 10], "size": [4, 1, 1], "look": "cones"}, )" +
+                       R"({"center": [5, 20], "size": [2, 2, 2]}]})",
+                   "test");
+    ASSERT_TRUE(good) << good.Error;
+    EXPECT_EQ(good.Level->Hurdles[0].Look, "cones");
+    EXPECT_EQ(good.Level->Hurdles[1].Look, "") << "old files keep working";
+    const LevelLoad bad =
+        ParseLevel(head + R"({"center": [5, 10], "size": [4, 1, 1], "look": "tyres"}]})", "test");
+    EXPECT_FALSE(bad);
+    EXPECT_NE(bad.Error.find("hurdles[0].look"), std::string::npos) << bad.Error;
+}
 
 } // namespace
