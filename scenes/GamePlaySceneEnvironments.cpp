@@ -271,6 +271,7 @@ void BuildCity(GameObject* root, art::WeatherMaterials& weather) {
                                            return ProceduralTextures::Concrete(256, 61);
                                        })));
     GameObject* blocks = GameObject::Create("Buildings", root);
+    art::CityBlocks details(80.0f); // the street grid's pitch
     int i = 0;
     for (const EnvironmentSolid& s : env.Solids) {
         const MaterialPtr& m =
@@ -279,8 +280,9 @@ void BuildCity(GameObject* root, art::WeatherMaterials& weather) {
             AddSolidBox(s.Type == EnvironmentSolid::Kind::Building ? "Building" : "Wall", blocks, m,
                         s.Center, s.Size, s.YawDegrees);
         if (s.Type == EnvironmentSolid::Kind::Building)
-            art::DressBuilding(o, s.Size, i, weather);
+            details.Dress(o, s.Size, i, weather);
     }
+    details.Finish(blocks);
     // Pavements along every street: low kerbs the traffic keeps off.
     auto paving = Material::Make(
         "Pavement", Vec4(0.85f, 0.85f, 0.82f, 1.0f),

@@ -195,21 +195,24 @@ void DressHurdle(GameObject* volume, Vec3 size, HurdleStyle style) {
         break;
     }
     case HurdleStyle::HayBales: {
-        // Square bales stacked in a bond that fills the volume.
+        // Square bales stacked in a bond that fills the volume, merged into one mesh.
         static const hh::MeshPtr bale = hh::Mesh::Box({1.0f, 0.45f, 0.5f}, 0.5f);
         const int across = std::max(1, static_cast<int>(std::round(size.x / 1.0f)));
         const int deep = std::max(1, static_cast<int>(std::round(size.z / 0.5f)));
         const int high = std::max(1, static_cast<int>(std::round(size.y / 0.45f)));
         const Vec3 cell(size.x / across, size.y / high, size.z / deep);
+        MeshBuilder stack;
         for (int y = 0; y < high; ++y)
             for (int z = 0; z < deep; ++z)
                 for (int x = 0; x < across; ++x) {
                     const Vec3 at(-size.x * 0.5f + cell.x * (x + 0.5f),
                                   bottom + cell.y * (y + 0.5f),
                                   -size.z * 0.5f + cell.z * (z + 0.5f));
-                    Show("Bale", volume, bale, m.Hay, at, {0, (x + y + z) % 2 ? 2.0f : -2.0f, 0},
-                         {cell.x / 1.0f * 0.97f, cell.y / 0.45f * 0.97f, cell.z / 0.5f * 0.97f});
+                    stack.Add(*bale, Pose(at, {0, (x + y + z) % 2 ? 2.0f : -2.0f, 0},
+                                          {cell.x / 1.0f * 0.97f, cell.y / 0.45f * 0.97f,
+                                           cell.z / 0.5f * 0.97f}));
                 }
+        Show("Bales", volume, stack.Build("HurdleBales"), m.Hay);
         break;
     }
     case HurdleStyle::Rock: {

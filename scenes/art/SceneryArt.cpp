@@ -255,7 +255,17 @@ int BuildCountryside(GameObject* root, const Country& country, WeatherMaterials&
     return farms;
 }
 
-void DressBuilding(GameObject* building, Vec3 size, int variant, WeatherMaterials& weather) {
+namespace {
+
+const MaterialPtr& FlatRoof() {
+    static const MaterialPtr m =
+        Make("FlatRoof", {0.3f, 0.3f, 0.32f, 1}, 0.2f, hh::ProceduralTextures::Concrete(128, 44));
+    return m;
+}
+
+} // namespace
+
+void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMaterials& weather) {
     static const std::vector<MaterialPtr> facades = [] {
         const Vec4 tints[] = {{1.0f, 1.0f, 1.0f, 1},
                               {0.85f, 0.9f, 1.0f, 1},
@@ -266,38 +276,52 @@ void DressBuilding(GameObject* building, Vec3 size, int variant, WeatherMaterial
             out.push_back(Make("Facade", t, 0.3f, FacadeTexture()));
         return out;
     }();
-    static const MaterialPtr roof =
-        Make("FlatRoof", {0.3f, 0.3f, 0.32f, 1}, 0.2f, hh::ProceduralTextures::Concrete(128, 44));
-    static const MaterialPtr trim = Make("Cornice", {0.85f, 0.83f, 0.78f, 1}, 0.3f);
-    static const MaterialPtr door = Make("StreetDoor", {0.2f, 0.14f, 0.1f, 1}, 0.4f);
-    static const MaterialPtr shop = Make("ShopWindow", {0.25f, 0.32f, 0.38f, 1}, 0.95f);
-    if (std::find(weather.Roofs.begin(), weather.Roofs.end(), roof) == weather.Roofs.end())
-        weather.Roofs.push_back(roof);
+    if (std::find(weather.Roofs.begin(), weather.Roofs.end(), FlatRoof()) == weather.Roofs.end())
+        weather.Roofs.push_back(FlatRoof());
     // The facade tile is one storey (3.5 m) high and one bay (3.5 m) wide.
     if (auto* r = building->GetComponent<hh::MeshRenderer>()) {
         r->Mesh = hh::Mesh::Box(size, 3.5f);
         r->Material = facades[static_cast<size_t>(variant) % facades.size()];
     }
-    MeshBuilder top, cornice, doors, shops;
-    top.Box({size.x - 0.3f, 0.1f, size.z - 0.3f}, {0, size.y * 0.5f + 0.02f, 0});
-    cornice.Box({size.x + 0.4f, 0.4f, size.z + 0.4f}, {0, size.y * 0.5f - 0.2f, 0});
-    cornice.Box({size.x + 0.2f, 0.25f, size.z + 0.2f}, {0, -size.y * 0.5f + 3.4f, 0});
+    const hh::Transform& t = building->GetTransform();
+    const Vec3 c = t.Position();
+    const float yaw = hh::EulerFromQuat(t.Rotation()).y;
+    Block& b = blocks_[{static_cast<int>(std::floor(c.x / blockSize_)),
+                        static_cast<int>(std::floor(c.z / blockSize_))}];
+    const hh::Quat turn = hh::QuatFromEuler({0, yaw, 0});
+    auto world = [&](Vec3 local) { return c + turn * local; };
+    b.Roofs.Box({size.x - 0.3f, 0.1f, size.z - 0.3f}, world({0, size.y * 0.5f + 0.02f, 0}),
+                {0, yaw, 0});
+    b.Cornices.Box({size.x + 0.4f, 0.4f, size.z + 0.4f}, world({0, size.y * 0.5f - 0.2f, 0}),
+                   {0, yaw, 0});
+    b.Cornices.Box({size.x + 0.2f, 0.25f, size.z + 0.2f}, world({0, -size.y * 0.5f + 3.4f, 0}),
+                   {0, yaw, 0});
     // A door and shop windows on every side at street level.
     for (int side = 0; side < 4; ++side) {
-        const float yaw = 90.0f * side;
+        const float faceYaw = 90.0f * side;
         const float half = (side % 2 == 0 ? size.z : size.x) * 0.5f;
-        const hh::Quat q = hh::QuatFromEuler({0, yaw, 0});
+        const hh::Quat q = hh::QuatFromEuler({0, faceYaw, 0});
         auto at = [&](float along, float up, float out) {
-            return q * Vec3(along, -size.y * 0.5f + up, half + out);
+            return world(q * Vec3(along, -size.y * 0.5f + up, half + out));
         };
-        doors.Box({1.6f, 2.6f, 0.12f}, at(0, 1.3f, 0.04f), {0, yaw, 0});
+        b.Doors.Box({1.6f, 2.6f, 0.12f}, at(0, 1.3f, 0.04f), {0, yaw + faceYaw, 0});
         for (float along : {-5.0f, 5.0f})
-            shops.Box({3.4f, 2.2f, 0.1f}, at(along, 1.6f, 0.04f), {0, yaw, 0});
+            b.Shops.Box({3.4f, 2.2f, 0.1f}, at(along, 1.6f, 0.04f), {0, yaw + faceYaw, 0});
     }
-    Show("Roof", building, top, roof);
-    Show("Cornice", building, cornice, trim);
-    Show("Doors", building, doors, door, false);
-    Show("ShopWindows", building, shops, shop, false);
+}
+
+void CityBlocks::Finish(GameObject* root) {
+    static const MaterialPtr trim = Make("Cornice", {0.85f, 0.83f, 0.78f, 1}, 0.3f);
+    static const MaterialPtr door = Make("StreetDoor", {0.2f, 0.14f, 0.1f, 1}, 0.4f);
+    static const MaterialPtr shop = Make("ShopWindow", {0.25f, 0.32f, 0.38f, 1}, 0.95f);
+    for (auto& [key, b] : blocks_) {
+        GameObject* block = GameObject::Create("BlockDetails", root);
+        Show("Roofs", block, b.Roofs, FlatRoof());
+        Show("Cornices", block, b.Cornices, trim);
+        Show("Doors", block, b.Doors, door, false);
+        Show("ShopWindows", block, b.Shops, shop, false);
+    }
+    blocks_.clear();
 }
 
 void BuildStreets(GameObject* root, const std::vector<float>& lines, Vec2 min, Vec2 max,

@@ -7,8 +7,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
+#include "scenes/art/MeshKit.h"
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace art {
@@ -33,9 +36,23 @@ struct WeatherMaterials {
 // are solid. Returns how many farmsteads found room.
 int BuildCountryside(hh::GameObject* root, const Country& country, WeatherMaterials& weather);
 
-// The city: `building` is a solid box of `size` already in place; this dresses it with a facade,
-// doors, a cornice and a roof. `variant` picks the brick and trim.
-void DressBuilding(hh::GameObject* building, hh::Vec3 size, int variant, WeatherMaterials& weather);
+// The city's buildings. Each is a solid box already in place; Dress gives it a facade and adds its
+// doors, shop windows, cornice and roof to the meshes of its street block, and Finish puts those
+// under `root`: a few draws per block instead of a few per building.
+class CityBlocks {
+public:
+    explicit CityBlocks(float blockSize) : blockSize_(blockSize) {}
+    // `variant` picks the brick's tint.
+    void Dress(hh::GameObject* building, hh::Vec3 size, int variant, WeatherMaterials& weather);
+    void Finish(hh::GameObject* root);
+
+private:
+    struct Block {
+        MeshBuilder Roofs, Cornices, Doors, Shops;
+    };
+    float blockSize_;
+    std::map<std::pair<int, int>, Block> blocks_;
+};
 // Dashed centre lines and stop lines on every street, and street lamps along the pavements.
 void BuildStreets(hh::GameObject* root, const std::vector<float>& streetLines, hh::Vec2 min,
                   hh::Vec2 max, WeatherMaterials& weather);
