@@ -1,4 +1,4 @@
-// The showroom's "Tractor n / m" caption; see the header.
+// The showroom's caption: the name on the stand and its place in the catalog; see the header.
 #include "frontend/StandCaption.h"
 
 #include "engine/core/GameObject.h"
@@ -17,6 +17,11 @@ void StandCaption::LateUpdate() {
     if (!record)
         return;
     const int index = list.IndexOf(record.get());
-    label->SetText(std::string(Trailers ? "Trailer " : "Tractor ") + std::to_string(index + 1) +
-                   " / " + std::to_string(list.Count()));
+    const std::string place = std::to_string(index + 1) + " / " + std::to_string(list.Count());
+    // A name may end in a number ("Heritage 45"), so two spaces keep it apart from the place.
+    const char* name = NameOf ? NameOf(index) : nullptr;
+    if (name && *name)
+        label->SetText(std::string(name) + "  " + place);
+    else
+        label->SetText(std::string(Trailers ? "Trailer " : "Tractor ") + place);
 }

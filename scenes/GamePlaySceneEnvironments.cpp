@@ -7,6 +7,8 @@
 #include "engine/render/Terrain.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
+#include "scenes/art/SceneryArt.h"
+#include "scenes/art/WeatherLook.h"
 
 #include <cmath>
 #include <map>
@@ -132,7 +134,8 @@ GameObject* AddTrees(const std::string& name, GameObject* parent, const LevelEnv
     return trees;
 }
 
-void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root) {
+void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
+                         art::WeatherMaterials& weather) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
     handler.GreenTextures = {CachedTexture("Grass()", [] { return ProceduralTextures::Grass(); }),
                              CachedTexture("Rock()", [] { return ProceduralTextures::Rock(); }),
@@ -183,6 +186,28 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root) {
         rock->AddComponent<SphereCollider>()->Radius = 1.0f;
     }
 
+    // Farmsteads and bushes, kept off every Hill and Offroad level's way.
+    art::Country country;
+    country.Min = env.Min;
+    country.Max = env.Max;
+    country.GroundHeight = [&env](float x, float z) { return env.GroundHeight(x, z); };
+    country.DistanceToRoad = [&env](float x, float z) { return env.DistanceToRoad(x, z); };
+    for (LevelMode mode : {LevelMode::Hill, LevelMode::Offroad}) {
+        for (int n = 1; n <= 15; ++n) {
+            const LevelData* level = PlayedLevel(mode, n);
+            if (!level)
+                continue;
+            auto keep = [&](const LevelPoint& p) { country.KeepClear.push_back({p.X, p.Z}); };
+            for (const LevelPoint& p : level->Route)
+                keep(p);
+            for (const LevelPlacement* p : {&level->Tractor, &level->Trailer, &level->Driver})
+                keep(p->Position);
+            keep(level->Parking.Center);
+        }
+    }
+    art::BuildCountryside(GameObject::Create("Countryside", root), country, weather);
+    weather.WetGround.push_back(handler.RoadMat);
+
     auto bark = Material::Make("Bark", Vec4(1.0f),
                                CachedTexture("Bark()", [] { return ProceduralTextures::Bark(); }));
     handler.GreenTrees = AddTrees(
@@ -206,7 +231,8 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root) {
 void BuildBumpy(LevelHandlerKVZ& handler, GameObject* root) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::Bumpy);
     handler.GreenTexturesforBumpy = {
-        CachedTexture("Dirt(256, 51)", [] { return ProceduralTextures::Dirt(256, 51); }),
+        // Churned, rutted ground where the tracks run, rock on the steep, grass in the hollows.
+        CachedTexture("Mud(256, 51)", [] { return ProceduralTextures::Mud(256, 51); }),
         CachedTexture("Rock(256, 52)", [] { return ProceduralTextures::Rock(256, 52); }),
         CachedTexture("Grass(256, 53)", [] { return ProceduralTextures::Grass(256, 53); })};
     handler.SnowTexturesforBumpy = {
@@ -225,11 +251,13 @@ void BuildFlatGround(GameObject* root, const LevelEnvironment& env, MaterialPtr 
     collider->Center = {0.0f, -0.5f, 0.0f};
 }
 
-void BuildCity(GameObject* root) {
+void BuildCity(GameObject* root, art::WeatherMaterials& weather) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::City);
-    BuildFlatGround(root, env, Material::Make("Asphalt", Vec4(1.0f), CachedTexture("Asphalt()", [] {
-                                                  return ProceduralTextures::Asphalt();
-                                              })));
+    auto asphalt =
+        Material::Make("Asphalt", Vec4(1.0f),
+                       CachedTexture("Asphalt()", [] { return ProceduralTextures::Asphalt(); }));
+    BuildFlatGround(root, env, asphalt);
+    weather.WetGround.push_back(asphalt);
     auto concrete =
         Material::Make("Concrete", Vec4(1.0f),
                        CachedTexture("Concrete()", [] { return ProceduralTextures::Concrete(); }));
@@ -243,15 +271,24 @@ void BuildCity(GameObject* root) {
                                            return ProceduralTextures::Concrete(256, 61);
                                        })));
     GameObject* blocks = GameObject::Create("Buildings", root);
+    art::CityBlocks details(80.0f); // the street grid's pitch
     int i = 0;
     for (const EnvironmentSolid& s : env.Solids) {
         const MaterialPtr& m =
             s.Type == EnvironmentSolid::Kind::Building ? walls[i++ % walls.size()] : concrete;
-        AddSolidBox(s.Type == EnvironmentSolid::Kind::Building ? "Building" : "Wall", blocks, m,
-                    s.Center, s.Size, s.YawDegrees);
+        GameObject* o =
+            AddSolidBox(s.Type == EnvironmentSolid::Kind::Building ? "Building" : "Wall", blocks, m,
+                        s.Center, s.Size, s.YawDegrees);
+        if (s.Type == EnvironmentSolid::Kind::Building)
+            details.Dress(o, s.Size, i, weather);
     }
+    details.Finish(blocks);
     // Pavements along every street: low kerbs the traffic keeps off.
-    auto paving = Material::Make("Pavement", Vec4(0.75f, 0.75f, 0.72f, 1.0f));
+    auto paving = Material::Make(
+        "Pavement", Vec4(0.85f, 0.85f, 0.82f, 1.0f),
+        CachedTexture("Concrete(128, 62)", [] { return ProceduralTextures::Concrete(128, 62); }));
+    paving->Tiling = {1.0f, 40.0f};
+    weather.WetGround.push_back(paving);
     for (float line : env.StreetLines) {
         for (float side : {-1.0f, 1.0f}) {
             AddMesh("Pavement", root, Mesh::Box({4.0f, 0.05f, env.Max.y - env.Min.y}), paving,
@@ -260,6 +297,7 @@ void BuildCity(GameObject* root) {
                     {0.0f, 0.025f, line + side * 10.0f});
         }
     }
+    art::BuildStreets(root, env.StreetLines, env.Min, env.Max, weather);
 }
 
 void BuildParking(GameObject* root) {
@@ -297,12 +335,14 @@ void BuildParking(GameObject* root) {
 } // namespace
 
 void BuildEnvironments(LevelHandlerKVZ& handler) {
+    GameObject* weatherObject = GameObject::Create("WeatherLook");
+    auto* weather = weatherObject->AddComponent<art::WeatherLook>();
     GameObject* hill = GameObject::Create("HillAndOffroadEnvironment");
-    BuildHillAndOffroad(handler, hill);
+    BuildHillAndOffroad(handler, hill, weather->Materials);
     GameObject* bumpy = GameObject::Create("BumpyEnvironment");
     BuildBumpy(handler, bumpy);
     GameObject* city = GameObject::Create("CityEnvironment");
-    BuildCity(city);
+    BuildCity(city, weather->Materials);
     GameObject* parking = GameObject::Create("ParkingEnvironment");
     BuildParking(parking);
     for (GameObject* root : {hill, bumpy, city, parking})
@@ -311,6 +351,14 @@ void BuildEnvironments(LevelHandlerKVZ& handler) {
     handler.BumpyEnvironment = bumpy;
     handler.CityEnvironment = city;
     handler.ParkingEnvironment = parking;
+    // Night levels have the sun at 0: the moon's sky and ambient show the way instead.
+    if (handler.NightSky)
+        art::Moonlit(*handler.NightSky);
+    weather->DaySky = handler.GreenSky;
+    weather->SnowSky = handler.SnowSky;
+    weather->RainSky = handler.RainSky;
+    weather->NightSky = handler.NightSky;
+    weather->Sun = handler.DirectionalLight;
 }
 
 } // namespace gameplay_scene

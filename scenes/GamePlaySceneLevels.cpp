@@ -18,6 +18,7 @@
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrafficCarPatrol.h"
 #include "scenes/GamePlaySceneParts.h"
+#include "scenes/art/HazardArt.h"
 #include "scenes/levels/LevelGeometry.h"
 #include "state/GameManager.h"
 
@@ -84,56 +85,46 @@ GameObject* Volume(const std::string& name, const std::string& tag, GameObject* 
     return o;
 }
 
+// A solid box that lies on the ground (the level gives no height) follows the ground's slope,
+// so a long slab neither floats over a hollow nor sinks into a rise.
+void RestOnGround(GameObject& o, const LevelEnvironment& env, const LevelBox& box) {
+    if (box.Center.Y)
+        return;
+    const art::GroundPose pose =
+        art::RestOnGround([&env](float x, float z) { return env.GroundHeight(x, z); },
+                          {box.Center.X, box.Center.Z}, box.Size, box.YawDegrees);
+    o.GetTransform().SetPosition(pose.Position);
+    o.GetTransform().SetEulerAngles(pose.Euler);
+}
+
 struct Looks {
-    MaterialPtr Hurdle = Material::Make(
-        "Hurdle", Vec4(0.55f, 0.5f, 0.45f, 1.0f),
-        CachedTexture("Rock(128, 81)", [] { return ProceduralTextures::Rock(128, 81); }));
-    MaterialPtr Water = [] {
-        auto m =
-            Material::Make("Water", Vec4(0.3f, 0.5f, 0.8f, 0.7f),
-                           CachedTexture("Water()", [] { return ProceduralTextures::Water(); }));
-        m->Transparent = true;
-        m->Smoothness = 0.9f;
-        return m;
-    }();
-    MaterialPtr Mud = Material::Make(
-        "FailSurface", Vec4(0.35f, 0.25f, 0.15f, 1.0f),
-        CachedTexture("Dirt(128, 82)", [] { return ProceduralTextures::Dirt(128, 82); }));
     MaterialPtr Stone = Material::Make(
         "Stone", Vec4(0.5f, 0.48f, 0.45f, 1.0f),
         CachedTexture("Rock(128, 83)", [] { return ProceduralTextures::Rock(128, 83); }));
-    MaterialPtr GatePost = Material::Make("GatePost", Vec4(0.3f, 0.3f, 0.32f, 1.0f));
-    MaterialPtr GateBar = Material::Make("GateBar", Vec4(0.9f, 0.1f, 0.1f, 1.0f));
-    MaterialPtr ParkingMark = [] {
-        auto m = Material::Make("ParkingMark", Vec4(1.0f, 0.85f, 0.1f, 0.45f));
-        m->Transparent = true;
-        return m;
-    }();
-    MaterialPtr Car = Material::Make("TrafficCar", Vec4(0.15f, 0.35f, 0.75f, 1.0f));
 };
 
-void BuildGate(GameObject* parent, const LevelEnvironment& env, const LevelBox& box,
-               const Looks& looks) {
+void BuildGate(GameObject* parent, const LevelEnvironment& env, const LevelBox& box) {
     GameObject* gate = Volume("Gate", "Gate", parent, env, box, true);
     gate->AddComponent<Animator>()->SetBool("GateOpen", false);
     const float half = box.Size.x * 0.5f, bottom = -box.Size.y * 0.5f;
     // Posts either side, and a bar across the far half of the volume pivoting on the left post.
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* post = AddMesh("GatePost", gate, Mesh::Box({0.4f, 2.2f, 0.4f}), looks.GatePost,
-                                   {side * (half + 0.3f), bottom + 1.1f, box.Size.z * 0.25f});
+        GameObject* post = GameObject::Create("GatePost", gate);
+        post->GetTransform().SetLocalPosition(
+            {side * (half + 0.3f), bottom + 1.1f, box.Size.z * 0.25f});
+        art::DressGatePost(post);
         post->AddComponent<BoxCollider>()->Size = {0.4f, 2.2f, 0.4f};
     }
     GameObject* pivot = GameObject::Create("GateBar", gate);
     pivot->GetTransform().SetLocalPosition({-half, bottom + 1.2f, box.Size.z * 0.25f});
-    AddMesh("Bar", pivot, Mesh::Box({box.Size.x, 0.2f, 0.2f}), looks.GateBar, {half, 0.0f, 0.0f});
+    art::DressGateLeaf(pivot, box.Size.x);
     auto* barCollider = pivot->AddComponent<BoxCollider>();
     barCollider->Size = {box.Size.x, 0.3f, 0.3f};
     barCollider->Center = {half, 0.0f, 0.0f};
     gate->AddComponent<GateBarrierKVZ>()->Bar = pivot;
 }
 
-void BuildTraffic(GameObject* parent, const LevelEnvironment& env, const LevelData& level,
-                  const Looks& looks) {
+void BuildTraffic(GameObject* parent, const LevelEnvironment& env, const LevelData& level) {
     GameObject* traffic = GameObject::Create("Traffic", parent);
     // The streets the cars find their way on: the ground round each loop, the buildings cut
     // out. Only round the loops, since baking the whole city's mesh costs most of a second.
@@ -170,8 +161,7 @@ void BuildTraffic(GameObject* parent, const LevelEnvironment& env, const LevelDa
             const size_t at = (c * loop.Waypoints.size()) / loop.Cars;
             GameObject* car = GameObject::Create("TrafficCar", traffic);
             car->GetTransform().SetPosition(env.Resolve(loop.Waypoints[at]));
-            AddMesh("Body", car, Mesh::Box({1.9f, 1.0f, 4.2f}), looks.Car, {0, 0.7f, 0});
-            AddMesh("Cabin", car, Mesh::Box({1.7f, 0.7f, 2.2f}), looks.Car, {0, 1.5f, -0.2f});
+            art::DressCar(car, loopIndex * 3 + c);
             auto* body = car->AddComponent<Rigidbody>();
             body->SetIsKinematic(true);
             auto* collider = car->AddComponent<BoxCollider>();
@@ -195,30 +185,34 @@ void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironme
     (void)zone;
     Volume("ParkingVolume", "Parking", root, env, level.Parking, true);
     // The painted bay, and the point the guidance arrow aims at.
-    GameObject* mark =
-        AddMesh("ParkingMark", root, Mesh::Box({level.Parking.Size.x, 0.04f, level.Parking.Size.z}),
-                looks.ParkingMark, env.Resolve(level.Parking.Center) + Vec3(0, 0.08f, 0),
-                {0, level.Parking.YawDegrees, 0});
-    mark->GetComponent<MeshRenderer>()->CastShadows = false;
+    art::BuildParkingBay(root, env.Resolve(level.Parking.Center), level.Parking.Size,
+                         level.Parking.YawDegrees);
     GameObject* point = GameObject::Create("ParkingPoint", root);
     point->GetTransform().SetPosition(env.Resolve(level.Parking.Center));
 
-    for (const LevelBox& b : level.Hurdles)
-        Volume("Hurdle", "Hurdle", root, env, b, false, looks.Hurdle);
+    int hurdleIndex = 0;
+    for (const LevelBox& b : level.Hurdles) {
+        GameObject* h = Volume("Hurdle", "Hurdle", root, env, b, false);
+        RestOnGround(*h, env, b);
+        // The level may name the look; otherwise the shape chooses it.
+        const std::optional<art::HurdleStyle> named = art::StyleNamed(b.Look);
+        art::DressHurdle(h, b.Size, named ? *named : art::StyleFor(b.Size, hurdleIndex));
+        ++hurdleIndex;
+    }
     for (const LevelBox& b : level.Water) {
-        LevelBox flat = b;
-        GameObject* w = Volume("Water", "Water", root, env, flat, true);
-        AddMesh("Surface", w, Mesh::Box({b.Size.x, 0.05f, b.Size.z}), looks.Water,
-                {0, b.Size.y * 0.5f - 0.4f, 0});
+        GameObject* w = Volume("Water", "Water", root, env, b, true);
+        art::DressWater(w, b.Size, b.Size.y * 0.5f - 0.4f);
     }
     for (const LevelBox& b : level.FailSurfaces) {
-        GameObject* f = Volume("FailSurface", "Untagged", root, env, b, false, looks.Mud);
+        GameObject* f = Volume("FailSurface", "Untagged", root, env, b, false);
+        RestOnGround(*f, env, b);
+        art::DressFailSurface(f, b.Size);
         auto* fail = f->AddComponent<LevelFailKVZ>();
         fail->PlayPanel = hud.PlayPanel;
         fail->Temp = &hud;
     }
     for (const LevelBox& b : level.Gates)
-        BuildGate(root, env, b, looks);
+        BuildGate(root, env, b);
     if (!level.Landslides.empty()) {
         // One top-level "LandSlidingThings" per scene: its "Stones" hold every landslide's
         // stones and come out at the first trigger.
@@ -237,7 +231,7 @@ void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironme
         stones->SetActive(false);
     }
     if (!level.Traffic.empty())
-        BuildTraffic(root, env, level, looks);
+        BuildTraffic(root, env, level);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/vehicle/TrailerController.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleRigs.h"
+#include "engine/vehicle/WheelCollider.h"
 #include "gameplay/DriverInput.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/HitchGuide.h"
@@ -22,6 +23,8 @@
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/VehicleModels.h"
+#include "scenes/art/TractorArt.h"
+#include "scenes/art/TrailerArt.h"
 
 namespace gameplay_scene {
 
@@ -69,9 +72,24 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     const TractorLook& look = TractorLooks()[index];
     TractorRig rig = hh::BuildTractor(look.Name, Vec3(0.0f));
     GameObject* t = rig.Root;
-    // Looks over the rig's colliders, shared with the showroom's stand.
-    vehicle_models::BuildTractorLooks(index, t);
-    const float cab = look.CabHeight;
+    // Looks over the rig's colliders, shared with the showroom's stand; the rig's wheels take the
+    // design's sizes (standing on the same ground) and carry its tyres round and into the turns.
+    const art::TractorArt looks = art::BuildTractorArt(index, t);
+    const art::TractorDesign& design = art::TractorDesigns()[static_cast<size_t>(index)];
+    const char* wheelNames[] = {"WheelRearLeft", "WheelRearRight", "WheelFrontLeft",
+                                "WheelFrontRight"};
+    for (int w = 0; w < 4; ++w) {
+        Transform* found = t->GetTransform().Find(wheelNames[w]);
+        WheelCollider* wheel = found ? found->Owner().GetComponent<WheelCollider>() : nullptr;
+        if (!wheel)
+            continue;
+        const bool rear = w < 2;
+        const float side = w % 2 == 0 ? -1.0f : 1.0f;
+        wheel->Radius = rear ? design.RearRadius : design.FrontRadius;
+        found->SetLocalPosition(rear ? art::RearWheelCentre(design, side)
+                                     : art::FrontWheelCentre(design, side));
+        wheel->Visual = looks.Wheels[static_cast<size_t>(w)];
+    }
 
     auto* vehicle = t->GetComponent<VehicleController>();
     auto* body = t->GetComponent<Rigidbody>();
@@ -90,13 +108,16 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     GameObject* lights = GameObject::Create("Lights", t);
     for (float side : {-1.0f, 1.0f})
         AddMesh("Beacon", lights, Mesh::Sphere(0.12f, 6, 8),
-                Paint("Beacon", {1.0f, 0.55f, 0.0f, 1}), {side * 0.55f, 0.65f + cab, -0.6f});
+                Paint("Beacon", {1.0f, 0.55f, 0.0f, 1}),
+                {-side * looks.BeaconLeft.x, looks.BeaconLeft.y, looks.BeaconLeft.z});
     lights->SetActive(false);
     gameplay->Lights = lights;
     GameObject* headlights = GameObject::Create("Headlights", t);
     for (float side : {-1.0f, 1.0f})
-        AddMesh("Headlight", headlights, Mesh::Sphere(0.15f, 6, 8), lamp,
-                {side * 0.35f, 0.8f, 1.78f});
+        AddMesh(
+            "Headlight", headlights, Mesh::Cylinder(0.1f, 0.08f, 10), lamp,
+            {-side * looks.HeadlightLeft.x, looks.HeadlightLeft.y, looks.HeadlightLeft.z + 0.03f},
+            {90, 0, 0});
     // The beam itself: one spot light for the pair lights the road ahead at night, dipped so
     // that it falls on the ground a few metres on.
     GameObject* beam = GameObject::Create("Beam", headlights);
@@ -105,8 +126,8 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     auto* spot = beam->AddComponent<Light>();
     spot->Type = LightType::Spot;
     spot->Color = {1.0f, 0.95f, 0.8f};
-    spot->Intensity = 2.5f;
-    spot->Range = 35.0f;
+    spot->Intensity = 3.5f;
+    spot->Range = 50.0f;
     spot->SpotAngle = 60.0f;
     spot->Shadows = LightShadows::None;
     headlights->SetActive(false);
@@ -138,12 +159,17 @@ struct BuiltTrailer {
 };
 
 BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
-    const vehicle_models::TrailerLook& look = vehicle_models::TrailerLooks()[index];
-    TrailerRig rig = hh::BuildTrailer(look.Name, Vec3(0.0f));
+    TrailerRig rig = hh::BuildTrailer("Trailer" + std::to_string(index + 1), Vec3(0.0f));
     GameObject* t = rig.Root;
-    vehicle_models::BuildTrailerLooks(index, t);
+    const art::TrailerArt looks = art::BuildTrailerArt(index, t);
     if (auto* body = t->GetComponent<Rigidbody>())
-        body->SetMass(look.MassKg);
+        body->SetMass(art::TrailerDesigns()[static_cast<size_t>(index)].MassKg);
+    const char* wheelNames[] = {"WheelLeft", "WheelRight"};
+    for (int w = 0; w < 2; ++w) {
+        Transform* found = rig.WheelColliders->GetTransform().Find(wheelNames[w]);
+        if (auto* wheel = found ? found->Owner().GetComponent<WheelCollider>() : nullptr)
+            wheel->Visual = looks.Wheels[static_cast<size_t>(w)];
+    }
 
     // A generous eye, so the probe finds it with the tractor pitched or rolled by the ground.
     if (auto* eye = rig.HitchPoint->GetComponent<BoxCollider>())
@@ -168,15 +194,13 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     // Cargo loads: their own bodies (so a fail surface can tell the cargo touched it), held on
     // the bed by a locked joint.
     BuiltTrailer built{t, {}};
-    const Vec4 colours[] = {{0.9f, 0.8f, 0.3f, 1}, {0.6f, 0.4f, 0.2f, 1}, {0.3f, 0.6f, 0.9f, 1}};
-    const char* names[] = {"HayBales", "Logs", "Barrels"};
-    for (int c = 0; c < 3; ++c) {
-        GameObject* cargo = GameObject::Create(names[c], t);
+    for (int c = 0; c < art::kCargoKinds; ++c) {
+        GameObject* cargo = GameObject::Create(art::CargoNames()[static_cast<size_t>(c)], t);
         cargo->Tag = "Cargo";
-        cargo->GetTransform().SetLocalPosition({0, 0.6f, -0.1f});
+        const float centreY = 0.6f;
+        cargo->GetTransform().SetLocalPosition({0, centreY, -0.1f});
         const Vec3 size{1.7f, 0.8f, 3.0f};
-        AddMesh("Load", cargo, Mesh::Box(size, 1.0f), Paint(names[c], colours[c], 0.2f),
-                Vec3(0.0f));
+        art::BuildCargoArt(c, cargo, centreY - art::kTrailerBedTop);
         auto* cargoBody = cargo->AddComponent<Rigidbody>();
         cargoBody->SetMass(300.0f);
         cargo->AddComponent<BoxCollider>()->Size = size;

@@ -288,7 +288,8 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     Title(tractors, "Choose your tractor");
     Label("TractorCaption", tractors, "", 48.0f, {0.5f, 0.74f}, {800.0f, 70.0f}, {}, kGold)
         ->Owner()
-        .AddComponent<StandCaption>();
+        .AddComponent<StandCaption>()
+        ->NameOf = vehicle_models::TractorDisplayName;
     Back("TractorBackButton", tractors)->OnClick.AddListener([menu] {
         menu->OnBackClick(MainMenuKVZ::BackFrom::TractorSelection);
     });
@@ -316,10 +317,12 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     GameObject* trailers = Page("TrailerSelectionPanelKVZ", canvas, false);
     menu->TrailerSelectionPanelKVZ = trailers;
     Title(trailers, "Choose your trailer");
-    Label("TrailerCaption", trailers, "", 48.0f, {0.5f, 0.74f}, {800.0f, 70.0f}, {}, kGold)
-        ->Owner()
-        .AddComponent<StandCaption>()
-        ->Trailers = true;
+    StandCaption* trailerCaption =
+        Label("TrailerCaption", trailers, "", 48.0f, {0.5f, 0.74f}, {800.0f, 70.0f}, {}, kGold)
+            ->Owner()
+            .AddComponent<StandCaption>();
+    trailerCaption->Trailers = true;
+    trailerCaption->NameOf = vehicle_models::TrailerDisplayName;
     Back("TrailerBackButton", trailers)->OnClick.AddListener([menu] {
         menu->OnBackClick(MainMenuKVZ::BackFrom::TrailerSelection);
     });

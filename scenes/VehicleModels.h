@@ -1,6 +1,6 @@
 // The looks of the six tractors and three trailers, built from meshes in code: the driving
 // scene puts them over its physics rigs and the showroom's stand shows the very same models.
-// Visual only (no bodies or colliders); +Z is forward.
+// Visual only (no bodies or colliders); +Z is forward. The designs live in scenes/art.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -13,14 +13,9 @@ namespace vehicle_models {
 constexpr int kTractorCount = 6;
 constexpr int kTrailerCount = 3;
 
-// Trailer looks and weights; the physics rig (bed, drawbar, axle) is the same for all three.
-struct TrailerLook {
-    const char* Name;
-    hh::Vec4 Paint;
-    float SideHeight; // 0: a flatbed
-    float MassKg;
-};
-const std::array<TrailerLook, kTrailerCount>& TrailerLooks();
+// The name a player sees for tractor or trailer `index` (catalog order); empty outside it.
+const char* TractorDisplayName(int index);
+const char* TrailerDisplayName(int index);
 
 // The "Looks" object of tractor or trailer `index` (catalog order) under `parent`, placed about
 // the rig's origin (the driving scene's body centre); null for an index outside the catalog.

@@ -237,4 +237,85 @@ TexturePtr ProceduralTextures::SmokePuff(int size, uint32_t seed) {
     return t;
 }
 
+TexturePtr ProceduralTextures::Hay(int size, uint32_t seed) {
+    return Make("Hay", size, [seed](float u, float v) {
+        const float straw = FractalNoise(u * 48.0f, v * 4.0f, 3, 0, seed);
+        const float clump = Fbm(u, v, 6, seed + 1, 3);
+        Vec3 c = glm::mix(Vec3(0.62f, 0.50f, 0.22f), Vec3(0.90f, 0.80f, 0.45f),
+                          0.65f * straw + 0.35f * clump);
+        // Bands of twine round the bale, four across a repeat.
+        const float band = std::fabs(std::fmod(v * 4.0f, 1.0f) - 0.5f);
+        if (band < 0.035f)
+            c *= 0.55f;
+        return Rgb(c);
+    });
+}
+
+TexturePtr ProceduralTextures::EndGrain(int size, uint32_t seed) {
+    auto t = Make("EndGrain", size, [seed](float u, float v) {
+        const float dx = u * 2.0f - 1.0f, dy = v * 2.0f - 1.0f;
+        const float n = Fbm(u, v, 4, seed, 3);
+        const float r = std::sqrt(dx * dx + dy * dy) + 0.08f * n;
+        const float rings = 0.5f + 0.5f * std::sin(r * 60.0f);
+        Vec3 c = glm::mix(Vec3(0.62f, 0.46f, 0.28f), Vec3(0.82f, 0.68f, 0.45f), rings);
+        if (r > 0.86f)
+            c = Vec3(0.24f, 0.16f, 0.10f); // bark at the rim
+        return Rgb(c);
+    });
+    t->Repeat = false;
+    return t;
+}
+
+TexturePtr ProceduralTextures::Facade(int size, uint32_t seed) {
+    return Make("Facade", size, [seed](float u, float v) {
+        const float n = Fbm(u, v, 8, seed, 4);
+        // Brick courses on the wall, a window in the middle of the tile.
+        const float course = std::fmod(v * 16.0f, 1.0f);
+        const float offset = std::fmod(std::floor(v * 16.0f), 2.0f) * 0.5f;
+        const float joint = std::fmod(u * 8.0f + offset, 1.0f);
+        Vec3 wall = glm::mix(Vec3(0.55f, 0.30f, 0.22f), Vec3(0.68f, 0.40f, 0.30f), n);
+        if (course < 0.1f || joint < 0.05f)
+            wall = Vec3(0.72f, 0.70f, 0.66f);
+        const bool frame = u > 0.22f && u < 0.78f && v > 0.25f && v < 0.85f;
+        const bool glass = u > 0.26f && u < 0.74f && v > 0.29f && v < 0.81f;
+        const bool mullion = std::fabs(u - 0.5f) < 0.015f || std::fabs(v - 0.6f) < 0.015f;
+        const bool sill = u > 0.19f && u < 0.81f && v > 0.21f && v < 0.25f;
+        if (sill)
+            return Rgb(Vec3(0.85f, 0.84f, 0.80f));
+        if (glass && !mullion) {
+            const float sheen = 0.5f + 0.5f * (v - 0.29f) / 0.52f;
+            return Rgb(glm::mix(Vec3(0.12f, 0.16f, 0.22f), Vec3(0.45f, 0.55f, 0.65f), sheen));
+        }
+        if (frame)
+            return Rgb(Vec3(0.92f, 0.92f, 0.90f));
+        return Rgb(wall);
+    });
+}
+
+TexturePtr ProceduralTextures::Mud(int size, uint32_t seed) {
+    return Make("Mud", size, [seed](float u, float v) {
+        const float n = Fbm(u, v, 8, seed, 5);
+        const float lumps = Fbm(u, v, 24, seed + 1, 3);
+        Vec3 c =
+            glm::mix(Vec3(0.18f, 0.12f, 0.07f), Vec3(0.36f, 0.26f, 0.16f), 0.6f * n + 0.4f * lumps);
+        // Two ruts along V, darker and wet.
+        const float rut = std::min(std::fabs(u - 0.3f), std::fabs(u - 0.7f));
+        if (rut < 0.06f)
+            c *= 0.6f + 0.4f * (rut / 0.06f);
+        const float puddle = Fbm(u, v, 4, seed + 2, 3);
+        if (puddle > 0.62f)
+            c = glm::mix(c, Vec3(0.25f, 0.22f, 0.18f), 0.7f);
+        return Rgb(c);
+    });
+}
+
+TexturePtr ProceduralTextures::HazardStripes(int size, uint32_t seed) {
+    return Make("HazardStripes", size, [seed](float u, float v) {
+        const float n = Hash01(static_cast<int>(u * 64), static_cast<int>(v * 64), seed);
+        const bool red = std::fmod(u + v, 0.5f) < 0.25f;
+        const Vec3 c = red ? Vec3(0.80f, 0.08f, 0.06f) : Vec3(0.95f, 0.95f, 0.92f);
+        return Rgb(c * (0.94f + 0.06f * n));
+    });
+}
+
 } // namespace hh

@@ -32,6 +32,17 @@ public:
     static TexturePtr Wood(int size = 256, uint32_t seed = 17);
     // A round puff, white, alpha falling off to the edge: smoke and dust particles. Clamped.
     static TexturePtr SmokePuff(int size = 64, uint32_t seed = 18);
+    // Straw running along U with darker twine or net bands: the skin of a bale.
+    static TexturePtr Hay(int size = 128, uint32_t seed = 19);
+    // A sawn log's end: rings round the centre of the texture, bark dark at the rim. Clamped.
+    static TexturePtr EndGrain(int size = 64, uint32_t seed = 20);
+    // A storey-high, window-wide tile of a town facade: wall, a lit-able window with frame and
+    // sill; tile it `storeys` times up and `bays` times along.
+    static TexturePtr Facade(int size = 128, uint32_t seed = 21);
+    // Wet, churned mud with puddle sheen and tyre ruts running along V.
+    static TexturePtr Mud(int size = 256, uint32_t seed = 22);
+    // Red and white hazard stripes at 45 degrees: barriers and boards.
+    static TexturePtr HazardStripes(int size = 64, uint32_t seed = 23);
 };
 
 } // namespace hh

@@ -115,7 +115,7 @@ LevelPlacement ReadPlacement(const json& value, const std::string& where) {
 
 LevelBox ReadBox(const json& value, const std::string& where) {
     ReadObject(value, where);
-    CheckKeys(value, where, {"center", "size", "yaw"});
+    CheckKeys(value, where, {"center", "size", "yaw", "look"});
     LevelBox box;
     box.Center = ReadPoint(Require(value, "center", where), where + ".center");
     const json& size = Require(value, "size", where);
@@ -127,6 +127,12 @@ LevelBox ReadBox(const json& value, const std::string& where) {
             Fail(where + ".size", "sizes must be above zero");
     }
     box.YawDegrees = ReadYaw(value, where);
+    if (auto it = value.find("look"); it != value.end()) {
+        if (!it->is_string() || std::find(kHurdleLooks.begin(), kHurdleLooks.end(),
+                                          it->get<std::string>()) == kHurdleLooks.end())
+            Fail(where + ".look", "expected one of barrier, bales, rock, cones");
+        box.Look = it->get<std::string>();
+    }
     return box;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "state/LevelMode.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,7 +34,11 @@ struct LevelBox {
     LevelPoint Center;
     hh::Vec3 Size{1.0f};
     float YawDegrees = 0.0f;
+    // A hurdle's look, one of kHurdleLooks; empty (the default): chosen from its shape.
+    std::string Look;
 };
+inline constexpr std::array<std::string_view, 4> kHurdleLooks = {"barrier", "bales", "rock",
+                                                                 "cones"};
 
 // A landslide: driving into the trigger brings down the stones.
 struct LevelLandslide {

@@ -92,6 +92,18 @@ TEST_F(StandCaptionTest, NamesTheItemOnTheStandAndHowManyThereAre) {
     }
 }
 
+// With the models' names, the caption shows the machine's name; an index without one falls back.
+TEST_F(StandCaptionTest, ShowsTheMachinesNameWhenTheSceneGivesOne) {
+    ASSERT_NE(gm_, nullptr);
+    caption_->NameOf = [](int index) { return index == 1 ? "Heritage 45" : ""; };
+    gm_->SelectedTractor = gm_->TractorsList[1];
+    engine_.Step(kFrame);
+    EXPECT_EQ(label_->GetText(), "Heritage 45  2 / 6");
+    gm_->SelectedTractor = gm_->TractorsList[4];
+    engine_.Step(kFrame);
+    EXPECT_EQ(label_->GetText(), "Tractor 5 / 6");
+}
+
 // Nothing chosen (or no game manager at all): the caption keeps what it showed.
 TEST_F(StandCaptionTest, KeepsItsTextWithNothingToShow) {
     engine_.Step(kFrame);

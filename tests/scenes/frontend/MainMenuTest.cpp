@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "scenes/VehicleModels.h"
 #include "tests/scenes/frontend/MenuFixture.h"
 
 #include <string>
@@ -213,9 +214,14 @@ TEST_P(Arrows, WrapAroundAndNeverStoreALockedItem) {
     const bool trailer = shown.rfind("Trailer", 0) == 0;
     EXPECT_EQ((trailer ? Manager().SelectedTrailer : Manager().SelectedTractor)->Name, shown);
     game.Step();
+    // The caption names the machine on the stand and where it is in the catalog.
     const std::string number = shown.substr(7);
+    const int index = std::stoi(number) - 1;
+    const std::string name = trailer ? vehicle_models::TrailerDisplayName(index)
+                                     : vehicle_models::TractorDisplayName(index);
+    EXPECT_FALSE(name.empty());
     EXPECT_EQ(TextOf(trailer ? "TrailerCaption" : "TractorCaption"),
-              shown.substr(0, 7) + " " + number + " / " + (trailer ? "3" : "6"));
+              name + "  " + number + " / " + (trailer ? "3" : "6"));
     // Everything past the first item is locked on a first launch: the selection stays put.
     EXPECT_EQ(Prefs::GetInt("SelectedTruck", 0), 0);
     EXPECT_EQ(Prefs::GetInt("SelectedTrailer", 0), 0);

@@ -1,0 +1,388 @@
+// Country and town scenery from merged primitives.
+#include "scenes/art/SceneryArt.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralTextures.h"
+#include "scenes/art/MeshKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace art {
+
+using hh::GameObject;
+using hh::MaterialPtr;
+using hh::Vec2;
+using hh::Vec3;
+using hh::Vec4;
+
+namespace {
+
+MaterialPtr Make(const std::string& name, Vec4 colour, float smooth,
+                 hh::TexturePtr texture = nullptr) {
+    auto m = hh::Material::Make(name, colour, std::move(texture));
+    m->Smoothness = smooth;
+    return m;
+}
+
+GameObject* Show(const std::string& name, GameObject* parent, MeshBuilder& parts,
+                 MaterialPtr material, bool shadows = true) {
+    if (parts.Empty())
+        return nullptr;
+    GameObject* o = GameObject::Create(name, parent);
+    auto* r = o->AddComponent<hh::MeshRenderer>(parts.Build(name), std::move(material));
+    r->CastShadows = shadows;
+    return o;
+}
+
+float Hash(int a, int b) {
+    uint32_t h = static_cast<uint32_t>(a) * 73856093u ^ static_cast<uint32_t>(b) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+const hh::TexturePtr& FacadeTexture() {
+    static const hh::TexturePtr t = hh::ProceduralTextures::Facade(128);
+    return t;
+}
+
+// A run of post-and-rail fence from a to b, posts on the ground every 3 m.
+void Fence(MeshBuilder& wood, Vec2 a, Vec2 b, const std::function<float(float, float)>& ground) {
+    const float length = glm::distance(a, b);
+    const int spans = std::max(1, static_cast<int>(length / 3.0f));
+    const Vec2 d = (b - a) / static_cast<float>(spans);
+    const float yaw = glm::degrees(std::atan2(d.x, d.y));
+    for (int i = 0; i <= spans; ++i) {
+        const Vec2 p = a + d * static_cast<float>(i);
+        const float y = ground(p.x, p.y);
+        wood.Box({0.14f, 1.3f, 0.14f}, {p.x, y + 0.55f, p.y});
+        if (i == spans)
+            break;
+        const Vec2 q = p + d;
+        const float y2 = ground(q.x, q.y);
+        const float span = glm::length(d);
+        const float pitch = -glm::degrees(std::atan2(y2 - y, span));
+        for (float h : {0.45f, 0.95f})
+            wood.Box({0.06f, 0.12f, span},
+                     {(p.x + q.x) * 0.5f, (y + y2) * 0.5f + h, (p.y + q.y) * 0.5f},
+                     {pitch, yaw, 0});
+    }
+}
+
+// A hedge from a to b: overlapping lumps of leaves on the ground.
+void Hedge(MeshBuilder& leaves, Vec2 a, Vec2 b, const std::function<float(float, float)>& ground,
+           int seed) {
+    static const hh::MeshPtr lump = hh::Mesh::Sphere(1.0f, 5, 7);
+    const float length = glm::distance(a, b);
+    const int n = std::max(1, static_cast<int>(length / 1.8f));
+    for (int i = 0; i <= n; ++i) {
+        const Vec2 p = glm::mix(a, b, static_cast<float>(i) / n);
+        const float s = 0.9f + 0.35f * Hash(seed, i);
+        leaves.Add(*lump, Pose({p.x, ground(p.x, p.y) + 0.7f * s, p.y}, {0, 40.0f * i, 0},
+                               {1.2f * s, 1.0f * s, 1.1f * s}));
+    }
+}
+
+struct CountryMaterials {
+    MaterialPtr Render = Make("FarmhouseWalls", {0.92f, 0.9f, 0.84f, 1}, 0.2f);
+    MaterialPtr BarnRed =
+        Make("BarnWalls", {0.62f, 0.14f, 0.1f, 1}, 0.25f, hh::ProceduralTextures::Wood(128, 41));
+    MaterialPtr Trim = Make("FarmTrim", {0.95f, 0.95f, 0.93f, 1}, 0.3f);
+    MaterialPtr Tiles = Make("RoofTiles", {0.55f, 0.2f, 0.14f, 1}, 0.3f);
+    MaterialPtr Sheet = Make("RoofSheet", {0.42f, 0.45f, 0.48f, 1}, 0.6f);
+    MaterialPtr Window = Make("FarmWindow", {0.15f, 0.2f, 0.28f, 1}, 0.95f);
+    MaterialPtr Door = Make("FarmDoor", {0.3f, 0.18f, 0.1f, 1}, 0.3f);
+    MaterialPtr Silo = Make("Silo", {0.78f, 0.8f, 0.82f, 1}, 0.7f);
+    MaterialPtr FenceWood =
+        Make("FenceWood", {0.8f, 0.72f, 0.6f, 1}, 0.15f, hh::ProceduralTextures::Wood(128, 42));
+    MaterialPtr Hedge =
+        Make("Hedge", {0.8f, 0.9f, 0.8f, 1}, 0.1f, hh::ProceduralTextures::Leaves(128, 43));
+    MaterialPtr Brick = Make("Chimney", {0.6f, 0.3f, 0.22f, 1}, 0.2f);
+};
+
+// One farmstead at `c` facing `yaw`: house, barn, silo, a fenced yard with a gap for the lane,
+// hedges along two sides. Solid colliders on the buildings.
+void Farmstead(GameObject* root, Vec2 c, float yawDeg, const Country& country,
+               const CountryMaterials& m, int seed) {
+    GameObject* farm = GameObject::Create("Farmstead", root);
+    const float ground = country.GroundHeight(c.x, c.y);
+    farm->GetTransform().SetLocalPosition({c.x, ground, c.y});
+    farm->GetTransform().SetLocalEulerAngles({0, yawDeg, 0});
+    MeshBuilder walls, barn, trim, tiles, sheet, windows, doors, silo, brick;
+    // The farmhouse: two storeys, a tiled gable roof, a chimney, windows and a door.
+    const Vec3 house{10, 6, 7};
+    walls.Box(house, {-8, house.y * 0.5f - 0.5f, 0});
+    tiles.Gable(house.x + 0.8f, house.z + 0.8f, 3.0f, {-8, house.y - 0.5f, 0}, {0, 90, 0});
+    brick.Box({0.8f, 2.5f, 0.8f}, {-11, house.y + 1.5f, 1.5f});
+    for (int storey = 0; storey < 2; ++storey)
+        for (float x : {-11.5f, -8.0f, -4.5f})
+            for (float side : {-1.0f, 1.0f}) {
+                if (storey == 0 && x == -8.0f && side > 0)
+                    continue; // the door goes there
+                windows.Box({1.2f, 1.3f, 0.1f},
+                            {x, 1.3f + storey * 2.8f, side * (house.z * 0.5f + 0.02f)});
+                trim.Box({1.4f, 0.12f, 0.16f},
+                         {x, 0.6f + storey * 2.8f, side * (house.z * 0.5f + 0.04f)});
+            }
+    doors.Box({1.2f, 2.2f, 0.12f}, {-8, 0.6f, house.z * 0.5f + 0.03f});
+    trim.Box({1.6f, 0.15f, 0.9f}, {-8, 1.9f, house.z * 0.5f + 0.45f}); // porch canopy
+    // The barn: red boards, white trim round big doors, a steel roof.
+    const Vec3 barnSize{12, 7, 18};
+    barn.Box(barnSize, {10, barnSize.y * 0.5f - 0.5f, -2}, Vec3(0.0f), 2.0f);
+    sheet.Gable(barnSize.x + 1.0f, barnSize.z + 1.0f, 4.0f, {10, barnSize.y - 0.5f, -2});
+    doors.Box({5, 5, 0.12f}, {10, 2.0f, -2 + barnSize.z * 0.5f + 0.03f});
+    trim.Box({5.4f, 0.25f, 0.2f}, {10, 4.6f, -2 + barnSize.z * 0.5f + 0.06f});
+    for (float s : {-1.0f, 1.0f}) {
+        trim.Box({0.25f, 5.2f, 0.2f}, {10 + s * 2.6f, 2.0f, -2 + barnSize.z * 0.5f + 0.06f});
+        trim.Box({0.2f, 7.2f, 0.2f}, {10 + s * barnSize.x * 0.5f, 3.0f, -2 + barnSize.z * 0.5f});
+    }
+    trim.Box({5.2f, 0.2f, 0.2f}, {10, 2.0f, -2 + barnSize.z * 0.5f + 0.08f}, {0, 0, 45});
+    trim.Box({5.2f, 0.2f, 0.2f}, {10, 2.0f, -2 + barnSize.z * 0.5f + 0.08f}, {0, 0, -45});
+    // The silo beside the barn.
+    silo.Cylinder(2.2f, 12, 14, {19, 5.5f, -8});
+    silo.Cone(2.4f, 2.0f, 14, {19, 11.5f, -8});
+    const CountryMaterials& cm = m;
+    Show("FarmhouseWalls", farm, walls, cm.Render);
+    Show("RoofTiles", farm, tiles, cm.Tiles);
+    Show("Chimney", farm, brick, cm.Brick);
+    Show("Windows", farm, windows, cm.Window);
+    Show("Trim", farm, trim, cm.Trim);
+    Show("Doors", farm, doors, cm.Door);
+    Show("Barn", farm, barn, cm.BarnRed);
+    Show("BarnRoof", farm, sheet, cm.Sheet);
+    Show("Silo", farm, silo, cm.Silo);
+    // Colliders for the buildings: what you see is what you hit.
+    const struct {
+        Vec3 At, Size;
+    } solids[] = {{{-8, house.y * 0.5f - 0.5f, 0}, house},
+                  {{10, barnSize.y * 0.5f - 0.5f, -2}, barnSize},
+                  {{19, 5.5f, -8}, {4.4f, 12, 4.4f}}};
+    for (const auto& s : solids) {
+        GameObject* block = GameObject::Create("Solid", farm);
+        block->GetTransform().SetLocalPosition(s.At);
+        block->AddComponent<hh::BoxCollider>()->Size = s.Size;
+    }
+    // The yard: a fence round three sides with a gap for the lane, hedges outside it. In world
+    // coordinates so the posts follow the ground.
+    const hh::Quat q = hh::QuatFromEuler({0, yawDeg, 0});
+    auto world = [&](Vec2 local) {
+        const Vec3 p = q * Vec3(local.x, 0, local.y);
+        return Vec2(c.x + p.x, c.y + p.z);
+    };
+    MeshBuilder fence, hedge;
+    const Vec2 a = world({-22, -18}), b = world({26, -18}), cc = world({26, 18}),
+               d = world({-22, 18});
+    Fence(fence, a, b, country.GroundHeight);
+    Fence(fence, b, cc, country.GroundHeight);
+    Fence(fence, a, d, country.GroundHeight);
+    Fence(fence, d, world({-4, 18}), country.GroundHeight);
+    Fence(fence, world({8, 18}), cc, country.GroundHeight);
+    Hedge(hedge, world({-26, -22}), world({30, -22}), country.GroundHeight, seed);
+    Hedge(hedge, world({-26, -22}), world({-26, 22}), country.GroundHeight, seed + 1);
+    auto showWorld = [&](const std::string& name, MeshBuilder& parts, const MaterialPtr& mat) {
+        if (GameObject* o = Show(name, root, parts, mat))
+            o->GetTransform().SetLocalPosition(Vec3(0.0f));
+    };
+    showWorld("Fence", fence, cm.FenceWood);
+    showWorld("Hedge", hedge, cm.Hedge);
+}
+
+} // namespace
+
+int BuildCountryside(GameObject* root, const Country& country, WeatherMaterials& weather) {
+    static const CountryMaterials m;
+    weather.Roofs.push_back(m.Tiles);
+    weather.Roofs.push_back(m.Sheet);
+    auto clear = [&](Vec2 p, float radius) {
+        if (p.x < country.Min.x + radius || p.y < country.Min.y + radius ||
+            p.x > country.Max.x - radius || p.y > country.Max.y - radius)
+            return false;
+        if (country.DistanceToRoad(p.x, p.y) < radius)
+            return false;
+        for (const Vec2& k : country.KeepClear)
+            if (glm::distance(k, p) < radius)
+                return false;
+        return true;
+    };
+    // Farmsteads on a spiral of candidate spots; the first few with room for a 60 m yard whose
+    // ground is gentle enough to build on.
+    int farms = 0;
+    for (int i = 0; i < 400 && farms < 6; ++i) {
+        const float a = i * 2.399f, r = 90.0f + 1.1f * i;
+        const Vec2 p(std::sin(a) * r, std::cos(a) * r);
+        if (!clear(p, 45.0f))
+            continue;
+        float lo = 1e9f, hi = -1e9f;
+        for (float dx : {-25.0f, 0.0f, 25.0f})
+            for (float dz : {-20.0f, 0.0f, 20.0f}) {
+                const float h = country.GroundHeight(p.x + dx, p.y + dz);
+                lo = std::min(lo, h);
+                hi = std::max(hi, h);
+            }
+        if (hi - lo > 4.0f)
+            continue;
+        Farmstead(root, p, std::fmod(a * 57.0f, 360.0f), country, m, i);
+        ++farms;
+    }
+    // Bushes in clumps off the roads, merged by the square kilometre quarter they stand in.
+    static const hh::MeshPtr bush = [] {
+        auto b = hh::Mesh::Sphere(1.0f, 5, 7);
+        for (auto& v : b->Vertices)
+            v.Position *= 1.0f + 0.18f * std::sin(v.Position.x * 7.0f + v.Position.z * 5.0f);
+        b->RecalculateNormals();
+        return b;
+    }();
+    MeshBuilder quarters[4];
+    for (int i = 0; i < 260; ++i) {
+        const Vec2 p(country.Min.x + Hash(i, 1) * (country.Max.x - country.Min.x),
+                     country.Min.y + Hash(i, 2) * (country.Max.y - country.Min.y));
+        if (!clear(p, 14.0f))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const Vec2 q = p + Vec2(Hash(i, 10 + k) - 0.5f, Hash(i, 20 + k) - 0.5f) * 5.0f;
+            const float s = 0.8f + 0.8f * Hash(i, 30 + k);
+            const int quarter = (q.x > 0 ? 1 : 0) + (q.y > 0 ? 2 : 0);
+            quarters[quarter].Add(*bush, Pose({q.x, country.GroundHeight(q.x, q.y) + 0.5f * s, q.y},
+                                              {0, 77.0f * k, 0}, {1.3f * s, 0.9f * s, 1.2f * s}));
+        }
+    }
+    for (MeshBuilder& q : quarters)
+        Show("Bushes", root, q, m.Hedge);
+    return farms;
+}
+
+namespace {
+
+const MaterialPtr& FlatRoof() {
+    static const MaterialPtr m =
+        Make("FlatRoof", {0.3f, 0.3f, 0.32f, 1}, 0.2f, hh::ProceduralTextures::Concrete(128, 44));
+    return m;
+}
+
+} // namespace
+
+void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMaterials& weather) {
+    static const std::vector<MaterialPtr> facades = [] {
+        const Vec4 tints[] = {{1.0f, 1.0f, 1.0f, 1},
+                              {0.85f, 0.9f, 1.0f, 1},
+                              {1.0f, 0.92f, 0.8f, 1},
+                              {0.8f, 0.8f, 0.8f, 1}};
+        std::vector<MaterialPtr> out;
+        for (const Vec4& t : tints)
+            out.push_back(Make("Facade", t, 0.3f, FacadeTexture()));
+        return out;
+    }();
+    if (std::find(weather.Roofs.begin(), weather.Roofs.end(), FlatRoof()) == weather.Roofs.end())
+        weather.Roofs.push_back(FlatRoof());
+    // The facade tile is one storey (3.5 m) high and one bay (3.5 m) wide.
+    if (auto* r = building->GetComponent<hh::MeshRenderer>()) {
+        r->Mesh = hh::Mesh::Box(size, 3.5f);
+        r->Material = facades[static_cast<size_t>(variant) % facades.size()];
+    }
+    const hh::Transform& t = building->GetTransform();
+    const Vec3 c = t.Position();
+    const float yaw = hh::EulerFromQuat(t.Rotation()).y;
+    Block& b = blocks_[{static_cast<int>(std::floor(c.x / blockSize_)),
+                        static_cast<int>(std::floor(c.z / blockSize_))}];
+    const hh::Quat turn = hh::QuatFromEuler({0, yaw, 0});
+    auto world = [&](Vec3 local) { return c + turn * local; };
+    b.Roofs.Box({size.x - 0.3f, 0.1f, size.z - 0.3f}, world({0, size.y * 0.5f + 0.02f, 0}),
+                {0, yaw, 0});
+    b.Cornices.Box({size.x + 0.4f, 0.4f, size.z + 0.4f}, world({0, size.y * 0.5f - 0.2f, 0}),
+                   {0, yaw, 0});
+    b.Cornices.Box({size.x + 0.2f, 0.25f, size.z + 0.2f}, world({0, -size.y * 0.5f + 3.4f, 0}),
+                   {0, yaw, 0});
+    // A door and shop windows on every side at street level.
+    for (int side = 0; side < 4; ++side) {
+        const float faceYaw = 90.0f * side;
+        const float half = (side % 2 == 0 ? size.z : size.x) * 0.5f;
+        const hh::Quat q = hh::QuatFromEuler({0, faceYaw, 0});
+        auto at = [&](float along, float up, float out) {
+            return world(q * Vec3(along, -size.y * 0.5f + up, half + out));
+        };
+        b.Doors.Box({1.6f, 2.6f, 0.12f}, at(0, 1.3f, 0.04f), {0, yaw + faceYaw, 0});
+        for (float along : {-5.0f, 5.0f})
+            b.Shops.Box({3.4f, 2.2f, 0.1f}, at(along, 1.6f, 0.04f), {0, yaw + faceYaw, 0});
+    }
+}
+
+void CityBlocks::Finish(GameObject* root) {
+    static const MaterialPtr trim = Make("Cornice", {0.85f, 0.83f, 0.78f, 1}, 0.3f);
+    static const MaterialPtr door = Make("StreetDoor", {0.2f, 0.14f, 0.1f, 1}, 0.4f);
+    static const MaterialPtr shop = Make("ShopWindow", {0.25f, 0.32f, 0.38f, 1}, 0.95f);
+    for (auto& [key, b] : blocks_) {
+        GameObject* block = GameObject::Create("BlockDetails", root);
+        Show("Roofs", block, b.Roofs, FlatRoof());
+        Show("Cornices", block, b.Cornices, trim);
+        Show("Doors", block, b.Doors, door, false);
+        Show("ShopWindows", block, b.Shops, shop, false);
+    }
+    blocks_.clear();
+}
+
+void BuildStreets(GameObject* root, const std::vector<float>& lines, Vec2 min, Vec2 max,
+                  WeatherMaterials& weather) {
+    static const MaterialPtr paint = [] {
+        auto m = Make("RoadPaint", {0.95f, 0.95f, 0.92f, 1}, 0.4f);
+        m->Emission = {0.08f, 0.08f, 0.08f};
+        return m;
+    }();
+    static const MaterialPtr post = Make("LampPost", {0.18f, 0.2f, 0.22f, 1}, 0.6f);
+    static const MaterialPtr head = Make("LampHead", {1.0f, 0.92f, 0.7f, 1}, 0.9f);
+    static const MaterialPtr glow = [] {
+        auto m = Make("LampGlow", {1.0f, 0.85f, 0.5f, 0.18f}, 0.0f);
+        m->Unlit = true;
+        m->Transparent = true;
+        return m;
+    }();
+    weather.Lamps.push_back(head);
+    MeshBuilder dashes, posts, heads, pools;
+    for (float line : lines) {
+        for (int axis = 0; axis < 2; ++axis) {
+            const float from = axis == 0 ? min.y : min.x, to = axis == 0 ? max.y : max.x;
+            auto place = [&](float along, float across) {
+                return axis == 0 ? Vec3(line + across, 0, along) : Vec3(along, 0, line + across);
+            };
+            for (float t = from + 3.0f; t < to - 3.0f; t += 12.0f) {
+                // No dashes across a junction.
+                bool junction = false;
+                for (float other : lines)
+                    junction = junction || std::fabs(t + 3.0f - other) < 12.0f;
+                if (junction)
+                    continue;
+                const Vec3 c = place(t + 3.0f, 0) + Vec3(0, 0.02f, 0);
+                dashes.Box(axis == 0 ? Vec3(0.18f, 0.02f, 5.0f) : Vec3(5.0f, 0.02f, 0.18f), c);
+            }
+            // Lamps on alternate sides every 40 m, on the kerb edge of the pavement.
+            int k = 0;
+            for (float t = from + 20.0f; t < to - 10.0f; t += 40.0f, ++k) {
+                const float side = k % 2 == 0 ? -1.0f : 1.0f;
+                bool junction = false;
+                for (float other : lines)
+                    junction = junction || std::fabs(t - other) < 14.0f;
+                if (junction)
+                    continue;
+                const Vec3 base = place(t, side * 8.6f);
+                const Vec3 arm = place(t, side * 7.4f);
+                posts.Cylinder(0.1f, 6.0f, 6, base + Vec3(0, 3.0f, 0));
+                posts.Box(axis == 0 ? Vec3(1.3f, 0.1f, 0.1f) : Vec3(0.1f, 0.1f, 1.3f),
+                          (base + arm) * 0.5f + Vec3(0, 6.0f, 0));
+                heads.Box({0.5f, 0.15f, 0.5f}, arm + Vec3(0, 5.9f, 0));
+                pools.Cylinder(3.2f, 0.02f, 12, arm + Vec3(0, 0.06f, 0));
+            }
+        }
+    }
+    Show("RoadMarkings", root, dashes, paint, false);
+    Show("LampPosts", root, posts, post);
+    Show("LampHeads", root, heads, head, false);
+    if (GameObject* g = Show("LampGlow", root, pools, glow, false)) {
+        weather.LampGlows.push_back(g);
+        g->SetActive(false);
+    }
+}
+
+} // namespace art

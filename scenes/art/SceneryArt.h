@@ -1,0 +1,60 @@
+// Scenery with character for the environments: farmsteads (farmhouse, barn, silo, fenced yard,
+// hedges) and bushes over the Hill and Offroad country, and the city's facades, doors, roofs,
+// road markings and street lamps. Repeated props are merged per group into a few meshes.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "scenes/art/MeshKit.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace art {
+
+// What the country scenery needs to know of the ground.
+struct Country {
+    hh::Vec2 Min, Max;
+    std::function<float(float, float)> GroundHeight;
+    std::function<float(float, float)> DistanceToRoad;
+    std::vector<hh::Vec2> KeepClear; // points of every level's routes, starts and goals
+};
+
+// Materials the weather changes: roofs take snow, lamps glow at night.
+struct WeatherMaterials {
+    std::vector<hh::MaterialPtr> Roofs;
+    std::vector<hh::MaterialPtr> Lamps;
+    std::vector<hh::MaterialPtr> WetGround;         // roads and pavements that shine in the rain
+    std::vector<hh::Ref<hh::GameObject>> LampGlows; // pools of light under the lamps, at night
+};
+
+// Farmsteads and bushes under `root`, clear of the roads and of `country.KeepClear`; buildings
+// are solid. Returns how many farmsteads found room.
+int BuildCountryside(hh::GameObject* root, const Country& country, WeatherMaterials& weather);
+
+// The city's buildings. Each is a solid box already in place; Dress gives it a facade and adds its
+// doors, shop windows, cornice and roof to the meshes of its street block, and Finish puts those
+// under `root`: a few draws per block instead of a few per building.
+class CityBlocks {
+public:
+    explicit CityBlocks(float blockSize) : blockSize_(blockSize) {}
+    // `variant` picks the brick's tint.
+    void Dress(hh::GameObject* building, hh::Vec3 size, int variant, WeatherMaterials& weather);
+    void Finish(hh::GameObject* root);
+
+private:
+    struct Block {
+        MeshBuilder Roofs, Cornices, Doors, Shops;
+    };
+    float blockSize_;
+    std::map<std::pair<int, int>, Block> blocks_;
+};
+// Dashed centre lines and stop lines on every street, and street lamps along the pavements.
+void BuildStreets(hh::GameObject* root, const std::vector<float>& streetLines, hh::Vec2 min,
+                  hh::Vec2 max, WeatherMaterials& weather);
+
+} // namespace art

@@ -1,0 +1,81 @@
+#include "scenes/art/WeatherLook.h"
+
+#include "engine/render/RenderSettings.h"
+
+#include <algorithm>
+
+namespace art {
+
+const WeatherTuning& TuningFor(SkyWeather weather) {
+    static const WeatherTuning tunings[] = {
+        {80.0f, 450.0f, {0.05f, 0.06f, 0.09f}, false, 0.0f, 0.0f},  // day
+        {40.0f, 260.0f, {0.10f, 0.11f, 0.13f}, false, 0.0f, 0.85f}, // snow: a white-out far off
+        {25.0f, 170.0f, {0.09f, 0.10f, 0.12f}, true, 1.0f, 0.0f},   // rain: close and grey
+        {20.0f, 220.0f, {0.15f, 0.19f, 0.30f}, true, 0.3f, 0.0f},   // night: moonlight, dew
+    };
+    return tunings[static_cast<int>(weather)];
+}
+
+void Moonlit(hh::SkyMaterial& night) {
+    night.Zenith = {0.03f, 0.05f, 0.13f};
+    night.Horizon = {0.16f, 0.21f, 0.34f};
+    night.Ground = {0.05f, 0.06f, 0.08f};
+    night.StarDensity = 1.0f;
+}
+
+WeatherLook::Base& WeatherLook::Remember(const hh::MaterialPtr& m) {
+    auto it = base_.find(m.get());
+    if (it == base_.end())
+        it = base_.emplace(m.get(), Base{m->Color, m->Smoothness}).first;
+    return it->second;
+}
+
+void WeatherLook::LateUpdate() {
+    hh::RenderSettings* settings = hh::RenderSettings::Active();
+    if (!settings)
+        return;
+    const hh::SkyMaterialPtr& sky = settings->Skybox;
+    current_ = sky && sky == SnowSky    ? SkyWeather::Snow
+               : sky && sky == RainSky  ? SkyWeather::Rain
+               : sky && sky == NightSky ? SkyWeather::Night
+                                        : SkyWeather::Day;
+    const WeatherTuning& t = TuningFor(current_);
+    settings->FogStart = t.FogStart;
+    settings->FogEnd = t.FogEnd;
+    settings->AmbientFloor = t.AmbientFloor;
+
+    for (const hh::MaterialPtr& lamp : Materials.Lamps)
+        if (lamp)
+            lamp->Emission = t.LampsOn ? hh::Vec3(1.1f, 0.95f, 0.6f) : hh::Vec3(0.0f);
+    for (const hh::Ref<hh::GameObject>& glow : Materials.LampGlows)
+        if (hh::GameObject* g = glow.Get(); g && g->ActiveSelf() != t.LampsOn)
+            g->SetActive(t.LampsOn);
+    for (const hh::MaterialPtr& roof : Materials.Roofs) {
+        if (!roof)
+            continue;
+        const Base& b = Remember(roof);
+        roof->Color = glm::mix(b.Color, hh::Vec4(0.93f, 0.95f, 1.0f, b.Color.a), t.SnowCover);
+    }
+    for (const hh::MaterialPtr& ground : Materials.WetGround) {
+        if (!ground)
+            continue;
+        const Base& b = Remember(ground);
+        ground->Color = hh::Vec4(hh::Vec3(b.Color) * (1.0f - 0.35f * t.Wetness), b.Color.a);
+        ground->Smoothness = glm::mix(b.Smoothness, 0.92f, t.Wetness);
+    }
+
+    // Lightning: the rain's flicker drives the sun above its dim base; the sky flares with it
+    // and the flash is cold and white.
+    hh::Light* sun = Sun.Get();
+    if (RainSky) {
+        const float flash = current_ == SkyWeather::Rain && sun
+                                ? std::max(0.0f, sun->Intensity - RainBaseIntensity)
+                                : 0.0f;
+        RainSky->Exposure = 1.0f + 1.4f * flash;
+        if (sun && current_ == SkyWeather::Rain)
+            sun->Color = glm::mix(hh::Vec3(0.85f, 0.88f, 0.95f), hh::Vec3(0.9f, 0.95f, 1.0f),
+                                  std::min(flash, 1.0f));
+    }
+}
+
+} // namespace art

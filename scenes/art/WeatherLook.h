@@ -1,0 +1,53 @@
+// The light and weather the sky calls for, applied each frame from whichever sky the level is
+// dressed with: fog drawn in for snow, rain and night; a moonlit ambient at night with the lamps
+// lit; roofs under snow; roads that shine in the rain; the sky flaring with each lightning flash.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "scenes/art/SceneryArt.h"
+
+#include <map>
+
+namespace art {
+
+enum class SkyWeather { Day, Snow, Rain, Night };
+
+// What each weather looks like; the values a scene may tune.
+struct WeatherTuning {
+    float FogStart, FogEnd;
+    hh::Vec3 AmbientFloor; // the least light there is
+    bool LampsOn;
+    float Wetness;   // 0 dry .. 1 soaked: darker, glossier ground
+    float SnowCover; // 0 .. 1: how white the roofs go
+};
+const WeatherTuning& TuningFor(SkyWeather weather);
+
+// Gives the night sky a moon's glow: a deep blue zenith over a lighter horizon, so the sky and the
+// ambient it lends show the way with the sun at 0.
+void Moonlit(hh::SkyMaterial& night);
+
+class WeatherLook : public hh::Component {
+public:
+    hh::SkyMaterialPtr DaySky, SnowSky, RainSky, NightSky;
+    hh::Ref<hh::Light> Sun;
+    WeatherMaterials Materials;
+    float RainBaseIntensity = 0.3f; // the sun's intensity between flashes
+
+    void LateUpdate() override;
+    SkyWeather Current() const { return current_; }
+
+private:
+    struct Base {
+        hh::Vec4 Color;
+        float Smoothness;
+    };
+    Base& Remember(const hh::MaterialPtr& m);
+
+    SkyWeather current_ = SkyWeather::Day;
+    std::map<const hh::Material*, Base> base_;
+};
+
+} // namespace art
