@@ -1,6 +1,8 @@
 // The main menu's controller: sliding panels and pop-ups, notifications, back navigation, the
 // arrival from a finished level, the way into the driving scene, the showroom (tractor and
-// trailer pages), mode and level selection, settings and the reward video offer.
+// trailer pages), mode and level selection, settings and the reward video offer. Its behaviour
+// is split by stage: MainMenuKVZ.cpp (shell and navigation), MainMenuShowroom.cpp,
+// MainMenuLevels.cpp and MainMenuSettings.cpp.
 #pragma once
 
 #include "ads/AdsManager.h"
@@ -42,52 +44,69 @@ public:
     // The controller of the loaded menu scene; reads empty once that scene is gone.
     static hh::Ref<MainMenuKVZ> Instance;
 
+    // Page motion.
     hh::Ease EaseInwards = hh::Ease::OutCubic;
     hh::Ease EaseOutwards = hh::Ease::InCubic;
     float InTime = 1.0f; // seconds of each slide
-    hh::Ref<hh::GameObject> LoadingPanelKVZ;
+
+    // Pages, in the order the player meets them; the level pages are in LevelPages.
     hh::Ref<hh::GameObject> MainMenuPanelKVZ;
     hh::Ref<hh::GameObject> TractorSelectionPanelKVZ;
     hh::Ref<hh::GameObject> TrailerSelectionPanelKVZ;
     hh::Ref<hh::GameObject> ModeSelectionPanelKVZ;
-    hh::Ref<hh::GameObject> SettingsPanelKVZ;
-    hh::Ref<hh::GameObject> NotificationsPanelKVZ;
-    // The cross-promotion pop-up; skipped while missing.
-    hh::Ref<CPPopUpAd> cppopUpAd;
+    hh::Ref<hh::GameObject> LoadingPanelKVZ;
+    // Cameras behind the pages: the farmyard sweep and the orbit around the stand.
+    hh::Ref<hh::GameObject> AnimatedCameraKVZ;
+    hh::Ref<hh::GameObject> RotatingCameraKVZ;
+
+    // Showroom: the stand's models in catalog order (not the game manager's catalog lists), the
+    // shown indices, each page's NEXT and UNLOCK buttons, and the tractor's stat bars.
+    std::vector<hh::Ref<hh::GameObject>> TractorsList;
+    std::vector<hh::Ref<hh::GameObject>> TrailersList;
+    int SelectedTractorIndex = 0;
+    int SelectedTrailerIndex = 0;
     hh::Ref<hh::GameObject> PlayButtonOnTractorSelectionKVZ;
     hh::Ref<hh::GameObject> BuyButtonOnTractorSelectionKVZ;
-    hh::Ref<hh::GameObject> NoAdAvailableMsgKVZ;
-    hh::Ref<hh::GameObject> NoCashMsgKVZ;
-    hh::Ref<hh::GameObject> EarnedCashMsgKVZ;
-    hh::Ref<hh::GameObject> NewTractorUnlockMsgKVZ;
     hh::Ref<hh::Text> TractorPriceTextKVZ;
     hh::Ref<hh::GameObject> PlayButtonOnTrailerSelectionKVZ;
     hh::Ref<hh::GameObject> BuyButtonOnTrailerSelectionKVZ;
-    hh::Ref<hh::GameObject> NewTrailerUnlockMsgKVZ;
     hh::Ref<hh::Text> TrailerPriceTextKVZ;
-    hh::AudioMixer AudioManagerKVZ;
-    hh::Ref<hh::Slider> SfxSliderKVZ;
-    hh::Ref<hh::Slider> CameraFarSliderKVZ;
-    hh::Ref<hh::Button> FastKVZ;
-    hh::Ref<hh::Button> GoodKVZ;
-    hh::Ref<hh::Button> BeautifulKVZ;
-    hh::Ref<hh::Text> CameraFarTextKVZ;
-    hh::Ref<hh::Text> TotalCashKVZ;
-    hh::Ref<hh::GameObject> WatchAdButtonKVZ;
-    hh::Ref<hh::GameObject> GdprPanelKVZ;
-    hh::Ref<hh::GameObject> AnimatedCameraKVZ;
-    hh::Ref<hh::GameObject> RotatingCameraKVZ;
     hh::Ref<hh::Image> PowerFillBarKVZ;
     hh::Ref<hh::Image> BrakesFillBarKVZ;
     hh::Ref<hh::Image> SuspensionFillBarKVZ;
     hh::Ref<hh::Image> TorqueFillBarKVZ;
-    // The stand's models in catalog order (not the game manager's catalog lists).
-    std::vector<hh::Ref<hh::GameObject>> TractorsList;
-    std::vector<hh::Ref<hh::GameObject>> TrailersList;
+
+    // Mode and level pages.
     std::array<LevelPage, kLevelModeCount> LevelPages; // by ModeIndex
-    int SelectedTractorIndex = 0;
-    int SelectedTrailerIndex = 0;
-    // The cross-promotion pop-up has been opened during this menu visit.
+
+    // Top bar.
+    hh::Ref<hh::Text> TotalCashKVZ;
+    hh::Ref<hh::GameObject> WatchAdButtonKVZ;
+
+    // Settings pop-up.
+    hh::Ref<hh::GameObject> SettingsPanelKVZ;
+    hh::AudioMixer AudioManagerKVZ;
+    hh::Ref<hh::Button> FastKVZ;
+    hh::Ref<hh::Button> GoodKVZ;
+    hh::Ref<hh::Button> BeautifulKVZ;
+    hh::Ref<hh::Slider> SfxSliderKVZ;
+    hh::Ref<hh::Slider> CameraFarSliderKVZ;
+    hh::Ref<hh::Text> CameraFarTextKVZ;
+
+    // Privacy pop-up.
+    hh::Ref<hh::GameObject> GdprPanelKVZ;
+
+    // Messages, shown over everything for a moment.
+    hh::Ref<hh::GameObject> NotificationsPanelKVZ;
+    hh::Ref<hh::GameObject> NoAdAvailableMsgKVZ;
+    hh::Ref<hh::GameObject> NoCashMsgKVZ;
+    hh::Ref<hh::GameObject> EarnedCashMsgKVZ;
+    hh::Ref<hh::GameObject> NewTractorUnlockMsgKVZ;
+    hh::Ref<hh::GameObject> NewTrailerUnlockMsgKVZ;
+
+    // The cross-promotion pop-up; skipped while missing.
+    hh::Ref<CPPopUpAd> cppopUpAd;
+    // It has been opened during this menu visit.
     bool IsPopUpAdShown = false;
 
     static constexpr float kOnScreenX = 0.0f;
@@ -160,6 +179,10 @@ public:
     hh::GameObject* CurrentLevelPanel() const;
 
 private:
+    // The showroom's shared steps for the tractor (false) or trailer (true) page.
+    void Browse(bool trailers, int value);
+    void Buy(bool trailers);
+
     hh::Routine ShowAd();
     hh::Routine Loading();
     void PopUpRule();

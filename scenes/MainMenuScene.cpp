@@ -24,6 +24,7 @@
 #include "state/Settings.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -236,173 +237,280 @@ hh::Button* BuyButton(const char* name, GameObject* page, const char* priceField
     return buy;
 }
 
-void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotatingCamera) {
-    auto* menu = GameObject::Create("MainMenuKVZ")->AddComponent<MainMenuKVZ>();
-    menu->EaseInwards = hh::Ease::OutBack;
-    menu->EaseOutwards = hh::Ease::InBack;
-    menu->AnimatedCameraKVZ = animatedCamera;
-    menu->RotatingCameraKVZ = rotatingCamera;
-    menu->TractorsList = stand.Tractors;
-    menu->TrailersList = stand.Trailers;
-    menu->AudioManagerKVZ = ConfigureGameMixer();
+// ---- Layout ------------------------------------------------------------------------------
+// Canvas units of the 1920 x 1080 reference screen. Rows of buttons are centred: RowX gives the
+// offset of item `i` of `count` spaced `step` apart.
+namespace layout {
 
-    GameObject* canvas = hh::ui::CreateCanvas("Canvas");
+constexpr float RowX(int i, int count, float step) {
+    return (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * step;
+}
 
-    // Main page.
+// Main page.
+constexpr Vec2 kGameTitleBox{1400.0f, 190.0f};
+constexpr float kGameTitleY = 0.78f, kSubtitleY = 0.66f, kPlayY = 0.34f;
+constexpr Vec2 kPlaySize{440.0f, 140.0f};
+constexpr Vec2 kSmallButtonSize{300.0f, 100.0f};
+constexpr float kSmallButtonStep = 330.0f, kSmallButtonRise = 190.0f;
+constexpr Vec2 kIconAdSize{200.0f, 200.0f};
+constexpr float kIconAdX = 170.0f;
+
+// Showroom pages.
+constexpr float kCaptionY = 0.74f, kArrowsY = 0.45f, kArrowX = 380.0f;
+constexpr Vec2 kCaptionBox{800.0f, 70.0f};
+constexpr Vec2 kArrowSize{130.0f, 160.0f};
+constexpr Vec2 kNextSize{460.0f, 140.0f};
+constexpr float kBottomButtonRise = 220.0f; // NEXT and UNLOCK, over the banner
+constexpr Vec2 kStatsBoxSize{440.0f, 380.0f};
+constexpr float kStatsBoxX = 290.0f;
+
+// Mode and level pages.
+constexpr Vec2 kModeButtonSize{310.0f, 380.0f};
+constexpr float kModeButtonStep = 340.0f, kModeButtonsY = 0.48f;
+constexpr Vec2 kLevelButtonSize{200.0f, 140.0f};
+constexpr int kLevelColumns = 5;
+constexpr Vec2 kLevelStep{260.0f, 180.0f};
+constexpr float kFirstLevelRowY = 220.0f;
+constexpr Vec2 kLevelPlaySize{420.0f, 120.0f};
+constexpr float kLevelPlayRise = 200.0f;
+
+// Top bar, right-aligned along the top edge.
+constexpr float kTopBarY = -70.0f, kTopBarHeight = 96.0f;
+constexpr float kCoinsWidth = 360.0f, kCoinsX = -800.0f;
+constexpr float kWatchAdWidth = 300.0f, kWatchAdX = -430.0f;
+constexpr float kSettingsWidth = 240.0f, kSettingsX = -140.0f;
+
+// Pop-ups.
+constexpr Vec2 kSettingsBoxSize{1100.0f, 820.0f};
+constexpr Vec2 kGdprBoxSize{1300.0f, 760.0f};
+constexpr Vec2 kCloseSize{90.0f, 90.0f};
+constexpr Vec2 kCloseAt{-60.0f, -60.0f};
+constexpr Vec2 kQualitySize{300.0f, 100.0f};
+constexpr float kQualityStep = 320.0f;
+constexpr Vec2 kConsentButtonSize{540.0f, 110.0f};
+constexpr float kConsentButtonX = 290.0f;
+constexpr Vec2 kScreen{1920.0f, 1080.0f};
+
+} // namespace layout
+
+using Call = void (MainMenuKVZ::*)();
+
+// One element of a page: a button bound to a menu operation.
+struct ButtonSpec {
+    const char* Name;
+    const char* Caption;
+    Vec2 Anchor;
+    Vec2 Size;
+    Vec2 Position;
+    Vec4 Color;
+    Call OnClick;
+};
+
+hh::Button* AddButton(MainMenuKVZ* menu, GameObject* parent, const ButtonSpec& spec) {
+    hh::Button* b =
+        Button(spec.Name, parent, spec.Caption, spec.Anchor, spec.Size, spec.Position, spec.Color);
+    b->OnClick.AddListener([menu, call = spec.OnClick] { (menu->*call)(); });
+    return b;
+}
+
+hh::Button* AddBack(MainMenuKVZ* menu, const std::string& name, GameObject* page,
+                    MainMenuKVZ::BackFrom from) {
+    hh::Button* back = Back(name, page);
+    back->OnClick.AddListener([menu, from] { menu->OnBackClick(from); });
+    return back;
+}
+
+void BuildMainPage(MainMenuKVZ* menu, GameObject* canvas) {
+    using namespace layout;
     GameObject* main = Page("MainMenuPanelKVZ", canvas, true);
     menu->MainMenuPanelKVZ = main;
-    hh::Text* title =
-        Label("GameTitle", main, "HitchHaul", 150.0f, {0.5f, 0.78f}, {1400.0f, 190.0f}, {}, kGold);
+    hh::Text* title = Label("GameTitle", main, "HitchHaul", 150.0f, {0.5f, kGameTitleY},
+                            kGameTitleBox, {}, kGold);
     title->OutlineWidth = 5.0f;
-    Label("GameSubtitle", main, "Tractor & Trailer Driving", 52.0f, {0.5f, 0.66f},
-          {1400.0f, 70.0f});
-    hh::Button* play =
-        Button("PlayButton", main, "PLAY", {0.5f, 0.34f}, {440.0f, 140.0f}, {}, kGreen);
-    play->OnClick.AddListener([menu] { menu->OnPlayClick(); });
+    Label("GameSubtitle", main, "Tractor & Trailer Driving", 52.0f, {0.5f, kSubtitleY},
+          {kGameTitleBox.x, 70.0f});
+    hh::Button* play = AddButton(
+        menu, main,
+        {"PlayButton", "PLAY", {0.5f, kPlayY}, kPlaySize, {}, kGreen, &MainMenuKVZ::OnPlayClick});
     play->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
-    struct Small {
+    const struct {
         const char* Name;
         const char* Caption;
-        void (MainMenuKVZ::*Call)();
-    };
-    const Small smalls[] = {{"MoreGamesButton", "More Games", &MainMenuKVZ::OnMoreGamesClick},
-                            {"RateUsButton", "Rate Us", &MainMenuKVZ::RateUs},
-                            {"PrivacyButton", "Privacy", &MainMenuKVZ::OnGdprClick},
-                            {"ExitButton", "Exit", &MainMenuKVZ::OnExitClick}};
-    for (int i = 0; i < 4; ++i) {
-        hh::Button* b =
-            Button(smalls[i].Name, main, smalls[i].Caption, {0.5f, 0.0f}, {300.0f, 100.0f},
-                   {-495.0f + i * 330.0f, 190.0f}, i == 3 ? kRed : kBlue);
-        b->OnClick.AddListener([menu, call = smalls[i].Call] { (menu->*call)(); });
+        Vec4 Color;
+        Call OnClick;
+    } smalls[] = {{"MoreGamesButton", "More Games", kBlue, &MainMenuKVZ::OnMoreGamesClick},
+                  {"RateUsButton", "Rate Us", kBlue, &MainMenuKVZ::RateUs},
+                  {"PrivacyButton", "Privacy", kBlue, &MainMenuKVZ::OnGdprClick},
+                  {"ExitButton", "Exit", kRed, &MainMenuKVZ::OnExitClick}};
+    const int count = static_cast<int>(std::size(smalls));
+    for (int i = 0; i < count; ++i) {
+        const auto& s = smalls[i];
+        AddButton(menu, main,
+                  {s.Name,
+                   s.Caption,
+                   {0.5f, 0.0f},
+                   kSmallButtonSize,
+                   {RowX(i, count, kSmallButtonStep), kSmallButtonRise},
+                   s.Color,
+                   s.OnClick});
     }
     hh::Button* icon =
-        hh::ui::CreateButton("CPIconAd", main, "", {0.0f, 0.5f}, {200.0f, 200.0f}, {170.0f, 0.0f});
+        hh::ui::CreateButton("CPIconAd", main, "", {0.0f, 0.5f}, kIconAdSize, {kIconAdX, 0.0f});
     icon->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE;
     // Hidden and unclickable until the icon feed is ready.
     auto* iconAd = icon->Owner().AddComponent<CPIconAd>();
     icon->OnClick.AddListener([iconAd] { iconAd->OnAdClick(); });
+}
 
-    // Showroom pages.
-    GameObject* tractors = Page("TractorSelectionPanelKVZ", canvas, false);
-    menu->TractorSelectionPanelKVZ = tractors;
-    Title(tractors, "Choose your tractor");
-    Label("TractorCaption", tractors, "", 48.0f, {0.5f, 0.74f}, {800.0f, 70.0f}, {}, kGold)
-        ->Owner()
-        .AddComponent<StandCaption>()
-        ->NameOf = vehicle_models::TractorDisplayName;
-    Back("TractorBackButton", tractors)->OnClick.AddListener([menu] {
-        menu->OnBackClick(MainMenuKVZ::BackFrom::TractorSelection);
-    });
-    GameObject* stats = Box("StatsBox", tractors, {0.0f, 0.5f}, {440.0f, 380.0f}, {290.0f, 0.0f});
+// The tractor and trailer pages differ only in names, fields and operations.
+struct ShowroomSpec {
+    const char* Item; // "Tractor" or "Trailer": the prefix of the page's own objects
+    const char* Title;
+    hh::Ref<GameObject> MainMenuKVZ::*Panel;
+    MainMenuKVZ::BackFrom Back;
+    Call Left, Right, Next, Buy;
+    const char* NextName;
+    hh::Ref<GameObject> MainMenuKVZ::*NextField;
+    const char* BuyName;
+    hh::Ref<GameObject> MainMenuKVZ::*BuyField;
+    const char* PriceName;
+    hh::Ref<hh::Text> MainMenuKVZ::*PriceField;
+};
+
+GameObject* BuildShowroomPage(MainMenuKVZ* menu, GameObject* canvas, const ShowroomSpec& spec) {
+    using namespace layout;
+    const std::string item = spec.Item;
+    GameObject* page = Page((item + "SelectionPanelKVZ").c_str(), canvas, false);
+    menu->*spec.Panel = page;
+    Title(page, spec.Title);
+    StandCaption* caption =
+        Label(item + "Caption", page, "", 48.0f, {0.5f, kCaptionY}, kCaptionBox, {}, kGold)
+            ->Owner()
+            .AddComponent<StandCaption>();
+    caption->Trailers = item == "Trailer";
+    caption->NameOf =
+        caption->Trailers ? vehicle_models::TrailerDisplayName : vehicle_models::TractorDisplayName;
+    AddBack(menu, item + "BackButton", page, spec.Back);
+    const std::string left = item + "LeftArrow", right = item + "RightArrow";
+    AddButton(
+        menu, page,
+        {left.c_str(), "<", {0.5f, kArrowsY}, kArrowSize, {-kArrowX, 0.0f}, kBlue, spec.Left});
+    AddButton(
+        menu, page,
+        {right.c_str(), ">", {0.5f, kArrowsY}, kArrowSize, {kArrowX, 0.0f}, kBlue, spec.Right});
+    hh::Button* next = AddButton(menu, page,
+                                 {spec.NextName,
+                                  "NEXT",
+                                  {0.5f, 0.0f},
+                                  kNextSize,
+                                  {0.0f, kBottomButtonRise},
+                                  kGreen,
+                                  spec.Next});
+    menu->*spec.NextField = &next->Owner();
+    hh::Button* buy = BuyButton(spec.BuyName, page, spec.PriceName, menu->*spec.PriceField);
+    buy->OnClick.AddListener([menu, call = spec.Buy] { (menu->*call)(); });
+    menu->*spec.BuyField = &buy->Owner();
+    buy->Owner().SetActive(false);
+    return page;
+}
+
+void BuildShowroomPages(MainMenuKVZ* menu, GameObject* canvas) {
+    using M = MainMenuKVZ;
+    GameObject* tractors = BuildShowroomPage(
+        menu, canvas,
+        {"Tractor", "Choose your tractor", &M::TractorSelectionPanelKVZ,
+         M::BackFrom::TractorSelection, &M::OnTruckSelectionLeftArrowButtonClicked,
+         &M::OnTruckSelectionRightArrowButtonClicked, &M::OnTruckSelectionPlayClick,
+         &M::OnBuyTruckButtonClicked, "PlayButtonOnTractorSelectionKVZ",
+         &M::PlayButtonOnTractorSelectionKVZ, "BuyButtonOnTractorSelectionKVZ",
+         &M::BuyButtonOnTractorSelectionKVZ, "TractorPriceTextKVZ", &M::TractorPriceTextKVZ});
+    GameObject* stats =
+        Box("StatsBox", tractors, {0.0f, 0.5f}, layout::kStatsBoxSize, {layout::kStatsBoxX, 0.0f});
     StatRow(stats, 0, "Power", "PowerFillBarKVZ", menu->PowerFillBarKVZ);
     StatRow(stats, 1, "Suspension", "SuspensionFillBarKVZ", menu->SuspensionFillBarKVZ);
     StatRow(stats, 2, "Brakes", "BrakesFillBarKVZ", menu->BrakesFillBarKVZ);
     StatRow(stats, 3, "Torque", "TorqueFillBarKVZ", menu->TorqueFillBarKVZ);
-    Button("TractorLeftArrow", tractors, "<", {0.5f, 0.45f}, {130.0f, 160.0f}, {-380.0f, 0.0f},
-           kBlue)
-        ->OnClick.AddListener([menu] { menu->OnTruckSelectionLeftArrowButtonClicked(); });
-    Button("TractorRightArrow", tractors, ">", {0.5f, 0.45f}, {130.0f, 160.0f}, {380.0f, 0.0f},
-           kBlue)
-        ->OnClick.AddListener([menu] { menu->OnTruckSelectionRightArrowButtonClicked(); });
-    hh::Button* tractorPlay = Button("PlayButtonOnTractorSelectionKVZ", tractors, "NEXT",
-                                     {0.5f, 0.0f}, {460.0f, 140.0f}, {0.0f, 220.0f}, kGreen);
-    tractorPlay->OnClick.AddListener([menu] { menu->OnTruckSelectionPlayClick(); });
-    menu->PlayButtonOnTractorSelectionKVZ = &tractorPlay->Owner();
-    hh::Button* tractorBuy = BuyButton("BuyButtonOnTractorSelectionKVZ", tractors,
-                                       "TractorPriceTextKVZ", menu->TractorPriceTextKVZ);
-    tractorBuy->OnClick.AddListener([menu] { menu->OnBuyTruckButtonClicked(); });
-    menu->BuyButtonOnTractorSelectionKVZ = &tractorBuy->Owner();
-    tractorBuy->Owner().SetActive(false);
+    BuildShowroomPage(menu, canvas,
+                      {"Trailer", "Choose your trailer", &M::TrailerSelectionPanelKVZ,
+                       M::BackFrom::TrailerSelection, &M::OnTrailerSelectionLeftArrowButtonClicked,
+                       &M::OnTrailerSelectionRightArrowButtonClicked,
+                       &M::OnTrailerSelectionPlayClick, &M::OnBuyTrailerButtonClicked,
+                       "PlayButtonOnTrailerSelectionKVZ", &M::PlayButtonOnTrailerSelectionKVZ,
+                       "BuyButtonOnTrailerSelectionKVZ", &M::BuyButtonOnTrailerSelectionKVZ,
+                       "TrailerPriceTextKVZ", &M::TrailerPriceTextKVZ});
+}
 
-    GameObject* trailers = Page("TrailerSelectionPanelKVZ", canvas, false);
-    menu->TrailerSelectionPanelKVZ = trailers;
-    Title(trailers, "Choose your trailer");
-    StandCaption* trailerCaption =
-        Label("TrailerCaption", trailers, "", 48.0f, {0.5f, 0.74f}, {800.0f, 70.0f}, {}, kGold)
-            ->Owner()
-            .AddComponent<StandCaption>();
-    trailerCaption->Trailers = true;
-    trailerCaption->NameOf = vehicle_models::TrailerDisplayName;
-    Back("TrailerBackButton", trailers)->OnClick.AddListener([menu] {
-        menu->OnBackClick(MainMenuKVZ::BackFrom::TrailerSelection);
-    });
-    Button("TrailerLeftArrow", trailers, "<", {0.5f, 0.45f}, {130.0f, 160.0f}, {-380.0f, 0.0f},
-           kBlue)
-        ->OnClick.AddListener([menu] { menu->OnTrailerSelectionLeftArrowButtonClicked(); });
-    Button("TrailerRightArrow", trailers, ">", {0.5f, 0.45f}, {130.0f, 160.0f}, {380.0f, 0.0f},
-           kBlue)
-        ->OnClick.AddListener([menu] { menu->OnTrailerSelectionRightArrowButtonClicked(); });
-    hh::Button* trailerPlay = Button("PlayButtonOnTrailerSelectionKVZ", trailers, "NEXT",
-                                     {0.5f, 0.0f}, {460.0f, 140.0f}, {0.0f, 220.0f}, kGreen);
-    trailerPlay->OnClick.AddListener([menu] { menu->OnTrailerSelectionPlayClick(); });
-    menu->PlayButtonOnTrailerSelectionKVZ = &trailerPlay->Owner();
-    hh::Button* trailerBuy = BuyButton("BuyButtonOnTrailerSelectionKVZ", trailers,
-                                       "TrailerPriceTextKVZ", menu->TrailerPriceTextKVZ);
-    trailerBuy->OnClick.AddListener([menu] { menu->OnBuyTrailerButtonClicked(); });
-    menu->BuyButtonOnTrailerSelectionKVZ = &trailerBuy->Owner();
-    trailerBuy->Owner().SetActive(false);
+struct ModeLook {
+    LevelMode Mode;
+    Vec4 Color;
+};
+// Catalog order, left to right on the mode page.
+constexpr ModeLook kModeLooks[] = {
+    {LevelMode::Hill, Vec4(0.25f, 0.60f, 0.25f, 1.0f)},
+    {LevelMode::Offroad, Vec4(0.60f, 0.40f, 0.20f, 1.0f)},
+    {LevelMode::City, Vec4(0.25f, 0.40f, 0.70f, 1.0f)},
+    {LevelMode::Bumpy, Vec4(0.70f, 0.30f, 0.25f, 1.0f)},
+    {LevelMode::Parking, Vec4(0.45f, 0.30f, 0.65f, 1.0f)},
+};
 
-    // Mode page.
+void BuildModePage(MainMenuKVZ* menu, GameObject* canvas) {
+    using namespace layout;
     GameObject* modes = Page("ModeSelectionPanelKVZ", canvas, false);
     menu->ModeSelectionPanelKVZ = modes;
     Title(modes, "Choose a mode");
-    Back("ModeBackButton", modes)->OnClick.AddListener([menu] {
-        menu->OnBackClick(MainMenuKVZ::BackFrom::ModeSelection);
-    });
-    struct ModeInfo {
-        LevelMode Mode;
-        const char* Name; // also the prefix of its objects
-        const char* Caption;
-        Vec4 Color;
-    };
-    const ModeInfo modeInfo[] = {
-        {LevelMode::Hill, "Hill", "Hill", Vec4(0.25f, 0.60f, 0.25f, 1.0f)},
-        {LevelMode::Offroad, "Offroad", "Offroad", Vec4(0.60f, 0.40f, 0.20f, 1.0f)},
-        {LevelMode::City, "City", "City", Vec4(0.25f, 0.40f, 0.70f, 1.0f)},
-        {LevelMode::Bumpy, "Bumpy", "Bumpy", Vec4(0.70f, 0.30f, 0.25f, 1.0f)},
-        {LevelMode::Parking, "Parking", "Parking", Vec4(0.45f, 0.30f, 0.65f, 1.0f)},
-    };
-    for (int m = 0; m < 5; ++m) {
-        const ModeInfo& info = modeInfo[m];
+    AddBack(menu, "ModeBackButton", modes, MainMenuKVZ::BackFrom::ModeSelection);
+    const int count = static_cast<int>(std::size(kModeLooks));
+    for (int m = 0; m < count; ++m) {
+        const ModeLook& look = kModeLooks[m];
+        const std::string name(LevelModeTitle(look.Mode));
         hh::Button* modeButton =
-            Button(std::string(info.Name) + "ModeButton", modes, info.Caption, {0.5f, 0.48f},
-                   {310.0f, 380.0f}, {-680.0f + m * 340.0f, 0.0f}, info.Color);
-        modeButton->OnClick.AddListener([menu, mode = info.Mode] { menu->OnModeClick(mode); });
-        Label("Levels", &modeButton->Owner(), "15 levels", 30.0f, {0.5f, 0.15f}, {300.0f, 40.0f});
+            Button(name + "ModeButton", modes, name, {0.5f, kModeButtonsY}, kModeButtonSize,
+                   {RowX(m, count, kModeButtonStep), 0.0f}, look.Color);
+        modeButton->OnClick.AddListener([menu, mode = look.Mode] { menu->OnModeClick(mode); });
+        Label("Levels", &modeButton->Owner(), std::to_string(kLevelsPerMode) + " levels", 30.0f,
+              {0.5f, 0.15f}, {300.0f, 40.0f});
     }
+}
 
-    // Level pages: fifteen buttons in three rows of five, level 1 at the top left.
-    const Vec2 levelSize(200.0f, 140.0f);
-    for (int m = 0; m < 5; ++m) {
-        const ModeInfo& info = modeInfo[m];
-        GameObject* page = Page((std::string(info.Name) + "LevelsPanelKVZ").c_str(), canvas, false);
-        MainMenuKVZ::LevelPage& levelPage = menu->Page(info.Mode);
-        levelPage.Panel = page;
-        Title(page, std::string(info.Caption) + ": choose a level");
-        Back(std::string(info.Name) + "LevelsBackButton", page)->OnClick.AddListener([menu] {
-            menu->OnBackClick(MainMenuKVZ::BackFrom::LevelSelection);
-        });
-        for (int i = 0; i < 15; ++i) {
-            const int level = i + 1;
-            const Vec2 at(-520.0f + (i % 5) * 260.0f, 220.0f - (i / 5) * 180.0f);
-            hh::Button* b = Button(std::string(info.Name) + "Level" + std::to_string(level), page,
-                                   std::to_string(level), {0.5f, 0.5f}, levelSize, at, info.Color);
-            b->Interactable = level == 1; // the menu enables unlocked levels as it opens a page
-            b->OnClick.AddListener(
-                [menu, mode = info.Mode, level] { menu->OnLevelButtonClick(mode, level); });
-            AddGlow(&b->Owner(), levelSize);
-            AddLock(&b->Owner(), levelSize);
-            // A level whose file is missing or broken is not offered at all.
-            if (!LevelPlayable(info.Mode, level))
-                b->Owner().SetActive(false);
-            levelPage.Buttons.emplace_back(&b->Owner());
-        }
-        Button(std::string(info.Name) + "PlayButton", page, "PLAY", {0.5f, 0.0f}, {420.0f, 120.0f},
-               {0.0f, 200.0f}, kGreen)
-            ->OnClick.AddListener([menu] { menu->OnLevelSelectionPlayButtonClick(); });
+// A mode's level page: fifteen buttons in rows of five, level 1 at the top left.
+void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look) {
+    using namespace layout;
+    const std::string name(LevelModeTitle(look.Mode));
+    GameObject* page = Page((name + "LevelsPanelKVZ").c_str(), canvas, false);
+    MainMenuKVZ::LevelPage& levelPage = menu->Page(look.Mode);
+    levelPage.Panel = page;
+    Title(page, name + ": choose a level");
+    AddBack(menu, name + "LevelsBackButton", page, MainMenuKVZ::BackFrom::LevelSelection);
+    for (int i = 0; i < kLevelsPerMode; ++i) {
+        const int level = i + 1;
+        const int column = i % kLevelColumns, row = i / kLevelColumns;
+        const Vec2 at(RowX(column, kLevelColumns, kLevelStep.x),
+                      kFirstLevelRowY - row * kLevelStep.y);
+        hh::Button* b = Button(name + "Level" + std::to_string(level), page, std::to_string(level),
+                               {0.5f, 0.5f}, kLevelButtonSize, at, look.Color);
+        b->Interactable = level == 1; // the menu enables unlocked levels as it opens a page
+        b->OnClick.AddListener(
+            [menu, mode = look.Mode, level] { menu->OnLevelButtonClick(mode, level); });
+        AddGlow(&b->Owner(), kLevelButtonSize);
+        AddLock(&b->Owner(), kLevelButtonSize);
+        // A level whose file is missing or broken is not offered at all.
+        if (!LevelPlayable(look.Mode, level))
+            b->Owner().SetActive(false);
+        levelPage.Buttons.emplace_back(&b->Owner());
     }
+    const std::string play = name + "PlayButton";
+    AddButton(menu, page,
+              {play.c_str(),
+               "PLAY",
+               {0.5f, 0.0f},
+               kLevelPlaySize,
+               {0.0f, kLevelPlayRise},
+               kGreen,
+               &MainMenuKVZ::OnLevelSelectionPlayButtonClick});
+}
 
-    // Loading page, shown over the level page while an advert may appear.
+// Shown over the level page while an advert may appear.
+void BuildLoadingPage(MainMenuKVZ* menu, GameObject* canvas) {
     GameObject* loading = Page("LoadingPanelKVZ", canvas, false);
     loading->GetComponent<hh::Image>()->Color = Vec4(0.05f, 0.08f, 0.05f, 0.92f);
     loading->GetComponent<hh::Image>()->RaycastTarget = true; // nothing behind it is pressable
@@ -411,108 +519,148 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     hh::Image* spinner =
         hh::ui::CreateImage("Spinner", loading, {0.5f, 0.34f}, {90.0f, 90.0f}, {}, kGold);
     spinner->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE3602D;
+}
 
-    // Top bar over every page: balance, reward video, settings.
-    GameObject* coins = Box("CoinsBox", canvas, {1.0f, 1.0f}, {360.0f, 96.0f}, {-800.0f, -70.0f});
+// Over every page: balance, reward video, settings.
+void BuildTopBar(MainMenuKVZ* menu, GameObject* canvas) {
+    using namespace layout;
+    const Vec2 topRight(1.0f, 1.0f);
+    GameObject* coins =
+        Box("CoinsBox", canvas, topRight, {kCoinsWidth, kTopBarHeight}, {kCoinsX, kTopBarY});
     hh::ui::CreateImage("CoinIcon", coins, {0.0f, 0.5f}, {56.0f, 56.0f}, {48.0f, 0.0f}, kGold);
     hh::Text* cash = Label("TotalCashKVZ", coins, "0", 52.0f, {0.5f, 0.5f}, {240.0f, 80.0f},
                            {30.0f, 0.0f}, kGold);
     cash->Alignment = hh::TextAnchor::MiddleRight;
     menu->TotalCashKVZ = cash;
-    hh::Button* watch = Button("WatchAdButtonKVZ", canvas, "+100 FREE", {1.0f, 1.0f},
-                               {300.0f, 96.0f}, {-430.0f, -70.0f}, kGreen);
-    watch->OnClick.AddListener([menu] { menu->OnWatchAdClick(); });
+    hh::Button* watch = AddButton(menu, canvas,
+                                  {"WatchAdButtonKVZ",
+                                   "+100 FREE",
+                                   topRight,
+                                   {kWatchAdWidth, kTopBarHeight},
+                                   {kWatchAdX, kTopBarY},
+                                   kGreen,
+                                   &MainMenuKVZ::OnWatchAdClick});
     watch->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
     menu->WatchAdButtonKVZ = &watch->Owner();
-    Button("SettingsButton", canvas, "Settings", {1.0f, 1.0f}, {240.0f, 96.0f}, {-140.0f, -70.0f},
-           kGrey)
-        ->OnClick.AddListener([menu] { menu->OnSettingsClick(); });
+    AddButton(menu, canvas,
+              {"SettingsButton",
+               "Settings",
+               topRight,
+               {kSettingsWidth, kTopBarHeight},
+               {kSettingsX, kTopBarY},
+               kGrey,
+               &MainMenuKVZ::OnSettingsClick});
+}
 
-    // Settings pop-up.
+// A slider of one int preference, its range taken from the preference table.
+hh::Slider* SettingSlider(const char* name, GameObject* parent, const IntSetting& setting,
+                          Vec2 size, Vec2 position) {
+    return hh::ui::CreateSlider(name, parent, static_cast<float>(setting.Min),
+                                static_cast<float>(setting.Max), {0.5f, 1.0f}, size, position);
+}
+
+void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
+    using namespace layout;
     GameObject* settingsRoot = Modal("SettingsPanelKVZ", canvas);
     menu->SettingsPanelKVZ = settingsRoot;
     GameObject* settings =
-        Box("SettingsBox", settingsRoot, {0.5f, 0.5f}, {1100.0f, 820.0f}, {}, kPopUp);
+        Box("SettingsBox", settingsRoot, {0.5f, 0.5f}, kSettingsBoxSize, {}, kPopUp);
     Label("SettingsTitle", settings, "Settings", 72.0f, {0.5f, 1.0f}, {800.0f, 100.0f},
           {0.0f, -80.0f});
-    Button("SettingsCloseButton", settings, "X", {1.0f, 1.0f}, {90.0f, 90.0f}, {-60.0f, -60.0f},
-           kRed)
+    Button("SettingsCloseButton", settings, "X", {1.0f, 1.0f}, kCloseSize, kCloseAt, kRed)
         ->OnClick.AddListener([menu] { menu->OnBackClick(MainMenuKVZ::BackFrom::Settings); });
     Label("GraphicsLabel", settings, "Graphics", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
           {0.0f, -190.0f});
-    const char* qualityNames[] = {"FastKVZ", "GoodKVZ", "BeautifulKVZ"};
-    const char* qualityCaptions[] = {"Fast", "Good", "Beautiful"};
-    hh::Ref<hh::Button>* qualityFields[] = {&menu->FastKVZ, &menu->GoodKVZ, &menu->BeautifulKVZ};
-    for (int q = 0; q < 3; ++q) {
-        hh::Button* b = Button(qualityNames[q], settings, qualityCaptions[q], {0.5f, 1.0f},
-                               {300.0f, 100.0f}, {-320.0f + q * 320.0f, -280.0f}, kWhite);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        hh::Ref<hh::Button> MainMenuKVZ::*Field;
+    } qualities[] = {{"FastKVZ", "Fast", &MainMenuKVZ::FastKVZ},
+                     {"GoodKVZ", "Good", &MainMenuKVZ::GoodKVZ},
+                     {"BeautifulKVZ", "Beautiful", &MainMenuKVZ::BeautifulKVZ}};
+    const int count = static_cast<int>(std::size(qualities));
+    for (int q = 0; q < count; ++q) {
+        hh::Button* b = Button(qualities[q].Name, settings, qualities[q].Caption, {0.5f, 1.0f},
+                               kQualitySize, {RowX(q, count, kQualityStep), -280.0f}, kWhite);
         // The level in force cannot be pressed: it shows lit, the others dimmed.
         b->Colors.Normal = Vec4(0.22f, 0.36f, 0.55f, 1.0f);
         b->Colors.Pressed = Vec4(0.3f, 0.5f, 0.75f, 1.0f);
         b->Colors.Disabled = kOrange;
         b->OnClick.AddListener([menu, q] { menu->QualitySetting(q); });
-        *qualityFields[q] = b;
+        menu->*qualities[q].Field = b;
     }
     Label("SfxLabel", settings, "Effects volume", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
           {0.0f, -400.0f});
-    hh::Slider* sfx = hh::ui::CreateSlider("SfxSliderKVZ", settings, float(Settings::Sfx.Min),
-                                           float(Settings::Sfx.Max), {0.5f, 1.0f}, {800.0f, 50.0f},
-                                           {0.0f, -470.0f});
+    hh::Slider* sfx =
+        SettingSlider("SfxSliderKVZ", settings, Settings::Sfx, {800.0f, 50.0f}, {0.0f, -470.0f});
     sfx->OnValueChanged.AddListener([menu](float) { menu->OnSfxValueChange(); });
     menu->SfxSliderKVZ = sfx;
     Label("CameraFarLabel", settings, "View distance", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
           {0.0f, -570.0f});
-    hh::Slider* far = hh::ui::CreateSlider(
-        "CameraFarSliderKVZ", settings, float(Settings::CameraFar.Min),
-        float(Settings::CameraFar.Max), {0.5f, 1.0f}, {700.0f, 50.0f}, {-60.0f, -640.0f});
+    hh::Slider* far = SettingSlider("CameraFarSliderKVZ", settings, Settings::CameraFar,
+                                    {700.0f, 50.0f}, {-60.0f, -640.0f});
     far->OnValueChanged.AddListener([menu](float) { menu->OnCameraFarValueChange(); });
     menu->CameraFarSliderKVZ = far;
     menu->CameraFarTextKVZ =
         Label("CameraFarTextKVZ", settings, std::to_string(Settings::CameraFar.Default), 44.0f,
               {0.5f, 1.0f}, {200.0f, 60.0f}, {420.0f, -640.0f}, kGold);
+}
 
-    // Privacy and ad consent pop-up.
+void BuildPrivacyPopUp(MainMenuKVZ* menu, GameObject* canvas) {
+    using namespace layout;
     GameObject* gdprRoot = Modal("GdprPanelKVZ", canvas);
     menu->GdprPanelKVZ = gdprRoot;
     auto* privacy = gdprRoot->AddComponent<PrivacyKVZ>();
     privacy->PrivacyAndGdprPanelObj = gdprRoot;
-    GameObject* gdpr = Box("GdprBox", gdprRoot, {0.5f, 0.5f}, {1300.0f, 760.0f}, {}, kPopUp);
+    GameObject* gdpr = Box("GdprBox", gdprRoot, {0.5f, 0.5f}, kGdprBoxSize, {}, kPopUp);
     Label("GdprTitle", gdpr, "Your privacy", 68.0f, {0.5f, 1.0f}, {1000.0f, 90.0f}, {0.0f, -80.0f});
     hh::Text* body = Label("GdprText", gdpr,
                            "We show adverts to keep HitchHaul free. May we show adverts that suit "
                            "your interests? You can change your choice here at any time.",
                            40.0f, {0.5f, 0.62f}, {1150.0f, 220.0f});
     body->Bold = false;
-    Button("YesButton", gdpr, "Yes, relevant ads", {0.5f, 0.0f}, {540.0f, 110.0f},
-           {-290.0f, 250.0f}, kGreen)
+    Button("YesButton", gdpr, "Yes, relevant ads", {0.5f, 0.0f}, kConsentButtonSize,
+           {-kConsentButtonX, 250.0f}, kGreen)
         ->OnClick.AddListener(
             [privacy] { privacy->RelevantOrIrrelevantAds(PrivacyKVZ::kShowRelevant); });
-    Button("NoButton", gdpr, "No, thanks", {0.5f, 0.0f}, {540.0f, 110.0f}, {290.0f, 250.0f}, kGrey)
+    Button("NoButton", gdpr, "No, thanks", {0.5f, 0.0f}, kConsentButtonSize,
+           {kConsentButtonX, 250.0f}, kGrey)
         ->OnClick.AddListener(
             [privacy] { privacy->RelevantOrIrrelevantAds(PrivacyKVZ::kShowIrrelevant); });
     Button("PrivacyPolicyButton", gdpr, "Privacy policy", {0.5f, 0.0f}, {460.0f, 90.0f},
            {0.0f, 100.0f}, kBlue)
         ->OnClick.AddListener([privacy] { privacy->OpenPrivacyPolicy(); });
-    Button("GdprCloseButton", gdpr, "X", {1.0f, 1.0f}, {90.0f, 90.0f}, {-60.0f, -60.0f}, kRed)
+    Button("GdprCloseButton", gdpr, "X", {1.0f, 1.0f}, kCloseSize, kCloseAt, kRed)
         ->OnClick.AddListener([privacy] { privacy->ClosePrivacyPanel(); });
+}
 
-    // Messages.
+void BuildMessages(MainMenuKVZ* menu, GameObject* canvas) {
     GameObject* notes =
-        hh::ui::CreateRect("NotificationsPanelKVZ", canvas, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+        hh::ui::CreateRect("NotificationsPanelKVZ", canvas, {0.5f, 0.5f}, layout::kScreen);
     notes->GetTransform().SetLocalScale(Vec3(0.0f));
     menu->NotificationsPanelKVZ = notes;
-    menu->NoAdAvailableMsgKVZ =
-        Message("NoAdAvailableMsgKVZ", notes, "No video right now. Try again later.", kGrey);
-    menu->NoCashMsgKVZ = Message("NoCashMsgKVZ", notes, "Not enough coins!", kRed);
-    menu->EarnedCashMsgKVZ = Message("EarnedCashMsgKVZ", notes, "+100 coins!", kGreen);
-    menu->NewTractorUnlockMsgKVZ =
-        Message("NewTractorUnlockMsgKVZ", notes, "New tractor unlocked!", kGreen);
-    menu->NewTrailerUnlockMsgKVZ =
-        Message("NewTrailerUnlockMsgKVZ", notes, "New trailer unlocked!", kGreen);
+    const struct {
+        const char* Name;
+        const char* Text;
+        Vec4 Accent;
+        hh::Ref<GameObject> MainMenuKVZ::*Field;
+    } messages[] = {
+        {"NoAdAvailableMsgKVZ", "No video right now. Try again later.", kGrey,
+         &MainMenuKVZ::NoAdAvailableMsgKVZ},
+        {"NoCashMsgKVZ", "Not enough coins!", kRed, &MainMenuKVZ::NoCashMsgKVZ},
+        {"EarnedCashMsgKVZ", "+100 coins!", kGreen, &MainMenuKVZ::EarnedCashMsgKVZ},
+        {"NewTractorUnlockMsgKVZ", "New tractor unlocked!", kGreen,
+         &MainMenuKVZ::NewTractorUnlockMsgKVZ},
+        {"NewTrailerUnlockMsgKVZ", "New trailer unlocked!", kGreen,
+         &MainMenuKVZ::NewTrailerUnlockMsgKVZ},
+    };
+    for (const auto& m : messages)
+        menu->*m.Field = Message(m.Name, notes, m.Text, m.Accent);
+}
 
-    // Cross-promotion pop-up, over everything; the menu opens it at a mode selection once its
-    // picture is in.
-    GameObject* popUp = hh::ui::CreateRect("CPPopUpAd", canvas, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+// Over everything; the menu opens it at a mode selection once its picture is in.
+void BuildCrossPromotionPopUp(MainMenuKVZ* menu, GameObject* canvas) {
+    GameObject* popUp = hh::ui::CreateRect("CPPopUpAd", canvas, {0.5f, 0.5f}, layout::kScreen);
     popUp->GetComponent<hh::RectTransform>()->Stretch();
     hh::Image* bg = hh::ui::CreateImage("BgImage", popUp, {0.5f, 0.5f}, {4000.0f, 3000.0f}, {},
                                         Vec4(0.0f, 0.0f, 0.0f, 0.8f));
@@ -534,6 +682,31 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     adImage->OnClick.AddListener([popUpAd] { popUpAd->OnAdClick(); });
     close->OnClick.AddListener([popUpAd] { popUpAd->OnAdClose(); });
     menu->cppopUpAd = popUpAd;
+}
+
+// The controller and its canvas. Pages are made back to front: later ones draw over earlier.
+void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotatingCamera) {
+    auto* menu = GameObject::Create("MainMenuKVZ")->AddComponent<MainMenuKVZ>();
+    menu->EaseInwards = hh::Ease::OutBack;
+    menu->EaseOutwards = hh::Ease::InBack;
+    menu->AnimatedCameraKVZ = animatedCamera;
+    menu->RotatingCameraKVZ = rotatingCamera;
+    menu->TractorsList = stand.Tractors;
+    menu->TrailersList = stand.Trailers;
+    menu->AudioManagerKVZ = ConfigureGameMixer();
+
+    GameObject* canvas = hh::ui::CreateCanvas("Canvas");
+    BuildMainPage(menu, canvas);
+    BuildShowroomPages(menu, canvas);
+    BuildModePage(menu, canvas);
+    for (const ModeLook& look : kModeLooks)
+        BuildLevelPage(menu, canvas, look);
+    BuildLoadingPage(menu, canvas);
+    BuildTopBar(menu, canvas);
+    BuildSettingsPopUp(menu, canvas);
+    BuildPrivacyPopUp(menu, canvas);
+    BuildMessages(menu, canvas);
+    BuildCrossPromotionPopUp(menu, canvas);
 }
 
 void BuildMainMenuScene() {

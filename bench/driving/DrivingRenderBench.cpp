@@ -1,5 +1,7 @@
 // Frames per second of a driving level drawn offscreen at 1280x720 (the same GL path as a
-// window), the on-foot start of a clear Hill level and of a rainy City level.
+// window), the on-foot start of a clear Hill level and of a rainy City level, at four view
+// distances: the slider's lowest, 150 (the driving scene's former default), the default
+// and the highest.
 #include "app/LevelStart.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -9,11 +11,13 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/Scenes.h"
+#include "state/Settings.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -21,7 +25,8 @@ const char* kLevels[] = {"hill:1", "city:2"};
 
 void BM_LevelFrame(benchmark::State& state) {
     const char* levelName = kLevels[state.range(0)];
-    state.SetLabel(levelName);
+    const int viewDistance = static_cast<int>(state.range(1));
+    state.SetLabel(std::string(levelName) + " view " + std::to_string(viewDistance));
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     hh::Log::SetEcho(false);
     hh::WindowConfig config;
@@ -38,6 +43,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     hh::Platform::SetHeadless(true);
     hh::Prefs::OpenInMemory();
+    Settings::CameraFar.Set(viewDistance);
     {
         hh::Engine engine;
         InstallSystems(engine, SetupOptions{true});
@@ -75,8 +81,10 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LevelFrame)
-    ->ArgName("level")
-    ->DenseRange(0, 1)
+    ->ArgNames({"level", "view"})
+    ->ArgsProduct({{0, 1},
+                   {Settings::CameraFar.Min, 150, Settings::CameraFar.Default,
+                    Settings::CameraFar.Max}})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

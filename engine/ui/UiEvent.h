@@ -1,6 +1,6 @@
 // Listener lists for UI events (a button's click, a slider's new value). Scenes bind handlers as
 // lambdas, so a handler that takes an int or a string is bound with its argument:
-//   button->OnClick.AddListener([menu] { menu->OnBackClick(2); });
+//   button->OnClick.AddListener([menu] { menu->QualitySetting(2); });
 #pragma once
 
 #include <functional>

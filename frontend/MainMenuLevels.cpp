@@ -1,0 +1,102 @@
+// The main menu's mode and level pages: the mode choice, each mode's level buttons with the
+// highest unlocked level preselected, and the cross-promotion pop-up's turn.
+#include "frontend/MainMenuKVZ.h"
+
+#include "frontend/MainMenuParts.h"
+
+#include "ads/CPPopUpAd.h"
+#include "state/GameManager.h"
+
+#include <algorithm>
+
+using namespace main_menu;
+
+// ---- Mode and level selection ------------------------------------------------------------
+
+void MainMenuKVZ::OnModeClick(LevelMode mode) {
+    GameManager* gm = GameManager::Instance();
+    AdjustPanel(Page(mode).Panel.Get(), ModeSelectionPanelKVZ.Get());
+    if (gm)
+        gm->SetMode(mode);
+    CheckLevelsStatus();
+    for (LevelMode m : kAllLevelModes)
+        SelectMaxUnlockedLevel(m);
+    Click();
+    PopUpRule();
+}
+
+void MainMenuKVZ::CheckLevelsStatus() {
+    const GameManager* gm = GameManager::Instance();
+    for (LevelMode mode : kAllLevelModes) {
+        const auto& buttons = Page(mode).Buttons;
+        for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+            hh::GameObject* button = At(buttons, i);
+            if (!button)
+                continue;
+            // Locked levels keep the state the scene gave them.
+            auto record = gm ? gm->Progress(mode).Levels.At(i) : nullptr;
+            if (record && !record->IsLocked) {
+                if (auto* b = button->GetComponent<hh::Button>())
+                    b->Interactable = true;
+            }
+            SetGlow(button, false);
+        }
+    }
+}
+
+void MainMenuKVZ::SelectMaxUnlockedLevel(LevelMode mode) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return;
+    LevelPage& page = Page(mode);
+    const CatalogList<LevelItemKVZ>& levels = gm->Progress(mode).Levels;
+    const int buttons = static_cast<int>(page.Buttons.size());
+    const int walk = std::min(buttons, levels.Count());
+    int stop = walk;
+    for (int i = 0; i < walk; ++i) {
+        if (levels[i]->IsLocked) {
+            stop = i;
+            break;
+        }
+    }
+    int index = stop < walk ? stop - 1 : buttons - 1;
+    // Level 1 is always unlocked by the game manager; a store edited by hand still lands on it.
+    index = std::max(index, 0);
+    page.MaxUnlockedIndex = index;
+    SetGlow(At(page.Buttons, index), true);
+    if (!gm->SelectLevel(mode, index + 1))
+        gm->Progress(mode).SelectedLevel.reset();
+}
+
+void MainMenuKVZ::OnLevelButtonClick(LevelMode mode, int level) {
+    GameManager* gm = GameManager::Instance();
+    // Only a real level of the mode moves the selection; a misbound button just clicks.
+    if (gm && gm->SelectLevel(mode, level)) {
+        const auto& buttons = Page(mode).Buttons;
+        for (const auto& button : buttons)
+            SetGlow(button.Get(), false);
+        SetGlow(At(buttons, level - 1), true);
+    }
+    Click();
+}
+
+void MainMenuKVZ::OnLevelSelectionPlayButtonClick() {
+    Click();
+    StartRoutine("Loading", Loading());
+}
+
+// The cross-promotion pop-up opens at a mode selection once its picture is in, then waits three
+// selections before it may open again.
+void MainMenuKVZ::PopUpRule() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return;
+    CPPopUpAd* popUp = cppopUpAd.Get();
+    if (popUp && popUp->IsAdLoaded && !IsPopUpAdShown && gm->PopUpAdCount == 0) {
+        IsPopUpAdShown = true;
+        gm->PopUpAdCount = 3;
+        popUp->OpenPopUpAd();
+    }
+    if (gm->PopUpAdCount > 0)
+        --gm->PopUpAdCount;
+}

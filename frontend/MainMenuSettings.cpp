@@ -1,0 +1,71 @@
+// The main menu's settings pop-up (graphics quality, effects volume, view distance) and the
+// reward video offer.
+#include "frontend/MainMenuKVZ.h"
+
+#include "frontend/MainMenuParts.h"
+
+#include "ads/AdsManager.h"
+#include "engine/platform/Platform.h"
+#include "engine/tween/Tween.h"
+
+#include <cmath>
+
+using namespace main_menu;
+
+// ---- Settings and the reward video offer -------------------------------------------------
+
+void MainMenuKVZ::SetQuality() {
+    const int stored = Settings::Quality.Get();
+    const hh::Ref<hh::Button>* buttons[] = {&FastKVZ, &GoodKVZ, &BeautifulKVZ};
+    // A value outside the levels (a store edited by hand) leaves the platform's level alone.
+    if (!Settings::Quality.Contains(stored))
+        return;
+    SetInteractable(*buttons[stored], false);
+    hh::Platform::SetQualityLevel(stored);
+}
+
+void MainMenuKVZ::QualitySetting(int quality) {
+    if (Settings::Quality.Contains(quality)) {
+        hh::Platform::SetQualityLevel(quality);
+        SetInteractable(FastKVZ, quality != 0);
+        SetInteractable(GoodKVZ, quality != 1);
+        SetInteractable(BeautifulKVZ, quality != 2);
+        Settings::Quality.Set(quality);
+    }
+    Click();
+}
+
+void MainMenuKVZ::SetSfx() {
+    // The mixer already has the stored value (ResumeSound); only the slider needs it.
+    if (hh::Slider* slider = SfxSliderKVZ.Get())
+        slider->SetValueWithoutNotify(static_cast<float>(Settings::Sfx.Get()));
+}
+
+void MainMenuKVZ::OnSfxValueChange() {
+    hh::Slider* slider = SfxSliderKVZ.Get();
+    if (!slider)
+        return;
+    const float value = slider->Value();
+    AudioManagerKVZ.SetFloat(SoundManager::SfxParameter, value);
+    // Halfway values go to the even neighbour (-10.5 -> -10, -11.5 -> -12).
+    Settings::Sfx.Set(static_cast<int>(std::nearbyint(value)));
+}
+
+void MainMenuKVZ::OnCameraFarValueChange() {
+    hh::Slider* slider = CameraFarSliderKVZ.Get();
+    if (!slider)
+        return;
+    Settings::CameraFar.Set(static_cast<int>(std::floor(slider->Value())));
+    SetText(CameraFarTextKVZ, hh::FormatNumber(slider->Value()));
+}
+
+void MainMenuKVZ::OnSettingsClick() {
+    ShowNotificationWithScaleAction(SettingsPanelKVZ.Get());
+    Click();
+}
+
+void MainMenuKVZ::OnWatchAdClick() {
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedVideoAdOnMain();
+    Click();
+}
