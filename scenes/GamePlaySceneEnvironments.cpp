@@ -9,6 +9,7 @@
 #include "scenes/GamePlaySceneParts.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace gameplay_scene {
@@ -183,24 +184,29 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root) {
         rock->AddComponent<SphereCollider>()->Radius = 1.0f;
     }
 
+    // One stand of trees per weather, on the same spots: the level handler shows one of them.
     auto bark = Material::Make("Bark", Vec4(1.0f),
                                CachedTexture("Bark()", [] { return ProceduralTextures::Bark(); }));
-    handler.GreenTrees = AddTrees(
-        "GreenTrees", root, env, bark,
-        Material::Make("Leaves", Vec4(1.0f),
-                       CachedTexture("Leaves()", [] { return ProceduralTextures::Leaves(); })),
-        41u);
-    handler.SnowTrees =
-        AddTrees("SnowTrees", root, env, bark,
-                 Material::Make("SnowLeaves", Vec4(1.0f),
-                                CachedTexture("SnowLeaves()",
-                                              [] { return ProceduralTextures::SnowLeaves(); })),
-                 41u);
-    handler.RainTrees = AddTrees(
-        "RainTrees", root, env, bark,
-        Material::Make("WetLeaves", Vec4(0.7f, 0.8f, 0.7f, 1.0f),
-                       CachedTexture("Leaves()", [] { return ProceduralTextures::Leaves(); })),
-        41u);
+    const struct {
+        const char* Name;
+        const char* Leaves; // the crowns' material
+        Vec4 Tint;
+        const char* TextureKey;
+        TexturePtr (*Texture)();
+        Ref<GameObject> LevelHandlerKVZ::*Field;
+    } stands[] = {
+        {"GreenTrees", "Leaves", Vec4(1.0f), "Leaves()",
+         [] { return ProceduralTextures::Leaves(); }, &LevelHandlerKVZ::GreenTrees},
+        {"SnowTrees", "SnowLeaves", Vec4(1.0f), "SnowLeaves()",
+         [] { return ProceduralTextures::SnowLeaves(); }, &LevelHandlerKVZ::SnowTrees},
+        {"RainTrees", "WetLeaves", Vec4(0.7f, 0.8f, 0.7f, 1.0f), "Leaves()",
+         [] { return ProceduralTextures::Leaves(); }, &LevelHandlerKVZ::RainTrees},
+    };
+    constexpr uint32_t kTreeSeed = 41u;
+    for (const auto& t : stands) {
+        auto leaves = Material::Make(t.Leaves, t.Tint, CachedTexture(t.TextureKey, t.Texture));
+        handler.*t.Field = AddTrees(t.Name, root, env, bark, leaves, kTreeSeed);
+    }
 }
 
 void BuildBumpy(LevelHandlerKVZ& handler, GameObject* root) {
@@ -297,20 +303,26 @@ void BuildParking(GameObject* root) {
 } // namespace
 
 void BuildEnvironments(LevelHandlerKVZ& handler) {
-    GameObject* hill = GameObject::Create("HillAndOffroadEnvironment");
-    BuildHillAndOffroad(handler, hill);
-    GameObject* bumpy = GameObject::Create("BumpyEnvironment");
-    BuildBumpy(handler, bumpy);
-    GameObject* city = GameObject::Create("CityEnvironment");
-    BuildCity(city);
-    GameObject* parking = GameObject::Create("ParkingEnvironment");
-    BuildParking(parking);
-    for (GameObject* root : {hill, bumpy, city, parking})
-        root->SetActive(false);
-    handler.HillAndOffroadEnvironment = hill;
-    handler.BumpyEnvironment = bumpy;
-    handler.CityEnvironment = city;
-    handler.ParkingEnvironment = parking;
+    const struct {
+        const char* Name;
+        std::function<void(GameObject*)> Build;
+        Ref<GameObject> LevelHandlerKVZ::*Field;
+    } environments[] = {
+        {"HillAndOffroadEnvironment", [&](GameObject* r) { BuildHillAndOffroad(handler, r); },
+         &LevelHandlerKVZ::HillAndOffroadEnvironment},
+        {"BumpyEnvironment", [&](GameObject* r) { BuildBumpy(handler, r); },
+         &LevelHandlerKVZ::BumpyEnvironment},
+        {"CityEnvironment", BuildCity, &LevelHandlerKVZ::CityEnvironment},
+        {"ParkingEnvironment", BuildParking, &LevelHandlerKVZ::ParkingEnvironment},
+    };
+    for (const auto& e : environments) {
+        GameObject* root = GameObject::Create(e.Name);
+        e.Build(root);
+        handler.*e.Field = root;
+    }
+    // Off until the level handler turns on the one the level is played in.
+    for (const auto& e : environments)
+        (handler.*e.Field)->SetActive(false);
 }
 
 } // namespace gameplay_scene

@@ -78,8 +78,15 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
         Tune(*vehicle, *body, look);
 
     auto* gameplay = t->AddComponent<GamePlayKVZ>();
-    gameplay->DriverCamera = AddCamera("DriverCamera", t, {0, 1.4f, -0.6f}, {8, 0, 0});
-    gameplay->TopCamera = AddCamera("TopCamera", t, {0, 28, -6}, {72, 0, 0});
+    // The cab's view, and the view from high above and a little behind.
+    const struct {
+        const char* Name;
+        Vec3 At, Euler;
+        Ref<GameObject> GamePlayKVZ::*Field;
+    } cameras[] = {{"DriverCamera", {0, 1.4f, -0.6f}, {8, 0, 0}, &GamePlayKVZ::DriverCamera},
+                   {"TopCamera", {0, 28, -6}, {72, 0, 0}, &GamePlayKVZ::TopCamera}};
+    for (const auto& c : cameras)
+        gameplay->*c.Field = AddCamera(c.Name, t, c.At, c.Euler);
     gameplay->ChaseCamera = chaseCamera.GetComponent<ChaseCamera>();
     gameplay->BodyCameraTpsDistance = 16.0f;
     gameplay->BodyCameraTpsHeight = 6.0f;
@@ -166,18 +173,23 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     // Cargo loads: their own bodies (so a fail surface can tell the cargo touched it), held on
     // the bed by a locked joint.
     BuiltTrailer built{t, {}};
-    const Vec4 colours[] = {{0.9f, 0.8f, 0.3f, 1}, {0.6f, 0.4f, 0.2f, 1}, {0.3f, 0.6f, 0.9f, 1}};
-    const char* names[] = {"HayBales", "Logs", "Barrels"};
-    for (int c = 0; c < 3; ++c) {
-        GameObject* cargo = GameObject::Create(names[c], t);
+    const struct {
+        const char* Name;
+        Vec4 Colour;
+    } loads[] = {{"HayBales", {0.9f, 0.8f, 0.3f, 1}},
+                 {"Logs", {0.6f, 0.4f, 0.2f, 1}},
+                 {"Barrels", {0.3f, 0.6f, 0.9f, 1}}};
+    constexpr Vec3 kLoadSize{1.7f, 0.8f, 3.0f}, kLoadAt{0, 0.6f, -0.1f};
+    constexpr float kLoadMassKg = 300.0f;
+    for (const auto& l : loads) {
+        GameObject* cargo = GameObject::Create(l.Name, t);
         cargo->Tag = "Cargo";
-        cargo->GetTransform().SetLocalPosition({0, 0.6f, -0.1f});
-        const Vec3 size{1.7f, 0.8f, 3.0f};
-        AddMesh("Load", cargo, Mesh::Box(size, 1.0f), Paint(names[c], colours[c], 0.2f),
+        cargo->GetTransform().SetLocalPosition(kLoadAt);
+        AddMesh("Load", cargo, Mesh::Box(kLoadSize, 1.0f), Paint(l.Name, l.Colour, 0.2f),
                 Vec3(0.0f));
         auto* cargoBody = cargo->AddComponent<Rigidbody>();
-        cargoBody->SetMass(300.0f);
-        cargo->AddComponent<BoxCollider>()->Size = size;
+        cargoBody->SetMass(kLoadMassKg);
+        cargo->AddComponent<BoxCollider>()->Size = kLoadSize;
         auto* hold = cargo->AddComponent<ConfigurableJoint>();
         hold->ConnectedBody = t->GetComponent<Rigidbody>();
         hold->AngularXMotion = hold->AngularYMotion = hold->AngularZMotion = JointMotion::Locked;
