@@ -101,20 +101,27 @@ struct Looks {
 
 void BuildGate(GameObject* parent, const LevelEnvironment& env, const LevelBox& box,
                const Looks& looks) {
+    constexpr Vec3 kPost{0.4f, 2.2f, 0.4f};
+    constexpr float kPostGap = 0.3f;   // from the volume's side to the post's centre
+    constexpr float kBarHeight = 1.2f; // of the pivot above the ground
+    constexpr float kBarThick = 0.2f;  // drawn; its collider is a little fuller
+    constexpr float kBarCollider = 0.3f;
     GameObject* gate = Volume("Gate", "Gate", parent, env, box, true);
     gate->AddComponent<Animator>()->SetBool("GateOpen", false);
     const float half = box.Size.x * 0.5f, bottom = -box.Size.y * 0.5f;
+    const float across = box.Size.z * 0.25f; // the far half of the volume
     // Posts either side, and a bar across the far half of the volume pivoting on the left post.
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* post = AddMesh("GatePost", gate, Mesh::Box({0.4f, 2.2f, 0.4f}), looks.GatePost,
-                                   {side * (half + 0.3f), bottom + 1.1f, box.Size.z * 0.25f});
-        post->AddComponent<BoxCollider>()->Size = {0.4f, 2.2f, 0.4f};
+        GameObject* post = AddMesh("GatePost", gate, Mesh::Box(kPost), looks.GatePost,
+                                   {side * (half + kPostGap), bottom + kPost.y * 0.5f, across});
+        post->AddComponent<BoxCollider>()->Size = kPost;
     }
     GameObject* pivot = GameObject::Create("GateBar", gate);
-    pivot->GetTransform().SetLocalPosition({-half, bottom + 1.2f, box.Size.z * 0.25f});
-    AddMesh("Bar", pivot, Mesh::Box({box.Size.x, 0.2f, 0.2f}), looks.GateBar, {half, 0.0f, 0.0f});
+    pivot->GetTransform().SetLocalPosition({-half, bottom + kBarHeight, across});
+    AddMesh("Bar", pivot, Mesh::Box({box.Size.x, kBarThick, kBarThick}), looks.GateBar,
+            {half, 0.0f, 0.0f});
     auto* barCollider = pivot->AddComponent<BoxCollider>();
-    barCollider->Size = {box.Size.x, 0.3f, 0.3f};
+    barCollider->Size = {box.Size.x, kBarCollider, kBarCollider};
     barCollider->Center = {half, 0.0f, 0.0f};
     gate->AddComponent<GateBarrierKVZ>()->Bar = pivot;
 }
