@@ -80,9 +80,17 @@ constexpr Vec2 kCard{760, 620}, kPauseCard{760, 680}, kLoadingCard{760, 260};
 constexpr float kTitleFont = 76, kTitleHeight = 110, kTitleBelowTop = 80;
 constexpr Vec2 kPauseButton{340, 96};
 constexpr Vec2 kEndButton{300, 96};
-constexpr float kEndButtonX = 170;  // Replay left, Home right
-constexpr float kEndRow = -60;      // the buttons' row ...
-constexpr float kCompleteRow = -40; // ... higher where the reward stands above it
+constexpr float kEndButtonX = 170;           // Replay left, Home right
+constexpr float kEndRow = -60;               // the buttons' row ...
+constexpr float kCompleteRow = -40;          // ... higher where the reward stands above it
+constexpr float kFarMin = 50, kFarMax = 500; // the view distance slider's range, metres
+constexpr Vec2 kFarLabelSize{300, 44}, kFarLabelAt{-60, -175};
+constexpr Vec2 kFarSliderSize{440, 44}, kFarSliderAt{0, -235};
+constexpr Vec2 kFarTextSize{120, 44}, kFarTextAt{160, -175}; // the value, beside its label
+constexpr Vec2 kRewardLabelSize{300, 50}, kRewardLabelAt{0, 130};
+constexpr Vec2 kRewardTextSize{600, 80}, kRewardTextAt{0, 70};
+constexpr Vec2 kNextSize{640, 100}, kNextAt{0, -160};
+constexpr Vec2 kRateSize{220, 70}, kRateAt{0, -255};
 constexpr Vec2 kAttachSize{860, 90}, kAttachAt{0, -170};
 constexpr Vec2 kCargoRowSize{1000, 200}, kCargoButton{270, 130};
 constexpr Vec2 kCargoRowAnchor{0.5f, 0.45f}, kCargoTitleAnchor{0.5f, 0.72f};
@@ -304,14 +312,15 @@ void BuildPausePage(PlayUIKVZ& hud, GameObject* canvas) {
     for (const auto& b : buttons)
         HudButton(hud, b.Name, pause, b.Label, kCentre, page::kPauseButton, {0, b.Y}, b.Action,
                   b.Color);
-    Label("CameraFarLabel", pause, "View Distance", 32, kCentre, {300, 44}, {-60, -175});
-    Slider* far =
-        ui::CreateSlider("CameraFarSlider", pause, 50, 500, kCentre, {440, 44}, {0, -235});
+    using namespace page;
+    Label("CameraFarLabel", pause, "View Distance", 32, kCentre, kFarLabelSize, kFarLabelAt);
+    Slider* far = ui::CreateSlider("CameraFarSlider", pause, kFarMin, kFarMax, kCentre,
+                                   kFarSliderSize, kFarSliderAt);
     PlayUIKVZ* h = &hud;
     far->OnValueChanged.AddListener([h](float) { h->OnCameraFarValueChange(); });
     hud.CameraFarSlider = far;
     hud.CameraFarText =
-        Label("CameraFarText", pause, "150", 32, kCentre, {120, 44}, {160, -175}, kGold);
+        Label("CameraFarText", pause, "150", 32, kCentre, kFarTextSize, kFarTextAt, kGold);
     hud.PausePanel = pause;
 }
 
@@ -336,11 +345,13 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
         HudButton(hud, "HomeButton", o, "Home", kCentre, page::kEndButton, {page::kEndButtonX, row},
                   &PlayUIKVZ::OnHomeClick, kOrange);
         if (p.Complete) {
-            Label("RewardLabel", o, "Reward", 36, kCentre, {300, 50}, {0, 130});
-            hud.RewardText = Label("RewardText", o, "", 64, kCentre, {600, 80}, {0, 70}, kGold);
-            HudButton(hud, "NextLevelButton", o, "Next", kCentre, {640, 100}, {0, -160},
+            using namespace page;
+            Label("RewardLabel", o, "Reward", 36, kCentre, kRewardLabelSize, kRewardLabelAt);
+            hud.RewardText =
+                Label("RewardText", o, "", 64, kCentre, kRewardTextSize, kRewardTextAt, kGold);
+            HudButton(hud, "NextLevelButton", o, "Next", kCentre, kNextSize, kNextAt,
                       &PlayUIKVZ::OnNextLevel, kGreen);
-            HudButton(hud, "RateUsButton", o, "Rate Us", kCentre, {220, 70}, {0, -255},
+            HudButton(hud, "RateUsButton", o, "Rate Us", kCentre, kRateSize, kRateAt,
                       &PlayUIKVZ::RateUs, kGrey);
         }
         hud.*p.Field = o;
