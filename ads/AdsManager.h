@@ -78,9 +78,11 @@ public:
     }
     static AdsMenu* Menu();
 
-    void AwakeRegistered() override;
     void OnDestroy() override;
     void Describe(hh::StateList& out) const override;
+
+protected:
+    void AwakeRegistered() override;
 
 private:
     hh::AdRequest CreateAdRequest() const;

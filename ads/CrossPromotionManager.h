@@ -36,9 +36,11 @@ public:
     const hh::TexturePtr& GetPopUpAdImage() const { return PopUpAdTexture; }
     const std::string& GetPopUpAdStoreLink() const { return PopUpAdStoreLink; }
 
-    void AwakeRegistered() override;
     void OnDestroy() override;
     void Describe(hh::StateList& out) const override;
+
+protected:
+    void AwakeRegistered() override;
 
 private:
     // The fields one spot's routines work on.

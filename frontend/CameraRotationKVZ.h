@@ -8,7 +8,6 @@
 
 class CameraRotationKVZ : public hh::Component {
 public:
-    int gameScore = 0;
     float cameraRotateSpeed = 5.0f;
     // The pivot the camera circles and looks at (the stand).
     hh::Ref<hh::GameObject> vehicleRoot;

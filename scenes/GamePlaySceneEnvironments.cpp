@@ -208,24 +208,29 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
     art::BuildCountryside(GameObject::Create("Countryside", root), country, weather);
     weather.WetGround.push_back(handler.RoadMat);
 
+    // One stand of trees per weather, on the same spots: the level handler shows one of them.
     auto bark = Material::Make("Bark", Vec4(1.0f),
                                CachedTexture("Bark()", [] { return ProceduralTextures::Bark(); }));
-    handler.GreenTrees = AddTrees(
-        "GreenTrees", root, env, bark,
-        Material::Make("Leaves", Vec4(1.0f),
-                       CachedTexture("Leaves()", [] { return ProceduralTextures::Leaves(); })),
-        41u);
-    handler.SnowTrees =
-        AddTrees("SnowTrees", root, env, bark,
-                 Material::Make("SnowLeaves", Vec4(1.0f),
-                                CachedTexture("SnowLeaves()",
-                                              [] { return ProceduralTextures::SnowLeaves(); })),
-                 41u);
-    handler.RainTrees = AddTrees(
-        "RainTrees", root, env, bark,
-        Material::Make("WetLeaves", Vec4(0.7f, 0.8f, 0.7f, 1.0f),
-                       CachedTexture("Leaves()", [] { return ProceduralTextures::Leaves(); })),
-        41u);
+    const struct {
+        const char* Name;
+        const char* Leaves; // the crowns' material
+        Vec4 Tint;
+        const char* TextureKey;
+        TexturePtr (*Texture)();
+        Ref<GameObject> LevelHandlerKVZ::*Field;
+    } stands[] = {
+        {"GreenTrees", "Leaves", Vec4(1.0f), "Leaves()",
+         [] { return ProceduralTextures::Leaves(); }, &LevelHandlerKVZ::GreenTrees},
+        {"SnowTrees", "SnowLeaves", Vec4(1.0f), "SnowLeaves()",
+         [] { return ProceduralTextures::SnowLeaves(); }, &LevelHandlerKVZ::SnowTrees},
+        {"RainTrees", "WetLeaves", Vec4(0.7f, 0.8f, 0.7f, 1.0f), "Leaves()",
+         [] { return ProceduralTextures::Leaves(); }, &LevelHandlerKVZ::RainTrees},
+    };
+    constexpr uint32_t kTreeSeed = 41u;
+    for (const auto& t : stands) {
+        auto leaves = Material::Make(t.Leaves, t.Tint, CachedTexture(t.TextureKey, t.Texture));
+        handler.*t.Field = AddTrees(t.Name, root, env, bark, leaves, kTreeSeed);
+    }
 }
 
 void BuildBumpy(LevelHandlerKVZ& handler, GameObject* root) {

@@ -104,22 +104,27 @@ struct Looks {
 };
 
 void BuildGate(GameObject* parent, const LevelEnvironment& env, const LevelBox& box) {
+    constexpr Vec3 kPost{0.4f, 2.2f, 0.4f};
+    constexpr float kPostGap = 0.3f;   // from the volume's side to the post's centre
+    constexpr float kBarHeight = 1.2f; // of the pivot above the ground
+    constexpr float kBarCollider = 0.3f;
     GameObject* gate = Volume("Gate", "Gate", parent, env, box, true);
     gate->AddComponent<Animator>()->SetBool("GateOpen", false);
     const float half = box.Size.x * 0.5f, bottom = -box.Size.y * 0.5f;
+    const float across = box.Size.z * 0.25f; // the far half of the volume
     // Posts either side, and a bar across the far half of the volume pivoting on the left post.
     for (float side : {-1.0f, 1.0f}) {
         GameObject* post = GameObject::Create("GatePost", gate);
         post->GetTransform().SetLocalPosition(
-            {side * (half + 0.3f), bottom + 1.1f, box.Size.z * 0.25f});
+            {side * (half + kPostGap), bottom + kPost.y * 0.5f, across});
         art::DressGatePost(post);
-        post->AddComponent<BoxCollider>()->Size = {0.4f, 2.2f, 0.4f};
+        post->AddComponent<BoxCollider>()->Size = kPost;
     }
     GameObject* pivot = GameObject::Create("GateBar", gate);
-    pivot->GetTransform().SetLocalPosition({-half, bottom + 1.2f, box.Size.z * 0.25f});
+    pivot->GetTransform().SetLocalPosition({-half, bottom + kBarHeight, across});
     art::DressGateLeaf(pivot, box.Size.x);
     auto* barCollider = pivot->AddComponent<BoxCollider>();
-    barCollider->Size = {box.Size.x, 0.3f, 0.3f};
+    barCollider->Size = {box.Size.x, kBarCollider, kBarCollider};
     barCollider->Center = {half, 0.0f, 0.0f};
     gate->AddComponent<GateBarrierKVZ>()->Bar = pivot;
 }

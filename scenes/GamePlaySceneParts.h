@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class FirstPersonKVZ;
+class FootWalker;
 class LevelHandlerKVZ;
 class PlayUIKVZ;
 
@@ -43,6 +45,14 @@ void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ
 
 // Six tractors, three trailers with their cargo, and the hitch detectors of every pair.
 void BuildVehicles(LevelHandlerKVZ& handler, hh::GameObject& chaseCamera);
+
+// The driving HUD on its own canvas ("TractorCanvas", built inactive), with every panel the HUD
+// controller switches and the level handler's cargo choice.
+hh::GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler);
+// The driven tractor's gear selector on the HUD's play panel.
+void BuildGearSelector(PlayUIKVZ& hud, hh::GameObject& tractor);
+// The on-foot canvas ("FPCanvas"): hints, the walking stick, the get-in prompt and Enter button.
+hh::GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker);
 
 // Colours and proportions of the six tractors.
 struct TractorLook {

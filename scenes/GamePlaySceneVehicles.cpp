@@ -98,8 +98,15 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     t->AddComponent<DriverInput>();
 
     auto* gameplay = t->AddComponent<GamePlayKVZ>();
-    gameplay->DriverCamera = AddCamera("DriverCamera", t, {0, 1.4f, -0.6f}, {8, 0, 0});
-    gameplay->TopCamera = AddCamera("TopCamera", t, {0, 28, -6}, {72, 0, 0});
+    // The cab's view, and the view from high above and a little behind.
+    const struct {
+        const char* Name;
+        Vec3 At, Euler;
+        Ref<GameObject> GamePlayKVZ::*Field;
+    } cameras[] = {{"DriverCamera", {0, 1.4f, -0.6f}, {8, 0, 0}, &GamePlayKVZ::DriverCamera},
+                   {"TopCamera", {0, 28, -6}, {72, 0, 0}, &GamePlayKVZ::TopCamera}};
+    for (const auto& c : cameras)
+        gameplay->*c.Field = AddCamera(c.Name, t, c.At, c.Euler);
     gameplay->ChaseCamera = chaseCamera.GetComponent<ChaseCamera>();
     gameplay->BodyCameraTpsDistance = 16.0f;
     gameplay->BodyCameraTpsHeight = 6.0f;
@@ -194,16 +201,16 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     // Cargo loads: their own bodies (so a fail surface can tell the cargo touched it), held on
     // the bed by a locked joint.
     BuiltTrailer built{t, {}};
+    constexpr Vec3 kLoadSize{1.7f, 0.8f, 3.0f};
+    constexpr float kLoadCentreY = 0.6f, kLoadMassKg = 300.0f;
     for (int c = 0; c < art::kCargoKinds; ++c) {
         GameObject* cargo = GameObject::Create(art::CargoNames()[static_cast<size_t>(c)], t);
         cargo->Tag = "Cargo";
-        const float centreY = 0.6f;
-        cargo->GetTransform().SetLocalPosition({0, centreY, -0.1f});
-        const Vec3 size{1.7f, 0.8f, 3.0f};
-        art::BuildCargoArt(c, cargo, centreY - art::kTrailerBedTop);
+        cargo->GetTransform().SetLocalPosition({0, kLoadCentreY, -0.1f});
+        art::BuildCargoArt(c, cargo, kLoadCentreY - art::kTrailerBedTop);
         auto* cargoBody = cargo->AddComponent<Rigidbody>();
-        cargoBody->SetMass(300.0f);
-        cargo->AddComponent<BoxCollider>()->Size = size;
+        cargoBody->SetMass(kLoadMassKg);
+        cargo->AddComponent<BoxCollider>()->Size = kLoadSize;
         auto* hold = cargo->AddComponent<ConfigurableJoint>();
         hold->ConnectedBody = t->GetComponent<Rigidbody>();
         hold->AngularXMotion = hold->AngularYMotion = hold->AngularZMotion = JointMotion::Locked;

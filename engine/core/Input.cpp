@@ -111,14 +111,6 @@ std::optional<Key> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view KeyName(Key key) {
-    for (const auto& [k, name] : kNames) {
-        if (k == key)
-            return name;
-    }
-    return "None";
-}
-
 void InputState::BeginFrame() {
     MouseDelta = MouseSeen ? MousePosition - FrameStartMouse : Vec2(0.0f);
     FrameStartMouse = MousePosition;
@@ -144,10 +136,6 @@ bool Input::GetKey(Key key) {
 bool Input::GetKeyDown(Key key) {
     const InputState& s = State();
     return s.Keys[Index(key)] && !s.PreviousKeys[Index(key)];
-}
-bool Input::GetKeyUp(Key key) {
-    const InputState& s = State();
-    return !s.Keys[Index(key)] && s.PreviousKeys[Index(key)];
 }
 
 bool Input::GetMouseButton(int button) {

@@ -83,7 +83,6 @@ enum class Key {
 
 // "W", "Up", "Space", "Return" (also "Enter"), "Escape", "LeftShift", "F1", "1"; case-insensitive.
 std::optional<Key> KeyFromName(std::string_view name);
-std::string_view KeyName(Key key);
 
 enum class ControllerAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 enum class ControllerButton {
@@ -122,7 +121,6 @@ public:
     // Reading, during a frame.
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key); // went down since the last frame
-    static bool GetKeyUp(Key key);
     static bool GetMouseButton(int button); // 0 primary (also a touch), 1 secondary, 2 middle
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

@@ -135,21 +135,6 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-int Transform::SiblingIndex() const {
-    if (!parent_)
-        return 0;
-    const auto& s = parent_->children_;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
-}
-
-void Transform::SetAsLastSibling() {
-    if (!parent_)
-        return;
-    auto& s = parent_->children_;
-    s.erase(std::remove(s.begin(), s.end(), this), s.end());
-    s.push_back(this);
-}
-
 std::string Transform::Path() const {
     return parent_ ? parent_->Path() + "/" + owner_.Name : owner_.Name;
 }

@@ -75,8 +75,6 @@ public:
     // Depth-first search of all descendants by name.
     Transform* FindDeep(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;
-    int SiblingIndex() const;
-    void SetAsLastSibling();
     // Names from the root, joined by '/'.
     std::string Path() const;
 

@@ -17,20 +17,6 @@ void NavMeshAgent::SetDestination(Vec3 target) {
     remainingKnown_ = false;
 }
 
-void NavMeshAgent::ResetPath() {
-    hasDestination_ = false;
-    requestPending_ = true; // the crowd must drop its target too
-    route_ = Route::None;
-    remainingKnown_ = false;
-}
-
-void NavMeshAgent::Warp(Vec3 position) {
-    warpRequested_ = true;
-    warpTarget_ = position;
-    GetTransform().SetPosition(position);
-    lastWritten_ = position;
-}
-
 bool NavMeshAgent::PathPending() const {
     return hasDestination_ && route_ == Route::Pending && !placementFailed_;
 }

@@ -27,10 +27,6 @@ public:
     void SetDestination(Vec3 target);
     Vec3 Destination() const { return destination_; }
     bool HasDestination() const { return hasDestination_; }
-    // Drops the destination; the agent slows to a stop.
-    void ResetPath();
-    // Moves the agent (and its object) to the nearest point of the mesh at `position`.
-    void Warp(Vec3 position);
 
     // Placed on a mesh, and moving with the crowd.
     bool IsOnNavMesh() const { return crowdIndex_ >= 0; }

@@ -368,12 +368,6 @@ Vec3 PhysicsWorld::Gravity() const {
     return FromBt(impl_->World.getGravity());
 }
 
-void PhysicsWorld::SetGravity(Vec3 g) {
-    impl_->World.setGravity(ToBt(g));
-    for (Rigidbody* b : impl_->Bodies)
-        b->Apply();
-}
-
 float PhysicsWorld::InterpolationAlpha() const {
     return static_cast<float>(Engine::Current().FixedStepProgress());
 }

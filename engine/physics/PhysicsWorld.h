@@ -32,7 +32,6 @@ public:
     static PhysicsWorld& Current() { return Of(Engine::Current()); }
 
     Vec3 Gravity() const;
-    void SetGravity(Vec3 g);
 
     // The first collider along the ray within maxDistance. `direction` need not be unit length.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,

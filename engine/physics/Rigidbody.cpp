@@ -157,13 +157,6 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
         state_->Body->setAngularVelocity(ToBt(w) * state_->Body->getAngularFactor());
 }
 
-Vec3 Rigidbody::PointVelocity(Vec3 worldPoint) const {
-    if (!state_->Body)
-        return Vec3(0.0f);
-    const btVector3 rel = ToBt(worldPoint) - state_->Body->getCenterOfMassTransform().getOrigin();
-    return FromBt(state_->Body->getVelocityInLocalPoint(rel));
-}
-
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     AddForceAtPosition(force, WorldCenterOfMass(), mode);
 }

@@ -51,8 +51,6 @@ public:
     void SetVelocity(Vec3 v);
     Vec3 AngularVelocity() const; // radians per second, world axes
     void SetAngularVelocity(Vec3 w);
-    // Velocity of the body's material at a world point.
-    Vec3 PointVelocity(Vec3 worldPoint) const;
 
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);

@@ -142,18 +142,4 @@ void ParticleSystem::ApplyRain(ParticleSystem& ps) {
     ps.Lit = false;
 }
 
-void ParticleSystem::ApplyDust(ParticleSystem& ps) {
-    ps.MaxParticles = 40;
-    ps.EmissionRate = 15.0f;
-    ps.Lifetime = 1.5f;
-    ps.StartVelocity = Vec3(0.0f, 0.6f, -0.8f);
-    ps.VelocityRandom = Vec3(0.5f, 0.3f, 0.4f);
-    ps.Gravity = Vec3(0.0f, -0.4f, 0.0f);
-    ps.Drag = 1.0f;
-    ps.StartSize = 0.3f;
-    ps.EndSize = 1.4f;
-    ps.StartColor = Vec4(0.55f, 0.47f, 0.36f, 0.45f);
-    ps.EndColor = Vec4(0.62f, 0.56f, 0.46f, 0.0f);
-}
-
 } // namespace hh

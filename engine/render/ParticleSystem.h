@@ -63,7 +63,6 @@ public:
     // Presets, filling the fields above.
     static void ApplySmoke(ParticleSystem& ps); // exhaust smoke: grey puffs rising and spreading
     static void ApplyRain(ParticleSystem& ps);  // rain streaks from a box overhead
-    static void ApplyDust(ParticleSystem& ps);  // wheel dust
 
     void Awake() override;
     void Update() override;

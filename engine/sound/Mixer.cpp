@@ -58,11 +58,6 @@ std::string Mixer::GroupName(GroupId group) const {
     return ValidGroup(group) ? groups_[size_t(group)].Name : std::string();
 }
 
-int Mixer::GroupCount() const {
-    std::lock_guard lock(mutex_);
-    return int(groups_.size());
-}
-
 void Mixer::SetGroupVolume(GroupId group, float decibels) {
     if (std::isnan(decibels)) {
         Log::Warning("Mixer: ignored a group volume that is not a number");
@@ -280,11 +275,6 @@ void Mixer::Update() {
 uint64_t Mixer::FramesRendered() const {
     std::lock_guard lock(mutex_);
     return frames_;
-}
-
-void Mixer::SetRecording(bool record) {
-    std::lock_guard lock(mutex_);
-    record_ = record;
 }
 
 std::vector<PlayRecord> Mixer::Records() const {

@@ -84,7 +84,6 @@ public:
     GroupId AddGroup(std::string name, GroupId parent = kMasterGroup);
     GroupId FindGroup(std::string_view name) const; // kNoGroup if there is none
     std::string GroupName(GroupId group) const;
-    int GroupCount() const;
     void SetGroupVolume(GroupId group, float decibels);
     float GroupVolume(GroupId group) const;
 
@@ -116,7 +115,6 @@ public:
     double Clock() const { return double(FramesRendered()) / sampleRate_; }
 
     // Records of what played (main thread).
-    void SetRecording(bool record);
     std::vector<PlayRecord> Records() const;
     void ClearRecords();
 

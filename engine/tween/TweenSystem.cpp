@@ -100,13 +100,6 @@ int TweenSystem::KillAll(GameObject& object, bool complete, bool descendants) {
     });
 }
 
-void TweenSystem::KillEverything() {
-    for (auto* list : {&tweens_, &added_}) {
-        for (auto& t : *list)
-            t->Finished = true;
-    }
-}
-
 int TweenSystem::ActiveCount() const {
     int n = 0;
     for (auto* list : {&tweens_, &added_}) {

@@ -35,7 +35,6 @@ public:
     int PauseAll(GameObject& object, bool descendants);
     int ResumeAll(GameObject& object, bool descendants);
     int KillAll(GameObject& object, bool complete, bool descendants);
-    void KillEverything();
     int ActiveCount() const;
 
 private:

@@ -107,11 +107,6 @@ int VehicleController::CurrentGear() const {
     return gear_;
 }
 
-void VehicleController::AddDirectionListener(std::function<void(GearDirection)> listener) {
-    if (listener)
-        listeners_.push_back(std::move(listener));
-}
-
 void VehicleController::SetInputs(float throttle, float brake, float steer, bool handbrake,
                                   bool direct) {
     throttleIn_ = std::clamp(throttle, 0.0f, 1.0f);

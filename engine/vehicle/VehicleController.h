@@ -108,8 +108,6 @@ public:
     float SpeedKmh() const;                     // signed: negative backwards
     float EngineRpm() const { return rpm_; }
 
-    // Called with the new direction whenever it changes, by any means.
-    void AddDirectionListener(std::function<void(GearDirection)> listener);
 
     // "All Audio Sources" and its engine loop, made at creation.
     Ref<GameObject> AudioSources() const { return audioRoot_; }

@@ -170,3 +170,27 @@ TEST_F(TestDriveCouplerTest, ATrailerGoneBeforeItSettlesIsLeftAlone) {
     EXPECT_TRUE(coupler_->Coupled());
     EXPECT_EQ(tractor_->GetTransform().ChildCount(), 1) << "only the tow point is left";
 }
+
+// The proving ground drives at once: the engine runs from the first frame, and a starter whose
+// tractor is gone does nothing.
+TEST_F(TestDriveTest, TheStarterRunsTheEngineFromTheFirstFrame) {
+    TractorRig rig = BuildTractor("Tractor", Vec3(0.0f));
+    auto* vehicle = rig.Root->GetComponent<VehicleController>();
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_FALSE(vehicle->IsEngineRunning());
+    rig.Root->AddComponent<TestDriveStarter>()->Vehicle = vehicle;
+    Steps(1);
+    EXPECT_TRUE(vehicle->IsEngineRunning());
+
+    // A starter that comes to life only after its tractor is gone.
+    GameObject* late = GameObject::Create("Starter");
+    late->SetActive(false);
+    TractorRig other = BuildTractor("Other", {20.0f, 0.0f, 0.0f});
+    auto* starter = late->AddComponent<TestDriveStarter>();
+    starter->Vehicle = other.Root->GetComponent<VehicleController>();
+    GameObject::Destroy(other.Root);
+    Steps(1);
+    ASSERT_FALSE(starter->Vehicle);
+    late->SetActive(true);
+    Steps(2); // its start finds the handle empty instead of a freed vehicle
+}
