@@ -15,7 +15,7 @@ enum class LevelMode { Hill, Offroad, City, Bumpy, Parking };
 
 inline constexpr LevelMode kAllLevelModes[] = {LevelMode::Hill, LevelMode::Offroad, LevelMode::City,
                                                LevelMode::Bumpy, LevelMode::Parking};
-// Highest level number a mode can have; level files exist for the ones built so far.
+// Levels of every mode: each has its own file.
 inline constexpr int kLevelsPerMode = 15;
 
 // "hill", "offroad", "city", "bumpy", "parking": the folder name under assets/levels/.
