@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-// Highest level number a mode can have; level files exist for the ones built so far.
+// Levels of every mode: each has its own file.
 inline constexpr int kLevelsPerMode = 15;
 
 // A point on the map. Without a height it sits on the ground of the level's environment.
