@@ -122,8 +122,35 @@ public:
     void Update() override;
 
 private:
+    // What one fixed step works with.
+    struct Pedals {
+        float Gas = 0.0f;  // the pedal that drives (the brake pedal, backing up in automatic)
+        float Stop = 0.0f; // the pedal that brakes
+    };
+    struct WheelLayout {
+        int Motors = 0;
+        int Handbrakes = 0;
+        float MotorRadius = 0.5f; // the driven wheels' mean, m (0.5 without any)
+        float Count = 1.0f;
+    };
+    struct Forces {
+        float Motor = 0.0f; // N at the ground, for all driven wheels
+        float Brake = 0.0f; // N at the ground, for all wheels
+        bool EngineBraking = false;
+    };
+
     void ReadSource();
     void SetDirection(GearDirection d);
+    void EaseSteering(float dt);
+    Pedals SelectDirection(float speed);
+    static WheelLayout Layout(const std::vector<WheelCollider*>& wheels);
+    Forces Drivetrain(const Pedals& pedals, float speed, const WheelLayout& layout, float weight,
+                      float dt);
+    float GearRatio() const;
+    void AutoShift(float drivenRpm);
+    void HoldAndRoll(Rigidbody& rb, const Pedals& pedals, float speed, float weight);
+    void ApplyToWheels(const std::vector<WheelCollider*>& wheels, const WheelLayout& layout,
+                       const Forces& forces, float stop, float speed, float dt);
 
     RaycastWheels wheels_;
     Ref<Rigidbody> body_;
