@@ -641,19 +641,19 @@ void PhysicsWorld::SceneUnloading() {
 enum class TriggerEventKind { Enter, Stay, Exit };
 
 // What a step found, delivered once the step is over.
+struct PhysicsWorld::TriggerEvent {
+    TriggerEventKind Kind;
+    Ref<Collider> Volume, Other;
+    Ref<Rigidbody> OtherBody;
+};
+struct PhysicsWorld::ContactEvent {
+    Ref<Collider> A, B;
+    Ref<Rigidbody> BodyA, BodyB;
+    Vec3 Point, NormalOnB, VelA, VelB;
+};
 struct PhysicsWorld::StepEvents {
-    struct Trigger {
-        TriggerEventKind Kind;
-        Ref<Collider> Volume, Other;
-        Ref<Rigidbody> OtherBody;
-    };
-    struct Contact {
-        Ref<Collider> A, B;
-        Ref<Rigidbody> BodyA, BodyB;
-        Vec3 Point, NormalOnB, VelA, VelB;
-    };
-    std::vector<Trigger> Triggers;
-    std::vector<Contact> Contacts;
+    std::vector<TriggerEvent> Triggers;
+    std::vector<ContactEvent> Contacts;
 };
 
 // One touching pair as Bullet reports it, with our references of both sides.
@@ -1030,14 +1030,14 @@ void PhysicsWorld::CollectContact(const ManifoldView& m, StepEvents& out) {
         const BodyState& s = *b->state_;
         return s.VelocityBefore + glm::cross(s.AngularBefore, point - s.CenterBefore);
     };
-    StepEvents::Contact e{c0,
-                          c1,
-                          m.Ref0->Body,
-                          m.Ref1->Body,
-                          FromBt(mp.getPositionWorldOnB()),
-                          FromBt(mp.m_normalWorldOnB),
-                          Vec3(0.0f),
-                          Vec3(0.0f)};
+    ContactEvent e{c0,
+                   c1,
+                   m.Ref0->Body,
+                   m.Ref1->Body,
+                   FromBt(mp.getPositionWorldOnB()),
+                   FromBt(mp.m_normalWorldOnB),
+                   Vec3(0.0f),
+                   Vec3(0.0f)};
     if (m.Ref0->Body)
         e.VelA = velocityBefore(m.Ref0->Body, e.Point);
     if (m.Ref1->Body)
@@ -1048,51 +1048,57 @@ void PhysicsWorld::CollectContact(const ManifoldView& m, StepEvents& out) {
 // 5b. Callbacks, after the step: to both sides' objects, and to the body's object when the
 // collider sits on a child. A side destroyed by an earlier callback hears nothing more.
 void PhysicsWorld::DeliverEvents(const StepEvents& events) {
-    for (const StepEvents::Contact& e : events.Contacts) {
-        Collider* a = e.A.Get();
-        Collider* b = e.B.Get();
-        if (!a || !b)
-            continue;
-        // Bullet's normal points at body A from B.
-        Collision toA{b, e.BodyB.Get(), e.Point, e.NormalOnB, e.VelB - e.VelA};
-        Collision toB{a, e.BodyA.Get(), e.Point, -e.NormalOnB, e.VelA - e.VelB};
-        for (GameObject* o : Listeners(a, e.BodyA.Get()))
-            Deliver(o, [&](Component& c) { c.OnCollisionEnter(toA); });
-        if (!e.B.Get() || !e.A.Get())
-            continue;
-        for (GameObject* o : Listeners(b, e.BodyB.Get()))
-            Deliver(o, [&](Component& c) { c.OnCollisionEnter(toB); });
-    }
-    for (const StepEvents::Trigger& e : events.Triggers) {
-        Collider* tr = e.Volume.Get();
-        if (!tr || !e.Other.Get())
-            continue;
-        const auto call = [kind = e.Kind](Component& c, Collider& with) {
-            switch (kind) {
-            case TriggerEventKind::Enter:
-                c.OnTriggerEnter(with);
-                break;
-            case TriggerEventKind::Stay:
-                c.OnTriggerStay(with);
-                break;
-            case TriggerEventKind::Exit:
-                c.OnTriggerExit(with);
-                break;
-            }
-        };
-        for (GameObject* o : Listeners(tr, tr->AttachedRigidbody()))
-            Deliver(o, [&](Component& c) {
-                if (Collider* with = e.Other.Get())
-                    call(c, *with);
-            });
-        if (!e.Volume.Get() || !e.Other.Get())
-            continue;
-        for (GameObject* o : Listeners(e.Other.Get(), e.OtherBody.Get()))
-            Deliver(o, [&](Component& c) {
-                if (Collider* with = e.Volume.Get())
-                    call(c, *with);
-            });
-    }
+    for (const ContactEvent& e : events.Contacts)
+        DeliverContact(e);
+    for (const TriggerEvent& e : events.Triggers)
+        DeliverTrigger(e);
+}
+
+void PhysicsWorld::DeliverContact(const ContactEvent& e) {
+    Collider* a = e.A.Get();
+    Collider* b = e.B.Get();
+    if (!a || !b)
+        return;
+    // Bullet's normal points at body A from B.
+    Collision toA{b, e.BodyB.Get(), e.Point, e.NormalOnB, e.VelB - e.VelA};
+    Collision toB{a, e.BodyA.Get(), e.Point, -e.NormalOnB, e.VelA - e.VelB};
+    for (GameObject* o : Listeners(a, e.BodyA.Get()))
+        Deliver(o, [&](Component& c) { c.OnCollisionEnter(toA); });
+    if (!e.B.Get() || !e.A.Get())
+        return;
+    for (GameObject* o : Listeners(b, e.BodyB.Get()))
+        Deliver(o, [&](Component& c) { c.OnCollisionEnter(toB); });
+}
+
+void PhysicsWorld::DeliverTrigger(const TriggerEvent& e) {
+    Collider* tr = e.Volume.Get();
+    if (!tr || !e.Other.Get())
+        return;
+    const auto call = [kind = e.Kind](Component& c, Collider& with) {
+        switch (kind) {
+        case TriggerEventKind::Enter:
+            c.OnTriggerEnter(with);
+            break;
+        case TriggerEventKind::Stay:
+            c.OnTriggerStay(with);
+            break;
+        case TriggerEventKind::Exit:
+            c.OnTriggerExit(with);
+            break;
+        }
+    };
+    for (GameObject* o : Listeners(tr, tr->AttachedRigidbody()))
+        Deliver(o, [&](Component& c) {
+            if (Collider* with = e.Other.Get())
+                call(c, *with);
+        });
+    if (!e.Volume.Get() || !e.Other.Get())
+        return;
+    for (GameObject* o : Listeners(e.Other.Get(), e.OtherBody.Get()))
+        Deliver(o, [&](Component& c) {
+            if (Collider* with = e.Volume.Get())
+                call(c, *with);
+        });
 }
 
 } // namespace hh

@@ -59,6 +59,8 @@ private:
     void RemoveBody(Rigidbody& b);
 
     // The stages of FixedStep, in order.
+    struct TriggerEvent;
+    struct ContactEvent;
     struct StepEvents;
     struct ManifoldView;
     void SyncColliders();
@@ -72,6 +74,8 @@ private:
     void CollectOverlap(const ManifoldView& m, StepEvents& out);
     void CollectContact(const ManifoldView& m, StepEvents& out);
     void DeliverEvents(const StepEvents& events);
+    void DeliverContact(const ContactEvent& e);
+    void DeliverTrigger(const TriggerEvent& e);
 
     std::unique_ptr<Impl> impl_;
     uint64_t steps_ = 0;

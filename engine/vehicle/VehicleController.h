@@ -98,7 +98,7 @@ public:
         SetInputs(in.Throttle, in.Brake, in.Steer, in.Handbrake, in.DirectSteer);
     }
     // A component deriving from VehicleInputSource, asked every fixed step while it is alive and
-    // enabled; it calls nothing back. Without one (or null), the last SetInputs holds.
+    // enabled. Without one (or with null), the last SetInputs holds.
     void SetInputSource(Component* source);
 
     // As applied in the last step.
