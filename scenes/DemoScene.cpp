@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -92,20 +93,41 @@ GameObject* BuildTractor(GameObject* root) {
     return lights;
 }
 
-void BuildDemoScene() {
-    GameObject* settingsObject = GameObject::Create("RenderSettings");
-    auto* settings = settingsObject->AddComponent<RenderSettings>();
-    settings->Skybox = SkyMaterial::Day();
-    settings->FogStart = 90.0f;
-    settings->FogEnd = 420.0f;
+// One mesh of a group built from a table.
+struct Part {
+    const char* Name;
+    MeshPtr Shape;
+    Vec3 Position;
+    Vec3 Euler{0.0f};
+};
 
+void AddParts(GameObject* parent, const MaterialPtr& material, std::initializer_list<Part> parts) {
+    for (const Part& p : parts)
+        AddMesh(p.Name, p.Shape, material, p.Position, parent, p.Euler);
+}
+
+GameObject* Placed(const char* name, Vec3 position, float yaw) {
+    GameObject* o = GameObject::Create(name);
+    o->GetTransform().SetPosition(position);
+    o->GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
+    return o;
+}
+
+void BuildSkyAndSun(DemoWeather& weather, RenderSettings& settings) {
+    settings.Skybox = SkyMaterial::Day();
+    settings.FogStart = 90.0f;
+    settings.FogEnd = 420.0f;
     GameObject* sun = GameObject::Create("DirectionalLight");
     sun->GetTransform().SetEulerAngles({42.0f, -35.0f, 0.0f});
     auto* light = sun->AddComponent<Light>();
     light->Intensity = 1.05f;
     light->Shadows = LightShadows::Soft;
+    weather.Settings = &settings;
+    weather.Sun = light;
+}
 
-    // Terrain: grass base, dirt on slopes, rock on steep ground, snow on the peaks.
+// Grass base, dirt on slopes, rock on steep ground, snow on the peaks.
+std::shared_ptr<TerrainData> BuildTerrain(DemoWeather& weather) {
     auto data = TerrainData::FromFunction(161, {400.0f, 400.0f}, Ground);
     TerrainLayer grass{ProceduralTextures::Grass(), 6.0f};
     TerrainLayer dirt{ProceduralTextures::Dirt(), 5.0f};
@@ -119,60 +141,69 @@ void BuildDemoScene() {
     snow.MaxSlope = 40.0f;
     snow.Blend = 10.0f;
     data->Layers = {grass, dirt, rock, snow};
-    auto* weather = settingsObject->AddComponent<DemoWeather>();
-    weather->Settings = settings;
-    weather->Sun = light;
-    weather->Ground = data;
-    weather->GreenTextures = {grass.Diffuse, dirt.Diffuse, rock.Diffuse, snow.Diffuse};
-    weather->SnowTextures = {snow.Diffuse, ProceduralTextures::SnowRock(),
-                             ProceduralTextures::SnowRock(), snow.Diffuse};
+    weather.Ground = data;
+    weather.GreenTextures = {grass.Diffuse, dirt.Diffuse, rock.Diffuse, snow.Diffuse};
+    weather.SnowTextures = {snow.Diffuse, ProceduralTextures::SnowRock(),
+                            ProceduralTextures::SnowRock(), snow.Diffuse};
     GameObject* terrainObject = GameObject::Create("Terrain");
     terrainObject->GetTransform().SetPosition({-200.0f, 0.0f, -200.0f});
     terrainObject->AddComponent<Terrain>()->Data = data;
+    return data;
+}
 
-    // The yard: a concrete pad, a road, a barn, hay bales, a fence, trees.
+struct YardMaterials {
+    MaterialPtr Concrete, Wood;
+};
+
+// A concrete pad and the road beside it.
+YardMaterials BuildYard(DemoWeather& weather) {
     auto concrete = Material::Make("Concrete", Vec4(1.0f), ProceduralTextures::Concrete());
     concrete->Tiling = Vec2(4.0f);
     AddMesh("Yard", Mesh::Box({22.0f, 0.2f, 22.0f}), concrete, {0.0f, 0.0f, 0.0f});
     auto road = Material::Make("RoadMat", Vec4(1.0f), ProceduralTextures::Road());
-    weather->RoadMat = road;
-    weather->RoadSimpleTex = road->MainTexture;
-    weather->RoadSnowTex = ProceduralTextures::SnowRoad();
+    weather.RoadMat = road;
+    weather.RoadSimpleTex = road->MainTexture;
+    weather.RoadSnowTex = ProceduralTextures::SnowRoad();
     road->Tiling = Vec2(1.0f, 12.0f);
     AddMesh("Road", Mesh::Box({6.0f, 0.22f, 90.0f}), road, {16.0f, 0.0f, 20.0f}, nullptr,
             {0.0f, 20.0f, 0.0f});
-
     auto wood =
         Material::Make("BarnWood", Vec4(0.78f, 0.30f, 0.22f, 1.0f), ProceduralTextures::Wood());
     wood->Tiling = Vec2(3.0f, 2.0f);
+    return {concrete, wood};
+}
+
+// The barn with its smoking chimney; returns the smoke.
+ParticleSystem* BuildBarn(const YardMaterials& yard) {
     auto roof = Material::Make("BarnRoof", Vec4(0.35f, 0.36f, 0.40f, 1.0f));
     roof->Smoothness = 0.5f;
-    GameObject* barn = GameObject::Create("Barn");
-    barn->GetTransform().SetPosition({-6.0f, 0.0f, -7.0f});
-    barn->GetTransform().SetEulerAngles({0.0f, 15.0f, 0.0f});
-    AddMesh("Walls", Mesh::Box({9.0f, 5.0f, 12.0f}), wood, {0.0f, 2.6f, 0.0f}, barn);
-    AddMesh("RoofL", Mesh::Box({5.6f, 0.25f, 12.6f}), roof, {-2.2f, 6.1f, 0.0f}, barn,
-            {0.0f, 0.0f, 38.0f});
-    AddMesh("RoofR", Mesh::Box({5.6f, 0.25f, 12.6f}), roof, {2.2f, 6.1f, 0.0f}, barn,
-            {0.0f, 0.0f, -38.0f});
+    GameObject* barn = Placed("Barn", {-6.0f, 0.0f, -7.0f}, 15.0f);
+    AddMesh("Walls", Mesh::Box({9.0f, 5.0f, 12.0f}), yard.Wood, {0.0f, 2.6f, 0.0f}, barn);
+    AddParts(
+        barn, roof,
+        {{"RoofL", Mesh::Box({5.6f, 0.25f, 12.6f}), {-2.2f, 6.1f, 0.0f}, {0.0f, 0.0f, 38.0f}},
+         {"RoofR", Mesh::Box({5.6f, 0.25f, 12.6f}), {2.2f, 6.1f, 0.0f}, {0.0f, 0.0f, -38.0f}}});
     GameObject* chimney =
-        AddMesh("Chimney", Mesh::Box({0.8f, 2.5f, 0.8f}), concrete, {2.5f, 7.0f, 3.0f}, barn);
+        AddMesh("Chimney", Mesh::Box({0.8f, 2.5f, 0.8f}), yard.Concrete, {2.5f, 7.0f, 3.0f}, barn);
     GameObject* chimneySmoke = GameObject::Create("ChimneySmoke", chimney);
     chimneySmoke->GetTransform().SetLocalPosition({0.0f, 1.4f, 0.0f});
-    auto* cs = chimneySmoke->AddComponent<ParticleSystem>();
-    ParticleSystem::ApplySmoke(*cs);
-    cs->EmissionRate = 10.0f;
-    cs->Lifetime = 5.0f;
-    cs->MaxParticles = 80;
-    cs->EndSize = 3.5f;
-    cs->StartColor = Vec4(0.8f, 0.8f, 0.82f, 0.5f);
-    cs->EndColor = Vec4(0.9f, 0.9f, 0.92f, 0.0f);
+    auto* smoke = chimneySmoke->AddComponent<ParticleSystem>();
+    ParticleSystem::ApplySmoke(*smoke);
+    smoke->EmissionRate = 10.0f;
+    smoke->Lifetime = 5.0f;
+    smoke->MaxParticles = 80;
+    smoke->EndSize = 3.5f;
+    smoke->StartColor = Vec4(0.8f, 0.8f, 0.82f, 0.5f);
+    smoke->EndColor = Vec4(0.9f, 0.9f, 0.92f, 0.0f);
+    return smoke;
+}
 
+// Hay bales in a row and trees scattered round the yard on the ground's height.
+void BuildHayAndTrees(const TerrainData& ground) {
     auto hay = Material::Make("Hay", Vec4(0.85f, 0.72f, 0.38f, 1.0f), ProceduralTextures::Sand());
     for (int i = 0; i < 4; ++i)
         AddMesh("HayBale", Mesh::Cylinder(0.75f, 1.3f, 24), hay, {-4.0f + i * 1.6f, 0.85f, 7.5f},
                 nullptr, {0.0f, 0.0f, 90.0f});
-
     auto bark = Material::Make("Bark", Vec4(1.0f), ProceduralTextures::Bark());
     auto leaves = Material::Make("Leaves", Vec4(1.0f), ProceduralTextures::Leaves());
     leaves->Tiling = Vec2(2.0f);
@@ -180,46 +211,49 @@ void BuildDemoScene() {
         const float a = i * 2.4f;
         const float r = 26.0f + std::fmod(i * 7.3f, 30.0f);
         const float x = std::sin(a) * r, z = std::cos(a) * r;
-        const float y = data->HeightAt(x + 200.0f, z + 200.0f);
+        const float y = ground.HeightAt(x + 200.0f, z + 200.0f);
         GameObject* tree = GameObject::Create("Tree");
         tree->GetTransform().SetPosition({x, y, z});
         const float s = 0.8f + std::fmod(i * 0.37f, 0.6f);
         tree->GetTransform().SetLocalScale(Vec3(s));
         AddMesh("Trunk", Mesh::Cylinder(0.25f, 2.0f, 10), bark, {0.0f, 1.0f, 0.0f}, tree);
-        AddMesh("Crown", Mesh::Cone(1.8f, 4.5f, 14), leaves, {0.0f, 1.6f, 0.0f}, tree);
-        AddMesh("Crown2", Mesh::Cone(1.3f, 3.2f, 14), leaves, {0.0f, 3.6f, 0.0f}, tree);
+        AddParts(tree, leaves,
+                 {{"Crown", Mesh::Cone(1.8f, 4.5f, 14), {0.0f, 1.6f, 0.0f}},
+                  {"Crown2", Mesh::Cone(1.3f, 3.2f, 14), {0.0f, 3.6f, 0.0f}}});
     }
+}
 
-    GameObject* tractor = GameObject::Create("Tractor");
-    tractor->GetTransform().SetPosition({3.0f, 0.1f, 2.0f});
-    tractor->GetTransform().SetEulerAngles({0.0f, -30.0f, 0.0f});
-    weather->Headlights = BuildTractor(tractor);
+// The tractor, and a loaded trailer beside it.
+void BuildRig(DemoWeather& weather, const YardMaterials& yard) {
+    GameObject* tractor = Placed("Tractor", {3.0f, 0.1f, 2.0f}, -30.0f);
+    weather.Headlights = BuildTractor(tractor);
 
     auto trailerMat = Material::Make("TrailerMat", Vec4(0.20f, 0.42f, 0.70f, 1.0f));
-    GameObject* trailer = GameObject::Create("Trailer");
-    trailer->GetTransform().SetPosition({6.0f, 0.1f, -3.2f});
-    trailer->GetTransform().SetEulerAngles({0.0f, -30.0f, 0.0f});
-    AddMesh("Bed", Mesh::Box({2.2f, 0.3f, 4.2f}), trailerMat, {0.0f, 1.1f, 0.0f}, trailer);
-    AddMesh("SideL", Mesh::Box({0.1f, 0.8f, 4.2f}), trailerMat, {-1.05f, 1.6f, 0.0f}, trailer);
-    AddMesh("SideR", Mesh::Box({0.1f, 0.8f, 4.2f}), trailerMat, {1.05f, 1.6f, 0.0f}, trailer);
+    GameObject* trailer = Placed("Trailer", {6.0f, 0.1f, -3.2f}, -30.0f);
+    AddParts(trailer, trailerMat,
+             {{"Bed", Mesh::Box({2.2f, 0.3f, 4.2f}), {0.0f, 1.1f, 0.0f}},
+              {"SideL", Mesh::Box({0.1f, 0.8f, 4.2f}), {-1.05f, 1.6f, 0.0f}},
+              {"SideR", Mesh::Box({0.1f, 0.8f, 4.2f}), {1.05f, 1.6f, 0.0f}}});
     auto tyre = Material::Make("TrailerTyre", Vec4(0.07f, 0.07f, 0.07f, 1.0f));
-    AddMesh("WheelL", Mesh::Cylinder(0.55f, 0.4f, 20), tyre, {-1.2f, 0.55f, -0.6f}, trailer,
-            {0.0f, 0.0f, 90.0f});
-    AddMesh("WheelR", Mesh::Cylinder(0.55f, 0.4f, 20), tyre, {1.2f, 0.55f, -0.6f}, trailer,
-            {0.0f, 0.0f, 90.0f});
+    AddParts(trailer, tyre,
+             {{"WheelL", Mesh::Cylinder(0.55f, 0.4f, 20), {-1.2f, 0.55f, -0.6f}, {0, 0, 90.0f}},
+              {"WheelR", Mesh::Cylinder(0.55f, 0.4f, 20), {1.2f, 0.55f, -0.6f}, {0, 0, 90.0f}}});
     for (int i = 0; i < 3; ++i)
-        AddMesh("Cargo", Mesh::Box({0.9f, 0.9f, 1.1f}, 1.0f), wood,
+        AddMesh("Cargo", Mesh::Box({0.9f, 0.9f, 1.1f}, 1.0f), yard.Wood,
                 {-0.5f + (i % 2) * 1.0f, 1.7f, -1.2f + i * 1.2f}, trailer);
 
     auto ball = Material::Make("Ball", Vec4(0.95f, 0.95f, 0.95f, 1.0f));
     ball->Smoothness = 0.9f;
     AddMesh("Ball", Mesh::Sphere(0.7f, 20, 28), ball, {-2.0f, 0.8f, 5.0f});
+}
 
+// The showroom's orbit camera: a slow drift, faster while dragged, zooming in when held; the rain
+// rides with it.
+Camera* BuildCamera(DemoWeather& weather) {
     GameObject* cameraObject = GameObject::Create("MainCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->FieldOfView = 55.0f;
     camera->FarClip = 450.0f;
-    // The showroom's orbit camera: a slow drift, faster while dragged, zooming in when held.
     GameObject* pivot = GameObject::Create("DemoPivot");
     pivot->GetTransform().SetPosition({1.0f, 3.0f, -1.0f});
     cameraObject->GetTransform().SetPosition(
@@ -234,9 +268,12 @@ void BuildDemoScene() {
     auto* rain = rainObject->AddComponent<ParticleSystem>();
     ParticleSystem::ApplyRain(*rain);
     rain->PlayOnAwake = false;
-    weather->Rain = rain;
+    weather.Rain = rain;
+    return camera;
+}
 
-    // The panel: title, weather button, view distance slider, a smoke meter.
+// The panel: title, weather button, view distance slider, a smoke meter.
+void BuildPanel(DemoWeather& weather, Camera& camera, ParticleSystem& smoke) {
     GameObject* canvas = ui::CreateCanvas("DemoCanvas");
     GameObject* panel =
         ui::CreateRect("DemoPanel", canvas, {0.0f, 1.0f}, {520.0f, 400.0f}, {290.0f, -230.0f});
@@ -247,12 +284,11 @@ void BuildDemoScene() {
     title->Shadow = true;
     title->Color = Vec4(1.0f, 0.82f, 0.25f, 1.0f);
     title->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
-    Text* weatherLabel = ui::CreateLabel("WeatherLabel", panel, "", 34.0f, {0.5f, 1.0f},
-                                         {480.0f, 50.0f}, {0.0f, -125.0f});
-    weather->Label = weatherLabel;
+    weather.Label = ui::CreateLabel("WeatherLabel", panel, "", 34.0f, {0.5f, 1.0f}, {480.0f, 50.0f},
+                                    {0.0f, -125.0f});
     Button* next = ui::CreateButton("NextWeatherButton", panel, "Next weather", {0.5f, 1.0f},
                                     {300.0f, 70.0f}, {0.0f, -190.0f});
-    next->OnClick.AddListener([w = Ref<DemoWeather>(weather)] {
+    next->OnClick.AddListener([w = Ref<DemoWeather>(&weather)] {
         if (w)
             w->Apply(w->Current + 1);
     });
@@ -260,7 +296,7 @@ void BuildDemoScene() {
                                      {480.0f, 40.0f}, {0.0f, -255.0f});
     Slider* farSlider = ui::CreateSlider("CameraFarSlider", panel, 60.0f, 450.0f, {0.5f, 1.0f},
                                          {420.0f, 36.0f}, {0.0f, -295.0f});
-    auto setFar = [c = Ref<Camera>(camera), l = Ref<Text>(farLabel)](float v) {
+    auto setFar = [c = Ref<Camera>(&camera), l = Ref<Text>(farLabel)](float v) {
         if (c)
             c->FarClip = v;
         if (l) {
@@ -270,20 +306,32 @@ void BuildDemoScene() {
         }
     };
     farSlider->OnValueChanged.AddListener(setFar);
-    farSlider->SetValue(camera->FarClip);
-    setFar(camera->FarClip);
+    farSlider->SetValue(camera.FarClip);
+    setFar(camera.FarClip);
     ui::CreateLabel("SmokeLabel", panel, "Chimney smoke", 26.0f, {0.0f, 0.0f}, {200.0f, 40.0f},
                     {120.0f, 45.0f});
-    Image* meterBack = ui::CreateImage("SmokeMeterBack", panel, {0.0f, 0.0f}, {260.0f, 24.0f},
-                                       {365.0f, 45.0f}, Vec4(0.2f, 0.2f, 0.2f, 0.9f));
-    (void)meterBack;
+    ui::CreateImage("SmokeMeterBack", panel, {0.0f, 0.0f}, {260.0f, 24.0f}, {365.0f, 45.0f},
+                    Vec4(0.2f, 0.2f, 0.2f, 0.9f));
     Image* meter = ui::CreateImage("SmokeMeter", panel, {0.0f, 0.0f}, {260.0f, 24.0f},
                                    {365.0f, 45.0f}, Vec4(0.55f, 0.85f, 0.95f, 1.0f));
     meter->Type = ImageType::Filled;
     auto* meterLogic = panel->AddComponent<DemoSmokeMeter>();
-    meterLogic->Source = cs;
+    meterLogic->Source = &smoke;
     meterLogic->Bar = meter;
+}
 
+void BuildDemoScene() {
+    GameObject* settingsObject = GameObject::Create("RenderSettings");
+    auto* settings = settingsObject->AddComponent<RenderSettings>();
+    auto* weather = settingsObject->AddComponent<DemoWeather>();
+    BuildSkyAndSun(*weather, *settings);
+    const std::shared_ptr<TerrainData> ground = BuildTerrain(*weather);
+    const YardMaterials yard = BuildYard(*weather);
+    ParticleSystem* smoke = BuildBarn(yard);
+    BuildHayAndTrees(*ground);
+    BuildRig(*weather, yard);
+    Camera* camera = BuildCamera(*weather);
+    BuildPanel(*weather, *camera, *smoke);
     weather->Apply(0);
 }
 

@@ -28,6 +28,7 @@ using namespace hh;
 namespace {
 
 void DriveInCircles(VehicleController& vehicle) {
+    vehicle.SetInputSource(nullptr); // the pedals below, not the keyboard
     vehicle.SetInputs(0.7f, 0.0f, 0.5f);
 }
 
@@ -36,7 +37,6 @@ void BM_TestDriveFixedSteps(benchmark::State& state) {
     Platform::SetHeadless(true);
     Prefs::OpenInMemory();
     Engine engine;
-    PhysicsWorld::Install(engine);
     InstallSystems(engine, SetupOptions{true});
     RegisterScenes(engine);
     engine.LoadSceneNow("TestDrive");
@@ -58,7 +58,6 @@ void BM_TestDriveWithTenAgents(benchmark::State& state) {
     Platform::SetHeadless(true);
     Prefs::OpenInMemory();
     Engine engine;
-    PhysicsWorld::Install(engine);
     InstallSystems(engine, SetupOptions{true});
     RegisterScenes(engine);
     engine.LoadSceneNow("TestDrive");

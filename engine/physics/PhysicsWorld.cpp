@@ -630,173 +630,255 @@ void PhysicsWorld::SceneUnloading() {
     impl_->PendingExits.clear();
 }
 
+// --- the fixed step ------------------------------------------------------------------------------
+
+enum class TriggerEventKind { Enter, Stay, Exit };
+
+// What a step found, delivered once the step is over.
+struct PhysicsWorld::TriggerEvent {
+    TriggerEventKind Kind;
+    Ref<Collider> Volume, Other;
+    Ref<Rigidbody> OtherBody;
+};
+struct PhysicsWorld::ContactEvent {
+    Ref<Collider> A, B;
+    Ref<Rigidbody> BodyA, BodyB;
+    Vec3 Point, NormalOnB, VelA, VelB;
+};
+struct PhysicsWorld::StepEvents {
+    std::vector<TriggerEvent> Triggers;
+    std::vector<ContactEvent> Contacts;
+};
+
+// One touching pair as Bullet reports it, with our references of both sides.
+struct PhysicsWorld::ManifoldView {
+    btPersistentManifold* Manifold;
+    const btCollisionObject* Object0;
+    const btCollisionObject* Object1;
+    const SimRef* Ref0;
+    const SimRef* Ref1;
+
+    // The first point at most `distance` apart, or -1.
+    int FirstPointWithin(float distance) const {
+        for (int p = 0; p < Manifold->getNumContacts(); ++p) {
+            if (Manifold->getContactPoint(p).getDistance() <= distance)
+                return p;
+        }
+        return -1;
+    }
+};
+
 void PhysicsWorld::FixedStep(double step) {
-    Impl& w = *impl_;
     ++steps_;
+    SyncColliders();
+    SyncBodies();
+    Simulate(step);
+    WriteBack();
+    StepEvents events;
+    CollectEvents(events);
+    DeliverEvents(events);
+}
 
-    // 1. Colliders: shape, role and owner body.
-    for (Rigidbody* b : w.Bodies)
+// 1. Colliders: shape, role and owner body.
+void PhysicsWorld::SyncColliders() {
+    for (Rigidbody* b : impl_->Bodies)
         b->state_->PendingChildren.clear();
-    for (Collider* c : w.Colliders) {
-        ColliderState& s = *c->state_;
-        const ShapeDesc desc = c->Shape();
-        const Vec3 scale = c->Owner().GetTransform().LossyScale();
-        Rigidbody* body = c->AttachedRigidbody();
-        if (body && !(body->State() && body->State()->InWorld))
-            body = nullptr;
-        bool reshaped = false;
-        if (!s.HasShape || !(desc == s.Desc) || !Near(scale, s.Scale, 1e-5f)) {
-            if (s.Object) {
-                w.World.removeCollisionObject(s.Object.get());
-                s.Object.reset();
-            }
-            if (s.Body && s.Body->State())
-                s.Body->State()->NeedsRebuild = true;
-            BuildShape(s, *c, desc, scale);
-            s.Desc = desc;
-            s.Scale = scale;
-            s.HasShape = true;
-            reshaped = true;
+    for (Collider* c : impl_->Colliders)
+        SyncCollider(*c);
+}
+
+namespace {
+ColliderState::Role RoleOf(Collider& c, const ColliderState& s, const ShapeDesc& desc,
+                           Rigidbody* body, bool& warnMesh) {
+    warnMesh = false;
+    if (!s.Shape)
+        return ColliderState::Role::None;
+    if (c.IsTrigger)
+        return ColliderState::Role::Trigger;
+    if (body && desc.Type != ShapeDesc::Kind::Mesh && desc.Type != ShapeDesc::Kind::Terrain)
+        return ColliderState::Role::Compound;
+    if (body && body->Type() != BodyType::Static) {
+        warnMesh = true;
+        return ColliderState::Role::None;
+    }
+    return ColliderState::Role::Static;
+}
+} // namespace
+
+namespace {
+// A static or trigger collider's own collision object, made again for its new role or shape.
+// Compound children have none: their body's compound holds their shape.
+void RebuildColliderObject(btDiscreteDynamicsWorld& world, Collider& c, ColliderState& s,
+                           ColliderState::Role role) {
+    if (s.Object) {
+        world.removeCollisionObject(s.Object.get());
+        s.Object.reset();
+    }
+    s.CurrentRole = role;
+    s.Ref = SimRef{};
+    s.Ref.Shape = &c;
+    if (role == ColliderState::Role::Static) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.Shape.get());
+        s.Object = std::make_unique<btRigidBody>(info);
+        s.Object->forceActivationState(ISLAND_SLEEPING);
+    } else if (role == ColliderState::Role::Trigger) {
+        s.Object = std::make_unique<btCollisionObject>();
+        s.Object->setCollisionShape(s.Shape.get());
+        s.Object->setCollisionFlags(s.Object->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        s.Object->forceActivationState(DISABLE_DEACTIVATION);
+        s.Ref.Trigger = true;
+    }
+    if (!s.Object)
+        return;
+    if (s.EdgeInfo)
+        s.Object->setCollisionFlags(s.Object->getCollisionFlags() |
+                                    btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    s.Object->setUserPointer(&s.Ref);
+    s.Object->setFriction(c.Friction);
+    s.Object->setRestitution(c.Restitution);
+    s.LastPose = ColliderWorldPose(c, s);
+    s.Object->setWorldTransform(s.LastPose);
+    if (role == ColliderState::Role::Static)
+        world.addCollisionObject(s.Object.get(), detail::kGroupStatic, detail::kGroupDynamic);
+    else
+        world.addCollisionObject(s.Object.get(), detail::kGroupTrigger,
+                                 detail::kGroupDynamic | detail::kGroupKinematic);
+}
+} // namespace
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    Impl& w = *impl_;
+    ColliderState& s = *c.state_;
+    const ShapeDesc desc = c.Shape();
+    const Vec3 scale = c.Owner().GetTransform().LossyScale();
+    Rigidbody* body = c.AttachedRigidbody();
+    if (body && !(body->State() && body->State()->InWorld))
+        body = nullptr;
+    bool reshaped = false;
+    if (!s.HasShape || !(desc == s.Desc) || !Near(scale, s.Scale, 1e-5f)) {
+        if (s.Object) {
+            w.World.removeCollisionObject(s.Object.get());
+            s.Object.reset();
         }
-        ColliderState::Role role = ColliderState::Role::None;
-        if (s.Shape) {
-            if (c->IsTrigger)
-                role = ColliderState::Role::Trigger;
-            else if (body && desc.Type != ShapeDesc::Kind::Mesh &&
-                     desc.Type != ShapeDesc::Kind::Terrain)
-                role = ColliderState::Role::Compound;
-            else if (body && body->Type() != BodyType::Static) {
-                if (!s.WarnedMesh)
-                    Log::Warning("a mesh or terrain collider on a moving body is left out: '" +
-                                 c->Owner().Name + "'");
-                s.WarnedMesh = true;
-            } else
-                role = ColliderState::Role::Static;
-        }
-        if (role != s.CurrentRole || reshaped) {
-            if (s.Object) {
-                w.World.removeCollisionObject(s.Object.get());
-                s.Object.reset();
-            }
-            s.CurrentRole = role;
-            s.Ref = SimRef{};
-            s.Ref.Shape = c;
-            if (role == ColliderState::Role::Static) {
-                btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.Shape.get());
-                s.Object = std::make_unique<btRigidBody>(info);
-                s.Object->forceActivationState(ISLAND_SLEEPING);
-            } else if (role == ColliderState::Role::Trigger) {
-                s.Object = std::make_unique<btCollisionObject>();
-                s.Object->setCollisionShape(s.Shape.get());
-                s.Object->setCollisionFlags(s.Object->getCollisionFlags() |
-                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
-                s.Object->forceActivationState(DISABLE_DEACTIVATION);
-                s.Ref.Trigger = true;
-            }
-            if (s.Object) {
-                if (s.EdgeInfo)
-                    s.Object->setCollisionFlags(s.Object->getCollisionFlags() |
-                                                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-                s.Object->setUserPointer(&s.Ref);
-                s.Object->setFriction(c->Friction);
-                s.Object->setRestitution(c->Restitution);
-                s.LastPose = ColliderWorldPose(*c, s);
-                s.Object->setWorldTransform(s.LastPose);
-                if (role == ColliderState::Role::Static)
-                    w.World.addCollisionObject(s.Object.get(), detail::kGroupStatic,
-                                               detail::kGroupDynamic);
-                else
-                    w.World.addCollisionObject(s.Object.get(), detail::kGroupTrigger,
-                                               detail::kGroupDynamic | detail::kGroupKinematic);
-            }
-        }
-        s.Body = body;
-        if (role == ColliderState::Role::Compound)
-            body->State()->PendingChildren.push_back(c);
-        else if (s.Object) {
-            // Scenery moved by code, and triggers riding on bodies, follow their objects.
-            const btTransform pose = ColliderWorldPose(*c, s);
-            if (!(pose.getOrigin() == s.LastPose.getOrigin()) ||
-                !(pose.getRotation() == s.LastPose.getRotation())) {
-                s.Object->setWorldTransform(pose);
-                s.LastPose = pose;
-                w.World.updateSingleAabb(s.Object.get());
-            }
+        if (s.Body && s.Body->State())
+            s.Body->State()->NeedsRebuild = true;
+        BuildShape(s, c, desc, scale);
+        s.Desc = desc;
+        s.Scale = scale;
+        s.HasShape = true;
+        reshaped = true;
+    }
+    bool warnMesh = false;
+    const ColliderState::Role role = RoleOf(c, s, desc, body, warnMesh);
+    if (warnMesh && !s.WarnedMesh)
+        Log::Warning("a mesh or terrain collider on a moving body is left out: '" + c.Owner().Name +
+                     "'");
+    s.WarnedMesh = s.WarnedMesh || warnMesh;
+    if (role != s.CurrentRole || reshaped)
+        RebuildColliderObject(w.World, c, s, role);
+    s.Body = body;
+    if (role == ColliderState::Role::Compound) {
+        body->State()->PendingChildren.push_back(&c);
+    } else if (s.Object) {
+        // Scenery moved by code, and triggers riding on bodies, follow their objects.
+        const btTransform pose = ColliderWorldPose(c, s);
+        if (!(pose.getOrigin() == s.LastPose.getOrigin()) ||
+            !(pose.getRotation() == s.LastPose.getRotation())) {
+            s.Object->setWorldTransform(pose);
+            s.LastPose = pose;
+            w.World.updateSingleAabb(s.Object.get());
         }
     }
+}
 
-    // 2. Bodies: compounds and poses.
-    for (Rigidbody* b : w.Bodies) {
-        BodyState& s = *b->state_;
-        Transform& bt = b->Owner().GetTransform();
-        const Vec3 bodyPos = bt.Position();
-        const Quat bodyRot = bt.Rotation();
-        const Quat invRot = glm::inverse(bodyRot);
-        std::vector<btTransform> poses;
-        std::vector<btCollisionShape*> shapes;
-        for (Collider* c : s.PendingChildren) {
-            const btTransform world = ColliderWorldPose(*c, *c->state_);
-            const Vec3 rel = invRot * (FromBt(world.getOrigin()) - bodyPos);
-            const Quat relRot = invRot * FromBt(world.getRotation());
-            poses.push_back(ToBt(rel - b->CenterOfMass(), relRot));
-            shapes.push_back(c->state_->Shape.get());
-        }
-        bool changed = s.NeedsRebuild || s.PendingChildren != s.Children || shapes != s.ChildShapes;
-        for (size_t i = 0; !changed && i < poses.size(); ++i) {
-            if (!Near(FromBt(poses[i].getOrigin()), FromBt(s.ChildPoses[i].getOrigin()), 1e-5f) ||
-                !Near(FromBt(poses[i].getRotation()), FromBt(s.ChildPoses[i].getRotation()), 1e-7f))
-                changed = true;
-        }
-        if (changed) {
-            w.World.removeRigidBody(s.Body.get());
-            s.Compound = std::make_unique<btCompoundShape>();
-            for (size_t i = 0; i < shapes.size(); ++i)
-                s.Compound->addChildShape(poses[i], shapes[i]);
-            s.Ref.Placeholder = shapes.empty();
-            if (shapes.empty())
-                s.Compound->addChildShape(btTransform::getIdentity(), s.PlaceholderShape.get());
-            s.Body->setCollisionShape(s.Compound.get());
-            s.Children = s.PendingChildren;
-            s.ChildShapes = shapes;
-            s.ChildPoses = poses;
-            s.NeedsRebuild = false;
-            float friction = 0.0f, restitution = 0.0f;
-            for (Collider* c : s.Children) {
-                friction += c->Friction;
-                restitution += c->Restitution;
-            }
-            if (!s.Children.empty()) {
-                s.Body->setFriction(friction / static_cast<float>(s.Children.size()));
-                s.Body->setRestitution(restitution / static_cast<float>(s.Children.size()));
-            }
-            b->Apply();
-            const BodyFilter f = FilterFor(*b, s.Ref.Placeholder);
-            w.World.addRigidBody(s.Body.get(), f.Group, f.Mask);
-        }
-        // Placement: a kinematic or static body follows its object; a dynamic one only when code
-        // has moved the object since the last write (a teleport).
-        const bool moved = !s.HasWritten || !Near(bodyPos, s.WrittenPosition, 1e-4f) ||
-                           !Near(bodyRot, s.WrittenRotation, 1e-6f);
-        if (b->Type() == BodyType::Kinematic || moved) {
-            const btTransform pose = detail::BodyFromObject(*b, bodyPos, bodyRot);
-            s.Body->setWorldTransform(pose);
-            if (b->Type() != BodyType::Kinematic)
-                s.Body->setInterpolationWorldTransform(pose);
-            w.World.updateSingleAabb(s.Body.get());
-            s.WrittenPosition = bodyPos;
-            s.WrittenRotation = bodyRot;
-            s.HasWritten = true;
-            if (moved && !s.HasPoses) {
-                s.PreviousPosition = s.CurrentPosition = bodyPos;
-                s.PreviousRotation = s.CurrentRotation = bodyRot;
-            } else if (moved && b->Type() != BodyType::Kinematic) {
-                // A teleport is not blended from where the body was.
-                s.PreviousPosition = s.CurrentPosition = bodyPos;
-                s.PreviousRotation = s.CurrentRotation = bodyRot;
-            }
-        }
+// 2. Bodies: compounds and poses.
+void PhysicsWorld::SyncBodies() {
+    for (Rigidbody* b : impl_->Bodies) {
+        RebuildCompoundIfChanged(*b);
+        PlaceBody(*b);
     }
+}
 
+void PhysicsWorld::RebuildCompoundIfChanged(Rigidbody& b) {
+    Impl& w = *impl_;
+    BodyState& s = *b.state_;
+    const Transform& bt = b.Owner().GetTransform();
+    const Vec3 bodyPos = bt.Position();
+    const Quat invRot = glm::inverse(bt.Rotation());
+    std::vector<btTransform> poses;
+    std::vector<btCollisionShape*> shapes;
+    for (Collider* c : s.PendingChildren) {
+        const btTransform world = ColliderWorldPose(*c, *c->state_);
+        const Vec3 rel = invRot * (FromBt(world.getOrigin()) - bodyPos);
+        const Quat relRot = invRot * FromBt(world.getRotation());
+        poses.push_back(ToBt(rel - b.CenterOfMass(), relRot));
+        shapes.push_back(c->state_->Shape.get());
+    }
+    bool changed = s.NeedsRebuild || s.PendingChildren != s.Children || shapes != s.ChildShapes;
+    for (size_t i = 0; !changed && i < poses.size(); ++i) {
+        if (!Near(FromBt(poses[i].getOrigin()), FromBt(s.ChildPoses[i].getOrigin()), 1e-5f) ||
+            !Near(FromBt(poses[i].getRotation()), FromBt(s.ChildPoses[i].getRotation()), 1e-7f))
+            changed = true;
+    }
+    if (!changed)
+        return;
+    w.World.removeRigidBody(s.Body.get());
+    s.Compound = std::make_unique<btCompoundShape>();
+    for (size_t i = 0; i < shapes.size(); ++i)
+        s.Compound->addChildShape(poses[i], shapes[i]);
+    s.Ref.Placeholder = shapes.empty();
+    if (shapes.empty())
+        s.Compound->addChildShape(btTransform::getIdentity(), s.PlaceholderShape.get());
+    s.Body->setCollisionShape(s.Compound.get());
+    s.Children = s.PendingChildren;
+    s.ChildShapes = shapes;
+    s.ChildPoses = poses;
+    s.NeedsRebuild = false;
+    float friction = 0.0f, restitution = 0.0f;
+    for (Collider* c : s.Children) {
+        friction += c->Friction;
+        restitution += c->Restitution;
+    }
+    if (!s.Children.empty()) {
+        s.Body->setFriction(friction / static_cast<float>(s.Children.size()));
+        s.Body->setRestitution(restitution / static_cast<float>(s.Children.size()));
+    }
+    b.Apply();
+    const BodyFilter f = FilterFor(b, s.Ref.Placeholder);
+    w.World.addRigidBody(s.Body.get(), f.Group, f.Mask);
+}
+
+// A kinematic or static body follows its object; a dynamic one only when code has moved the
+// object since the last write (a teleport).
+void PhysicsWorld::PlaceBody(Rigidbody& b) {
+    BodyState& s = *b.state_;
+    const Transform& bt = b.Owner().GetTransform();
+    const Vec3 bodyPos = bt.Position();
+    const Quat bodyRot = bt.Rotation();
+    const bool moved = !s.HasWritten || !Near(bodyPos, s.WrittenPosition, 1e-4f) ||
+                       !Near(bodyRot, s.WrittenRotation, 1e-6f);
+    if (b.Type() != BodyType::Kinematic && !moved)
+        return;
+    const btTransform pose = detail::BodyFromObject(b, bodyPos, bodyRot);
+    s.Body->setWorldTransform(pose);
+    if (b.Type() != BodyType::Kinematic)
+        s.Body->setInterpolationWorldTransform(pose);
+    impl_->World.updateSingleAabb(s.Body.get());
+    s.WrittenPosition = bodyPos;
+    s.WrittenRotation = bodyRot;
+    s.HasWritten = true;
+    // A body placed for the first time, or teleported, is not blended from where it was.
+    if (moved && (!s.HasPoses || b.Type() != BodyType::Kinematic)) {
+        s.PreviousPosition = s.CurrentPosition = bodyPos;
+        s.PreviousRotation = s.CurrentRotation = bodyRot;
+    }
+}
+
+// 3. Step, with the hooks (vehicles' wheels) on either side and the velocities before it, which
+// contacts report.
+void PhysicsWorld::Simulate(double step) {
+    Impl& w = *impl_;
     for (detail::StepHook* h : std::vector<detail::StepHook*>(w.Hooks))
         h->PreStep();
     for (Rigidbody* b : w.Bodies) {
@@ -805,15 +887,14 @@ void PhysicsWorld::FixedStep(double step) {
         s.AngularBefore = FromBt(s.Body->getAngularVelocity());
         s.CenterBefore = FromBt(s.Body->getCenterOfMassPosition());
     }
-
-    // 3. Step.
     w.World.stepSimulation(static_cast<btScalar>(step), 0);
-
     for (detail::StepHook* h : std::vector<detail::StepHook*>(w.Hooks))
         h->PostStep();
+}
 
-    // 4. Write back, parents before children so a child under a moving body keeps its own pose.
-    for (Rigidbody* b : ParentsFirst(w.Bodies)) {
+// 4. Write back, parents before children so a child under a moving body keeps its own pose.
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* b : ParentsFirst(impl_->Bodies)) {
         BodyState& s = *b->state_;
         Transform& t = b->Owner().GetTransform();
         Vec3 pos;
@@ -842,121 +923,35 @@ void PhysicsWorld::FixedStep(double step) {
         s.CurrentPosition = pos;
         s.CurrentRotation = rot;
     }
+}
 
-    // 5. Contacts and overlaps, then their callbacks.
-    struct TriggerEvent {
-        int Kind; // 0 enter, 1 stay, 2 exit
-        Ref<Collider> Trigger, Other;
-        Ref<Rigidbody> OtherBody;
-    };
-    struct ContactEvent {
-        Ref<Collider> A, B;
-        Ref<Rigidbody> BodyA, BodyB;
-        Vec3 Point, NormalOnB, VelA, VelB;
-    };
-    // Velocities as they were before the step resolved the contacts.
-    auto velocityBefore = [](Rigidbody* b, Vec3 point) {
-        const BodyState& s = *b->state_;
-        return s.VelocityBefore + glm::cross(s.AngularBefore, point - s.CenterBefore);
-    };
-    std::vector<TriggerEvent> triggerEvents;
-    std::vector<ContactEvent> contactEvents;
+// 5a. Contacts and overlaps: new ones, those going on, and those that ended.
+void PhysicsWorld::CollectEvents(StepEvents& out) {
+    Impl& w = *impl_;
     for (const Impl::TriggerPair& p : w.PendingExits)
-        triggerEvents.push_back({2, p.Trigger, p.Other, p.OtherBody});
+        out.Triggers.push_back({TriggerEventKind::Exit, p.Trigger, p.Other, p.OtherBody});
     w.PendingExits.clear();
     const int manifolds = w.Dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = w.Dispatcher.getManifoldByIndexInternal(i);
         const auto* o0 = static_cast<const btCollisionObject*>(m->getBody0());
         const auto* o1 = static_cast<const btCollisionObject*>(m->getBody1());
-        const auto* r0 = static_cast<const SimRef*>(o0->getUserPointer());
-        const auto* r1 = static_cast<const SimRef*>(o1->getUserPointer());
-        if (!r0 || !r1 || r0->Placeholder || r1->Placeholder)
+        const ManifoldView view{m, o0, o1, static_cast<const SimRef*>(o0->getUserPointer()),
+                                static_cast<const SimRef*>(o1->getUserPointer())};
+        if (!view.Ref0 || !view.Ref1 || view.Ref0->Placeholder || view.Ref1->Placeholder)
             continue;
-        if (r0->Trigger || r1->Trigger) {
-            if (r0->Trigger && r1->Trigger)
-                continue;
-            const SimRef* tr = r0->Trigger ? r0 : r1;
-            const SimRef* other = r0->Trigger ? r1 : r0;
-            const bool otherIs0 = other == r0;
-            int pt = -1;
-            for (int p = 0; p < m->getNumContacts(); ++p) {
-                if (m->getContactPoint(p).getDistance() <= 0.0f) {
-                    pt = p;
-                    break;
-                }
-            }
-            if (pt < 0)
-                continue;
-            // A body's own trigger does not report the body.
-            if (other->Body && tr->Shape->state_ && tr->Shape->state_->Body == other->Body)
-                continue;
-            const btManifoldPoint& mp = m->getContactPoint(pt);
-            Collider* oc =
-                other->Shape ? other->Shape
-                             : ColliderOf(otherIs0 ? o0 : o1, otherIs0 ? mp.m_index0 : mp.m_index1);
-            if (!oc)
-                continue;
-            const void* otherKey =
-                other->Body ? static_cast<const void*>(other->Body) : static_cast<const void*>(oc);
-            auto key = std::make_pair(static_cast<const void*>(tr->Shape), otherKey);
-            auto it = w.Triggers.find(key);
-            if (it == w.Triggers.end()) {
-                Impl::TriggerPair p{tr->Shape, oc, other->Body, steps_};
-                w.Triggers.emplace(key, p);
-                triggerEvents.push_back({0, tr->Shape, oc, other->Body});
-                triggerEvents.push_back({1, tr->Shape, oc, other->Body});
-            } else if (it->second.Seen != steps_) {
-                it->second.Seen = steps_;
-                if (!it->second.Other || !it->second.Other->IsActiveAndEnabled())
-                    it->second.Other = oc;
-                triggerEvents.push_back({1, it->second.Trigger, it->second.Other, other->Body});
-            }
-            continue;
-        }
-        int pt = -1;
-        for (int p = 0; p < m->getNumContacts(); ++p) {
-            if (m->getContactPoint(p).getDistance() <= 0.005f) {
-                pt = p;
-                break;
-            }
-        }
-        if (pt < 0)
-            continue;
-        const btManifoldPoint& mp = m->getContactPoint(pt);
-        Collider* c0 = ColliderOf(o0, mp.m_index0);
-        Collider* c1 = ColliderOf(o1, mp.m_index1);
-        if (!c0 || !c1)
-            continue;
-        const void* k0 = r0->Body ? static_cast<const void*>(r0->Body) : c0;
-        const void* k1 = r1->Body ? static_cast<const void*>(r1->Body) : c1;
-        auto key = k0 < k1 ? std::make_pair(k0, k1) : std::make_pair(k1, k0);
-        auto it = w.Contacts.find(key);
-        if (it == w.Contacts.end()) {
-            w.Contacts.emplace(key, Impl::ContactPair{steps_});
-            ContactEvent e{c0,
-                           c1,
-                           r0->Body,
-                           r1->Body,
-                           FromBt(mp.getPositionWorldOnB()),
-                           FromBt(mp.m_normalWorldOnB),
-                           Vec3(0.0f),
-                           Vec3(0.0f)};
-            if (r0->Body)
-                e.VelA = velocityBefore(r0->Body, e.Point);
-            if (r1->Body)
-                e.VelB = velocityBefore(r1->Body, e.Point);
-            contactEvents.push_back(e);
-        } else {
-            it->second.Seen = steps_;
-        }
+        if (view.Ref0->Trigger || view.Ref1->Trigger)
+            CollectOverlap(view, out);
+        else
+            CollectContact(view, out);
     }
     for (auto it = w.Triggers.begin(); it != w.Triggers.end();) {
         if (it->second.Seen == steps_) {
             ++it;
             continue;
         }
-        triggerEvents.push_back({2, it->second.Trigger, it->second.Other, it->second.OtherBody});
+        out.Triggers.push_back(
+            {TriggerEventKind::Exit, it->second.Trigger, it->second.Other, it->second.OtherBody});
         it = w.Triggers.erase(it);
     }
     for (auto it = w.Contacts.begin(); it != w.Contacts.end();) {
@@ -965,48 +960,139 @@ void PhysicsWorld::FixedStep(double step) {
         else
             it = w.Contacts.erase(it);
     }
+}
 
-    for (const ContactEvent& e : contactEvents) {
-        Collider* a = e.A.Get();
-        Collider* b = e.B.Get();
-        if (!a || !b)
-            continue;
-        // Bullet's normal points at body A from B.
-        Collision toA{b, e.BodyB.Get(), e.Point, e.NormalOnB, e.VelB - e.VelA};
-        Collision toB{a, e.BodyA.Get(), e.Point, -e.NormalOnB, e.VelA - e.VelB};
-        for (GameObject* o : Listeners(a, e.BodyA.Get()))
-            Deliver(o, [&](Component& c) { c.OnCollisionEnter(toA); });
-        if (!e.B.Get() || !e.A.Get())
-            continue;
-        for (GameObject* o : Listeners(b, e.BodyB.Get()))
-            Deliver(o, [&](Component& c) { c.OnCollisionEnter(toB); });
+// A trigger volume overlapping something: enter and stay the first step, stay after.
+void PhysicsWorld::CollectOverlap(const ManifoldView& m, StepEvents& out) {
+    Impl& w = *impl_;
+    if (m.Ref0->Trigger && m.Ref1->Trigger)
+        return;
+    const SimRef* tr = m.Ref0->Trigger ? m.Ref0 : m.Ref1;
+    const SimRef* other = m.Ref0->Trigger ? m.Ref1 : m.Ref0;
+    const bool otherIs0 = other == m.Ref0;
+    const int pt = m.FirstPointWithin(0.0f);
+    if (pt < 0)
+        return;
+    // A body's own trigger does not report the body.
+    if (other->Body && tr->Shape->state_ && tr->Shape->state_->Body == other->Body)
+        return;
+    const btManifoldPoint& mp = m.Manifold->getContactPoint(pt);
+    Collider* oc = other->Shape ? other->Shape
+                                : ColliderOf(otherIs0 ? m.Object0 : m.Object1,
+                                             otherIs0 ? mp.m_index0 : mp.m_index1);
+    if (!oc)
+        return;
+    const void* otherKey =
+        other->Body ? static_cast<const void*>(other->Body) : static_cast<const void*>(oc);
+    auto key = std::make_pair(static_cast<const void*>(tr->Shape), otherKey);
+    auto it = w.Triggers.find(key);
+    if (it == w.Triggers.end()) {
+        w.Triggers.emplace(key, Impl::TriggerPair{tr->Shape, oc, other->Body, steps_});
+        out.Triggers.push_back({TriggerEventKind::Enter, tr->Shape, oc, other->Body});
+        out.Triggers.push_back({TriggerEventKind::Stay, tr->Shape, oc, other->Body});
+    } else if (it->second.Seen != steps_) {
+        it->second.Seen = steps_;
+        if (!it->second.Other || !it->second.Other->IsActiveAndEnabled())
+            it->second.Other = oc;
+        out.Triggers.push_back(
+            {TriggerEventKind::Stay, it->second.Trigger, it->second.Other, other->Body});
     }
-    for (const TriggerEvent& e : triggerEvents) {
-        Collider* tr = e.Trigger.Get();
-        Collider* other = e.Other.Get();
-        if (!tr || !other)
-            continue;
-        auto call = [&](Component& c, Collider& with) {
-            if (e.Kind == 0)
-                c.OnTriggerEnter(with);
-            else if (e.Kind == 1)
-                c.OnTriggerStay(with);
-            else
-                c.OnTriggerExit(with);
-        };
-        for (GameObject* o : Listeners(tr, tr->AttachedRigidbody()))
-            Deliver(o, [&](Component& c) {
-                if (Collider* with = e.Other.Get())
-                    call(c, *with);
-            });
-        if (!e.Trigger.Get() || !e.Other.Get())
-            continue;
-        for (GameObject* o : Listeners(other, e.OtherBody.Get()))
-            Deliver(o, [&](Component& c) {
-                if (Collider* with = e.Trigger.Get())
-                    call(c, *with);
-            });
+}
+
+// Two solid colliders touching: an event the first step they touch.
+void PhysicsWorld::CollectContact(const ManifoldView& m, StepEvents& out) {
+    Impl& w = *impl_;
+    const int pt = m.FirstPointWithin(0.005f);
+    if (pt < 0)
+        return;
+    const btManifoldPoint& mp = m.Manifold->getContactPoint(pt);
+    Collider* c0 = ColliderOf(m.Object0, mp.m_index0);
+    Collider* c1 = ColliderOf(m.Object1, mp.m_index1);
+    if (!c0 || !c1)
+        return;
+    const void* k0 = m.Ref0->Body ? static_cast<const void*>(m.Ref0->Body) : c0;
+    const void* k1 = m.Ref1->Body ? static_cast<const void*>(m.Ref1->Body) : c1;
+    auto key = k0 < k1 ? std::make_pair(k0, k1) : std::make_pair(k1, k0);
+    auto it = w.Contacts.find(key);
+    if (it != w.Contacts.end()) {
+        it->second.Seen = steps_;
+        return;
     }
+    w.Contacts.emplace(key, Impl::ContactPair{steps_});
+    // Velocities as they were before the step resolved the contact.
+    const auto velocityBefore = [](Rigidbody* b, Vec3 point) {
+        const BodyState& s = *b->state_;
+        return s.VelocityBefore + glm::cross(s.AngularBefore, point - s.CenterBefore);
+    };
+    ContactEvent e{c0,
+                   c1,
+                   m.Ref0->Body,
+                   m.Ref1->Body,
+                   FromBt(mp.getPositionWorldOnB()),
+                   FromBt(mp.m_normalWorldOnB),
+                   Vec3(0.0f),
+                   Vec3(0.0f)};
+    if (m.Ref0->Body)
+        e.VelA = velocityBefore(m.Ref0->Body, e.Point);
+    if (m.Ref1->Body)
+        e.VelB = velocityBefore(m.Ref1->Body, e.Point);
+    out.Contacts.push_back(e);
+}
+
+// 5b. Callbacks, after the step: to both sides' objects, and to the body's object when the
+// collider sits on a child. A side destroyed by an earlier callback hears nothing more.
+void PhysicsWorld::DeliverEvents(const StepEvents& events) {
+    for (const ContactEvent& e : events.Contacts)
+        DeliverContact(e);
+    for (const TriggerEvent& e : events.Triggers)
+        DeliverTrigger(e);
+}
+
+void PhysicsWorld::DeliverContact(const ContactEvent& e) {
+    Collider* a = e.A.Get();
+    Collider* b = e.B.Get();
+    if (!a || !b)
+        return;
+    // Bullet's normal points at body A from B.
+    Collision toA{b, e.BodyB.Get(), e.Point, e.NormalOnB, e.VelB - e.VelA};
+    Collision toB{a, e.BodyA.Get(), e.Point, -e.NormalOnB, e.VelA - e.VelB};
+    for (GameObject* o : Listeners(a, e.BodyA.Get()))
+        Deliver(o, [&](Component& c) { c.OnCollisionEnter(toA); });
+    if (!e.B.Get() || !e.A.Get())
+        return;
+    for (GameObject* o : Listeners(b, e.BodyB.Get()))
+        Deliver(o, [&](Component& c) { c.OnCollisionEnter(toB); });
+}
+
+void PhysicsWorld::DeliverTrigger(const TriggerEvent& e) {
+    Collider* tr = e.Volume.Get();
+    if (!tr || !e.Other.Get())
+        return;
+    const auto call = [kind = e.Kind](Component& c, Collider& with) {
+        switch (kind) {
+        case TriggerEventKind::Enter:
+            c.OnTriggerEnter(with);
+            break;
+        case TriggerEventKind::Stay:
+            c.OnTriggerStay(with);
+            break;
+        case TriggerEventKind::Exit:
+            c.OnTriggerExit(with);
+            break;
+        }
+    };
+    for (GameObject* o : Listeners(tr, tr->AttachedRigidbody()))
+        Deliver(o, [&](Component& c) {
+            if (Collider* with = e.Other.Get())
+                call(c, *with);
+        });
+    if (!e.Volume.Get() || !e.Other.Get())
+        return;
+    for (GameObject* o : Listeners(e.Other.Get(), e.OtherBody.Get()))
+        Deliver(o, [&](Component& c) {
+            if (Collider* with = e.Volume.Get())
+                call(c, *with);
+        });
 }
 
 } // namespace hh

@@ -57,6 +57,25 @@ private:
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
 
+    // The stages of FixedStep, in order.
+    struct TriggerEvent;
+    struct ContactEvent;
+    struct StepEvents;
+    struct ManifoldView;
+    void SyncColliders();
+    void SyncCollider(Collider& c);
+    void SyncBodies();
+    void RebuildCompoundIfChanged(Rigidbody& b);
+    void PlaceBody(Rigidbody& b);
+    void Simulate(double step);
+    void WriteBack();
+    void CollectEvents(StepEvents& out);
+    void CollectOverlap(const ManifoldView& m, StepEvents& out);
+    void CollectContact(const ManifoldView& m, StepEvents& out);
+    void DeliverEvents(const StepEvents& events);
+    void DeliverContact(const ContactEvent& e);
+    void DeliverTrigger(const TriggerEvent& e);
+
     std::unique_ptr<Impl> impl_;
     uint64_t steps_ = 0;
 };

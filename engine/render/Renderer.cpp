@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -135,6 +136,29 @@ struct TerrainGpu {
     GLsizei IndexCount = 0;
 };
 
+// One float attribute of an interleaved vertex in the bound array buffer.
+struct VertexAttribute {
+    GLuint Location;
+    GLint Components;
+    size_t Offset;
+};
+
+// Enables and points the bound vertex array's attributes at the bound array buffer.
+void SetVertexLayout(GLsizei stride, std::initializer_list<VertexAttribute> attributes) {
+    for (const VertexAttribute& a : attributes) {
+        glEnableVertexAttribArray(a.Location);
+        glVertexAttribPointer(a.Location, a.Components, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(a.Offset));
+    }
+}
+
+// Meshes and terrain share one vertex: position, normal, uv at locations 0-2.
+void SetMeshVertexLayout() {
+    SetVertexLayout(sizeof(MeshVertex), {{0, 3, offsetof(MeshVertex, Position)},
+                                         {1, 3, offsetof(MeshVertex, Normal)},
+                                         {2, 2, offsetof(MeshVertex, Uv)}});
+}
+
 } // namespace
 
 struct Renderer::Gl {
@@ -203,15 +227,9 @@ void Renderer::Gl::Init() {
     glGenBuffers(1, &ParticleVbo);
     glBindVertexArray(ParticleVao);
     glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          reinterpret_cast<void*>(offsetof(ParticleVertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          reinterpret_cast<void*>(offsetof(ParticleVertex, Uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          reinterpret_cast<void*>(offsetof(ParticleVertex, Color)));
+    SetVertexLayout(sizeof(ParticleVertex), {{0, 3, offsetof(ParticleVertex, Position)},
+                                             {1, 2, offsetof(ParticleVertex, Uv)},
+                                             {2, 4, offsetof(ParticleVertex, Color)}});
 
     glGenVertexArrays(1, &UiVao);
     glGenBuffers(1, &UiVbo);
@@ -219,15 +237,9 @@ void Renderer::Gl::Init() {
     glBindVertexArray(UiVao);
     glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, UiIbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, Uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, Color)));
+    SetVertexLayout(sizeof(UiVertex), {{0, 2, offsetof(UiVertex, Position)},
+                                       {1, 2, offsetof(UiVertex, Uv)},
+                                       {2, 4, offsetof(UiVertex, Color)}});
     glBindVertexArray(0);
 
     // Texture units: 0-3 surface layers, 4 the shadow map.
@@ -376,15 +388,7 @@ void Renderer::Gl::UploadMesh(const MeshPtr& m) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m->Indices.size() * sizeof(uint32_t)), m->Indices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Uv)));
+    SetMeshVertexLayout();
     glDisableVertexAttribArray(3);
     glVertexAttrib4f(3, 1.0f, 0.0f, 0.0f, 0.0f);
     glBindVertexArray(0);
@@ -417,20 +421,11 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
     glBindBuffer(GL_ARRAY_BUFFER, t.Vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->Vertices.size() * sizeof(MeshVertex)),
                  m->Vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Uv)));
+    SetMeshVertexLayout();
     glBindBuffer(GL_ARRAY_BUFFER, t.Weights);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.size() * sizeof(Vec4)), w.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
+    SetVertexLayout(sizeof(Vec4), {{3, 4, 0}}); // the terrain's layer weights
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.Ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m->Indices.size() * sizeof(uint32_t)), m->Indices.data(),

@@ -149,6 +149,8 @@ void VehicleController::Update() {
     }
 }
 
+// Per fixed step: inputs in, steering eased, the gear chosen, engine and brakes worked out, the
+// slope held, and the result handed to the wheels.
 void VehicleController::FixedUpdate() {
     Rigidbody* rb = body_.Get();
     if (!rb || !rb->IsActiveAndEnabled())
@@ -157,19 +159,38 @@ void VehicleController::FixedUpdate() {
     wheels_.Use(*rb, wheels);
     const float dt = static_cast<float>(Engine::kFixedStep);
     ReadSource();
-
-    // Steering eases towards the keys; analog inputs (stick, on-screen wheel) are followed.
-    if (steerDirect_) {
-        steer_ = steerIn_;
-    } else {
-        const bool growing = std::fabs(steerIn_) > std::fabs(steer_) && steerIn_ * steer_ >= 0.0f;
-        steer_ = MoveTowards(steer_, steerIn_, (growing ? SteerInSpeed : SteerOutSpeed) * dt);
-    }
+    EaseSteering(dt);
 
     const Vec3 forward = rb->PhysicsRotation() * kForward;
-    const Vec3 velocity = rb->Velocity();
-    const float speed = glm::dot(velocity, forward);
-    float gas = throttleIn_, stop = brakeIn_;
+    const float speed = glm::dot(rb->Velocity(), forward);
+    Pedals pedals = SelectDirection(speed);
+    const WheelLayout layout = Layout(wheels);
+    const float weight = rb->Mass() * 9.81f;
+    const Forces forces = Drivetrain(pedals, speed, layout, weight, dt);
+    if (!engineRunning_)
+        pedals.Gas = 0.0f; // parked: nothing drives
+    else if (forces.EngineBraking)
+        rb->AddForce(-forward * speed * EngineBraking);
+    HoldAndRoll(*rb, pedals, speed, weight);
+    ApplyToWheels(wheels, layout, forces, pedals.Stop, speed, dt);
+    throttle_ = engineRunning_ ? pedals.Gas : 0.0f;
+    brake_ = pedals.Stop;
+}
+
+// Steering eases towards the keys; analog inputs (stick, on-screen wheel) are followed.
+void VehicleController::EaseSteering(float dt) {
+    if (steerDirect_) {
+        steer_ = steerIn_;
+        return;
+    }
+    const bool growing = std::fabs(steerIn_) > std::fabs(steer_) && steerIn_ * steer_ >= 0.0f;
+    steer_ = MoveTowards(steer_, steerIn_, (growing ? SteerInSpeed : SteerOutSpeed) * dt);
+}
+
+// Fully automatic, the pedals pick the direction at a standstill; backing up, the brake pedal
+// drives and the throttle pedal stops.
+VehicleController::Pedals VehicleController::SelectDirection(float speed) {
+    Pedals p{throttleIn_, brakeIn_};
     if (engineRunning_ && !semiAutomatic_) {
         if (direction_ != GearDirection::Reverse && brakeIn_ > 0.1f && throttleIn_ < 0.1f &&
             speed < 0.4f)
@@ -178,105 +199,130 @@ void VehicleController::FixedUpdate() {
                  speed > -0.4f)
             SetDirection(GearDirection::Drive);
     }
-    // Backing up in automatic: the brake pedal drives, the throttle pedal stops.
     if (!semiAutomatic_ && direction_ == GearDirection::Reverse)
-        std::swap(gas, stop);
+        std::swap(p.Gas, p.Stop);
+    return p;
+}
 
-    int motorCount = 0, handbrakeCount = 0;
-    float motorRadius = 0.0f;
+VehicleController::WheelLayout
+VehicleController::Layout(const std::vector<WheelCollider*>& wheels) {
+    WheelLayout l;
+    float radii = 0.0f;
     for (WheelCollider* w : wheels) {
         if (w->Motor) {
-            ++motorCount;
-            motorRadius += w->Radius;
+            ++l.Motors;
+            radii += w->Radius;
         }
-        handbrakeCount += w->Handbrake;
+        l.Handbrakes += w->Handbrake;
     }
-    motorRadius = motorCount ? motorRadius / static_cast<float>(motorCount) : 0.5f;
-    const float wheelCount = static_cast<float>(std::max<size_t>(wheels.size(), 1));
-    const float weight = rb->Mass() * 9.81f;
+    if (l.Motors)
+        l.MotorRadius = radii / static_cast<float>(l.Motors);
+    l.Count = static_cast<float>(std::max<size_t>(wheels.size(), 1));
+    return l;
+}
 
-    float motorForce = 0.0f, brakeForce = 0.0f;
+// Engine speed, the automatic forward shifts, and the drive and brake forces at the ground.
+VehicleController::Forces VehicleController::Drivetrain(const Pedals& pedals, float speed,
+                                                        const WheelLayout& layout, float weight,
+                                                        float dt) {
+    Forces f;
     if (!engineRunning_) {
         // A parked tractor stands on its brakes.
-        gas = 0.0f;
         rpm_ = 0.0f;
-        brakeForce = weight;
-    } else {
-        const bool inGear = direction_ != GearDirection::Neutral;
-        const float ratio =
-            direction_ == GearDirection::Reverse ? ReverseRatio
-            : direction_ == GearDirection::Drive && !GearRatios.empty()
-                ? GearRatios[std::clamp(gear_, 1, static_cast<int>(GearRatios.size())) - 1]
-                : 0.0f;
-        const float total = ratio * FinalDrive;
-        const float wheelRpm = std::fabs(speed) / motorRadius * 60.0f / (2.0f * kPi);
-        const float drivenRpm = wheelRpm * total;
-        if (!inGear) {
-            const float target = IdleRpm + gas * (GovernedRpm - IdleRpm);
-            rpm_ += (target - rpm_) * (1.0f - std::exp(-4.0f * dt));
-        } else {
-            // Below idle the clutch slips and the engine holds idle.
-            rpm_ = std::max(IdleRpm, drivenRpm);
-        }
-        if (direction_ == GearDirection::Drive && shiftTimer_ <= 0.0f) {
-            if (drivenRpm > ShiftUpRpm && gear_ < static_cast<int>(GearRatios.size())) {
-                ++gear_;
-                shiftTimer_ = ShiftTime;
-            } else if (drivenRpm < ShiftDownRpm && gear_ > 1) {
-                --gear_;
-                shiftTimer_ = ShiftTime * 0.5f;
-            }
-        }
-        const bool shifting = shiftTimer_ > 0.0f;
-        shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
-        float torque = MaxEngineTorque;
-        if (drivenRpm > PeakTorqueRpm)
-            torque *=
-                std::clamp((GovernedRpm - drivenRpm) / std::max(GovernedRpm - PeakTorqueRpm, 1.0f),
-                           0.0f, 1.0f);
-        if (direction_ == GearDirection::Drive)
-            torque *= std::clamp((TopSpeedKmh - speed * 3.6f) / 2.0f, 0.0f, 1.0f);
-        if (inGear && !shifting)
-            motorForce = torque * gas * total / motorRadius *
-                         (direction_ == GearDirection::Reverse ? -1.0f : 1.0f);
-        brakeForce = stop * BrakeForce;
-        // Standing still with no pedal: hold, so it does not creep down a slope.
-        if (gas < 0.05f && std::fabs(speed) < 0.3f)
-            brakeForce = std::max(brakeForce, weight * 0.5f);
-        // Coasting in gear, the engine holds the tractor back.
-        if (inGear && gas < 0.05f)
-            rb->AddForce(-forward * speed * EngineBraking);
+        f.Brake = weight;
+        return f;
     }
-    // Holding still (parked, or standing with no pedal): the brakes act on velocity only, so
-    // gravity's pull along the slope is taken up here as static friction would.
-    const bool holding = gas < 0.05f && std::fabs(speed) < 0.3f &&
-                         (!engineRunning_ || stop < 0.05f || direction_ != GearDirection::Neutral);
+    const float gas = pedals.Gas;
+    const bool inGear = direction_ != GearDirection::Neutral;
+    const float total = GearRatio() * FinalDrive;
+    const float wheelRpm = std::fabs(speed) / layout.MotorRadius * 60.0f / (2.0f * kPi);
+    const float drivenRpm = wheelRpm * total;
+    if (!inGear) {
+        const float target = IdleRpm + gas * (GovernedRpm - IdleRpm);
+        rpm_ += (target - rpm_) * (1.0f - std::exp(-4.0f * dt));
+    } else {
+        // Below idle the clutch slips and the engine holds idle.
+        rpm_ = std::max(IdleRpm, drivenRpm);
+    }
+    AutoShift(drivenRpm);
+    const bool shifting = shiftTimer_ > 0.0f;
+    shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
+    float torque = MaxEngineTorque;
+    if (drivenRpm > PeakTorqueRpm)
+        torque *= std::clamp(
+            (GovernedRpm - drivenRpm) / std::max(GovernedRpm - PeakTorqueRpm, 1.0f), 0.0f, 1.0f);
+    if (direction_ == GearDirection::Drive)
+        torque *= std::clamp((TopSpeedKmh - speed * 3.6f) / 2.0f, 0.0f, 1.0f);
+    if (inGear && !shifting)
+        f.Motor = torque * gas * total / layout.MotorRadius *
+                  (direction_ == GearDirection::Reverse ? -1.0f : 1.0f);
+    f.Brake = pedals.Stop * BrakeForce;
+    // Standing still with no pedal: hold, so it does not creep down a slope.
+    if (gas < 0.05f && std::fabs(speed) < 0.3f)
+        f.Brake = std::max(f.Brake, weight * 0.5f);
+    // Coasting in gear, the engine holds the tractor back.
+    f.EngineBraking = inGear && gas < 0.05f;
+    return f;
+}
+
+float VehicleController::GearRatio() const {
+    if (direction_ == GearDirection::Reverse)
+        return ReverseRatio;
+    if (direction_ == GearDirection::Drive && !GearRatios.empty())
+        return GearRatios[std::clamp(gear_, 1, static_cast<int>(GearRatios.size())) - 1];
+    return 0.0f;
+}
+
+void VehicleController::AutoShift(float drivenRpm) {
+    if (direction_ != GearDirection::Drive || shiftTimer_ > 0.0f)
+        return;
+    if (drivenRpm > ShiftUpRpm && gear_ < static_cast<int>(GearRatios.size())) {
+        ++gear_;
+        shiftTimer_ = ShiftTime;
+    } else if (drivenRpm < ShiftDownRpm && gear_ > 1) {
+        --gear_;
+        shiftTimer_ = ShiftTime * 0.5f;
+    }
+}
+
+// Holding still (parked, or standing with no pedal): the brakes act on velocity only, so
+// gravity's pull along the slope is taken up here as static friction would. Rolling
+// resistance acts against the motion.
+void VehicleController::HoldAndRoll(Rigidbody& rb, const Pedals& pedals, float speed,
+                                    float weight) {
+    const bool holding =
+        pedals.Gas < 0.05f && std::fabs(speed) < 0.3f &&
+        (!engineRunning_ || pedals.Stop < 0.05f || direction_ != GearDirection::Neutral);
     if (holding && wheels_.GroundedCount() >= 3) {
-        const Vec3 up = rb->PhysicsRotation() * kUp;
+        const Vec3 up = rb.PhysicsRotation() * kUp;
         const Vec3 g = PhysicsWorld::Of(Engine::Current()).Gravity();
         const Vec3 along = g - up * glm::dot(g, up);
         if (glm::length(along) < 0.7f * glm::length(g)) // steeper than that, it slides
-            rb->AddForce(-along * rb->Mass());
+            rb.AddForce(-along * rb.Mass());
     }
+    const Vec3 velocity = rb.Velocity();
     const float planarSpeed = glm::length(velocity);
     if (planarSpeed > 0.2f)
-        rb->AddForce(-velocity / planarSpeed * (RollingResistance * weight));
+        rb.AddForce(-velocity / planarSpeed * (RollingResistance * weight));
+}
 
+void VehicleController::ApplyToWheels(const std::vector<WheelCollider*>& wheels,
+                                      const WheelLayout& layout, const Forces& forces, float stop,
+                                      float speed, float dt) {
     const float kmh = std::fabs(speed) * 3.6f;
     const float lock =
         MaxSteerAngle * Lerp(1.0f, SteerAtTopSpeed, kmh / std::max(TopSpeedKmh, 1.0f));
     for (WheelCollider* w : wheels) {
         w->SteerAngle = w->Steer ? steer_ * lock : 0.0f;
-        w->MotorForce = w->Motor && motorCount ? motorForce / static_cast<float>(motorCount) : 0.0f;
-        float impulse = brakeForce * dt / wheelCount;
-        if ((handbrakeIn_ || !engineRunning_) && w->Handbrake && handbrakeCount)
-            impulse += HandbrakeForce * dt / static_cast<float>(handbrakeCount);
+        w->MotorForce =
+            w->Motor && layout.Motors ? forces.Motor / static_cast<float>(layout.Motors) : 0.0f;
+        float impulse = forces.Brake * dt / layout.Count;
+        if ((handbrakeIn_ || !engineRunning_) && w->Handbrake && layout.Handbrakes)
+            impulse += HandbrakeForce * dt / static_cast<float>(layout.Handbrakes);
         w->BrakeImpulse = impulse;
         if (w->MotorForce != 0.0f && impulse > 0.0f && stop > 0.0f)
             w->MotorForce = 0.0f; // both pedals: the brakes win
     }
-    throttle_ = engineRunning_ ? gas : 0.0f;
-    brake_ = stop;
 }
 
 } // namespace hh

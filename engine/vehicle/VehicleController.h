@@ -98,7 +98,7 @@ public:
         SetInputs(in.Throttle, in.Brake, in.Steer, in.Handbrake, in.DirectSteer);
     }
     // A component deriving from VehicleInputSource, asked every fixed step while it is alive and
-    // enabled; it calls nothing back. Without one (or null), the last SetInputs holds.
+    // enabled. Without one (or with null), the last SetInputs holds.
     void SetInputSource(Component* source);
 
     // As applied in the last step.
@@ -120,8 +120,35 @@ public:
     void Update() override;
 
 private:
+    // What one fixed step works with.
+    struct Pedals {
+        float Gas = 0.0f;  // the pedal that drives (the brake pedal, backing up in automatic)
+        float Stop = 0.0f; // the pedal that brakes
+    };
+    struct WheelLayout {
+        int Motors = 0;
+        int Handbrakes = 0;
+        float MotorRadius = 0.5f; // the driven wheels' mean, m (0.5 without any)
+        float Count = 1.0f;
+    };
+    struct Forces {
+        float Motor = 0.0f; // N at the ground, for all driven wheels
+        float Brake = 0.0f; // N at the ground, for all wheels
+        bool EngineBraking = false;
+    };
+
     void ReadSource();
     void SetDirection(GearDirection d);
+    void EaseSteering(float dt);
+    Pedals SelectDirection(float speed);
+    static WheelLayout Layout(const std::vector<WheelCollider*>& wheels);
+    Forces Drivetrain(const Pedals& pedals, float speed, const WheelLayout& layout, float weight,
+                      float dt);
+    float GearRatio() const;
+    void AutoShift(float drivenRpm);
+    void HoldAndRoll(Rigidbody& rb, const Pedals& pedals, float speed, float weight);
+    void ApplyToWheels(const std::vector<WheelCollider*>& wheels, const WheelLayout& layout,
+                       const Forces& forces, float stop, float speed, float dt);
 
     RaycastWheels wheels_;
     Ref<Rigidbody> body_;

@@ -210,135 +210,40 @@ void Autopilot::WatchProgress(float progress) {
     }
 }
 
+// Once a frame, before the game's updates: what the player would press now.
 void Autopilot::FrameStart(double) {
     if (phase_ == Phase::Ended)
         return;
-    hh::Engine& engine = hh::Engine::Current();
     ReleaseAll();
     if (tapped_)
         Input::SetKey(*tapped_, false);
-
-    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
-    GameManager* gm = GameManager::Instance();
     if (phase_ == Phase::WaitScene) {
-        if (engine.ActiveSceneName() != "GamePlayKVZ" || !handler || !gm)
-            return;
-        const std::optional<LevelMode> mode = gm->CurrentMode();
-        if (!mode)
-            return;
-        const int number = handler->SelectedLevel + 1;
-        level_ = PlayedLevel(*mode, number);
-        report_.Level = std::string(LevelModeName(*mode)) + " " + std::to_string(number);
-        report_.CountdownSeconds = Countdown(*gm, *mode);
-        if (!level_) {
-            Finish(AutopilotOutcome::Stuck);
-            return;
-        }
-        FollowerSettings settings;
-        settings.Wheelbase = kWheelbase;
-        if (*mode == LevelMode::Parking)
-            settings.CruiseKmh = 7.0f;
-        follower_ = std::make_unique<RouteFollower>(GroundPoints(level_->Route), settings);
-        phase_ = Phase::Walk;
-        phaseStart_ = lastProgressTime_ = engine.GameTime();
+        BeginLevel();
         return;
     }
-    if (!handler || !gm) {
+    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+    if (!handler || !GameManager::Instance()) {
         Finish(AutopilotOutcome::Stuck);
         return;
     }
-    if (engineStart_ > 0.0 && CheckEnding())
+    if (Interrupted())
         return;
-    // A full-screen advert waits for its close button, as it would for a player.
-    if (GameObject* close = engine.Find("AdCloseButton", false)) {
-        hh::ClickElement(*close);
-        return;
-    }
-    // Any phase that lasts far too long has failed.
-    if (phase_ != Phase::Drive && phase_ != Phase::Park &&
-        engine.GameTime() - phaseStart_ > StuckSeconds * 2) {
-        Finish(AutopilotOutcome::Stuck);
-        return;
-    }
-
-    auto next = [&](Phase p) {
-        phase_ = p;
-        phaseStart_ = lastProgressTime_ = engine.GameTime();
-    };
-    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
-    hh::VehicleController* vehicle =
-        tractor ? tractor->Owner().GetComponent<hh::VehicleController>() : nullptr;
-    GameObject* driver = handler->FirstPersonCharacter.Get();
-    FirstPersonKVZ* foot = driver ? driver->GetComponent<FirstPersonKVZ>() : nullptr;
-
     switch (phase_) {
     case Phase::Walk:
-        if (foot && Active(foot->EnterButton)) {
-            next(Phase::Enter);
-            return;
-        }
-        Walk();
-        return;
     case Phase::Enter:
-        if (foot && foot->EnterButton)
-            hh::ClickElement(*foot->EnterButton.Get());
-        next(Phase::StartEngine);
-        return;
     case Phase::StartEngine:
-        if (GameObject* start = engine.Find("StartEngineButton", false)) {
-            if (hh::ClickElement(*start).empty()) {
-                engineStart_ = engine.GameTime();
-                next(Phase::ShiftReverse);
-            }
-        }
+        GetIn(*handler);
         return;
     case Phase::ShiftReverse:
-        if (vehicle && vehicle->Direction() == hh::GearDirection::Reverse)
-            next(Phase::Reverse);
-        else
-            Tap(Key::Q);
-        return;
     case Phase::Reverse:
-        if (tractor && tractor->IsTrailerConnected) {
-            next(Phase::ShiftDrive);
-            return;
-        }
-        Reverse();
-        return;
     case Phase::ShiftDrive:
-        if (vehicle && vehicle->Direction() == hh::GearDirection::Drive)
-            next(Phase::WaitCargoPanel);
-        else
-            Tap(Key::E);
-        Hold(Key::S, true);
+        Couple();
         return;
     case Phase::WaitCargoPanel:
-        Hold(Key::S, true);
-        for (const auto* panel : {&handler->CargoSelectionPanel1, &handler->CargoSelectionPanel2,
-                                  &handler->CargoSelectionPanel3}) {
-            if (Active(*panel)) {
-                next(Phase::PickCargo);
-                return;
-            }
-        }
-        return;
     case Phase::PickCargo:
-        for (const auto* panel : {&handler->CargoSelectionPanel1, &handler->CargoSelectionPanel2,
-                                  &handler->CargoSelectionPanel3}) {
-            if (!Active(*panel))
-                continue;
-            if (hh::Transform* button = (*panel)->GetTransform().Find("Cargo1Button"))
-                hh::ClickElement(button->Owner());
-        }
-        next(Phase::WaitLoading);
+    case Phase::WaitLoading:
+        LoadCargo(*handler);
         return;
-    case Phase::WaitLoading: {
-        Hold(Key::S, true);
-        PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
-        if (hud && Active(hud->PlayPanel) && !Active(hud->LoadingCargoPanel))
-            next(Phase::Drive);
-        return;
-    }
     case Phase::Drive:
         Drive(false);
         return;
@@ -347,6 +252,149 @@ void Autopilot::FrameStart(double) {
         return;
     case Phase::WaitScene:
     case Phase::Ended:
+        return;
+    }
+}
+
+void Autopilot::Next(Phase p) {
+    phase_ = p;
+    phaseStart_ = lastProgressTime_ = hh::Engine::Current().GameTime();
+}
+
+// The driving scene is up: which level it plays, its route and countdown.
+void Autopilot::BeginLevel() {
+    hh::Engine& engine = hh::Engine::Current();
+    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+    GameManager* gm = GameManager::Instance();
+    if (engine.ActiveSceneName() != "GamePlayKVZ" || !handler || !gm)
+        return;
+    const std::optional<LevelMode> mode = gm->CurrentMode();
+    if (!mode)
+        return;
+    const int number = handler->SelectedLevel + 1;
+    level_ = PlayedLevel(*mode, number);
+    report_.Level = std::string(LevelModeName(*mode)) + " " + std::to_string(number);
+    report_.CountdownSeconds = Countdown(*gm, *mode);
+    if (!level_) {
+        Finish(AutopilotOutcome::Stuck);
+        return;
+    }
+    FollowerSettings settings;
+    settings.Wheelbase = kWheelbase;
+    if (*mode == LevelMode::Parking)
+        settings.CruiseKmh = 7.0f;
+    follower_ = std::make_unique<RouteFollower>(GroundPoints(level_->Route), settings);
+    Next(Phase::Walk);
+}
+
+// True when this frame goes to something other than the plan: the level ended, an advert waits
+// for its close button (as it would for a player), or a phase has lasted far too long.
+bool Autopilot::Interrupted() {
+    hh::Engine& engine = hh::Engine::Current();
+    if (engineStart_ > 0.0 && CheckEnding())
+        return true;
+    if (GameObject* close = engine.Find("AdCloseButton", false)) {
+        hh::ClickElement(*close);
+        return true;
+    }
+    if (phase_ != Phase::Drive && phase_ != Phase::Park &&
+        engine.GameTime() - phaseStart_ > StuckSeconds * 2) {
+        Finish(AutopilotOutcome::Stuck);
+        return true;
+    }
+    return false;
+}
+
+// Walk to the tractor, press Enter in its zone, start the engine.
+void Autopilot::GetIn(LevelHandlerKVZ& handler) {
+    GameObject* driver = handler.FirstPersonCharacter.Get();
+    FirstPersonKVZ* foot = driver ? driver->GetComponent<FirstPersonKVZ>() : nullptr;
+    switch (phase_) {
+    case Phase::Walk:
+        if (foot && Active(foot->EnterButton))
+            Next(Phase::Enter);
+        else
+            Walk();
+        return;
+    case Phase::Enter:
+        if (foot && foot->EnterButton)
+            hh::ClickElement(*foot->EnterButton.Get());
+        Next(Phase::StartEngine);
+        return;
+    case Phase::StartEngine:
+        if (GameObject* start = hh::Engine::Current().Find("StartEngineButton", false)) {
+            if (hh::ClickElement(*start).empty()) {
+                engineStart_ = hh::Engine::Current().GameTime();
+                Next(Phase::ShiftReverse);
+            }
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+// Shift to reverse, back onto the hitch, shift to drive while holding the brake.
+void Autopilot::Couple() {
+    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
+    hh::VehicleController* vehicle =
+        tractor ? tractor->Owner().GetComponent<hh::VehicleController>() : nullptr;
+    switch (phase_) {
+    case Phase::ShiftReverse:
+        if (vehicle && vehicle->Direction() == hh::GearDirection::Reverse)
+            Next(Phase::Reverse);
+        else
+            Tap(Key::Q);
+        return;
+    case Phase::Reverse:
+        if (tractor && tractor->IsTrailerConnected)
+            Next(Phase::ShiftDrive);
+        else
+            Reverse();
+        return;
+    case Phase::ShiftDrive:
+        if (vehicle && vehicle->Direction() == hh::GearDirection::Drive)
+            Next(Phase::WaitCargoPanel);
+        else
+            Tap(Key::E);
+        Hold(Key::S, true);
+        return;
+    default:
+        return;
+    }
+}
+
+// Wait for the cargo choice (on the brake), pick the first cargo, wait for the loading.
+void Autopilot::LoadCargo(LevelHandlerKVZ& handler) {
+    const auto panels = {&handler.CargoSelectionPanel1, &handler.CargoSelectionPanel2,
+                         &handler.CargoSelectionPanel3};
+    switch (phase_) {
+    case Phase::WaitCargoPanel:
+        Hold(Key::S, true);
+        for (const auto* panel : panels) {
+            if (Active(*panel)) {
+                Next(Phase::PickCargo);
+                return;
+            }
+        }
+        return;
+    case Phase::PickCargo:
+        for (const auto* panel : panels) {
+            if (!Active(*panel))
+                continue;
+            if (hh::Transform* button = (*panel)->GetTransform().Find("Cargo1Button"))
+                hh::ClickElement(button->Owner());
+        }
+        Next(Phase::WaitLoading);
+        return;
+    case Phase::WaitLoading: {
+        Hold(Key::S, true);
+        PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
+        if (hud && Active(hud->PlayPanel) && !Active(hud->LoadingCargoPanel))
+            Next(Phase::Drive);
+        return;
+    }
+    default:
         return;
     }
 }

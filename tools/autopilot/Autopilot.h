@@ -16,6 +16,8 @@
 enum class AutopilotOutcome { Playing, Completed, Failed, TimesUp, Stuck };
 std::string_view AutopilotOutcomeName(AutopilotOutcome outcome);
 
+class LevelHandlerKVZ;
+
 struct AutopilotReport {
     AutopilotOutcome Outcome = AutopilotOutcome::Playing;
     std::string Level;        // "city 2"
@@ -63,6 +65,14 @@ private:
         Ended
     };
     static const char* PhaseName(Phase p);
+
+    // The stages of a frame: the level's start, what interrupts the plan, and the plan's phases.
+    void Next(Phase p);
+    void BeginLevel();
+    bool Interrupted();
+    void GetIn(LevelHandlerKVZ& handler);
+    void Couple();
+    void LoadCargo(LevelHandlerKVZ& handler);
 
     void ReleaseAll();
     void Hold(hh::Key key, bool down);

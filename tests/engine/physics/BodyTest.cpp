@@ -284,3 +284,26 @@ TEST_F(BodyTest, BoxSlidesAcrossATriangleFloorWithoutCatchingOnItsEdges) {
 }
 
 } // namespace
+
+namespace {
+
+// The world is installed with the engine's other systems, never added behind the scenes by the
+// first collider (which put it after whatever was installed before); forgetting it stops with
+// the fix named.
+TEST(PhysicsWorldInstall, AColliderWithoutAnInstalledWorldStopsAndNamesTheFix) {
+    EXPECT_DEATH(
+        {
+            Engine engine;
+            GameObject::Create("Ball")->AddComponent<SphereCollider>();
+        },
+        "PhysicsWorld::Install");
+}
+
+TEST(PhysicsWorldInstall, InstallingTwiceKeepsOneWorld) {
+    Engine engine;
+    PhysicsWorld& first = PhysicsWorld::Install(engine);
+    EXPECT_EQ(&PhysicsWorld::Install(engine), &first);
+    EXPECT_EQ(engine.Systems().size(), 1u);
+}
+
+} // namespace
