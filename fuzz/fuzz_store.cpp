@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hh::Log::SetEcho(false);
     hh::Log::Clear();
     static const fs::path dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "hh-fuzz-store-XXXXXX").string();
+        // Memory-backed when there is one: every save syncs, and disks make that slow.
+        const fs::path base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string tmpl = (base / "hh-fuzz-store-XXXXXX").string();
         if (!mkdtemp(tmpl.data()))
             std::abort();
         return fs::path(tmpl);

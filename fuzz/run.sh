@@ -4,7 +4,7 @@
 # Seeds ending in .hex are hex dumps of binary inputs (pictures, stores): the repository keeps
 # text only.
 set -euo pipefail
-bin=$1 seconds=$2 seeds=$3 work=$4
+bin=$(realpath "$1") seconds=$2 seeds=$(realpath "$3") work=$4
 shift 4
 mkdir -p "$work/corpus" "$work/seeds" "$work/crashes"
 for f in "$seeds"/*; do

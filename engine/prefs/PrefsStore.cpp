@@ -196,8 +196,10 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why, std::string& reason
     sqlite3_extended_result_codes(db_->Handle, 1);
 
     // The check reads every page, so a torn or foreign file is found now, not at the first save.
+    // The full check, not the quick one: an index that disagrees with its table passes the quick
+    // check, reads fine, and then fails every save (found by fuzzing the store's opening).
     sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db_->Handle, "PRAGMA quick_check", -1, &stmt, nullptr);
+    rc = sqlite3_prepare_v2(db_->Handle, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
     if (rc != SQLITE_OK)
         return fail(rc);
     rc = sqlite3_step(stmt);

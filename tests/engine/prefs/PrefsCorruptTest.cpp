@@ -80,6 +80,16 @@ const BadFile kBadFiles[] = {
          return prefs_test::ReadFile(file);
      },
      false},
+    {"IndexDisagreesWithItsTable",
+     [](const fs::path& dir, const fs::path& file) {
+         FillStore(dir, 3); // Key0..Key2, each in the table and in its key index
+         std::string bytes = prefs_test::ReadFile(file);
+         const size_t at = bytes.find("Key1"); // the table's copy comes first
+         bytes[at + 3] = '7';
+         prefs_test::WriteFile(file, bytes);
+         return bytes;
+     },
+     false},
     {"DirectoryInItsPlace",
      [](const fs::path&, const fs::path& file) {
          fs::create_directories(file / "inside");
