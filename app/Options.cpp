@@ -38,7 +38,11 @@ std::string UsageText() {
            "  --fullscreen          fullscreen window\n"
            "  --screenshot FILE     save the last frame as a PNG at exit\n"
            "  --settings FILE       game settings (ad units, feeds, store links)\n"
-           "  --seed N              seed of the shared random generator\n";
+           "  --seed N              seed of the shared random generator\n"
+           "  --frames N            draw N frames after the first, print a frame report, quit\n"
+           "  --quality N           graphics quality for this run: 0 fast, 1 good, 2 beautiful\n"
+           "  --max-fps N           cap a window's frame rate (default: the display's refresh,\n"
+           "                        60 when unknown; 0 = no cap)\n";
 }
 
 std::string DefaultDataDir() {
@@ -88,6 +92,21 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             o.Seed = static_cast<unsigned>(seed);
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, o.Frames) || o.Frames < 1 || o.Frames > 1000000) {
+                error = error.empty() ? "--frames needs a whole number from 1 to 1000000" : error;
+                return std::nullopt;
+            }
+        } else if (a == "--quality") {
+            if (!value(v) || !ParseInt(v, o.Quality) || o.Quality < 0 || o.Quality > 2) {
+                error = error.empty() ? "--quality needs 0, 1 or 2" : error;
+                return std::nullopt;
+            }
+        } else if (a == "--max-fps") {
+            if (!value(v) || !ParseInt(v, o.MaxFps) || o.MaxFps < 0 || o.MaxFps > 1000) {
+                error = error.empty() ? "--max-fps needs a whole number from 0 to 1000" : error;
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             if (!value(o.DataDir))
                 return std::nullopt;
@@ -116,6 +135,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             error = "unknown flag " + a;
             return std::nullopt;
         }
+    }
+    if (o.Frames > 0 && o.Headless) {
+        error = "--frames measures drawn frames and needs a window, not --headless";
+        return std::nullopt;
     }
     if (o.DataDir.empty())
         o.DataDir = DefaultDataDir();

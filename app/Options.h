@@ -21,6 +21,9 @@ struct AppOptions {
     std::string ScreenshotPath;
     std::string SettingsPath;
     std::optional<unsigned> Seed;
+    int Frames = 0;   // draw this many frames after the first, print a frame report, quit
+    int Quality = -1; // graphics quality 0..2 for this run; -1 = the stored setting
+    int MaxFps = -1;  // frame limiter in a window; -1 = the display's refresh, 0 = none
 };
 
 // Parses argv; on failure returns nothing and fills `error`.

@@ -167,6 +167,11 @@ struct Renderer::Gl {
     std::vector<MeshEntry> Meshes;
     std::unordered_map<const TerrainData*, TerrainGpu> Terrains;
     GLint TargetFbo = 0;
+    // The end of the last frame's commands. A driver whose swap does not wait (the offscreen
+    // one) would otherwise let frames pile up in its queue, each holding its own copies of the
+    // streamed buffers: gigabytes within seconds and frames of several seconds when it drains.
+    GLsync FrameFence = nullptr;
+    void WaitForLastFrame();
 
     void Init();
     void Release();
@@ -288,6 +293,10 @@ void Renderer::Gl::Release() {
     glDeleteFramebuffers(1, &SceneFbo);
     glDeleteRenderbuffers(1, &SceneColor);
     glDeleteRenderbuffers(1, &SceneDepth);
+    if (FrameFence) {
+        glDeleteSync(FrameFence);
+        FrameFence = nullptr;
+    }
     Ready = false;
 }
 
@@ -441,6 +450,16 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
     return t;
 }
 
+void Renderer::Gl::WaitForLastFrame() {
+    if (!FrameFence)
+        return;
+    // At most one frame in flight: this frame's CPU work overlapped the last one's drawing.
+    // A driver that never signals is given a second, then left alone.
+    glClientWaitSync(FrameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+    glDeleteSync(FrameFence);
+    FrameFence = nullptr;
+}
+
 void Renderer::Gl::EnsureShadowMap(int size) {
     if (ShadowTex != 0 && ShadowSize == size)
         return;
@@ -574,6 +593,7 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     Gl& g = *gl_;
     if (!g.Ready)
         g.Init();
+    g.WaitForLastFrame();
     g.Sweep();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &g.TargetFbo);
 
@@ -1027,6 +1047,7 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     }
     glBindVertexArray(0);
     glUseProgram(0);
+    g.FrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
