@@ -122,7 +122,16 @@ struct DrawItem {
     bool Cast = true;
     bool Receive = true;
     float Distance = 0.0f; // from the camera being drawn: to the bounds (opaque), centre (blended)
+    bool Settled = false;  // has not moved for a while: drawn into the kept layer of shadows
 };
+
+// How long an object has stood still, to tell scenery from what moves.
+struct Stillness {
+    Mat4 Model{1.0f};
+    int StillFrames = 0;
+    uint64_t SeenFrame = 0;
+};
+constexpr int kSettledFrames = 30;
 
 // Distance from a point to a box, 0 inside it.
 float DistanceToBox(Vec3 p, Vec3 lo, Vec3 hi) {
@@ -166,6 +175,43 @@ struct Hasher {
 
 struct FrameContext;
 
+// A depth texture with its framebuffer, read with depth compares: a shadow map.
+struct DepthMap {
+    GLuint Tex = 0, Fbo = 0;
+    int Size = 0;
+    // True when it was (re)made: whatever it held is gone.
+    bool Ensure(int size) {
+        if (Tex != 0 && Size == size)
+            return false;
+        if (Tex == 0) {
+            glGenTextures(1, &Tex);
+            glGenFramebuffers(1, &Fbo);
+        }
+        glBindTexture(GL_TEXTURE_2D, Tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, Tex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        Size = size;
+        return true;
+    }
+    void Free() {
+        glDeleteTextures(1, &Tex);
+        glDeleteFramebuffers(1, &Fbo);
+        Tex = Fbo = 0;
+        Size = 0;
+    }
+};
+
 struct Renderer::Gl {
     bool Ready = false;
     bool Failed = false;
@@ -174,8 +220,9 @@ struct Renderer::Gl {
     GLuint White = 0;
     TexturePtr Puff;
     // Shadow map.
-    GLuint ShadowTex = 0, ShadowFbo = 0;
-    int ShadowSize = 0;
+    // Shadows in two maps: one of the settled casters (scenery, terrain) round the view, kept
+    // between frames, and a small one fitted round what moves (the rig), drawn each frame.
+    DepthMap SceneryShadow, MovingShadow;
     // Scene target for render scales below 1.
     GLuint SceneFbo = 0, SceneColor = 0, SceneDepth = 0;
     int SceneW = 0, SceneH = 0;
@@ -212,7 +259,6 @@ struct Renderer::Gl {
     }
     void UploadMesh(const MeshPtr& m);
     TerrainGpu& UploadTerrain(const std::shared_ptr<TerrainData>& d);
-    void EnsureShadowMap(int size);
     void EnsureSceneTarget(int w, int h);
 
     // Scratch of the frame, kept between frames so that drawing one allocates nothing new.
@@ -221,7 +267,11 @@ struct Renderer::Gl {
     std::vector<Transform*> Stack;
     std::vector<DrawItem*> Opaque, Blended;
     std::vector<std::pair<float, const Particle*>> Order;
-    uint64_t ShadowKey = 0; // what the shadow map holds (a hash); 0 = nothing yet
+    uint64_t SceneryKey = 0; // what each map holds (a hash); 0 = nothing yet
+    uint64_t MovingKey = 0;
+    std::unordered_map<const void*, Stillness> Still; // by renderer or terrain component
+    uint64_t FrameNumber = 0;
+    void MarkSettled(DrawItem& d, const void* id);
     // Counts every upload and free of geometry: a mesh made anew at a freed one's address, with
     // the same version, must still redraw the shadow map.
     uint64_t GeometryGeneration = 0;
@@ -298,6 +348,7 @@ void Renderer::Gl::Init() {
     glUniform1i(Surface["uTex2"], 2);
     glUniform1i(Surface["uTex3"], 3);
     glUniform1i(Surface["uShadowMap"], 4);
+    glUniform1i(Surface["uMovingShadowMap"], 5);
     glUseProgram(Sky.Id);
     glUniform1i(Sky["uPanoramaTex"], 0);
     glUseProgram(Particles.Id);
@@ -344,8 +395,8 @@ void Renderer::Gl::Release() {
     GLuint bufs[3] = {ParticleVbo, UiVbo, UiIbo};
     glDeleteBuffers(3, bufs);
     glDeleteTextures(1, &White);
-    glDeleteTextures(1, &ShadowTex);
-    glDeleteFramebuffers(1, &ShadowFbo);
+    SceneryShadow.Free();
+    MovingShadow.Free();
     glDeleteFramebuffers(1, &SceneFbo);
     glDeleteRenderbuffers(1, &SceneColor);
     glDeleteRenderbuffers(1, &SceneDepth);
@@ -354,9 +405,8 @@ void Renderer::Gl::Release() {
         FrameFence = nullptr;
     }
     Ready = false;
-    ShadowKey = 0;
-    ShadowSize = 0;
-    ShadowTex = ShadowFbo = 0;
+    SceneryKey = MovingKey = 0;
+    Still.clear();
     SceneFbo = SceneColor = SceneDepth = 0;
     SceneW = SceneH = 0;
 }
@@ -561,31 +611,6 @@ void Renderer::Gl::WaitForLastFrame() {
     FrameFence = nullptr;
 }
 
-void Renderer::Gl::EnsureShadowMap(int size) {
-    if (ShadowTex != 0 && ShadowSize == size)
-        return;
-    if (ShadowTex == 0) {
-        glGenTextures(1, &ShadowTex);
-        glGenFramebuffers(1, &ShadowFbo);
-    }
-    glBindTexture(GL_TEXTURE_2D, ShadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTex, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    ShadowSize = size;
-    ShadowKey = 0;
-}
-
 void Renderer::Gl::EnsureSceneTarget(int w, int h) {
     if (SceneFbo != 0 && SceneW == w && SceneH == h)
         return;
@@ -656,9 +681,25 @@ struct FrameContext {
     RenderSettings::Resolved Look;
     Mat4 ShadowMat{1.0f};
     float ShadowTexel = 0.0f, NormalBias = 0.0f, ShadowDistance = 0.0f;
+    bool MovingShadows = false; // something that moves casts into the small map this frame
+    Mat4 MovingShadowMat{1.0f};
+    float MovingTexel = 0.0f, MovingBias = 0.0f;
 };
 
+void Renderer::Gl::MarkSettled(DrawItem& d, const void* id) {
+    Stillness& s = Still[id];
+    s.StillFrames = s.SeenFrame + 1 == FrameNumber && s.Model == d.Model ? s.StillFrames + 1 : 0;
+    s.Model = d.Model;
+    s.SeenFrame = FrameNumber;
+    d.Settled = s.StillFrames >= kSettledFrames;
+}
+
 void Renderer::Gl::Gather() {
+    ++FrameNumber;
+    // Components gone (or out of sight of the gather) for a while are forgotten, so that a new
+    // one at a freed address starts as moving.
+    if (FrameNumber % 120 == 0)
+        std::erase_if(Still, [&](const auto& e) { return e.second.SeenFrame + 1 < FrameNumber; });
     Items.clear();
     Emitters.clear();
     for (GameObject* root : Engine::Current().RootObjects()) {
@@ -684,6 +725,7 @@ void Renderer::Gl::Gather() {
                     d.Cast = mr->CastShadows;
                     d.Receive = mr->ReceiveShadows;
                     WorldBounds(d.Model, mr->Mesh->BoundsMin(), mr->Mesh->BoundsMax(), d.Lo, d.Hi);
+                    MarkSettled(d, mr);
                     Items.push_back(d);
                 } else if (auto* tr = dynamic_cast<Terrain*>(comp)) {
                     if (!tr->Data || tr->Data->Resolution < 2)
@@ -697,6 +739,7 @@ void Renderer::Gl::Gather() {
                     d.Receive = tr->ReceiveShadows;
                     const MeshPtr& m = tr->Data->GetMesh();
                     WorldBounds(d.Model, m->BoundsMin(), m->BoundsMax(), d.Lo, d.Hi);
+                    MarkSettled(d, tr);
                     Items.push_back(d);
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
                     if (ps->ParticleCount() > 0)
@@ -729,6 +772,7 @@ bool Renderer::Gl::BeginCamera(FrameContext& f, Camera* cam) {
         f.Look.Fog = FogMode::Off;
     f.ShadowMat = Mat4(1.0f);
     f.ShadowTexel = f.NormalBias = 0.0f;
+    f.MovingShadows = false;
     f.ShadowDistance = std::min(f.Quality->ShadowDistance, cam->FarClip);
     return true;
 }
@@ -768,7 +812,8 @@ void Renderer::Gl::ShadowPass(FrameContext& f) {
     if (!f.Shadows)
         return;
     const QualityProfile& quality = *f.Quality;
-    EnsureShadowMap(quality.ShadowMapSize);
+    if (SceneryShadow.Ensure(quality.ShadowMapSize))
+        SceneryKey = 0;
     const Mat4 invViewProj = glm::inverse(f.ViewProj);
     // Centre and radius of the slice [near, shadowDistance] of the view frustum.
     const float farNdc = [&] {
@@ -793,11 +838,14 @@ void Renderer::Gl::ShadowPass(FrameContext& f) {
     const Vec3 lightDir = f.LightDir;
     const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : kUp;
     const Mat4 rotView = glm::lookAt(Vec3(0.0f), lightDir, up);
-    // Snap the centre to whole texels so shadows do not shimmer as the camera moves.
+    // The map moves in steps of an eighth of its size (whole texels, so shadows do not shimmer),
+    // not with every step of the camera: the kept layer of scenery then stays valid while the
+    // rig drives on. It is made larger by a step so that the slice stays inside it.
+    radius += std::ceil(radius / 8.0f);
     const float texelWorld = 2.0f * radius / quality.ShadowMapSize;
+    const float step = std::max(texelWorld, std::round(radius / 8.0f / texelWorld) * texelWorld);
     Vec3 lc = Vec3(rotView * Vec4(centre, 1.0f));
-    lc.x = std::floor(lc.x / texelWorld) * texelWorld;
-    lc.y = std::floor(lc.y / texelWorld) * texelWorld;
+    lc = glm::floor(lc / step) * step;
     centre = Vec3(glm::inverse(rotView) * Vec4(lc, 1.0f));
     const float back = radius + 150.0f; // casters behind the slice (hills, tall trees)
     const Mat4 lightView = glm::lookAt(centre - lightDir * back, centre, up);
@@ -806,15 +854,16 @@ void Renderer::Gl::ShadowPass(FrameContext& f) {
     f.ShadowTexel = 1.0f / quality.ShadowMapSize;
     f.NormalBias = texelWorld * 1.5f;
 
-    // The map is redrawn only when what it holds would change: the light's matrix, or a
-    // caster's place, mesh or shadow flag. A rig at rest, a menu or a paused level reuse it.
+    // Each map is redrawn only when what it holds would change: the light's matrix, or a
+    // caster's place, mesh or shadow flag. A menu, a paused level or a rig at rest reuse both.
     const auto lightPlanes = FrustumPlanes(f.ShadowMat);
-    Hasher key;
-    key.Add(f.ShadowMat);
-    key.Add(ShadowSize);
+    Hasher settled, moving;
+    Vec3 movingLo(std::numeric_limits<float>::max()),
+        movingHi(std::numeric_limits<float>::lowest());
     for (const DrawItem& d : Items) {
         if (!d.Cast || !Visible(lightPlanes, d.Lo, d.Hi))
             continue;
+        Hasher& key = d.Settled ? settled : moving;
         key.Add(d.Model);
         // Uploaded first, so that the generation read below already counts this frame's.
         if (d.TerrainPtr) {
@@ -824,40 +873,88 @@ void Renderer::Gl::ShadowPass(FrameContext& f) {
             UploadMesh(d.Renderer->Mesh);
             key.Add(d.MeshPtr);
         }
-    }
-    key.Add(GeometryGeneration);
-    if (key.Value == ShadowKey)
-        return;
-    ShadowKey = key.Value;
-
-    glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
-    glViewport(0, 0, ShadowSize, ShadowSize);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(Depth.Id);
-    SetMat4(Depth["uViewProj"], f.ShadowMat);
-    for (const DrawItem& d : Items) {
-        if (!d.Cast || !Visible(lightPlanes, d.Lo, d.Hi))
-            continue;
-        SetMat4(Depth["uModel"], d.Model);
-        if (d.TerrainPtr) {
-            DrawTerrain(d, lightPlanes, *f.Stats, false);
-        } else {
-            UploadMesh(d.Renderer->Mesh);
-            glBindVertexArray(d.MeshPtr->GpuVao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->GpuIndexCount),
-                           GL_UNSIGNED_INT, nullptr);
-            ++f.Stats->DrawCalls;
+        if (!d.Settled) {
+            // The moving casters' bounds in the light's view.
+            for (int c = 0; c < 8; ++c) {
+                const Vec3 corner(c & 1 ? d.Hi.x : d.Lo.x, c & 2 ? d.Hi.y : d.Lo.y,
+                                  c & 4 ? d.Hi.z : d.Lo.z);
+                const Vec3 l = Vec3(lightView * Vec4(corner, 1.0f));
+                movingLo = glm::min(movingLo, l);
+                movingHi = glm::max(movingHi, l);
+            }
         }
-        ++f.Stats->ShadowCasters;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    for (Hasher* key : {&settled, &moving}) {
+        key->Add(f.ShadowMat);
+        key->Add(SceneryShadow.Size);
+        key->Add(GeometryGeneration);
+    }
+
+    auto drawCasters = [&](bool settledOnes, const Mat4& viewProj,
+                           const std::array<Plane, 6>& planes) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(Depth.Id);
+        SetMat4(Depth["uViewProj"], viewProj);
+        for (const DrawItem& d : Items) {
+            if (!d.Cast || d.Settled != settledOnes || !Visible(planes, d.Lo, d.Hi))
+                continue;
+            SetMat4(Depth["uModel"], d.Model);
+            if (d.TerrainPtr) {
+                DrawTerrain(d, planes, *f.Stats, false);
+            } else {
+                glBindVertexArray(d.MeshPtr->GpuVao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->GpuIndexCount),
+                               GL_UNSIGNED_INT, nullptr);
+                ++f.Stats->DrawCalls;
+            }
+            ++f.Stats->ShadowCasters;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    };
+    if (settled.Value != SceneryKey) {
+        SceneryKey = settled.Value;
+        glBindFramebuffer(GL_FRAMEBUFFER, SceneryShadow.Fbo);
+        glViewport(0, 0, SceneryShadow.Size, SceneryShadow.Size);
+        drawCasters(true, f.ShadowMat, lightPlanes);
+    }
+    if (movingLo.x > movingHi.x)
+        return; // nothing moves in the light's view
+    // The small map: the moving casters' extent across the light (kept inside the scenery
+    // map's), from just before them to far behind, where their shadows may land.
+    const float margin = 0.5f;
+    const float x0 = std::max(movingLo.x - margin, -radius),
+                x1 = std::min(movingHi.x + margin, radius);
+    const float y0 = std::max(movingLo.y - margin, -radius),
+                y1 = std::min(movingHi.y + margin, radius);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const float half = std::max(x1 - x0, y1 - y0) * 0.5f;
+    const Vec2 mid((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+    // lookAt looks down -Z: nearer the light is larger z.
+    const float zNear = -(movingHi.z + margin), zFar = -movingLo.z + 2.0f * radius + 150.0f;
+    const int movingSize = std::max(256, quality.ShadowMapSize / 4);
+    if (MovingShadow.Ensure(movingSize))
+        MovingKey = 0;
+    const Mat4 movingProj =
+        glm::ortho(mid.x - half, mid.x + half, mid.y - half, mid.y + half, zNear, zFar);
+    f.MovingShadows = true;
+    f.MovingShadowMat = movingProj * lightView;
+    f.MovingTexel = 1.0f / movingSize;
+    f.MovingBias = 2.0f * half / movingSize * 1.5f;
+    moving.Add(f.MovingShadowMat);
+    if (moving.Value == MovingKey)
+        return;
+    MovingKey = moving.Value;
+    glBindFramebuffer(GL_FRAMEBUFFER, MovingShadow.Fbo);
+    glViewport(0, 0, movingSize, movingSize);
+    drawCasters(false, f.MovingShadowMat, FrustumPlanes(f.MovingShadowMat));
 }
 
 void Renderer::Gl::ClearCamera(FrameContext& f) {
@@ -905,7 +1002,13 @@ void Renderer::Gl::BeginSurfaces(FrameContext& f) {
         light && light->Shadows == LightShadows::Hard ? 1 : f.Quality->ShadowFilterTaps;
     glUniform1i(s["uPcf"], taps);
     glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, f.Shadows ? ShadowTex : 0);
+    glBindTexture(GL_TEXTURE_2D, f.Shadows ? SceneryShadow.Tex : 0);
+    glActiveTexture(GL_TEXTURE5);
+    glBindTexture(GL_TEXTURE_2D, f.MovingShadows ? MovingShadow.Tex : 0);
+    glUniform1i(s["uMovingOn"], f.MovingShadows ? 1 : 0);
+    SetMat4(s["uMovingShadowMat"], f.MovingShadowMat);
+    glUniform1f(s["uMovingTexel"], f.MovingTexel);
+    glUniform1f(s["uMovingBias"], f.MovingBias);
 
     const std::vector<Light*> locals = Light::LocalLightsNear(f.CamPos, f.Cam->FarClip);
     Vec4 pos[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];

@@ -135,3 +135,26 @@ INSTANTIATE_TEST_SUITE_P(
                     TerrainViewCase{"LowInACornerLookingOut", {-120, 3, -120}, {20, 225, 0}, false},
                     TerrainViewCase{"LowLookingAlongAnEdge", {0, 3, -126}, {15, 90, 0}, false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ShadowReuseTest, ScenerySettledIsKeptWhileOnlyWhatMovesIsDrawnAgain) {
+    Build();
+    GameObject* rig = GameObject::Create("Rig");
+    rig->GetTransform().SetPosition({6, 1, 0});
+    rig->AddComponent<MeshRenderer>(Mesh::Box({2, 2, 2}),
+                                    Material::Make("Rig", Vec4(0.2f, 0.2f, 0.5f, 1.0f)));
+    for (int i = 0; i < 40; ++i)
+        RenderFrame(); // plane, box and rig settle
+    // The rig drives on along -Z each frame; the box and the plane stand still. Its first move
+    // takes it out of the kept layer (which is drawn again once); after that only it is drawn.
+    for (int i = 1; i <= 4; ++i) {
+        rig->GetTransform().SetPosition({6, 1, -1.0f * i});
+        RenderFrame();
+        if (i == 1)
+            EXPECT_EQ(renderer_->Stats().ShadowCasters, 3) << "the kept layer without the rig";
+        else
+            EXPECT_EQ(renderer_->Stats().ShadowCasters, 1) << "only the rig is drawn again";
+        EXPECT_TRUE(Shadowed({0, 0, 1.6f})) << "the kept layer still holds the box's shadow";
+        EXPECT_TRUE(Shadowed({6, 0, 1.6f - i})) << "the rig's shadow follows it";
+        EXPECT_FALSE(Shadowed({6, 0, 1.6f - i + 3.0f})) << "and is not left behind";
+    }
+}
