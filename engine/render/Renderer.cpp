@@ -1183,12 +1183,18 @@ void Renderer::Gl::ParticlePass(FrameContext& f) {
     });
     for (ParticleSystem* ps : Emitters) {
         Order.clear();
+        // A streak passing just before the lens (rain) would be a blurred bar across much of
+        // the screen, blended over every pixel it covers: it is left out.
+        const float nearest = ps->RenderMode == ParticleRenderMode::Stretched ? 1.5f : 0.0f;
         for (const Particle& part : ps->Particles()) {
             const Vec3 rel = part.Position - camPos;
             if (!Visible(f.Planes, part.Position - Vec3(ps->EndSize),
                          part.Position + Vec3(ps->EndSize)))
                 continue;
-            Order.emplace_back(glm::dot(rel, rel), &part);
+            const float d2 = glm::dot(rel, rel);
+            if (d2 < nearest * nearest)
+                continue;
+            Order.emplace_back(d2, &part);
         }
         if (Order.empty())
             continue;

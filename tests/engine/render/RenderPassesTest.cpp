@@ -4,6 +4,7 @@
 
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
 
@@ -158,3 +159,42 @@ TEST_F(ShadowReuseTest, ScenerySettledIsKeptWhileOnlyWhatMovesIsDrawnAgain) {
         EXPECT_FALSE(Shadowed({6, 0, 1.6f - i + 3.0f})) << "and is not left behind";
     }
 }
+
+namespace {
+
+struct StreakCase {
+    const char* Name;
+    float Distance; // from the camera, straight ahead
+    bool Drawn;
+};
+
+class RainStreakTest : public RenderFixture, public testing::WithParamInterface<StreakCase> {};
+
+} // namespace
+
+TEST_P(RainStreakTest, StreaksJustBeforeTheLensAreLeftOut) {
+    PlainSettings();
+    GameObject* e = GameObject::Create("Rain");
+    e->GetTransform().SetPosition({0, 1, GetParam().Distance});
+    auto* ps = e->AddComponent<ParticleSystem>();
+    ps->RenderMode = ParticleRenderMode::Stretched;
+    ps->StartVelocity = Vec3(0.0f, -10.0f, 0.0f);
+    ps->VelocityRandom = Vec3(0.0f);
+    ps->Gravity = Vec3(0.0f);
+    ps->StartSize = ps->EndSize = 0.05f;
+    ps->SizeRandom = 0.0f;
+    ps->EmissionRate = 200.0f;
+    ps->Lifetime = 0.02f; // they barely move from where they start
+    ps->LifetimeRandom = 0.0f;
+    MakeCamera({0, 1, 0}, {0, 0, 0});
+    RenderFrame(0.01);
+    ASSERT_GT(ps->ParticleCount(), 0);
+    EXPECT_EQ(renderer_->Stats().Particles > 0, GetParam().Drawn)
+        << renderer_->Stats().Particles << " drawn at " << GetParam().Distance << " m";
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, RainStreakTest,
+                         testing::Values(StreakCase{"AtTheLens", 0.4f, false},
+                                         StreakCase{"AnArmAway", 1.2f, false},
+                                         StreakCase{"Ahead", 4.0f, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
