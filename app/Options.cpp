@@ -82,6 +82,10 @@ const std::vector<FlagHelp>& Flags() {
         {"--settings", "FILE",
          "game settings (ad units, feeds, store links) instead of the shipped ones"},
         {"--seed", "N", "seed of the shared random generator"},
+        {"--frames", "N", "draw N frames after the first, print a frame report, quit"},
+        {"--quality", "N", "graphics quality for this run: 0 fast, 1 good, 2 beautiful"},
+        {"--max-fps", "N",
+         "cap a window's frame rate, 0 to 1000 (default the display's refresh; 0 = no cap)"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "print this list and exit"},
     };
@@ -152,6 +156,15 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (!value(v) || !ParseInt(v, seed))
                 return refuse(v, "a whole number");
             o.Seed = static_cast<unsigned>(seed);
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, o.Frames) || o.Frames < 1 || o.Frames > 1000000)
+                return refuse(v, "a whole number from 1 to 1000000");
+        } else if (a == "--quality") {
+            if (!value(v) || !ParseInt(v, o.Quality) || o.Quality < 0 || o.Quality > 2)
+                return refuse(v, "0, 1 or 2");
+        } else if (a == "--max-fps") {
+            if (!value(v) || !ParseInt(v, o.MaxFps) || o.MaxFps < 0 || o.MaxFps > 1000)
+                return refuse(v, "a whole number from 0 to 1000");
         } else if (a == "--data-dir") {
             if (!value(o.DataDir))
                 return std::nullopt;
@@ -181,6 +194,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             error = "unknown flag '" + Printable(a) + "' (--help lists them)";
             return std::nullopt;
         }
+    }
+    if (o.Frames > 0 && o.Headless) {
+        error = "--frames measures drawn frames and needs a window, not --headless";
+        return std::nullopt;
     }
     if (o.DataDir.empty())
         o.DataDir = DefaultDataDir();

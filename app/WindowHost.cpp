@@ -1,5 +1,6 @@
 #include "app/WindowHost.h"
 
+#include "app/FrameReport.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -10,6 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <thread>
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 namespace {
 
@@ -50,6 +58,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     config.Height = std::max(options.Height, 1);
     config.Fullscreen = options.Fullscreen;
     config.Title = hh::GameTitle();
+    config.VSync = options.MaxFps != 0;
     std::string error;
     auto window = hh::Window::Open(config, &error);
     if (!window)
@@ -58,23 +67,33 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     if (!renderer)
         renderer = &engine.AddSystem<hh::Renderer>();
 
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    const Clock::time_point start = Clock::now();
-    Clock::time_point last = start;
+    const std::function<double()> now = options.Now ? options.Now : SteadySeconds;
+    const std::function<void(double)> sleep = options.Sleep ? options.Sleep : [](double s) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(s));
+    };
+    const int maxFps = options.MaxFps >= 0         ? options.MaxFps
+                       : window->RefreshRate() > 0 ? window->RefreshRate()
+                                                   : 60;
+    const double minFrame = maxFps > 0 ? 1.0 / maxFps : 0.0;
+
+    FrameReport report(options.ReportFrames);
+    const double start = now();
+    double last = start;
+    double deadline = start; // when the limiter lets the next frame begin
     int exitCode = 0;
     bool first = true;
     bool f12Held = false;
+    double startup = 0.0;
     while (true) {
+        const double frameStart = now();
         window->PollEvents(engine);
         hh::UiSystem* ui = hh::UiSystem::TryCurrent();
         if (ui) // the UI lays out for the window's real size, resized or not
             ui->SetScreenSize(hh::Vec2(window->Width(), window->Height()));
-        const Clock::time_point now = Clock::now();
-        // A stall (a breakpoint, a dragged window) must not throw the game a giant step.
-        const double dt = first ? 1.0 / 60.0 : std::min(seconds(now - last), 0.1);
-        first = false;
-        last = now;
+        // The game clock follows the wall clock however long a frame took; only physics caps
+        // how much of a long frame it catches up (Engine::MaxFixedStepsPerFrame).
+        const double dt = first ? 1.0 / 60.0 : std::max(frameStart - last, 0.0);
+        last = frameStart;
         engine.Step(dt);
         renderer->Render(window->Width(), window->Height(), ui ? &ui->DrawList() : nullptr);
         // Read after the step, so a script's held key counts as well as a player's press.
@@ -82,9 +101,13 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
         if (f12 && !f12Held)
             SaveScreenshot(*renderer, window->Width(), window->Height());
         f12Held = f12;
+        const hh::RenderStats stats = renderer->Stats();
 
-        const double elapsed = seconds(Clock::now() - start);
-        const bool done = engine.QuitRequested() ||
+        const double elapsed = now() - start;
+        // The frame that fills the report is the last one drawn.
+        const bool reportDone = options.ReportFrames > 0 && !first &&
+                                report.Count() + 1 >= static_cast<size_t>(options.ReportFrames);
+        const bool done = reportDone || engine.QuitRequested() ||
                           (options.Seconds > 0.0 && elapsed >= options.Seconds) ||
                           (options.ShouldStop && options.ShouldStop());
         if (done && !options.ScreenshotPath.empty()) {
@@ -95,8 +118,28 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
                 exitCode = 1;
         }
         window->Swap();
+        if (first)
+            startup = options.LaunchTime >= 0.0 ? now() - options.LaunchTime : 0.0;
+        if (minFrame > 0.0 && !done) {
+            // Deadlines on a fixed grid keep the pace even; a late frame starts a new grid
+            // rather than rushing the next ones to catch up.
+            deadline = std::max(deadline + minFrame, now());
+            const double wait = deadline - now();
+            if (wait > 0.0)
+                sleep(wait);
+        }
+        if (!first && options.ReportFrames > 0)
+            report.Add({now() - frameStart, stats.DrawCalls, stats.Triangles});
+        first = false;
         if (done)
             break;
+    }
+    if (options.ReportFrames > 0) {
+        const std::string line = report.Line(PeakResidentMegabytes(), startup);
+        if (options.ReportLine)
+            options.ReportLine(line);
+        else
+            std::printf("%s\n", line.c_str());
     }
     // The renderer's GL objects go while their context is still alive.
     renderer->ReleaseGpu();

@@ -1,4 +1,5 @@
-// Runs the game in a window: the frame loop with the measured frame time.
+// Runs the game in a window: the frame loop with the measured frame time, a frame limiter and
+// the frame report of `--frames`.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -15,7 +16,24 @@ struct WindowOptions {
     double Seconds = 0.0; // quit after this much real time; 0 = never
     std::string ScreenshotPath;
     std::function<bool()> ShouldStop; // asked after every frame
+    // Draw this many frames after the first one has shown, then print the frame report and
+    // stop; 0 = no report.
+    int ReportFrames = 0;
+    // Frames per second at most: -1 = the display's refresh (60 when it is unknown), 0 = as
+    // fast as the frames go. Vsync is asked for too; where it works the limiter waits for
+    // nothing.
+    int MaxFps = -1;
+    // When the process started, on the loop's clock, for the start-up time in the report.
+    double LaunchTime = -1.0;
+    // The loop's clock in seconds and its wait; tests pass a virtual pair. Empty = the steady
+    // clock and a real sleep.
+    std::function<double()> Now;
+    std::function<void(double)> Sleep;
+    std::function<void(const std::string&)> ReportLine; // empty = one line on stdout
 };
+
+// Seconds on the steady clock, the default clock of RunWindowed.
+double SteadySeconds();
 
 // Returns the process exit code. F12 saves the frame as a PNG in the pictures folder.
 int RunWindowed(hh::Engine& engine, const WindowOptions& options);

@@ -77,6 +77,7 @@ int RunHeadless(hh::Engine& engine, const AppOptions& options, const std::functi
 } // namespace
 
 int main(int argc, char** argv) {
+    const double launchTime = SteadySeconds();
     std::string error;
     const auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
@@ -187,6 +188,9 @@ int main(int argc, char** argv) {
             std::cerr << "hitchhaul: no scene named '" << Printable(first) << "'\n";
             return 2;
         }
+        if (options->Quality >= 0)
+            hh::Platform::SetQualityLevel(options->Quality);
+        double setupStart = SteadySeconds();
         engine.LoadSceneNow(first);
         if (level) {
             // The first scene brings the persistent managers; one frame starts them, then the
@@ -196,8 +200,12 @@ int main(int argc, char** argv) {
                 std::cerr << "hitchhaul: " << error << "\n";
                 return 2;
             }
+            setupStart = SteadySeconds();
             engine.LoadSceneNow("GamePlayKVZ");
         }
+        if (options->Frames > 0)
+            std::printf("set-up of '%s': %.0f ms\n", level ? options->Level.c_str() : first.c_str(),
+                        (SteadySeconds() - setupStart) * 1000.0);
 
         // A script without a time limit ends the run when its last step is done.
         auto stop = [&] {
@@ -213,6 +221,10 @@ int main(int argc, char** argv) {
             w.Seconds = options->Seconds;
             w.ScreenshotPath = options->ScreenshotPath;
             w.ShouldStop = stop;
+            w.ReportFrames = options->Frames;
+            // A frame report measures what frames cost, so it runs unlimited unless asked.
+            w.MaxFps = options->MaxFps >= 0 ? options->MaxFps : options->Frames > 0 ? 0 : -1;
+            w.LaunchTime = launchTime;
             exitCode = RunWindowed(engine, w);
         }
         if (autopilot) {

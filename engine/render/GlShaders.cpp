@@ -47,6 +47,11 @@ uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMat;
+uniform sampler2DShadow uMovingShadowMap;
+uniform mat4 uMovingShadowMat;
+uniform int uMovingOn;
+uniform float uMovingTexel;
+uniform float uMovingBias;
 uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
@@ -90,11 +95,9 @@ vec3 LocalLights(vec3 n) {
     return sum;
 }
 
-float Shadow(vec3 n) {
-    float d = length(vWorld - uCamPos);
-    if (d > uShadowDistance)
-        return 1.0;
-    vec4 sp = uShadowMat * vec4(vWorld + n * uNormalBias, 1.0);
+// One shadow map's filtered compare at a world point; 1 outside the map.
+float ShadowIn(sampler2DShadow map, mat4 m, float texel, float bias, vec3 n) {
+    vec4 sp = m * vec4(vWorld + n * bias, 1.0);
     vec3 p = sp.xyz / sp.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0)
         return 1.0;
@@ -104,21 +107,31 @@ float Shadow(vec3 n) {
     float sum = 0.0;
     float count = 0.0;
     if (uPcf <= 1) {
-        sum = texture(uShadowMap, vec3(p.xy, ref));
+        sum = texture(map, vec3(p.xy, ref));
         count = 1.0;
     } else if (uPcf == 2) {
         // Four filtered compares half a texel out: a tent over 3 x 3 texels.
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x)
-                sum += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel, ref));
+                sum += texture(map, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * texel, ref));
         count = 4.0;
     } else {
         for (int y = -1; y <= 1; ++y)
             for (int x = -1; x <= 1; ++x)
-                sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, ref));
+                sum += texture(map, vec3(p.xy + vec2(float(x), float(y)) * texel, ref));
         count = 9.0;
     }
-    float s = sum / count;
+    return sum / count;
+}
+
+// The scenery's map (kept between frames) and the small one fitted round what moves.
+float Shadow(vec3 n) {
+    float d = length(vWorld - uCamPos);
+    if (d > uShadowDistance)
+        return 1.0;
+    float s = ShadowIn(uShadowMap, uShadowMat, uShadowTexel, uNormalBias, n);
+    if (uMovingOn == 1)
+        s = min(s, ShadowIn(uMovingShadowMap, uMovingShadowMat, uMovingTexel, uMovingBias, n));
     float fade = clamp((d - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
     return mix(s, 1.0, fade);
 }

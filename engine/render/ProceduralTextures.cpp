@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace hh {
 namespace {
@@ -16,16 +17,29 @@ namespace {
 TexturePtr Make(const std::string& name, int size,
                 const std::function<Vec4(float, float)>& colour) {
     std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const Vec4 c =
-                glm::clamp(colour(static_cast<float>(x) / size, static_cast<float>(y) / size),
-                           Vec4(0.0f), Vec4(1.0f));
-            uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
-            for (int k = 0; k < 4; ++k)
-                p[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
+    auto rows = [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const Vec4 c =
+                    glm::clamp(colour(static_cast<float>(x) / size, static_cast<float>(y) / size),
+                               Vec4(0.0f), Vec4(1.0f));
+                uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
+                for (int k = 0; k < 4; ++k)
+                    p[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
+            }
         }
-    }
+    };
+    // Every pixel depends on its coordinates alone (the colour functions are pure), so bands of
+    // rows can be made side by side: level set-up waits on these textures.
+    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                 std::min(8, std::max(size / 64, 1)));
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(bands) - 1);
+    for (int b = 1; b < bands; ++b)
+        workers.emplace_back(rows, size * b / bands, size * (b + 1) / bands);
+    rows(0, size / bands);
+    for (std::thread& t : workers)
+        t.join();
     return Texture::FromRgba(size, size, std::move(px), name);
 }
 

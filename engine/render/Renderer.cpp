@@ -21,6 +21,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -121,7 +122,22 @@ struct DrawItem {
     Vec3 Lo, Hi;
     bool Cast = true;
     bool Receive = true;
+    float Distance = 0.0f; // from the camera being drawn: to the bounds (opaque), centre (blended)
+    bool Settled = false;  // has not moved for a while: drawn into the kept layer of shadows
 };
+
+// How long an object has stood still, to tell scenery from what moves.
+struct Stillness {
+    Mat4 Model{1.0f};
+    int StillFrames = 0;
+    uint64_t SeenFrame = 0;
+};
+constexpr int kSettledFrames = 30;
+
+// Distance from a point to a box, 0 inside it.
+float DistanceToBox(Vec3 p, Vec3 lo, Vec3 hi) {
+    return glm::length(glm::max(glm::max(lo - p, p - hi), Vec3(0.0f)));
+}
 
 struct ParticleVertex {
     Vec3 Position;
@@ -129,11 +145,31 @@ struct ParticleVertex {
     Vec4 Color;
 };
 
+// A square of the terrain's grid with its own bounds, so that what is out of view is not drawn.
+struct TerrainChunk {
+    Vec3 Lo, Hi;                  // local to the terrain
+    GLsizei First = 0, Count = 0; // a range of the index buffer
+};
+
 struct TerrainGpu {
     std::weak_ptr<TerrainData> Owner;
     GLuint Vao = 0, Vbo = 0, Weights = 0, Ibo = 0;
     uint64_t Version = 0;
     GLsizei IndexCount = 0;
+    std::vector<TerrainChunk> Chunks; // row by row, each chunk's indices after the last one's
+};
+
+constexpr int kTerrainChunkQuads = 32; // quads per chunk side
+
+// FNV-1a over raw bytes: the shadow map is kept while what it shows hashes the same.
+struct Hasher {
+    uint64_t Value = 1469598103934665603ull;
+    void Add(const void* data, size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            Value = (Value ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T> void Add(const T& v) { Add(&v, sizeof v); }
 };
 
 // One float attribute of an interleaved vertex in the bound array buffer.
@@ -161,6 +197,45 @@ void SetMeshVertexLayout() {
 
 } // namespace
 
+struct FrameContext;
+
+// A depth texture with its framebuffer, read with depth compares: a shadow map.
+struct DepthMap {
+    GLuint Tex = 0, Fbo = 0;
+    int Size = 0;
+    // True when it was (re)made: whatever it held is gone.
+    bool Ensure(int size) {
+        if (Tex != 0 && Size == size)
+            return false;
+        if (Tex == 0) {
+            glGenTextures(1, &Tex);
+            glGenFramebuffers(1, &Fbo);
+        }
+        glBindTexture(GL_TEXTURE_2D, Tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, Tex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        Size = size;
+        return true;
+    }
+    void Free() {
+        glDeleteTextures(1, &Tex);
+        glDeleteFramebuffers(1, &Fbo);
+        Tex = Fbo = 0;
+        Size = 0;
+    }
+};
+
 struct Renderer::Gl {
     bool Ready = false;
     bool Failed = false;
@@ -169,8 +244,9 @@ struct Renderer::Gl {
     GLuint White = 0;
     TexturePtr Puff;
     // Shadow map.
-    GLuint ShadowTex = 0, ShadowFbo = 0;
-    int ShadowSize = 0;
+    // Shadows in two maps: one of the settled casters (scenery, terrain) round the view, kept
+    // between frames, and a small one fitted round what moves (the rig), drawn each frame.
+    DepthMap SceneryShadow, MovingShadow;
     // Scene target for render scales below 1.
     GLuint SceneFbo = 0, SceneColor = 0, SceneDepth = 0;
     int SceneW = 0, SceneH = 0;
@@ -191,6 +267,11 @@ struct Renderer::Gl {
     std::vector<MeshEntry> Meshes;
     std::unordered_map<const TerrainData*, TerrainGpu> Terrains;
     GLint TargetFbo = 0;
+    // The end of the last frame's commands. A driver whose swap does not wait (the offscreen
+    // one) would otherwise let frames pile up in its queue, each holding its own copies of the
+    // streamed buffers: gigabytes within seconds and frames of several seconds when it drains.
+    GLsync FrameFence = nullptr;
+    void WaitForLastFrame();
 
     void Init();
     void Release();
@@ -202,8 +283,38 @@ struct Renderer::Gl {
     }
     void UploadMesh(const MeshPtr& m);
     TerrainGpu& UploadTerrain(const std::shared_ptr<TerrainData>& d);
-    void EnsureShadowMap(int size);
     void EnsureSceneTarget(int w, int h);
+
+    // Scratch of the frame, kept between frames so that drawing one allocates nothing new.
+    std::vector<DrawItem> Items;
+    std::vector<ParticleSystem*> Emitters;
+    std::vector<Transform*> Stack;
+    std::vector<DrawItem*> Opaque, Blended;
+    std::vector<std::pair<float, const Particle*>> Order;
+    uint64_t SceneryKey = 0; // what each map holds (a hash); 0 = nothing yet
+    uint64_t MovingKey = 0;
+    std::unordered_map<const void*, Stillness> Still; // by renderer or terrain component
+    uint64_t FrameNumber = 0;
+    void MarkSettled(DrawItem& d, const void* id);
+    // Counts every upload and free of geometry: a mesh made anew at a freed one's address, with
+    // the same version, must still redraw the shadow map.
+    uint64_t GeometryGeneration = 0;
+
+    // The passes of a frame, in the order Render runs them.
+    void Gather();
+    bool BeginCamera(FrameContext& f, Camera* cam);
+    void ShadowPass(FrameContext& f);
+    void ClearCamera(FrameContext& f);
+    void OpaquePass(FrameContext& f);
+    void SkyPass(FrameContext& f);
+    void TransparentPass(FrameContext& f);
+    void ParticlePass(FrameContext& f);
+    void UiPass(FrameContext& f, const UiDrawList& list);
+    // What the passes share.
+    void BeginSurfaces(FrameContext& f);
+    void DrawSurface(FrameContext& f, const DrawItem& d);
+    void DrawTerrain(const DrawItem& d, const std::array<Plane, 6>& planes, RenderStats& stats,
+                     bool countTriangles);
 };
 
 void Renderer::Gl::Init() {
@@ -249,6 +360,7 @@ void Renderer::Gl::Init() {
     glUniform1i(Surface["uTex2"], 2);
     glUniform1i(Surface["uTex3"], 3);
     glUniform1i(Surface["uShadowMap"], 4);
+    glUniform1i(Surface["uMovingShadowMap"], 5);
     glUseProgram(Sky.Id);
     glUniform1i(Sky["uPanoramaTex"], 0);
     glUseProgram(Particles.Id);
@@ -295,16 +407,25 @@ void Renderer::Gl::Release() {
     GLuint bufs[3] = {ParticleVbo, UiVbo, UiIbo};
     glDeleteBuffers(3, bufs);
     glDeleteTextures(1, &White);
-    glDeleteTextures(1, &ShadowTex);
-    glDeleteFramebuffers(1, &ShadowFbo);
+    SceneryShadow.Free();
+    MovingShadow.Free();
     glDeleteFramebuffers(1, &SceneFbo);
     glDeleteRenderbuffers(1, &SceneColor);
     glDeleteRenderbuffers(1, &SceneDepth);
+    if (FrameFence) {
+        glDeleteSync(FrameFence);
+        FrameFence = nullptr;
+    }
     Ready = false;
+    SceneryKey = MovingKey = 0;
+    Still.clear();
+    SceneFbo = SceneColor = SceneDepth = 0;
+    SceneW = SceneH = 0;
 }
 
 void Renderer::Gl::Sweep() {
     // Textures and meshes made and dropped by scenes (or swapped out) give their GPU copies back.
+    const size_t before = Meshes.size() + Terrains.size();
     Textures.erase(std::remove_if(Textures.begin(), Textures.end(),
                                   [](const TextureEntry& e) {
                                       if (!e.Owner.expired())
@@ -333,6 +454,8 @@ void Renderer::Gl::Sweep() {
             ++it;
         }
     }
+    if (Meshes.size() + Terrains.size() != before)
+        ++GeometryGeneration;
 }
 
 GLuint Renderer::Gl::TextureName(const TexturePtr& t) {
@@ -393,6 +516,7 @@ void Renderer::Gl::UploadMesh(const MeshPtr& m) {
     glVertexAttrib4f(3, 1.0f, 0.0f, 0.0f, 0.0f);
     glBindVertexArray(0);
     m->GpuVersion = m->Version();
+    ++GeometryGeneration;
 }
 
 TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
@@ -426,38 +550,62 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.size() * sizeof(Vec4)), w.data(),
                  GL_STATIC_DRAW);
     SetVertexLayout(sizeof(Vec4), {{3, 4, 0}}); // the terrain's layer weights
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
+    // The grid's quads regrouped by chunk, so a chunk is one range of the index buffer.
+    const int quads = d->Resolution - 1;
+    const size_t expected = static_cast<size_t>(quads) * quads * 6;
+    std::vector<uint32_t> indices;
+    t.Chunks.clear();
+    if (quads > 0 && m->Indices.size() == expected &&
+        m->Vertices.size() >= static_cast<size_t>(d->Resolution) * d->Resolution) {
+        indices.reserve(expected);
+        for (int cz = 0; cz < quads; cz += kTerrainChunkQuads) {
+            for (int cx = 0; cx < quads; cx += kTerrainChunkQuads) {
+                TerrainChunk c;
+                c.First = static_cast<GLsizei>(indices.size());
+                c.Lo = Vec3(std::numeric_limits<float>::max());
+                c.Hi = Vec3(std::numeric_limits<float>::lowest());
+                for (int j = cz; j < std::min(cz + kTerrainChunkQuads, quads); ++j) {
+                    for (int i = cx; i < std::min(cx + kTerrainChunkQuads, quads); ++i) {
+                        const size_t q = (static_cast<size_t>(j) * quads + i) * 6;
+                        for (size_t k = 0; k < 6; ++k) {
+                            const uint32_t v = m->Indices[q + k];
+                            indices.push_back(v);
+                            c.Lo = glm::min(c.Lo, m->Vertices[v].Position);
+                            c.Hi = glm::max(c.Hi, m->Vertices[v].Position);
+                        }
+                    }
+                }
+                c.Count = static_cast<GLsizei>(indices.size()) - c.First;
+                t.Chunks.push_back(c);
+            }
+        }
+    } else {
+        // Not the grid we know: one chunk of everything.
+        indices = m->Indices;
+        t.Chunks.push_back(
+            {m->BoundsMin(), m->BoundsMax(), 0, static_cast<GLsizei>(indices.size())});
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.Ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(m->Indices.size() * sizeof(uint32_t)), m->Indices.data(),
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
-    t.IndexCount = static_cast<GLsizei>(m->Indices.size());
+    t.IndexCount = static_cast<GLsizei>(indices.size());
     t.Version = d->Version();
+    ++GeometryGeneration;
     return t;
 }
 
-void Renderer::Gl::EnsureShadowMap(int size) {
-    if (ShadowTex != 0 && ShadowSize == size)
+void Renderer::Gl::WaitForLastFrame() {
+    if (!FrameFence)
         return;
-    if (ShadowTex == 0) {
-        glGenTextures(1, &ShadowTex);
-        glGenFramebuffers(1, &ShadowFbo);
-    }
-    glBindTexture(GL_TEXTURE_2D, ShadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTex, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    ShadowSize = size;
+    // At most one frame in flight: this frame's CPU work overlapped the last one's drawing.
+    // A driver that never signals is given a second, then left alone.
+    glClientWaitSync(FrameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+    glDeleteSync(FrameFence);
+    FrameFence = nullptr;
 }
 
 void Renderer::Gl::EnsureSceneTarget(int w, int h) {
@@ -499,18 +647,64 @@ int Renderer::QualityLevel() const {
 
 namespace {
 
-// Everything one frame draws, gathered once for all cameras.
-struct FrameScene {
-    std::vector<DrawItem> Items;
-    std::vector<ParticleSystem*> Emitters;
+void SetMat4(GLint loc, const Mat4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetVec3(GLint loc, Vec3 v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+
+} // namespace
+
+// What every pass of a frame reads: the target, the light, and the camera being drawn.
+struct FrameContext {
+    RenderStats* Stats = nullptr;
+    int Width = 0, Height = 0;
+    const QualityProfile* Quality = nullptr;
+    const RenderSettings* Settings = nullptr;
+    Light* MainLight = nullptr;
+    Vec3 LightDir{0.0f, -1.0f, 0.0f};
+    Vec3 LightColor{0.0f};
+    bool Shadows = false;
+    bool Scaled = false; // the 3D scene goes into a smaller target, then is stretched up
+    int SceneW = 0, SceneH = 0;
+    GLuint SceneFbo = 0;
+    // The camera being drawn.
+    Camera* Cam = nullptr;
+    int Vx = 0, Vy = 0, Vw = 0, Vh = 0;
+    Mat4 View{1.0f}, Proj{1.0f}, ViewProj{1.0f};
+    std::array<Plane, 6> Planes{};
+    Vec3 CamPos{0.0f};
+    RenderSettings::Resolved Look;
+    Mat4 ShadowMat{1.0f};
+    float ShadowTexel = 0.0f, NormalBias = 0.0f, ShadowDistance = 0.0f;
+    bool MovingShadows = false; // something that moves casts into the small map this frame
+    Mat4 MovingShadowMat{1.0f};
+    float MovingTexel = 0.0f, MovingBias = 0.0f;
 };
 
-void Gather(FrameScene& scene) {
+void Renderer::Gl::MarkSettled(DrawItem& d, const void* id) {
+    Stillness& s = Still[id];
+    s.StillFrames = s.SeenFrame + 1 == FrameNumber && s.Model == d.Model ? s.StillFrames + 1 : 0;
+    s.Model = d.Model;
+    s.SeenFrame = FrameNumber;
+    d.Settled = s.StillFrames >= kSettledFrames;
+}
+
+void Renderer::Gl::Gather() {
+    ++FrameNumber;
+    // Components gone (or out of sight of the gather) for a while are forgotten, so that a new
+    // one at a freed address starts as moving.
+    if (FrameNumber % 120 == 0)
+        std::erase_if(Still, [&](const auto& e) { return e.second.SeenFrame + 1 < FrameNumber; });
+    Items.clear();
+    Emitters.clear();
     for (GameObject* root : Engine::Current().RootObjects()) {
-        std::vector<Transform*> stack{&root->GetTransform()};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
+        Stack.clear();
+        Stack.push_back(&root->GetTransform());
+        while (!Stack.empty()) {
+            Transform* t = Stack.back();
+            Stack.pop_back();
             GameObject& o = t->Owner();
             if (!o.ActiveInHierarchy())
                 continue;
@@ -528,39 +722,582 @@ void Gather(FrameScene& scene) {
                     d.Cast = mr->CastShadows;
                     d.Receive = mr->ReceiveShadows;
                     WorldBounds(d.Model, mr->Mesh->BoundsMin(), mr->Mesh->BoundsMax(), d.Lo, d.Hi);
-                    scene.Items.push_back(d);
+                    MarkSettled(d, mr);
+                    Items.push_back(d);
                 } else if (auto* tr = dynamic_cast<Terrain*>(comp)) {
                     if (!tr->Data || tr->Data->Resolution < 2)
                         continue;
                     DrawItem d;
                     const Vec3 p = t->Position();
-                    const Vec3 s = t->LossyScale();
-                    d.Model = glm::scale(glm::translate(Mat4(1.0f), p), s);
+                    const Vec3 sc = t->LossyScale();
+                    d.Model = glm::scale(glm::translate(Mat4(1.0f), p), sc);
                     d.TerrainPtr = tr;
                     d.Cast = tr->CastShadows;
                     d.Receive = tr->ReceiveShadows;
                     const MeshPtr& m = tr->Data->GetMesh();
                     WorldBounds(d.Model, m->BoundsMin(), m->BoundsMax(), d.Lo, d.Hi);
-                    scene.Items.push_back(d);
+                    MarkSettled(d, tr);
+                    Items.push_back(d);
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
                     if (ps->ParticleCount() > 0)
-                        scene.Emitters.push_back(ps);
+                        Emitters.push_back(ps);
                 }
             }
             for (Transform* child : t->Children())
-                stack.push_back(child);
+                Stack.push_back(child);
         }
     }
 }
 
-void SetMat4(GLint loc, const Mat4& m) {
-    glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
-}
-void SetVec3(GLint loc, Vec3 v) {
-    glUniform3f(loc, v.x, v.y, v.z);
+bool Renderer::Gl::BeginCamera(FrameContext& f, Camera* cam) {
+    const Vec4 vp = glm::clamp(cam->Viewport, Vec4(0.0f), Vec4(1.0f));
+    f.Vx = static_cast<int>(std::lround(vp.x * f.SceneW));
+    f.Vy = static_cast<int>(std::lround(vp.y * f.SceneH));
+    f.Vw = static_cast<int>(std::lround(std::min(vp.z, 1.0f - vp.x) * f.SceneW));
+    f.Vh = static_cast<int>(std::lround(std::min(vp.w, 1.0f - vp.y) * f.SceneH));
+    if (f.Vw <= 0 || f.Vh <= 0)
+        return false;
+    ++f.Stats->Cameras;
+    f.Cam = cam;
+    f.View = cam->ViewMatrix();
+    f.Proj = cam->ProjectionMatrix(static_cast<float>(f.Vw) / f.Vh);
+    f.ViewProj = f.Proj * f.View;
+    f.Planes = FrustumPlanes(f.ViewProj);
+    f.CamPos = cam->GetTransform().Position();
+    f.Look = f.Settings->Resolve(cam->FarClip);
+    if (!cam->ApplyFog || cam->Orthographic)
+        f.Look.Fog = FogMode::Off;
+    f.ShadowMat = Mat4(1.0f);
+    f.ShadowTexel = f.NormalBias = 0.0f;
+    f.MovingShadows = false;
+    f.ShadowDistance = std::min(f.Quality->ShadowDistance, cam->FarClip);
+    return true;
 }
 
-} // namespace
+void Renderer::Gl::DrawTerrain(const DrawItem& d, const std::array<Plane, 6>& planes,
+                               RenderStats& stats, bool countDraws) {
+    TerrainGpu& t = UploadTerrain(d.TerrainPtr->Data);
+    glBindVertexArray(t.Vao);
+    // Runs of neighbouring visible chunks in a row are one range, so one draw.
+    GLsizei first = 0, count = 0;
+    auto flush = [&] {
+        if (count == 0)
+            return;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        stats.Triangles += countDraws ? count / 3 : 0;
+        stats.DrawCalls += 1;
+        count = 0;
+    };
+    for (const TerrainChunk& c : t.Chunks) {
+        Vec3 lo, hi;
+        WorldBounds(d.Model, c.Lo, c.Hi, lo, hi);
+        if (!Visible(planes, lo, hi)) {
+            flush();
+            continue;
+        }
+        if (count > 0 && first + count != c.First)
+            flush();
+        if (count == 0)
+            first = c.First;
+        count += c.Count;
+    }
+    flush();
+}
+
+void Renderer::Gl::ShadowPass(FrameContext& f) {
+    if (!f.Shadows)
+        return;
+    const QualityProfile& quality = *f.Quality;
+    if (SceneryShadow.Ensure(quality.ShadowMapSize))
+        SceneryKey = 0;
+    const Mat4 invViewProj = glm::inverse(f.ViewProj);
+    // Centre and radius of the slice [near, shadowDistance] of the view frustum.
+    const float farNdc = [&] {
+        const Vec4 p = f.Proj * Vec4(0.0f, 0.0f, -f.ShadowDistance, 1.0f);
+        return p.z / p.w;
+    }();
+    Vec3 corners[8];
+    int k = 0;
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f})
+            for (float z : {-1.0f, farNdc}) {
+                const Vec4 w = invViewProj * Vec4(x, y, z, 1.0f);
+                corners[k++] = Vec3(w) / w.w;
+            }
+    Vec3 centre(0.0f);
+    for (const Vec3& c : corners)
+        centre += c / 8.0f;
+    float radius = 0.0f;
+    for (const Vec3& c : corners)
+        radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+    const Vec3 lightDir = f.LightDir;
+    const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : kUp;
+    const Mat4 rotView = glm::lookAt(Vec3(0.0f), lightDir, up);
+    // The map moves in steps of an eighth of its size (whole texels, so shadows do not shimmer),
+    // not with every step of the camera: the kept layer of scenery then stays valid while the
+    // rig drives on. It is made larger by a step so that the slice stays inside it.
+    radius += std::ceil(radius / 8.0f);
+    const float texelWorld = 2.0f * radius / quality.ShadowMapSize;
+    const float step = std::max(texelWorld, std::round(radius / 8.0f / texelWorld) * texelWorld);
+    Vec3 lc = Vec3(rotView * Vec4(centre, 1.0f));
+    lc = glm::floor(lc / step) * step;
+    centre = Vec3(glm::inverse(rotView) * Vec4(lc, 1.0f));
+    const float back = radius + 150.0f; // casters behind the slice (hills, tall trees)
+    const Mat4 lightView = glm::lookAt(centre - lightDir * back, centre, up);
+    const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
+    f.ShadowMat = lightProj * lightView;
+    f.ShadowTexel = 1.0f / quality.ShadowMapSize;
+    f.NormalBias = texelWorld * 1.5f;
+
+    // Each map is redrawn only when what it holds would change: the light's matrix, or a
+    // caster's place, mesh or shadow flag. A menu, a paused level or a rig at rest reuse both.
+    const auto lightPlanes = FrustumPlanes(f.ShadowMat);
+    Hasher settled, moving;
+    Vec3 movingLo(std::numeric_limits<float>::max()),
+        movingHi(std::numeric_limits<float>::lowest());
+    for (const DrawItem& d : Items) {
+        if (!d.Cast || !Visible(lightPlanes, d.Lo, d.Hi))
+            continue;
+        Hasher& key = d.Settled ? settled : moving;
+        key.Add(d.Model);
+        // Uploaded first, so that the generation read below already counts this frame's.
+        if (d.TerrainPtr) {
+            UploadTerrain(d.TerrainPtr->Data);
+            key.Add(d.TerrainPtr->Data.get());
+        } else {
+            UploadMesh(d.Renderer->Mesh);
+            key.Add(d.MeshPtr);
+        }
+        if (!d.Settled) {
+            // The moving casters' bounds in the light's view.
+            for (int c = 0; c < 8; ++c) {
+                const Vec3 corner(c & 1 ? d.Hi.x : d.Lo.x, c & 2 ? d.Hi.y : d.Lo.y,
+                                  c & 4 ? d.Hi.z : d.Lo.z);
+                const Vec3 l = Vec3(lightView * Vec4(corner, 1.0f));
+                movingLo = glm::min(movingLo, l);
+                movingHi = glm::max(movingHi, l);
+            }
+        }
+    }
+    for (Hasher* key : {&settled, &moving}) {
+        key->Add(f.ShadowMat);
+        key->Add(SceneryShadow.Size);
+        key->Add(GeometryGeneration);
+    }
+
+    auto drawCasters = [&](bool settledOnes, const Mat4& viewProj,
+                           const std::array<Plane, 6>& planes) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(Depth.Id);
+        SetMat4(Depth["uViewProj"], viewProj);
+        for (const DrawItem& d : Items) {
+            if (!d.Cast || d.Settled != settledOnes || !Visible(planes, d.Lo, d.Hi))
+                continue;
+            SetMat4(Depth["uModel"], d.Model);
+            if (d.TerrainPtr) {
+                DrawTerrain(d, planes, *f.Stats, false);
+            } else {
+                glBindVertexArray(d.MeshPtr->GpuVao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->GpuIndexCount),
+                               GL_UNSIGNED_INT, nullptr);
+                ++f.Stats->DrawCalls;
+            }
+            ++f.Stats->ShadowCasters;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    };
+    if (settled.Value != SceneryKey) {
+        SceneryKey = settled.Value;
+        glBindFramebuffer(GL_FRAMEBUFFER, SceneryShadow.Fbo);
+        glViewport(0, 0, SceneryShadow.Size, SceneryShadow.Size);
+        drawCasters(true, f.ShadowMat, lightPlanes);
+    }
+    if (movingLo.x > movingHi.x)
+        return; // nothing moves in the light's view
+    // The small map: the moving casters' extent across the light (kept inside the scenery
+    // map's), from just before them to far behind, where their shadows may land.
+    const float margin = 0.5f;
+    const float x0 = std::max(movingLo.x - margin, -radius),
+                x1 = std::min(movingHi.x + margin, radius);
+    const float y0 = std::max(movingLo.y - margin, -radius),
+                y1 = std::min(movingHi.y + margin, radius);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const float half = std::max(x1 - x0, y1 - y0) * 0.5f;
+    const Vec2 mid((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+    // lookAt looks down -Z: nearer the light is larger z.
+    const float zNear = -(movingHi.z + margin), zFar = -movingLo.z + 2.0f * radius + 150.0f;
+    const int movingSize = std::max(256, quality.ShadowMapSize / 4);
+    if (MovingShadow.Ensure(movingSize))
+        MovingKey = 0;
+    const Mat4 movingProj =
+        glm::ortho(mid.x - half, mid.x + half, mid.y - half, mid.y + half, zNear, zFar);
+    f.MovingShadows = true;
+    f.MovingShadowMat = movingProj * lightView;
+    f.MovingTexel = 1.0f / movingSize;
+    f.MovingBias = 2.0f * half / movingSize * 1.5f;
+    moving.Add(f.MovingShadowMat);
+    if (moving.Value == MovingKey)
+        return;
+    MovingKey = moving.Value;
+    glBindFramebuffer(GL_FRAMEBUFFER, MovingShadow.Fbo);
+    glViewport(0, 0, movingSize, movingSize);
+    drawCasters(false, f.MovingShadowMat, FrustumPlanes(f.MovingShadowMat));
+}
+
+void Renderer::Gl::ClearCamera(FrameContext& f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, f.SceneFbo);
+    glViewport(f.Vx, f.Vy, f.Vw, f.Vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(f.Vx, f.Vy, f.Vw, f.Vh);
+    glDepthMask(GL_TRUE);
+    if (f.Cam->Clear == CameraClear::SolidColor) {
+        const Vec4 bg = f.Cam->BackgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view matrix mirrors Z (our +Z forward becomes GL's -Z), which flips winding.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Gl::BeginSurfaces(FrameContext& f) {
+    glUseProgram(Surface.Id);
+    Program& s = Surface;
+    Light* light = f.MainLight;
+    SetMat4(s["uViewProj"], f.ViewProj);
+    SetVec3(s["uLightDir"], f.LightDir);
+    SetVec3(s["uLightColor"], f.LightColor);
+    SetVec3(s["uAmbSky"], f.Look.AmbientSky);
+    SetVec3(s["uAmbGround"], f.Look.AmbientGround);
+    SetVec3(s["uCamPos"], f.CamPos);
+    glUniform4f(s["uFog"], static_cast<float>(f.Look.Fog), f.Look.FogStart, f.Look.FogEnd,
+                f.Look.FogDensity);
+    SetVec3(s["uFogColor"], f.Look.FogColor);
+    SetMat4(s["uShadowMat"], f.ShadowMat);
+    glUniform1f(s["uShadowStrength"], light ? std::clamp(light->ShadowStrength, 0.0f, 1.0f) : 0.0f);
+    glUniform1f(s["uShadowTexel"], f.ShadowTexel);
+    glUniform1f(s["uNormalBias"], f.NormalBias);
+    glUniform1f(s["uShadowDistance"], std::max(f.ShadowDistance, 1.0f));
+    const int taps =
+        light && light->Shadows == LightShadows::Hard ? 1 : f.Quality->ShadowFilterTaps;
+    glUniform1i(s["uPcf"], taps);
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, f.Shadows ? SceneryShadow.Tex : 0);
+    glActiveTexture(GL_TEXTURE5);
+    glBindTexture(GL_TEXTURE_2D, f.MovingShadows ? MovingShadow.Tex : 0);
+    glUniform1i(s["uMovingOn"], f.MovingShadows ? 1 : 0);
+    SetMat4(s["uMovingShadowMat"], f.MovingShadowMat);
+    glUniform1f(s["uMovingTexel"], f.MovingTexel);
+    glUniform1f(s["uMovingBias"], f.MovingBias);
+
+    const std::vector<Light*> locals = Light::LocalLightsNear(f.CamPos, f.Cam->FarClip);
+    Vec4 pos[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
+    Vec3 col[Light::kMaxLocalLights];
+    const int n = static_cast<int>(locals.size());
+    for (int i = 0; i < n; ++i) {
+        const Light* l = locals[i];
+        pos[i] = Vec4(l->GetTransform().Position(), l->Range);
+        col[i] = l->Color * l->Intensity;
+        const float cosHalf =
+            l->Type == LightType::Spot
+                ? std::cos(glm::radians(std::clamp(l->SpotAngle, 1.0f, 179.0f) * 0.5f))
+                : -2.0f;
+        dir[i] = Vec4(glm::normalize(l->Direction()), cosHalf);
+    }
+    glUniform1i(s["uLocalCount"], n);
+    if (n > 0) {
+        glUniform4fv(s["uLocalPos"], n, glm::value_ptr(pos[0]));
+        glUniform3fv(s["uLocalColor"], n, glm::value_ptr(col[0]));
+        glUniform4fv(s["uLocalDir"], n, glm::value_ptr(dir[0]));
+    }
+}
+
+void Renderer::Gl::DrawSurface(FrameContext& f, const DrawItem& d) {
+    Program& s = Surface;
+    RenderStats& stats = *f.Stats;
+    const glm::mat3 nm = glm::mat3(glm::transpose(glm::inverse(d.Model)));
+    glUniformMatrix3fv(s["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
+    SetMat4(s["uModel"], d.Model);
+    glUniform1i(s["uShadowOn"], f.Shadows && d.Receive ? 1 : 0);
+    if (d.TerrainPtr) {
+        TerrainData& data = *d.TerrainPtr->Data;
+        Vec4 tileInv(0.0f);
+        for (int l = 0; l < TerrainData::kMaxLayers; ++l) {
+            const TerrainLayer* layer =
+                l < static_cast<int>(data.Layers.size()) ? &data.Layers[l] : nullptr;
+            BindTexture(l, layer ? layer->Diffuse : nullptr);
+            tileInv[l] = layer && layer->TileSize > 0.0f ? 1.0f / layer->TileSize : 1.0f;
+        }
+        glUniform4f(s["uTileInv"], tileInv.x, tileInv.y, tileInv.z, tileInv.w);
+        glUniform1i(s["uTerrain"], 1);
+        glUniform4f(s["uColor"], 1.0f, 1.0f, 1.0f, 1.0f);
+        glUniform1i(s["uUnlit"], 0);
+        SetVec3(s["uEmission"], Vec3(0.0f));
+        glUniform1f(s["uSmooth"], 0.05f);
+        DrawTerrain(d, f.Planes, stats, true);
+        return;
+    }
+    const Material* m = d.Renderer->Material.get();
+    static const Material kDefault;
+    if (!m)
+        m = &kDefault;
+    BindTexture(0, m->MainTexture);
+    glUniform1i(s["uTerrain"], 0);
+    glUniform2f(s["uUvScale"], m->Tiling.x, m->Tiling.y);
+    glUniform4f(s["uColor"], m->Color.r, m->Color.g, m->Color.b, m->Color.a);
+    glUniform1i(s["uUnlit"], m->Unlit ? 1 : 0);
+    SetVec3(s["uEmission"], m->Emission);
+    glUniform1f(s["uSmooth"], std::clamp(m->Smoothness, 0.0f, 1.0f));
+    UploadMesh(d.Renderer->Mesh);
+    glBindVertexArray(d.MeshPtr->GpuVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->GpuIndexCount), GL_UNSIGNED_INT,
+                   nullptr);
+    stats.Triangles += static_cast<int>(d.MeshPtr->GpuIndexCount / 3);
+    ++stats.DrawCalls;
+}
+
+void Renderer::Gl::OpaquePass(FrameContext& f) {
+    // Near to far, so that what is hidden fails the depth test before it is shaded (the cost
+    // that dominates a software renderer); the terrain, under everything, last of all.
+    Opaque.clear();
+    Blended.clear();
+    for (DrawItem& d : Items) {
+        if (!Visible(f.Planes, d.Lo, d.Hi)) {
+            ++f.Stats->CulledObjects;
+            continue;
+        }
+        if (d.Renderer && d.Renderer->Material && d.Renderer->Material->Transparent) {
+            d.Distance = glm::distance((d.Lo + d.Hi) * 0.5f, f.CamPos);
+            Blended.push_back(&d);
+            continue;
+        }
+        d.Distance =
+            d.TerrainPtr ? std::numeric_limits<float>::max() : DistanceToBox(f.CamPos, d.Lo, d.Hi);
+        Opaque.push_back(&d);
+    }
+    std::sort(Opaque.begin(), Opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->Distance != b->Distance)
+            return a->Distance < b->Distance;
+        return a->Renderer && b->Renderer && a->Renderer->Material < b->Renderer->Material;
+    });
+    BeginSurfaces(f);
+    for (const DrawItem* d : Opaque)
+        DrawSurface(f, *d);
+}
+
+void Renderer::Gl::SkyPass(FrameContext& f) {
+    // After the opaque objects: the sky only fills what they left at the far plane.
+    if (f.Cam->Clear != CameraClear::Sky)
+        return;
+    const SkyMaterial* sky = f.Settings->Skybox.get();
+    static const SkyMaterial kPlainSky;
+    if (!sky)
+        sky = &kPlainSky;
+    glUseProgram(Sky.Id);
+    Program& k = Sky;
+    // Without translation: the sky is infinitely far.
+    const Mat4 skyView = Mat4(glm::mat3(f.View));
+    SetMat4(k["uInvViewProj"], glm::inverse(f.Proj * skyView));
+    SetVec3(k["uZenith"], sky->Zenith);
+    SetVec3(k["uHorizon"], sky->Horizon);
+    SetVec3(k["uGround"], sky->Ground);
+    glUniform1f(k["uExposure"], sky->Exposure);
+    glUniform1i(k["uPanorama"], sky->Panorama ? 1 : 0);
+    if (sky->Panorama) {
+        BindTexture(0, sky->Panorama);
+        // Round the horizon it wraps; over the pole it must not bleed into the bottom row.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    SetVec3(k["uSunDir"], -f.LightDir);
+    SetVec3(k["uSunColor"], sky->Sun && f.MainLight ? f.LightColor : Vec3(0.0f));
+    glUniform1f(k["uStars"], sky->StarDensity);
+    glUniform1f(k["uClouds"], std::clamp(sky->Clouds, 0.0f, 1.0f));
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++f.Stats->DrawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::Gl::TransparentPass(FrameContext& f) {
+    if (Blended.empty())
+        return;
+    std::sort(Blended.begin(), Blended.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->Distance > b->Distance; });
+    BeginSurfaces(f);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem* d : Blended)
+        DrawSurface(f, *d);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Gl::ParticlePass(FrameContext& f) {
+    // Camera-facing quads built here, drawn far to near with depth test only.
+    if (Emitters.empty())
+        return;
+    const Vec3 camPos = f.CamPos;
+    const Mat4 camWorld = glm::inverse(f.View);
+    const Vec3 camRight = glm::normalize(Vec3(camWorld[0]));
+    const Vec3 camUp = glm::normalize(Vec3(camWorld[1]));
+    glUseProgram(Particles.Id);
+    Program& p = Particles;
+    SetMat4(p["uViewProj"], f.ViewProj);
+    SetVec3(p["uCamPos"], camPos);
+    glUniform4f(p["uFog"], static_cast<float>(f.Look.Fog), f.Look.FogStart, f.Look.FogEnd,
+                f.Look.FogDensity);
+    SetVec3(p["uFogColor"], f.Look.FogColor);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(ParticleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
+    std::sort(Emitters.begin(), Emitters.end(), [&](ParticleSystem* a, ParticleSystem* b) {
+        return glm::distance(a->GetTransform().Position(), camPos) >
+               glm::distance(b->GetTransform().Position(), camPos);
+    });
+    for (ParticleSystem* ps : Emitters) {
+        Order.clear();
+        // A streak passing just before the lens (rain) would be a blurred bar across much of
+        // the screen, blended over every pixel it covers: it is left out.
+        const float nearest = ps->RenderMode == ParticleRenderMode::Stretched ? 1.5f : 0.0f;
+        for (const Particle& part : ps->Particles()) {
+            const Vec3 rel = part.Position - camPos;
+            if (!Visible(f.Planes, part.Position - Vec3(ps->EndSize),
+                         part.Position + Vec3(ps->EndSize)))
+                continue;
+            const float d2 = glm::dot(rel, rel);
+            if (d2 < nearest * nearest)
+                continue;
+            Order.emplace_back(d2, &part);
+        }
+        if (Order.empty())
+            continue;
+        std::sort(Order.begin(), Order.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        auto& verts = ParticleScratch;
+        verts.clear();
+        verts.reserve(Order.size() * 6);
+        for (const auto& [dist, part] : Order) {
+            const float t = std::clamp(part->Age / part->Lifetime, 0.0f, 1.0f);
+            const float size = glm::mix(ps->StartSize, ps->EndSize, t) * part->SizeScale;
+            const Vec4 colour = glm::mix(ps->StartColor, ps->EndColor, t);
+            Vec3 ax, ay;
+            if (ps->RenderMode == ParticleRenderMode::Stretched) {
+                const Vec3 v = part->Velocity;
+                const float speed = glm::length(v);
+                const Vec3 along = speed > 1e-4f ? v / speed : camUp;
+                Vec3 side = glm::cross(along, part->Position - camPos);
+                const float sl = glm::length(side);
+                side = sl > 1e-5f ? side / sl : camRight;
+                ax = side * size * 0.5f;
+                ay = along * std::max(size, speed * ps->StretchLength) * 0.5f;
+            } else {
+                const float c = std::cos(part->Spin), sn = std::sin(part->Spin);
+                ax = (camRight * c + camUp * sn) * size * 0.5f;
+                ay = (camUp * c - camRight * sn) * size * 0.5f;
+            }
+            const Vec3 pc = part->Position;
+            const ParticleVertex q[4] = {{pc - ax - ay, {0, 0}, colour},
+                                         {pc + ax - ay, {1, 0}, colour},
+                                         {pc + ax + ay, {1, 1}, colour},
+                                         {pc - ax + ay, {0, 1}, colour}};
+            for (int idx : {0, 1, 2, 0, 2, 3})
+                verts.push_back(q[idx]);
+        }
+        if (ps->Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        const Vec3 ambient = (f.Look.AmbientSky + f.Look.AmbientGround) * 0.5f;
+        const Vec3 tint =
+            ps->Lit ? glm::min(ambient + f.LightColor * 0.6f, Vec3(1.2f)) : Vec3(1.0f);
+        SetVec3(p["uTint"], tint);
+        BindTexture(0, ps->Texture
+                           ? ps->Texture
+                           : (ps->RenderMode == ParticleRenderMode::Billboard ? Puff : nullptr));
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(verts.size() * sizeof(ParticleVertex)), verts.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+        f.Stats->Particles += static_cast<int>(Order.size());
+        ++f.Stats->DrawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Gl::UiPass(FrameContext& f, const UiDrawList& list) {
+    // Window pixels, straight alpha, each command with its own texture and clip.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(TargetFbo));
+    glViewport(0, 0, f.Width, f.Height);
+    if (list.Commands.empty() || list.Vertices.empty())
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(Ui.Id);
+    glUniform2f(Ui["uScreen"], static_cast<float>(f.Width), static_cast<float>(f.Height));
+    glBindVertexArray(UiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices.size() * sizeof(UiVertex)),
+                 list.Vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, UiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.Indices.size() * sizeof(uint32_t)),
+                 list.Indices.data(), GL_STREAM_DRAW);
+    for (const UiDrawCommand& c : list.Commands) {
+        // A malformed command is skipped rather than read past the buffers.
+        if (c.IndexCount == 0 ||
+            static_cast<size_t>(c.FirstIndex) + c.IndexCount > list.Indices.size())
+            continue;
+        const auto first = list.Indices.begin() + c.FirstIndex;
+        if (std::any_of(first, first + c.IndexCount,
+                        [&](uint32_t i) { return i >= list.Vertices.size(); }))
+            continue;
+        if (c.Clip) {
+            const int x = static_cast<int>(std::floor(c.ClipRect.x));
+            const int y = static_cast<int>(std::floor(c.ClipRect.y));
+            const int w = std::max(0, static_cast<int>(std::ceil(c.ClipRect.z)));
+            const int h = std::max(0, static_cast<int>(std::ceil(c.ClipRect.w)));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, f.Height - (y + h), w, h);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        BindTexture(0, c.Texture);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(c.IndexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(c.FirstIndex) * sizeof(uint32_t)));
+        ++f.Stats->DrawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
 
 void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     stats_ = RenderStats{};
@@ -569,32 +1306,35 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     Gl& g = *gl_;
     if (!g.Ready)
         g.Init();
+    g.WaitForLastFrame();
     g.Sweep();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &g.TargetFbo);
 
-    const QualityProfile& quality = RenderQuality::Current();
-    FrameScene scene;
-    Gather(scene);
+    static const RenderSettings kDefaults;
+    FrameContext f;
+    f.Stats = &stats_;
+    f.Width = width;
+    f.Height = height;
+    f.Quality = &RenderQuality::Current();
+    f.Settings = RenderSettings::Active() ? RenderSettings::Active() : &kDefaults;
+    f.MainLight = Light::Main();
+    if (Light* light = f.MainLight) {
+        f.LightDir = glm::normalize(light->Direction());
+        f.LightColor = light->Color * std::max(light->Intensity, 0.0f);
+        f.Shadows = light->Shadows != LightShadows::None && light->Intensity > 0.0f;
+    }
+    const float scale = std::clamp(f.Quality->RenderScale, 0.25f, 1.0f);
+    f.Scaled = scale < 0.999f;
+    f.SceneW = f.Scaled ? std::max(1, static_cast<int>(width * scale)) : width;
+    f.SceneH = f.Scaled ? std::max(1, static_cast<int>(height * scale)) : height;
+    if (f.Scaled)
+        g.EnsureSceneTarget(f.SceneW, f.SceneH);
+    f.SceneFbo = f.Scaled ? g.SceneFbo : static_cast<GLuint>(g.TargetFbo);
 
-    RenderSettings defaults;
-    const RenderSettings* settingsPtr = RenderSettings::Active();
-    const RenderSettings& settings = settingsPtr ? *settingsPtr : defaults;
-    Light* light = Light::Main();
-    const Vec3 lightDir = light ? glm::normalize(light->Direction()) : Vec3(0.0f, -1.0f, 0.0f);
-    const Vec3 lightColor = light ? light->Color * std::max(light->Intensity, 0.0f) : Vec3(0.0f);
-    const bool shadows = light && light->Shadows != LightShadows::None && light->Intensity > 0.0f;
+    g.Gather();
 
-    // The 3D scene goes into a smaller target at low render scales, then is stretched up.
-    const float scale = std::clamp(quality.RenderScale, 0.25f, 1.0f);
-    const bool scaled = scale < 0.999f;
-    const int sceneW = scaled ? std::max(1, static_cast<int>(width * scale)) : width;
-    const int sceneH = scaled ? std::max(1, static_cast<int>(height * scale)) : height;
-    if (scaled)
-        g.EnsureSceneTarget(sceneW, sceneH);
-    const GLuint sceneFbo = scaled ? g.SceneFbo : static_cast<GLuint>(g.TargetFbo);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glViewport(0, 0, sceneW, sceneH);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.SceneFbo);
+    glViewport(0, 0, f.SceneW, f.SceneH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -602,426 +1342,27 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const std::vector<Camera*> cameras = Camera::AllActive();
-    for (Camera* cam : cameras) {
-        const Vec4 vp = glm::clamp(cam->Viewport, Vec4(0.0f), Vec4(1.0f));
-        const int vx = static_cast<int>(std::lround(vp.x * sceneW));
-        const int vy = static_cast<int>(std::lround(vp.y * sceneH));
-        const int vw = static_cast<int>(std::lround(std::min(vp.z, 1.0f - vp.x) * sceneW));
-        const int vh = static_cast<int>(std::lround(std::min(vp.w, 1.0f - vp.y) * sceneH));
-        if (vw <= 0 || vh <= 0)
+    for (Camera* cam : Camera::AllActive()) {
+        if (!g.BeginCamera(f, cam))
             continue;
-        ++stats_.Cameras;
-        const Mat4 view = cam->ViewMatrix();
-        const Mat4 proj = cam->ProjectionMatrix(static_cast<float>(vw) / vh);
-        const Mat4 viewProj = proj * view;
-        const auto planes = FrustumPlanes(viewProj);
-        const Vec3 camPos = cam->GetTransform().Position();
-        RenderSettings::Resolved look = settings.Resolve(cam->FarClip);
-        if (!cam->ApplyFog || cam->Orthographic)
-            look.Fog = FogMode::Off;
-
-        // Shadow pass: an orthographic map around the near part of this camera's view.
-        Mat4 shadowMat(1.0f);
-        float shadowTexel = 0.0f, normalBias = 0.0f;
-        const float shadowDistance = std::min(quality.ShadowDistance, cam->FarClip);
-        if (shadows) {
-            g.EnsureShadowMap(quality.ShadowMapSize);
-            const Mat4 invViewProj =
-                glm::inverse(cam->ProjectionMatrix(static_cast<float>(vw) / vh) * view);
-            // Centre and radius of the slice [near, shadowDistance] of the view frustum.
-            const float farNdc = [&] {
-                const Vec4 p = proj * Vec4(0.0f, 0.0f, -shadowDistance, 1.0f);
-                return p.z / p.w;
-            }();
-            Vec3 corners[8];
-            int k = 0;
-            for (float x : {-1.0f, 1.0f})
-                for (float y : {-1.0f, 1.0f})
-                    for (float z : {-1.0f, farNdc}) {
-                        const Vec4 w = invViewProj * Vec4(x, y, z, 1.0f);
-                        corners[k++] = Vec3(w) / w.w;
-                    }
-            Vec3 centre(0.0f);
-            for (const Vec3& c : corners)
-                centre += c / 8.0f;
-            float radius = 0.0f;
-            for (const Vec3& c : corners)
-                radius = std::max(radius, glm::length(c - centre));
-            radius = std::ceil(radius);
-            const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : kUp;
-            const Mat4 rotView = glm::lookAt(Vec3(0.0f), lightDir, up);
-            // Snap the centre to whole texels so shadows do not shimmer as the camera moves.
-            const float texelWorld = 2.0f * radius / quality.ShadowMapSize;
-            Vec3 lc = Vec3(rotView * Vec4(centre, 1.0f));
-            lc.x = std::floor(lc.x / texelWorld) * texelWorld;
-            lc.y = std::floor(lc.y / texelWorld) * texelWorld;
-            centre = Vec3(glm::inverse(rotView) * Vec4(lc, 1.0f));
-            const float back = radius + 150.0f; // casters behind the slice (hills, tall trees)
-            const Mat4 lightView = glm::lookAt(centre - lightDir * back, centre, up);
-            const Mat4 lightProj =
-                glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
-            shadowMat = lightProj * lightView;
-            shadowTexel = 1.0f / quality.ShadowMapSize;
-            normalBias = texelWorld * 1.5f;
-
-            glBindFramebuffer(GL_FRAMEBUFFER, g.ShadowFbo);
-            glViewport(0, 0, g.ShadowSize, g.ShadowSize);
-            glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LESS);
-            glDisable(GL_CULL_FACE);
-            glDisable(GL_BLEND);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 2.0f);
-            glUseProgram(g.Depth.Id);
-            SetMat4(g.Depth["uViewProj"], shadowMat);
-            const auto lightPlanes = FrustumPlanes(shadowMat);
-            for (const DrawItem& d : scene.Items) {
-                if (!d.Cast || !Visible(lightPlanes, d.Lo, d.Hi))
-                    continue;
-                SetMat4(g.Depth["uModel"], d.Model);
-                if (d.TerrainPtr) {
-                    TerrainGpu& t = g.UploadTerrain(d.TerrainPtr->Data);
-                    glBindVertexArray(t.Vao);
-                    glDrawElements(GL_TRIANGLES, t.IndexCount, GL_UNSIGNED_INT, nullptr);
-                } else {
-                    g.UploadMesh(d.Renderer->Mesh);
-                    glBindVertexArray(d.MeshPtr->GpuVao);
-                    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->GpuIndexCount),
-                                   GL_UNSIGNED_INT, nullptr);
-                }
-                ++stats_.ShadowCasters;
-                ++stats_.DrawCalls;
-            }
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        }
-
-        glViewport(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vx, vy, vw, vh);
-        glDepthMask(GL_TRUE);
-        if (cam->Clear == CameraClear::SolidColor) {
-            glClearColor(cam->BackgroundColor.r, cam->BackgroundColor.g, cam->BackgroundColor.b,
-                         1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // The view matrix mirrors Z (our +Z forward becomes GL's -Z), which flips winding.
-        glFrontFace(GL_CW);
-        glDisable(GL_BLEND);
-
-        // Surfaces: opaque first, transparent after, far to near.
-        glUseProgram(g.Surface.Id);
-        Program& s = g.Surface;
-        SetMat4(s["uViewProj"], viewProj);
-        SetVec3(s["uLightDir"], lightDir);
-        SetVec3(s["uLightColor"], lightColor);
-        SetVec3(s["uAmbSky"], look.AmbientSky);
-        SetVec3(s["uAmbGround"], look.AmbientGround);
-        SetVec3(s["uCamPos"], camPos);
-        glUniform4f(s["uFog"], static_cast<float>(look.Fog), look.FogStart, look.FogEnd,
-                    look.FogDensity);
-        SetVec3(s["uFogColor"], look.FogColor);
-        SetMat4(s["uShadowMat"], shadowMat);
-        glUniform1f(s["uShadowStrength"],
-                    light ? std::clamp(light->ShadowStrength, 0.0f, 1.0f) : 0.0f);
-        glUniform1f(s["uShadowTexel"], shadowTexel);
-        glUniform1f(s["uNormalBias"], normalBias);
-        glUniform1f(s["uShadowDistance"], std::max(shadowDistance, 1.0f));
-        const int taps =
-            light && light->Shadows == LightShadows::Hard ? 1 : quality.ShadowFilterTaps;
-        glUniform1i(s["uPcf"], taps);
-        glActiveTexture(GL_TEXTURE4);
-        glBindTexture(GL_TEXTURE_2D, shadows ? g.ShadowTex : 0);
-        {
-            const std::vector<Light*> locals = Light::LocalLightsNear(camPos, cam->FarClip);
-            Vec4 pos[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
-            Vec3 col[Light::kMaxLocalLights];
-            const int n = static_cast<int>(locals.size());
-            for (int i = 0; i < n; ++i) {
-                const Light* l = locals[i];
-                pos[i] = Vec4(l->GetTransform().Position(), l->Range);
-                col[i] = l->Color * l->Intensity;
-                const float cosHalf =
-                    l->Type == LightType::Spot
-                        ? std::cos(glm::radians(std::clamp(l->SpotAngle, 1.0f, 179.0f) * 0.5f))
-                        : -2.0f;
-                dir[i] = Vec4(glm::normalize(l->Direction()), cosHalf);
-            }
-            glUniform1i(s["uLocalCount"], n);
-            if (n > 0) {
-                glUniform4fv(s["uLocalPos"], n, glm::value_ptr(pos[0]));
-                glUniform3fv(s["uLocalColor"], n, glm::value_ptr(col[0]));
-                glUniform4fv(s["uLocalDir"], n, glm::value_ptr(dir[0]));
-            }
-        }
-
-        std::vector<const DrawItem*> transparent;
-        auto drawSurface = [&](const DrawItem& d) {
-            const glm::mat3 nm = glm::mat3(glm::transpose(glm::inverse(d.Model)));
-            glUniformMatrix3fv(s["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
-            SetMat4(s["uModel"], d.Model);
-            glUniform1i(s["uShadowOn"], shadows && d.Receive ? 1 : 0);
-            if (d.TerrainPtr) {
-                TerrainData& data = *d.TerrainPtr->Data;
-                Vec4 tileInv(0.0f);
-                for (int l = 0; l < TerrainData::kMaxLayers; ++l) {
-                    const TerrainLayer* layer =
-                        l < static_cast<int>(data.Layers.size()) ? &data.Layers[l] : nullptr;
-                    g.BindTexture(l, layer ? layer->Diffuse : nullptr);
-                    tileInv[l] = layer && layer->TileSize > 0.0f ? 1.0f / layer->TileSize : 1.0f;
-                }
-                glUniform4f(s["uTileInv"], tileInv.x, tileInv.y, tileInv.z, tileInv.w);
-                glUniform1i(s["uTerrain"], 1);
-                glUniform4f(s["uColor"], 1.0f, 1.0f, 1.0f, 1.0f);
-                glUniform1i(s["uUnlit"], 0);
-                SetVec3(s["uEmission"], Vec3(0.0f));
-                glUniform1f(s["uSmooth"], 0.05f);
-                TerrainGpu& t = g.UploadTerrain(d.TerrainPtr->Data);
-                glBindVertexArray(t.Vao);
-                glDrawElements(GL_TRIANGLES, t.IndexCount, GL_UNSIGNED_INT, nullptr);
-                stats_.Triangles += t.IndexCount / 3;
-            } else {
-                const Material* m = d.Renderer->Material.get();
-                static const Material kDefault;
-                if (!m)
-                    m = &kDefault;
-                g.BindTexture(0, m->MainTexture);
-                glUniform1i(s["uTerrain"], 0);
-                glUniform2f(s["uUvScale"], m->Tiling.x, m->Tiling.y);
-                glUniform4f(s["uColor"], m->Color.r, m->Color.g, m->Color.b, m->Color.a);
-                glUniform1i(s["uUnlit"], m->Unlit ? 1 : 0);
-                SetVec3(s["uEmission"], m->Emission);
-                glUniform1f(s["uSmooth"], std::clamp(m->Smoothness, 0.0f, 1.0f));
-                g.UploadMesh(d.Renderer->Mesh);
-                glBindVertexArray(d.MeshPtr->GpuVao);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->GpuIndexCount),
-                               GL_UNSIGNED_INT, nullptr);
-                stats_.Triangles += static_cast<int>(d.MeshPtr->GpuIndexCount / 3);
-            }
-            ++stats_.DrawCalls;
-        };
-        for (const DrawItem& d : scene.Items) {
-            if (!Visible(planes, d.Lo, d.Hi)) {
-                ++stats_.CulledObjects;
-                continue;
-            }
-            if (d.Renderer && d.Renderer->Material && d.Renderer->Material->Transparent) {
-                transparent.push_back(&d);
-                continue;
-            }
-            drawSurface(d);
-        }
-
-        // Sky after the opaque objects: it only fills what they left at the far plane.
-        if (cam->Clear == CameraClear::Sky) {
-            const SkyMaterial* sky = settings.Skybox.get();
-            static const SkyMaterial kPlainSky;
-            if (!sky)
-                sky = &kPlainSky;
-            glUseProgram(g.Sky.Id);
-            Program& k = g.Sky;
-            // Without translation: the sky is infinitely far.
-            const Mat4 skyView = Mat4(glm::mat3(view));
-            SetMat4(k["uInvViewProj"], glm::inverse(proj * skyView));
-            SetVec3(k["uZenith"], sky->Zenith);
-            SetVec3(k["uHorizon"], sky->Horizon);
-            SetVec3(k["uGround"], sky->Ground);
-            glUniform1f(k["uExposure"], sky->Exposure);
-            glUniform1i(k["uPanorama"], sky->Panorama ? 1 : 0);
-            if (sky->Panorama) {
-                g.BindTexture(0, sky->Panorama);
-                // Round the horizon it wraps; over the pole it must not bleed into the bottom row.
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            }
-            SetVec3(k["uSunDir"], -lightDir);
-            SetVec3(k["uSunColor"], sky->Sun && light ? lightColor : Vec3(0.0f));
-            glUniform1f(k["uStars"], sky->StarDensity);
-            glUniform1f(k["uClouds"], std::clamp(sky->Clouds, 0.0f, 1.0f));
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            glBindVertexArray(g.EmptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats_.DrawCalls;
-            glDepthMask(GL_TRUE);
-            glEnable(GL_CULL_FACE);
-        }
-
-        if (!transparent.empty()) {
-            std::sort(transparent.begin(), transparent.end(),
-                      [&](const DrawItem* a, const DrawItem* b) {
-                          return glm::distance((a->Lo + a->Hi) * 0.5f, camPos) >
-                                 glm::distance((b->Lo + b->Hi) * 0.5f, camPos);
-                      });
-            glUseProgram(g.Surface.Id);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            for (const DrawItem* d : transparent)
-                drawSurface(*d);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-        }
-
-        // Particles: camera-facing quads built here, drawn far to near with depth test only.
-        if (!scene.Emitters.empty()) {
-            const Mat4 camWorld = glm::inverse(view);
-            const Vec3 camRight = glm::normalize(Vec3(camWorld[0]));
-            const Vec3 camUp = glm::normalize(Vec3(camWorld[1]));
-            glUseProgram(g.Particles.Id);
-            Program& p = g.Particles;
-            SetMat4(p["uViewProj"], viewProj);
-            SetVec3(p["uCamPos"], camPos);
-            glUniform4f(p["uFog"], static_cast<float>(look.Fog), look.FogStart, look.FogEnd,
-                        look.FogDensity);
-            SetVec3(p["uFogColor"], look.FogColor);
-            glEnable(GL_BLEND);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            glBindVertexArray(g.ParticleVao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.ParticleVbo);
-            std::vector<ParticleSystem*> emitters = scene.Emitters;
-            std::sort(emitters.begin(), emitters.end(), [&](ParticleSystem* a, ParticleSystem* b) {
-                return glm::distance(a->GetTransform().Position(), camPos) >
-                       glm::distance(b->GetTransform().Position(), camPos);
-            });
-            std::vector<std::pair<float, const Particle*>> order;
-            for (ParticleSystem* ps : emitters) {
-                order.clear();
-                for (const Particle& part : ps->Particles()) {
-                    const Vec3 rel = part.Position - camPos;
-                    if (!Visible(planes, part.Position - Vec3(ps->EndSize),
-                                 part.Position + Vec3(ps->EndSize)))
-                        continue;
-                    order.emplace_back(glm::dot(rel, rel), &part);
-                }
-                if (order.empty())
-                    continue;
-                std::sort(order.begin(), order.end(),
-                          [](const auto& a, const auto& b) { return a.first > b.first; });
-                auto& verts = g.ParticleScratch;
-                verts.clear();
-                verts.reserve(order.size() * 6);
-                for (const auto& [dist, part] : order) {
-                    const float t = std::clamp(part->Age / part->Lifetime, 0.0f, 1.0f);
-                    const float size = glm::mix(ps->StartSize, ps->EndSize, t) * part->SizeScale;
-                    const Vec4 colour = glm::mix(ps->StartColor, ps->EndColor, t);
-                    Vec3 ax, ay;
-                    if (ps->RenderMode == ParticleRenderMode::Stretched) {
-                        const Vec3 v = part->Velocity;
-                        const float speed = glm::length(v);
-                        const Vec3 along = speed > 1e-4f ? v / speed : camUp;
-                        Vec3 side = glm::cross(along, part->Position - camPos);
-                        const float sl = glm::length(side);
-                        side = sl > 1e-5f ? side / sl : camRight;
-                        ax = side * size * 0.5f;
-                        ay = along * std::max(size, speed * ps->StretchLength) * 0.5f;
-                    } else {
-                        const float c = std::cos(part->Spin), sn = std::sin(part->Spin);
-                        ax = (camRight * c + camUp * sn) * size * 0.5f;
-                        ay = (camUp * c - camRight * sn) * size * 0.5f;
-                    }
-                    const Vec3 pc = part->Position;
-                    const ParticleVertex q[4] = {{pc - ax - ay, {0, 0}, colour},
-                                                 {pc + ax - ay, {1, 0}, colour},
-                                                 {pc + ax + ay, {1, 1}, colour},
-                                                 {pc - ax + ay, {0, 1}, colour}};
-                    for (int idx : {0, 1, 2, 0, 2, 3})
-                        verts.push_back(q[idx]);
-                }
-                if (ps->Additive)
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                else
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                        GL_ONE_MINUS_SRC_ALPHA);
-                const Vec3 ambient = (look.AmbientSky + look.AmbientGround) * 0.5f;
-                const Vec3 tint =
-                    ps->Lit ? glm::min(ambient + lightColor * 0.6f, Vec3(1.2f)) : Vec3(1.0f);
-                SetVec3(p["uTint"], tint);
-                g.BindTexture(
-                    0, ps->Texture
-                           ? ps->Texture
-                           : (ps->RenderMode == ParticleRenderMode::Billboard ? g.Puff : nullptr));
-                glBufferData(GL_ARRAY_BUFFER,
-                             static_cast<GLsizeiptr>(verts.size() * sizeof(ParticleVertex)),
-                             verts.data(), GL_STREAM_DRAW);
-                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
-                stats_.Particles += static_cast<int>(order.size());
-                ++stats_.DrawCalls;
-            }
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-        }
+        g.ShadowPass(f);
+        g.ClearCamera(f);
+        g.OpaquePass(f);
+        g.SkyPass(f);
+        g.TransparentPass(f);
+        g.ParticlePass(f);
     }
 
-    if (scaled) {
+    if (f.Scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.SceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(g.TargetFbo));
-        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+        glBlitFramebuffer(0, 0, f.SceneW, f.SceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           GL_LINEAR);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(g.TargetFbo));
-    glViewport(0, 0, width, height);
-
-    // UI: window pixels, straight alpha, each command with its own texture and clip.
-    const UiDrawList& list = uiList ? *uiList : ui_;
-    if (!list.Commands.empty() && !list.Vertices.empty()) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(g.Ui.Id);
-        glUniform2f(g.Ui["uScreen"], static_cast<float>(width), static_cast<float>(height));
-        glBindVertexArray(g.UiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.UiVbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(list.Vertices.size() * sizeof(UiVertex)),
-                     list.Vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.UiIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(list.Indices.size() * sizeof(uint32_t)),
-                     list.Indices.data(), GL_STREAM_DRAW);
-        for (const UiDrawCommand& c : list.Commands) {
-            // A malformed command is skipped rather than read past the buffers.
-            if (c.IndexCount == 0 ||
-                static_cast<size_t>(c.FirstIndex) + c.IndexCount > list.Indices.size())
-                continue;
-            const auto first = list.Indices.begin() + c.FirstIndex;
-            if (std::any_of(first, first + c.IndexCount,
-                            [&](uint32_t i) { return i >= list.Vertices.size(); }))
-                continue;
-            if (c.Clip) {
-                const int x = static_cast<int>(std::floor(c.ClipRect.x));
-                const int y = static_cast<int>(std::floor(c.ClipRect.y));
-                const int w = std::max(0, static_cast<int>(std::ceil(c.ClipRect.z)));
-                const int h = std::max(0, static_cast<int>(std::ceil(c.ClipRect.w)));
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(x, height - (y + h), w, h);
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            g.BindTexture(0, c.Texture);
-            glDrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(c.IndexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<uintptr_t>(c.FirstIndex) * sizeof(uint32_t)));
-            ++stats_.DrawCalls;
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-    }
+    g.UiPass(f, uiList ? *uiList : ui_);
     glBindVertexArray(0);
     glUseProgram(0);
+    g.FrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {

@@ -38,6 +38,8 @@ public:
     int Width() const;
     int Height() const;
     bool IsOffscreen() const { return offscreen_; }
+    // The display's refresh rate in Hz, 0 when the driver does not say (offscreen).
+    int RefreshRate() const;
     const std::string& DriverName() const { return driver_; }
 
 private:

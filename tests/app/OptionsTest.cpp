@@ -13,11 +13,11 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, std::string* erro
 } // namespace
 
 TEST(Options, ReadsEveryFlag) {
-    auto o = Parse({"--headless",    "--fps",        "30",       "--data-dir",  "/tmp/d",
-                    "--seconds",     "2.5",          "--script", "s.txt",       "--dump-state",
-                    "out.json",      "--level",      "hill:1",   "--autopilot", "--size",
-                    "1920x1080",     "--screenshot", "x.png",    "--seed",      "7",
-                    "--check-levels"});
+    auto o = Parse({"--headless",     "--fps",        "30",       "--data-dir",  "/tmp/d",
+                    "--seconds",      "2.5",          "--script", "s.txt",       "--dump-state",
+                    "out.json",       "--level",      "hill:1",   "--autopilot", "--size",
+                    "1920x1080",      "--screenshot", "x.png",    "--seed",      "7",
+                    "--check-levels", "--quality",    "2",        "--max-fps",   "30"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->Headless);
     EXPECT_EQ(o->Fps, 30);
@@ -33,6 +33,9 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o->Seed, 7u);
     EXPECT_TRUE(o->CheckLevels);
     EXPECT_FALSE(Parse({})->CheckLevels);
+    EXPECT_EQ(o->Quality, 2);
+    EXPECT_EQ(o->MaxFps, 30);
+    EXPECT_EQ(Parse({"--level", "hill:1", "--frames", "300"})->Frames, 300);
 }
 
 TEST(Options, DataDirDefaultsUnderXdgDataHome) {
@@ -46,8 +49,13 @@ TEST(Options, DataDirDefaultsUnderXdgDataHome) {
 
 TEST(Options, RefusesBadValuesWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--fps", "0"},     {"--fps", "abc"}, {"--seconds", "-1"}, {"--size", "12"},
-        {"--size", "x720"}, {"--data-dir"},   {"--bogus"}};
+        {"--fps", "0"},        {"--fps", "abc"},
+        {"--seconds", "-1"},   {"--size", "12"},
+        {"--size", "x720"},    {"--data-dir"},
+        {"--bogus"},           {"--frames", "0"},
+        {"--frames", "2.5"},   {"--quality", "3"},
+        {"--quality", "-1"},   {"--max-fps", "-1"},
+        {"--max-fps", "fast"}, {"--headless", "--frames", "10"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(Parse(args, &error)) << args[0];

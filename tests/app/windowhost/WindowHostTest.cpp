@@ -175,3 +175,107 @@ TEST(ScreenshotName, StampsTheSecondAndNumbersRepeats) {
               std::string(expected).substr(0, std::strlen(expected) - 4) + "-2.png");
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+// The loop's clock, moved only by the frames themselves and by the limiter's waits.
+struct VirtualClock {
+    double Seconds = 100.0;
+    std::vector<double> Waits;
+    void Use(WindowOptions& o) {
+        o.Now = [this] { return Seconds; };
+        o.Sleep = [this](double s) {
+            Waits.push_back(s);
+            Seconds += s;
+        };
+    }
+};
+
+// Each frame takes its cost in loop-clock seconds, so a frame can be as slow as a test needs.
+class SlowFrames : public Component {
+public:
+    VirtualClock* Clock = nullptr;
+    double Cost = 0.0;
+    void Update() override { Clock->Seconds += Cost; }
+};
+
+} // namespace
+
+TEST_F(WindowHostTest, TheGameClockFollowsTheWallClockHoweverLongTheFrames) {
+    // Frames of half a second (a software renderer at a large size): the game must not fall
+    // behind real time, however many seconds it runs; physics alone caps its catching up.
+    for (const double cost : {0.004, 0.05, 0.5, 2.0}) {
+        Engine engine;
+        BuildRedWall();
+        VirtualClock clock;
+        auto* slow = GameObject::Create("Slow")->AddComponent<SlowFrames>();
+        slow->Clock = &clock;
+        slow->Cost = cost;
+        WindowOptions options;
+        options.Width = 32;
+        options.Height = 32;
+        options.MaxFps = 0;
+        clock.Use(options);
+        int frames = 0;
+        options.ShouldStop = [&] { return ++frames >= 6; };
+        ASSERT_EQ(RunWindowed(engine, options), 0);
+        // The first frame is a nominal 1/60 s; the five after it each step the time before them.
+        EXPECT_NEAR(engine.RealTime(), 1.0 / 60.0 + 5 * cost, 1e-9) << "frames of " << cost << " s";
+        EXPECT_LE(engine.FixedStepCount(), static_cast<uint64_t>(6 * engine.MaxFixedStepsPerFrame))
+            << "physics catches up a capped amount per frame";
+    }
+}
+
+TEST_F(WindowHostTest, TheLimiterHoldsFramesToTheCapAndNeverWaitsOnALateFrame) {
+    struct Case {
+        int MaxFps;
+        double Cost;
+        double ExpectedFrame; // game seconds per frame after the first
+        bool Waits;
+    };
+    for (const Case c :
+         {Case{50, 0.005, 0.02, true}, Case{50, 0.03, 0.03, false}, Case{0, 0.005, 0.005, false}}) {
+        Engine engine;
+        BuildRedWall();
+        VirtualClock clock;
+        auto* slow = GameObject::Create("Slow")->AddComponent<SlowFrames>();
+        slow->Clock = &clock;
+        slow->Cost = c.Cost;
+        WindowOptions options;
+        options.Width = 32;
+        options.Height = 32;
+        options.MaxFps = c.MaxFps;
+        clock.Use(options);
+        int frames = 0;
+        options.ShouldStop = [&] { return ++frames >= 5; };
+        ASSERT_EQ(RunWindowed(engine, options), 0);
+        EXPECT_NEAR(engine.DeltaTime(), c.ExpectedFrame, 1e-9) << c.MaxFps << " fps cap";
+        EXPECT_EQ(!clock.Waits.empty(), c.Waits) << c.MaxFps << " fps cap, frames " << c.Cost;
+    }
+}
+
+TEST_F(WindowHostTest, TheFrameReportCountsTheFramesAfterTheFirstAndStops) {
+    Engine engine;
+    BuildRedWall();
+    VirtualClock clock;
+    auto* slow = GameObject::Create("Slow")->AddComponent<SlowFrames>();
+    slow->Clock = &clock;
+    slow->Cost = 0.025;
+    WindowOptions options;
+    options.Width = 48;
+    options.Height = 32;
+    options.MaxFps = 0;
+    options.ReportFrames = 4;
+    options.LaunchTime = clock.Seconds - 0.1;
+    clock.Use(options);
+    std::string line;
+    options.ReportLine = [&](const std::string& l) { line = l; };
+    EXPECT_EQ(RunWindowed(engine, options), 0);
+    EXPECT_EQ(engine.FrameCount(), 5u) << "the first frame, then four measured ones";
+    EXPECT_NE(line.find("frames=4 "), std::string::npos) << line;
+    EXPECT_NE(line.find("fps=40.0 "), std::string::npos) << line;
+    EXPECT_NE(line.find("median_ms=25.00 "), std::string::npos) << line;
+    EXPECT_NE(line.find("startup_ms=125"), std::string::npos)
+        << "launch to the first frame: " << line;
+    EXPECT_EQ(line.find("draws=0 "), std::string::npos) << "the wall is drawn: " << line;
+}

@@ -1,0 +1,41 @@
+// The frame report of `--frames N`: frame times, draws and triangles of N drawn frames, read as
+// one line that people and the benchmarks in bench/ can quote.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct FrameSample {
+    double Seconds = 0.0; // from the start of this frame to the start of the next
+    int DrawCalls = 0;
+    int Triangles = 0;
+};
+
+struct FrameSummary {
+    int Frames = 0;
+    double MeanFps = 0.0;
+    double MedianMs = 0.0;
+    double P99Ms = 0.0;
+    int DrawCalls = 0; // per frame, the median frame's count
+    int Triangles = 0; // per frame, the median frame's count
+};
+
+class FrameReport {
+public:
+    // Room for `frames` samples up front: adding them does not allocate while measuring.
+    explicit FrameReport(int frames);
+    void Add(const FrameSample& sample);
+    bool Full() const { return samples_.size() >= wanted_; }
+    size_t Count() const { return samples_.size(); }
+    FrameSummary Summary() const;
+    // "frames=N fps=F median_ms=M p99_ms=P draws=D triangles=T peak_mb=R startup_ms=S"
+    std::string Line(double peakMegabytes, double startupSeconds) const;
+
+private:
+    size_t wanted_;
+    std::vector<FrameSample> samples_;
+};
+
+// Peak resident memory of this process so far, in megabytes.
+double PeakResidentMegabytes();

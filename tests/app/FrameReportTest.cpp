@@ -1,0 +1,64 @@
+#include "app/FrameReport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SummaryCase {
+    const char* Name;
+    std::vector<double> FrameMs;
+    double Fps, MedianMs, P99Ms;
+};
+
+class FrameSummaryTest : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(FrameSummaryTest, ReadsTheFramesAsPeopleQuoteThem) {
+    const SummaryCase& c = GetParam();
+    FrameReport report(static_cast<int>(c.FrameMs.size()));
+    for (double ms : c.FrameMs)
+        report.Add({ms / 1000.0, 10, 100});
+    const FrameSummary s = report.Summary();
+    EXPECT_EQ(s.Frames, static_cast<int>(c.FrameMs.size()));
+    EXPECT_NEAR(s.MeanFps, c.Fps, 0.01);
+    EXPECT_NEAR(s.MedianMs, c.MedianMs, 1e-9);
+    EXPECT_NEAR(s.P99Ms, c.P99Ms, 1e-9);
+}
+
+std::vector<double> SteadyWithSpikes(int frames, int spikes) {
+    std::vector<double> ms(frames, 10.0);
+    for (int i = 0; i < spikes; ++i)
+        ms[i * 7 % frames] = 100.0;
+    return ms;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameSummaryTest,
+    testing::Values(
+        SummaryCase{"one", {20.0}, 50.0, 20.0, 20.0},
+        SummaryCase{"even", {10.0, 30.0, 20.0, 40.0}, 40.0, 25.0, 40.0},
+        // One spike in a hundred frames is the 1 % the 99th percentile leaves out.
+        SummaryCase{"one spike in 100", SteadyWithSpikes(100, 1), 1000.0 / 10.9, 10.0, 10.0},
+        SummaryCase{"two spikes in 100", SteadyWithSpikes(100, 2), 1000.0 / 11.8, 10.0, 100.0}),
+    [](const auto& info) {
+        std::string n = info.param.Name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    });
+
+TEST(FrameReport, StopsAtItsSizeAndReportsNothingFromNothing) {
+    FrameReport empty(0);
+    EXPECT_TRUE(empty.Full());
+    EXPECT_EQ(empty.Summary().Frames, 0);
+    EXPECT_EQ(empty.Summary().MeanFps, 0.0);
+
+    FrameReport report(2);
+    for (int i = 0; i < 5; ++i)
+        report.Add({0.01, i, i * 10});
+    EXPECT_EQ(report.Count(), 2u);
+    EXPECT_EQ(report.Line(12.0, 0.25).substr(0, 9), "frames=2 ");
+    EXPECT_NE(report.Line(12.0, 0.25).find("peak_mb=12 startup_ms=250"), std::string::npos);
+}
+
+} // namespace

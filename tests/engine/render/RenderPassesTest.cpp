@@ -1,0 +1,200 @@
+// What the passes of a frame leave out without changing the picture: a shadow map kept while
+// nothing it shows has moved, and terrain chunks out of view.
+#include "RenderFixture.h"
+
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Terrain.h"
+
+using namespace hh;
+using hh::test::RenderFixture;
+
+namespace {
+
+Camera* MakeCamera(Vec3 position, Vec3 euler) {
+    GameObject* o = GameObject::Create("Camera");
+    o->GetTransform().SetPosition(position);
+    o->GetTransform().SetEulerAngles(euler);
+    auto* c = o->AddComponent<Camera>();
+    c->FarClip = 1000.0f;
+    return c;
+}
+
+void PlainSettings() {
+    auto* s = GameObject::Create("RenderSettings")->AddComponent<RenderSettings>();
+    s->Fog = FogMode::Off;
+}
+
+// A box over a plane under a sun slanted towards +Z, seen from straight above (the scene of the
+// shadow pixel tests): the shadow falls just past the box on +Z.
+class ShadowReuseTest : public RenderFixture {
+protected:
+    void Build() {
+        PlainSettings();
+        sun_ = GameObject::Create("Sun");
+        sun_->GetTransform().SetEulerAngles({60, 0, 0});
+        auto* light = sun_->AddComponent<Light>();
+        light->ShadowStrength = 1.0f;
+        auto ground = Material::Make("Ground", Vec4(0.8f, 0.8f, 0.8f, 1.0f));
+        ground->Smoothness = 0.0f;
+        GameObject::Create("Plane")->AddComponent<MeshRenderer>(Mesh::Plane({40, 40}), ground);
+        box_ = GameObject::Create("Box");
+        box_->GetTransform().SetPosition({0, 1, 0});
+        box_->AddComponent<MeshRenderer>(Mesh::Box({2, 2, 2}),
+                                         Material::Make("Box", Vec4(0.5f, 0.2f, 0.2f, 1.0f)));
+        cam_ = MakeCamera({0, 14, 0}, {90, 0, 0});
+    }
+    bool Shadowed(Vec3 ground) const {
+        return Luma(PixelAt(*cam_, ground)) < Luma(PixelAt(*cam_, {0, 0, -8.0f})) * 0.6f;
+    }
+    GameObject* sun_ = nullptr;
+    GameObject* box_ = nullptr;
+    Camera* cam_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShadowReuseTest, TheShadowMapIsRedrawnOnlyWhenWhatItShowsMoves) {
+    Build();
+    RenderFrame();
+    EXPECT_GT(renderer_->Stats().ShadowCasters, 0) << "the first frame draws the map";
+    ASSERT_TRUE(Shadowed({0, 0, 1.6f}));
+
+    RenderFrame();
+    EXPECT_EQ(renderer_->Stats().ShadowCasters, 0) << "nothing moved: the map is kept";
+    EXPECT_TRUE(Shadowed({0, 0, 1.6f})) << "and the kept map still shadows the ground";
+
+    box_->GetTransform().SetPosition({-6, 1, 0});
+    RenderFrame();
+    EXPECT_GT(renderer_->Stats().ShadowCasters, 0) << "a caster moved";
+    EXPECT_FALSE(Shadowed({0, 0, 1.6f})) << "the old shadow is gone";
+    EXPECT_TRUE(Shadowed({-6, 0, 1.6f})) << "the shadow follows the box";
+
+    sun_->GetTransform().SetEulerAngles({60, 180, 0}); // now slanted towards -Z
+    RenderFrame();
+    EXPECT_GT(renderer_->Stats().ShadowCasters, 0) << "the light turned";
+    EXPECT_TRUE(Shadowed({-6, 0, -1.6f}));
+    EXPECT_FALSE(Shadowed({-6, 0, 1.6f}));
+}
+
+TEST_F(ShadowReuseTest, ShadowsComeBackAfterTheGpuCopiesWereReleased) {
+    // Release frees the shadow map; the next frame must make a new one, not draw into the
+    // freed one's name.
+    Build();
+    RenderFrame();
+    ASSERT_TRUE(Shadowed({0, 0, 1.6f}));
+    renderer_->ReleaseGpu();
+    RenderFrame();
+    EXPECT_GT(renderer_->Stats().ShadowCasters, 0);
+    EXPECT_TRUE(Shadowed({0, 0, 1.6f}));
+}
+
+namespace {
+
+struct TerrainViewCase {
+    const char* Name;
+    Vec3 Position, Euler;
+    bool Whole; // every triangle is in view
+};
+
+class TerrainCullingTest : public RenderFixture,
+                           public testing::WithParamInterface<TerrainViewCase> {};
+
+} // namespace
+
+TEST_P(TerrainCullingTest, OnlyChunksInViewAreDrawnAndWhatIsSeenIsTheTerrain) {
+    PlainSettings();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetEulerAngles({90, 0, 0});
+    sun->AddComponent<Light>()->Shadows = LightShadows::None;
+    constexpr int kRes = 129; // 128 x 128 quads: 16 chunks
+    auto data = TerrainData::FromFunction(kRes, {256, 256}, [](float, float) { return 0.0f; });
+    data->Layers.push_back({Texture::Solid(200, 30, 30)});
+    GameObject* t = GameObject::Create("Terrain");
+    t->GetTransform().SetPosition({-128, 0, -128});
+    t->AddComponent<Terrain>()->Data = data;
+    const TerrainViewCase& c = GetParam();
+    Camera* cam = MakeCamera(c.Position, c.Euler);
+    RenderFrame();
+    constexpr int kAll = (kRes - 1) * (kRes - 1) * 2;
+    if (c.Whole)
+        EXPECT_EQ(renderer_->Stats().Triangles, kAll);
+    else
+        EXPECT_LT(renderer_->Stats().Triangles, kAll / 2) << "chunks out of view are left out";
+    EXPECT_GT(renderer_->Stats().Triangles, 0);
+    // Whatever was left out, the ground under the middle of the view is drawn.
+    const Vec3 centre = Pixel(kW / 2, kH - 10);
+    EXPECT_GT(centre.r, centre.b + 0.3f) << "the terrain fills the lower middle of the view";
+    (void)cam;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, TerrainCullingTest,
+    testing::Values(TerrainViewCase{"FromHighAbove", {0, 200, 0}, {90, 0, 0}, true},
+                    TerrainViewCase{"LowInACornerLookingOut", {-120, 3, -120}, {20, 225, 0}, false},
+                    TerrainViewCase{"LowLookingAlongAnEdge", {0, 3, -126}, {15, 90, 0}, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ShadowReuseTest, ScenerySettledIsKeptWhileOnlyWhatMovesIsDrawnAgain) {
+    Build();
+    GameObject* rig = GameObject::Create("Rig");
+    rig->GetTransform().SetPosition({6, 1, 0});
+    rig->AddComponent<MeshRenderer>(Mesh::Box({2, 2, 2}),
+                                    Material::Make("Rig", Vec4(0.2f, 0.2f, 0.5f, 1.0f)));
+    for (int i = 0; i < 40; ++i)
+        RenderFrame(); // plane, box and rig settle
+    // The rig drives on along -Z each frame; the box and the plane stand still. Its first move
+    // takes it out of the kept layer (which is drawn again once); after that only it is drawn.
+    for (int i = 1; i <= 4; ++i) {
+        rig->GetTransform().SetPosition({6, 1, -1.0f * i});
+        RenderFrame();
+        if (i == 1)
+            EXPECT_EQ(renderer_->Stats().ShadowCasters, 3) << "the kept layer without the rig";
+        else
+            EXPECT_EQ(renderer_->Stats().ShadowCasters, 1) << "only the rig is drawn again";
+        EXPECT_TRUE(Shadowed({0, 0, 1.6f})) << "the kept layer still holds the box's shadow";
+        EXPECT_TRUE(Shadowed({6, 0, 1.6f - i})) << "the rig's shadow follows it";
+        EXPECT_FALSE(Shadowed({6, 0, 1.6f - i + 3.0f})) << "and is not left behind";
+    }
+}
+
+namespace {
+
+struct StreakCase {
+    const char* Name;
+    float Distance; // from the camera, straight ahead
+    bool Drawn;
+};
+
+class RainStreakTest : public RenderFixture, public testing::WithParamInterface<StreakCase> {};
+
+} // namespace
+
+TEST_P(RainStreakTest, StreaksJustBeforeTheLensAreLeftOut) {
+    PlainSettings();
+    GameObject* e = GameObject::Create("Rain");
+    e->GetTransform().SetPosition({0, 1, GetParam().Distance});
+    auto* ps = e->AddComponent<ParticleSystem>();
+    ps->RenderMode = ParticleRenderMode::Stretched;
+    ps->StartVelocity = Vec3(0.0f, -10.0f, 0.0f);
+    ps->VelocityRandom = Vec3(0.0f);
+    ps->Gravity = Vec3(0.0f);
+    ps->StartSize = ps->EndSize = 0.05f;
+    ps->SizeRandom = 0.0f;
+    ps->EmissionRate = 200.0f;
+    ps->Lifetime = 0.02f; // they barely move from where they start
+    ps->LifetimeRandom = 0.0f;
+    MakeCamera({0, 1, 0}, {0, 0, 0});
+    RenderFrame(0.01);
+    ASSERT_GT(ps->ParticleCount(), 0);
+    EXPECT_EQ(renderer_->Stats().Particles > 0, GetParam().Drawn)
+        << renderer_->Stats().Particles << " drawn at " << GetParam().Distance << " m";
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, RainStreakTest,
+                         testing::Values(StreakCase{"AtTheLens", 0.4f, false},
+                                         StreakCase{"AnArmAway", 1.2f, false},
+                                         StreakCase{"Ahead", 4.0f, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
