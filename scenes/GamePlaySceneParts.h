@@ -40,12 +40,10 @@ void BuildLevels(LevelHandlerKVZ& handler, const Selection& selection, PlayUIKVZ
 // Six tractors, three trailers with their cargo, and the hitch detectors of every pair.
 void BuildVehicles(LevelHandlerKVZ& handler, hh::GameObject& chaseCamera);
 
-// Colours and proportions of the six tractors.
+// How the six tractors handle; their looks and wheel sizes are the designs in scenes/art.
 struct TractorLook {
     const char* Name;
-    hh::Vec4 Paint;
-    float Length, Width, CabHeight, RearWheel, FrontWheel; // looks
-    float MassKg, TorqueNm, TopSpeedKmh;                   // handling
+    float MassKg, TorqueNm, TopSpeedKmh;
 };
 const std::array<TractorLook, 6>& TractorLooks();
 
