@@ -54,12 +54,10 @@ void BuildGearSelector(PlayUIKVZ& hud, hh::GameObject& tractor);
 // The on-foot canvas ("FPCanvas"): hints, the walking stick, the get-in prompt and Enter button.
 hh::GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker);
 
-// Colours and proportions of the six tractors.
+// How the six tractors handle; their looks and wheel sizes are the designs in scenes/art.
 struct TractorLook {
     const char* Name;
-    hh::Vec4 Paint;
-    float Length, Width, CabHeight, RearWheel, FrontWheel; // looks
-    float MassKg, TorqueNm, TopSpeedKmh;                   // handling
+    float MassKg, TorqueNm, TopSpeedKmh;
 };
 const std::array<TractorLook, 6>& TractorLooks();
 

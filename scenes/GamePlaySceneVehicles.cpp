@@ -31,14 +31,14 @@ namespace gameplay_scene {
 using namespace hh;
 
 const std::array<TractorLook, 6>& TractorLooks() {
-    // From the small yard tractor to the big six-wheeler: longer, heavier, stronger, faster.
+    // From the compact to the articulated giant: heavier, stronger, faster.
     static const std::array<TractorLook, 6> looks = {{
-        {"Tractor1", {0.80f, 0.12f, 0.08f, 1}, 4.2f, 2.1f, 1.5f, 0.80f, 0.50f, 3800, 2600, 32},
-        {"Tractor2", {0.15f, 0.50f, 0.18f, 1}, 4.4f, 2.2f, 1.6f, 0.85f, 0.55f, 4200, 3000, 34},
-        {"Tractor3", {0.15f, 0.30f, 0.75f, 1}, 4.5f, 2.2f, 1.6f, 0.90f, 0.60f, 4600, 3400, 36},
-        {"Tractor4", {0.95f, 0.75f, 0.10f, 1}, 4.7f, 2.3f, 1.7f, 0.95f, 0.62f, 5000, 3800, 38},
-        {"Tractor5", {0.90f, 0.45f, 0.08f, 1}, 4.8f, 2.3f, 1.7f, 1.00f, 0.65f, 5400, 4200, 40},
-        {"Tractor6", {0.20f, 0.20f, 0.22f, 1}, 5.0f, 2.4f, 1.8f, 1.05f, 0.70f, 5800, 4600, 42},
+        {"Tractor1", 3800, 2600, 32},
+        {"Tractor2", 4200, 3000, 34},
+        {"Tractor3", 4600, 3400, 36},
+        {"Tractor4", 5000, 3800, 38},
+        {"Tractor5", 5400, 4200, 40},
+        {"Tractor6", 5800, 4600, 42},
     }};
     return looks;
 }

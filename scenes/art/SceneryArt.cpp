@@ -197,6 +197,7 @@ int BuildCountryside(GameObject* root, const Country& country, WeatherMaterials&
     static const CountryMaterials m;
     weather.Roofs.push_back(m.Tiles);
     weather.Roofs.push_back(m.Sheet);
+    weather.Foliage.push_back(m.Hedge);
     auto clear = [&](Vec2 p, float radius) {
         if (p.x < country.Min.x + radius || p.y < country.Min.y + radius ||
             p.x > country.Max.x - radius || p.y > country.Max.y - radius)

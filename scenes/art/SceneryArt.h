@@ -27,6 +27,7 @@ struct Country {
 // Materials the weather changes: roofs take snow, lamps glow at night.
 struct WeatherMaterials {
     std::vector<hh::MaterialPtr> Roofs;
+    std::vector<hh::MaterialPtr> Foliage; // hedges and bushes: a lighter dusting of snow
     std::vector<hh::MaterialPtr> Lamps;
     std::vector<hh::MaterialPtr> WetGround;         // roads and pavements that shine in the rain
     std::vector<hh::Ref<hh::GameObject>> LampGlows; // pools of light under the lamps, at night

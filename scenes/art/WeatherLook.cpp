@@ -3,6 +3,8 @@
 #include "engine/render/RenderSettings.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace art {
 
@@ -23,11 +25,16 @@ void Moonlit(hh::SkyMaterial& night) {
     night.StarDensity = 1.0f;
 }
 
-WeatherLook::Base& WeatherLook::Remember(const hh::MaterialPtr& m) {
-    auto it = base_.find(m.get());
-    if (it == base_.end())
-        it = base_.emplace(m.get(), Base{m->Color, m->Smoothness}).first;
-    return it->second;
+const WeatherLook::Base& WeatherLook::Remember(const hh::MaterialPtr& m) {
+    struct Entry {
+        std::weak_ptr<hh::Material> Owner; // a freed material's address may come back
+        Base Value;
+    };
+    static std::map<const hh::Material*, Entry> remembered;
+    Entry& e = remembered[m.get()];
+    if (e.Owner.lock() != m)
+        e = {m, {m->Color, m->Smoothness}};
+    return e.Value;
 }
 
 void WeatherLook::LateUpdate() {
@@ -55,6 +62,13 @@ void WeatherLook::LateUpdate() {
             continue;
         const Base& b = Remember(roof);
         roof->Color = glm::mix(b.Color, hh::Vec4(0.93f, 0.95f, 1.0f, b.Color.a), t.SnowCover);
+    }
+    for (const hh::MaterialPtr& leaves : Materials.Foliage) {
+        if (!leaves)
+            continue;
+        const Base& b = Remember(leaves);
+        leaves->Color =
+            glm::mix(b.Color, hh::Vec4(1.0f, 1.0f, 1.0f, b.Color.a), t.SnowCover * 0.7f);
     }
     for (const hh::MaterialPtr& ground : Materials.WetGround) {
         if (!ground)

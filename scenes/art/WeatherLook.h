@@ -9,8 +9,6 @@
 #include "engine/render/Material.h"
 #include "scenes/art/SceneryArt.h"
 
-#include <map>
-
 namespace art {
 
 enum class SkyWeather { Day, Snow, Rain, Night };
@@ -44,10 +42,12 @@ private:
         hh::Vec4 Color;
         float Smoothness;
     };
-    Base& Remember(const hh::MaterialPtr& m);
+    // A material's own colour before any weather touched it. Shared by every WeatherLook of the
+    // run, since the scenery's materials outlive a scene: a second scene must not take the last
+    // one's snow for the roof's colour.
+    static const Base& Remember(const hh::MaterialPtr& m);
 
     SkyWeather current_ = SkyWeather::Day;
-    std::map<const hh::Material*, Base> base_;
 };
 
 } // namespace art

@@ -55,6 +55,8 @@ TEST_P(WeatherLookTest, DressesTheLevelForItsSky) {
         const float whiteness = std::min({roof->Color.r, roof->Color.g, roof->Color.b});
         EXPECT_EQ(whiteness > 0.75f, c.Expect == SkyWeather::Snow) << roof->Name;
     }
+    for (const hh::MaterialPtr& leaves : look.Materials.Foliage)
+        EXPECT_EQ(leaves->Color.r > 0.9f, c.Expect == SkyWeather::Snow) << "snow on the hedges";
     // Rain soaks the ground: darker and glossier than it is dry.
     for (const hh::MaterialPtr& ground : look.Materials.WetGround) {
         if (c.Expect == SkyWeather::Rain) {
