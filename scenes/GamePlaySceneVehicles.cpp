@@ -23,6 +23,7 @@
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/VehicleModels.h"
+#include "scenes/art/MeshKit.h"
 #include "scenes/art/TractorArt.h"
 #include "scenes/art/TrailerArt.h"
 
@@ -44,12 +45,6 @@ const std::array<TractorLook, 6>& TractorLooks() {
 }
 
 namespace {
-
-MaterialPtr Paint(const std::string& name, Vec4 color, float smooth = 0.5f) {
-    auto m = Material::Make(name, color);
-    m->Smoothness = smooth;
-    return m;
-}
 
 GameObject* AddCamera(const std::string& name, GameObject* parent, Vec3 position, Vec3 euler) {
     GameObject* o = GameObject::Create(name, parent);
@@ -111,11 +106,11 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     gameplay->BodyCameraTpsDistance = 16.0f;
     gameplay->BodyCameraTpsHeight = 6.0f;
 
-    auto lamp = Paint("Lamp", {1.0f, 0.95f, 0.7f, 1}, 0.9f);
+    auto lamp = art::Paint("Lamp", {1.0f, 0.95f, 0.7f, 1}, 0.9f);
     GameObject* lights = GameObject::Create("Lights", t);
     for (float side : {-1.0f, 1.0f})
         AddMesh("Beacon", lights, Mesh::Sphere(0.12f, 6, 8),
-                Paint("Beacon", {1.0f, 0.55f, 0.0f, 1}),
+                art::Paint("Beacon", {1.0f, 0.55f, 0.0f, 1}, 0.5f),
                 {-side * looks.BeaconLeft.x, looks.BeaconLeft.y, looks.BeaconLeft.z});
     lights->SetActive(false);
     gameplay->Lights = lights;
@@ -184,8 +179,8 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
 
     GameObject* pick = GameObject::Create("PickPoint", t);
     pick->GetTransform().SetLocalPosition({0, 2.5f, TrailerRig::kHitchZ});
-    AddMesh("Marker", pick, Mesh::Cone(0.4f, 0.8f, 12), Paint("PickMarker", {0.1f, 0.9f, 0.2f, 1}),
-            Vec3(0.0f), {180, 0, 0});
+    AddMesh("Marker", pick, Mesh::Cone(0.4f, 0.8f, 12),
+            art::Paint("PickMarker", {0.1f, 0.9f, 0.2f, 1}, 0.5f), Vec3(0.0f), {180, 0, 0});
 
     auto* attach = rig.HitchPoint->AddComponent<TrailerAttachPointKVZ>();
     attach->WheelColliders = rig.WheelColliders;

@@ -21,14 +21,6 @@ using hh::Vec4;
 
 namespace {
 
-MaterialPtr Make(const std::string& name, Vec4 colour, float smooth,
-                 hh::TexturePtr texture = nullptr) {
-    auto m = hh::Material::Make(name, colour, std::move(texture));
-    m->Smoothness = smooth;
-    m->Transparent = colour.a < 1.0f;
-    return m;
-}
-
 GameObject* Show(const std::string& name, GameObject* parent, hh::MeshPtr mesh,
                  MaterialPtr material, Vec3 at = Vec3(0.0f), Vec3 euler = Vec3(0.0f),
                  Vec3 scale = Vec3(1.0f)) {
@@ -42,75 +34,75 @@ GameObject* Show(const std::string& name, GameObject* parent, hh::MeshPtr mesh,
 
 struct Materials {
     MaterialPtr Stripes =
-        Make("BarrierStripes", Vec4(1.0f), 0.4f, hh::ProceduralTextures::HazardStripes(64));
-    MaterialPtr Steel = Make("BarrierSteel", {0.45f, 0.46f, 0.48f, 1}, 0.6f);
-    MaterialPtr Hay = Make("HurdleHay", Vec4(1.0f), 0.1f, hh::ProceduralTextures::Hay(128, 24));
+        Paint("BarrierStripes", Vec4(1.0f), 0.4f, hh::ProceduralTextures::HazardStripes(64));
+    MaterialPtr Steel = Paint("BarrierSteel", {0.45f, 0.46f, 0.48f, 1}, 0.6f);
+    MaterialPtr Hay = Paint("HurdleHay", Vec4(1.0f), 0.1f, hh::ProceduralTextures::Hay(128, 24));
     MaterialPtr Rock =
-        Make("Boulder", {0.75f, 0.72f, 0.68f, 1}, 0.15f, hh::ProceduralTextures::Rock(128, 25));
+        Paint("Boulder", {0.75f, 0.72f, 0.68f, 1}, 0.15f, hh::ProceduralTextures::Rock(128, 25));
     MaterialPtr Cone = [] {
-        auto m = Make("TrafficCone", {1.0f, 0.42f, 0.04f, 1}, 0.5f);
+        auto m = Paint("TrafficCone", {1.0f, 0.42f, 0.04f, 1}, 0.5f);
         m->Emission = {0.12f, 0.05f, 0.0f}; // a little glow, so cones read at night
         return m;
     }();
     MaterialPtr ConeBand = [] {
-        auto m = Make("ConeBand", {0.95f, 0.95f, 0.95f, 1}, 0.7f);
+        auto m = Paint("ConeBand", {0.95f, 0.95f, 0.95f, 1}, 0.7f);
         m->Emission = {0.25f, 0.25f, 0.25f}; // the retro-reflective band
         return m;
     }();
     MaterialPtr Water = [] {
-        auto m = Make("Water", {0.35f, 0.55f, 0.75f, 0.78f}, 0.95f,
-                      hh::ProceduralTextures::Water(128, 26));
+        auto m = Paint("Water", {0.35f, 0.55f, 0.75f, 0.78f}, 0.95f,
+                       hh::ProceduralTextures::Water(128, 26));
         return m;
     }();
     MaterialPtr Bank =
-        Make("Bank", {0.8f, 0.75f, 0.7f, 1}, 0.35f, hh::ProceduralTextures::Mud(128, 27));
-    MaterialPtr Mud = Make("Mud", {1, 1, 1, 1}, 0.55f, hh::ProceduralTextures::Mud(256, 28));
+        Paint("Bank", {0.8f, 0.75f, 0.7f, 1}, 0.35f, hh::ProceduralTextures::Mud(128, 27));
+    MaterialPtr Mud = Paint("Mud", {1, 1, 1, 1}, 0.55f, hh::ProceduralTextures::Mud(256, 28));
     MaterialPtr Warning = [] {
-        auto m = Make("WarningPost", {0.95f, 0.75f, 0.05f, 1}, 0.5f);
+        auto m = Paint("WarningPost", {0.95f, 0.75f, 0.05f, 1}, 0.5f);
         m->Emission = {0.18f, 0.13f, 0.0f};
         return m;
     }();
     MaterialPtr BayFill = [] {
-        auto m = Make("BayFill", {1.0f, 0.85f, 0.1f, 0.22f}, 0.2f);
+        auto m = Paint("BayFill", {1.0f, 0.85f, 0.1f, 0.22f}, 0.2f);
         m->Unlit = true;
         return m;
     }();
     MaterialPtr BayLine = [] {
-        auto m = Make("BayLine", {1.0f, 0.9f, 0.25f, 1}, 0.3f);
+        auto m = Paint("BayLine", {1.0f, 0.9f, 0.25f, 1}, 0.3f);
         m->Emission = {0.45f, 0.38f, 0.08f}; // reads under the headlights and by moonlight
         return m;
     }();
     MaterialPtr Sign = [] {
-        auto m = Make("ParkingSign", {0.1f, 0.3f, 0.8f, 1}, 0.5f);
+        auto m = Paint("ParkingSign", {0.1f, 0.3f, 0.8f, 1}, 0.5f);
         m->Emission = {0.05f, 0.12f, 0.35f};
         return m;
     }();
     MaterialPtr SignLetter = [] {
-        auto m = Make("ParkingLetter", {1, 1, 1, 1}, 0.5f);
+        auto m = Paint("ParkingLetter", {1, 1, 1, 1}, 0.5f);
         m->Emission = {0.6f, 0.6f, 0.6f};
         return m;
     }();
     MaterialPtr GateWood =
-        Make("GateWood", {0.85f, 0.8f, 0.75f, 1}, 0.2f, hh::ProceduralTextures::Wood(128, 29));
-    MaterialPtr Galvanised = Make("Galvanised", {0.72f, 0.74f, 0.76f, 1}, 0.7f);
-    MaterialPtr CarGlass = Make("CarGlass", {0.12f, 0.16f, 0.2f, 1}, 0.95f);
-    MaterialPtr Tyre = Make("CarTyre", {0.05f, 0.05f, 0.05f, 1}, 0.1f);
+        Paint("GateWood", {0.85f, 0.8f, 0.75f, 1}, 0.2f, hh::ProceduralTextures::Wood(128, 29));
+    MaterialPtr Galvanised = Paint("Galvanised", {0.72f, 0.74f, 0.76f, 1}, 0.7f);
+    MaterialPtr CarGlass = Paint("CarGlass", {0.12f, 0.16f, 0.2f, 1}, 0.95f);
+    MaterialPtr Tyre = Paint("CarTyre", {0.05f, 0.05f, 0.05f, 1}, 0.1f);
     MaterialPtr CarLamp = [] {
-        auto m = Make("CarLamp", {1.0f, 0.95f, 0.8f, 1}, 0.9f);
+        auto m = Paint("CarLamp", {1.0f, 0.95f, 0.8f, 1}, 0.9f);
         m->Emission = {0.8f, 0.75f, 0.55f};
         return m;
     }();
     MaterialPtr CarTail = [] {
-        auto m = Make("CarTail", {0.8f, 0.05f, 0.05f, 1}, 0.9f);
+        auto m = Paint("CarTail", {0.8f, 0.05f, 0.05f, 1}, 0.9f);
         m->Emission = {0.5f, 0.02f, 0.02f};
         return m;
     }();
     std::vector<MaterialPtr> CarPaint = {
-        Make("CarRed", {0.75f, 0.08f, 0.08f, 1}, 0.8f),
-        Make("CarBlue", {0.12f, 0.3f, 0.7f, 1}, 0.8f),
-        Make("CarWhite", {0.88f, 0.88f, 0.86f, 1}, 0.8f),
-        Make("CarSilver", {0.6f, 0.62f, 0.64f, 1}, 0.85f),
-        Make("CarGreen", {0.1f, 0.4f, 0.25f, 1}, 0.8f),
+        Paint("CarRed", {0.75f, 0.08f, 0.08f, 1}, 0.8f),
+        Paint("CarBlue", {0.12f, 0.3f, 0.7f, 1}, 0.8f),
+        Paint("CarWhite", {0.88f, 0.88f, 0.86f, 1}, 0.8f),
+        Paint("CarSilver", {0.6f, 0.62f, 0.64f, 1}, 0.85f),
+        Paint("CarGreen", {0.1f, 0.4f, 0.25f, 1}, 0.8f),
     };
 };
 

@@ -162,4 +162,12 @@ hh::MeshPtr WheelHub(float radius, float width) {
     return b.Build("WheelHub");
 }
 
+hh::MaterialPtr Paint(const std::string& name, hh::Vec4 colour, float smoothness,
+                      hh::TexturePtr texture) {
+    auto m = hh::Material::Make(name, colour, std::move(texture));
+    m->Smoothness = smoothness;
+    m->Transparent = colour.a < 1.0f;
+    return m;
+}
+
 } // namespace art

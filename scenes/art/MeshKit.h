@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 #include <string>
@@ -50,5 +51,10 @@ private:
 hh::MeshPtr TreadTyre(float radius, float width, int lugs, float lugDepth);
 // The wheel's hub: a dished rim with a centre cap and wheel nuts, along X, facing both sides.
 hh::MeshPtr WheelHub(float radius, float width);
+
+// A material of the props: its colour, how glossy it is, an optional texture; a colour that is
+// not opaque draws as transparent.
+hh::MaterialPtr Paint(const std::string& name, hh::Vec4 colour, float smoothness,
+                      hh::TexturePtr texture = nullptr);
 
 } // namespace art

@@ -20,13 +20,6 @@ using hh::Vec4;
 
 namespace {
 
-MaterialPtr Make(const std::string& name, Vec4 colour, float smooth,
-                 hh::TexturePtr texture = nullptr) {
-    auto m = hh::Material::Make(name, colour, std::move(texture));
-    m->Smoothness = smooth;
-    return m;
-}
-
 GameObject* Show(const std::string& name, GameObject* parent, MeshBuilder& parts,
                  MaterialPtr material, bool shadows = true) {
     if (parts.Empty())
@@ -88,20 +81,20 @@ void Hedge(MeshBuilder& leaves, Vec2 a, Vec2 b, const std::function<float(float,
 }
 
 struct CountryMaterials {
-    MaterialPtr Render = Make("FarmhouseWalls", {0.92f, 0.9f, 0.84f, 1}, 0.2f);
+    MaterialPtr Render = Paint("FarmhouseWalls", {0.92f, 0.9f, 0.84f, 1}, 0.2f);
     MaterialPtr BarnRed =
-        Make("BarnWalls", {0.62f, 0.14f, 0.1f, 1}, 0.25f, hh::ProceduralTextures::Wood(128, 41));
-    MaterialPtr Trim = Make("FarmTrim", {0.95f, 0.95f, 0.93f, 1}, 0.3f);
-    MaterialPtr Tiles = Make("RoofTiles", {0.55f, 0.2f, 0.14f, 1}, 0.3f);
-    MaterialPtr Sheet = Make("RoofSheet", {0.42f, 0.45f, 0.48f, 1}, 0.6f);
-    MaterialPtr Window = Make("FarmWindow", {0.15f, 0.2f, 0.28f, 1}, 0.95f);
-    MaterialPtr Door = Make("FarmDoor", {0.3f, 0.18f, 0.1f, 1}, 0.3f);
-    MaterialPtr Silo = Make("Silo", {0.78f, 0.8f, 0.82f, 1}, 0.7f);
+        Paint("BarnWalls", {0.62f, 0.14f, 0.1f, 1}, 0.25f, hh::ProceduralTextures::Wood(128, 41));
+    MaterialPtr Trim = Paint("FarmTrim", {0.95f, 0.95f, 0.93f, 1}, 0.3f);
+    MaterialPtr Tiles = Paint("RoofTiles", {0.55f, 0.2f, 0.14f, 1}, 0.3f);
+    MaterialPtr Sheet = Paint("RoofSheet", {0.42f, 0.45f, 0.48f, 1}, 0.6f);
+    MaterialPtr Window = Paint("FarmWindow", {0.15f, 0.2f, 0.28f, 1}, 0.95f);
+    MaterialPtr Door = Paint("FarmDoor", {0.3f, 0.18f, 0.1f, 1}, 0.3f);
+    MaterialPtr Silo = Paint("Silo", {0.78f, 0.8f, 0.82f, 1}, 0.7f);
     MaterialPtr FenceWood =
-        Make("FenceWood", {0.8f, 0.72f, 0.6f, 1}, 0.15f, hh::ProceduralTextures::Wood(128, 42));
+        Paint("FenceWood", {0.8f, 0.72f, 0.6f, 1}, 0.15f, hh::ProceduralTextures::Wood(128, 42));
     MaterialPtr Hedge =
-        Make("Hedge", {0.8f, 0.9f, 0.8f, 1}, 0.1f, hh::ProceduralTextures::Leaves(128, 43));
-    MaterialPtr Brick = Make("Chimney", {0.6f, 0.3f, 0.22f, 1}, 0.2f);
+        Paint("Hedge", {0.8f, 0.9f, 0.8f, 1}, 0.1f, hh::ProceduralTextures::Leaves(128, 43));
+    MaterialPtr Brick = Paint("Chimney", {0.6f, 0.3f, 0.22f, 1}, 0.2f);
 };
 
 // One farmstead at `c` facing `yaw`: house, barn, silo, a fenced yard with a gap for the lane,
@@ -260,7 +253,7 @@ namespace {
 
 const MaterialPtr& FlatRoof() {
     static const MaterialPtr m =
-        Make("FlatRoof", {0.3f, 0.3f, 0.32f, 1}, 0.2f, hh::ProceduralTextures::Concrete(128, 44));
+        Paint("FlatRoof", {0.3f, 0.3f, 0.32f, 1}, 0.2f, hh::ProceduralTextures::Concrete(128, 44));
     return m;
 }
 
@@ -274,7 +267,7 @@ void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMate
                               {0.8f, 0.8f, 0.8f, 1}};
         std::vector<MaterialPtr> out;
         for (const Vec4& t : tints)
-            out.push_back(Make("Facade", t, 0.3f, FacadeTexture()));
+            out.push_back(Paint("Facade", t, 0.3f, FacadeTexture()));
         return out;
     }();
     if (std::find(weather.Roofs.begin(), weather.Roofs.end(), FlatRoof()) == weather.Roofs.end())
@@ -312,9 +305,9 @@ void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMate
 }
 
 void CityBlocks::Finish(GameObject* root) {
-    static const MaterialPtr trim = Make("Cornice", {0.85f, 0.83f, 0.78f, 1}, 0.3f);
-    static const MaterialPtr door = Make("StreetDoor", {0.2f, 0.14f, 0.1f, 1}, 0.4f);
-    static const MaterialPtr shop = Make("ShopWindow", {0.25f, 0.32f, 0.38f, 1}, 0.95f);
+    static const MaterialPtr trim = Paint("Cornice", {0.85f, 0.83f, 0.78f, 1}, 0.3f);
+    static const MaterialPtr door = Paint("StreetDoor", {0.2f, 0.14f, 0.1f, 1}, 0.4f);
+    static const MaterialPtr shop = Paint("ShopWindow", {0.25f, 0.32f, 0.38f, 1}, 0.95f);
     for (auto& [key, b] : blocks_) {
         GameObject* block = GameObject::Create("BlockDetails", root);
         Show("Roofs", block, b.Roofs, FlatRoof());
@@ -328,14 +321,14 @@ void CityBlocks::Finish(GameObject* root) {
 void BuildStreets(GameObject* root, const std::vector<float>& lines, Vec2 min, Vec2 max,
                   WeatherMaterials& weather) {
     static const MaterialPtr paint = [] {
-        auto m = Make("RoadPaint", {0.95f, 0.95f, 0.92f, 1}, 0.4f);
+        auto m = Paint("RoadPaint", {0.95f, 0.95f, 0.92f, 1}, 0.4f);
         m->Emission = {0.08f, 0.08f, 0.08f};
         return m;
     }();
-    static const MaterialPtr post = Make("LampPost", {0.18f, 0.2f, 0.22f, 1}, 0.6f);
-    static const MaterialPtr head = Make("LampHead", {1.0f, 0.92f, 0.7f, 1}, 0.9f);
+    static const MaterialPtr post = Paint("LampPost", {0.18f, 0.2f, 0.22f, 1}, 0.6f);
+    static const MaterialPtr head = Paint("LampHead", {1.0f, 0.92f, 0.7f, 1}, 0.9f);
     static const MaterialPtr glow = [] {
-        auto m = Make("LampGlow", {1.0f, 0.85f, 0.5f, 0.18f}, 0.0f);
+        auto m = Paint("LampGlow", {1.0f, 0.85f, 0.5f, 0.18f}, 0.0f);
         m->Unlit = true;
         m->Transparent = true;
         return m;

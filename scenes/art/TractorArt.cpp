@@ -33,13 +33,6 @@ constexpr std::array<Livery, kTractorDesigns> kLiveries = {{
     {{0.55f, 0.05f, 0.07f, 1}, {0.90f, 0.90f, 0.90f, 1}, {0.80f, 0.80f, 0.82f, 1}},
 }};
 
-hh::MaterialPtr Paint(const std::string& name, Vec4 colour, float smooth) {
-    auto m = hh::Material::Make(name, colour);
-    m->Smoothness = smooth;
-    m->Transparent = colour.a < 1.0f;
-    return m;
-}
-
 // One builder per material of a tractor.
 struct Kit {
     MeshBuilder Paint, Accent, Trim, Steel, Glass, Lens, Seat;

@@ -17,13 +17,6 @@ using hh::Vec4;
 
 namespace {
 
-MaterialPtr Paint(const std::string& name, Vec4 colour, float smooth,
-                  hh::TexturePtr texture = nullptr) {
-    auto m = hh::Material::Make(name, colour, std::move(texture));
-    m->Smoothness = smooth;
-    return m;
-}
-
 // Textures shared by every build of every scene in the run.
 const hh::TexturePtr& PlankTexture() {
     static const hh::TexturePtr t = hh::ProceduralTextures::Wood(128);
