@@ -13,5 +13,15 @@ ctest --output-on-failure --parallel "$(nproc)" "$@"
 if [[ -z "${HH_NO_SANITIZE_RUN:-}" ]]; then
     "$top/tools/setup.sh" "$top/build-asan" -DHH_SANITIZE=ON -DHH_BUILD_BENCH=OFF
     cd "$top/build-asan"
-    ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --parallel "$(nproc)" "$@"
+    export ASAN_OPTIONS=detect_leaks=0
+    if (($#)); then
+        ctest --output-on-failure --parallel "$(nproc)" "$@"
+    else
+        # Every test, but of the autopilot's level runs only the first and last level of each
+        # mode: the whole label plays 150 runs, which under the sanitizers would take most of
+        # a small machine's CI time and find nothing the sample does not.
+        ctest --output-on-failure --parallel "$(nproc)" -E 'AutopilotPlays\.'
+        ctest --output-on-failure --parallel "$(nproc)" \
+            -R 'AutopilotPlays\..*/[a-z]+(1|15)_tractor1_trailer1'
+    fi
 fi
