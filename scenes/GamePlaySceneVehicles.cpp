@@ -18,26 +18,36 @@
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/HitchGuide.h"
 #include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/TractorHandling.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/VehicleModels.h"
+#include "state/DataProviderKVZ.h"
 
 namespace gameplay_scene {
 
 using namespace hh;
 
 const std::array<TractorLook, 6>& TractorLooks() {
-    // From the small yard tractor to the big six-wheeler: longer, heavier, stronger, faster.
+    // From the small yard tractor to the big six-wheeler: longer and heavier.
     static const std::array<TractorLook, 6> looks = {{
-        {"Tractor1", {0.80f, 0.12f, 0.08f, 1}, 4.2f, 2.1f, 1.5f, 0.80f, 0.50f, 3800, 2600, 32},
-        {"Tractor2", {0.15f, 0.50f, 0.18f, 1}, 4.4f, 2.2f, 1.6f, 0.85f, 0.55f, 4200, 3000, 34},
-        {"Tractor3", {0.15f, 0.30f, 0.75f, 1}, 4.5f, 2.2f, 1.6f, 0.90f, 0.60f, 4600, 3400, 36},
-        {"Tractor4", {0.95f, 0.75f, 0.10f, 1}, 4.7f, 2.3f, 1.7f, 0.95f, 0.62f, 5000, 3800, 38},
-        {"Tractor5", {0.90f, 0.45f, 0.08f, 1}, 4.8f, 2.3f, 1.7f, 1.00f, 0.65f, 5400, 4200, 40},
-        {"Tractor6", {0.20f, 0.20f, 0.22f, 1}, 5.0f, 2.4f, 1.8f, 1.05f, 0.70f, 5800, 4600, 42},
+        {"Tractor1", {0.80f, 0.12f, 0.08f, 1}, 4.2f, 2.1f, 1.5f, 0.80f, 0.50f, 3800},
+        {"Tractor2", {0.15f, 0.50f, 0.18f, 1}, 4.4f, 2.2f, 1.6f, 0.85f, 0.55f, 4200},
+        {"Tractor3", {0.15f, 0.30f, 0.75f, 1}, 4.5f, 2.2f, 1.6f, 0.90f, 0.60f, 4600},
+        {"Tractor4", {0.95f, 0.75f, 0.10f, 1}, 4.7f, 2.3f, 1.7f, 0.95f, 0.62f, 5000},
+        {"Tractor5", {0.90f, 0.45f, 0.08f, 1}, 4.8f, 2.3f, 1.7f, 1.00f, 0.65f, 5400},
+        {"Tractor6", {0.20f, 0.20f, 0.22f, 1}, 5.0f, 2.4f, 1.8f, 1.05f, 0.70f, 5800},
     }};
     return looks;
+}
+
+void TuneTractor(int index, VehicleController& vehicle, Rigidbody& body) {
+    const auto tractors = DataProviderKVZ::GetTractorsList();
+    if (index < 0 || index >= tractors.Count() || index >= static_cast<int>(TractorLooks().size()))
+        return;
+    ApplyHandling(HandlingFor(*tractors[index], TractorLooks()[static_cast<size_t>(index)].MassKg),
+                  vehicle, body);
 }
 
 namespace {
@@ -57,14 +67,6 @@ GameObject* AddCamera(const std::string& name, GameObject* parent, Vec3 position
     return o;
 }
 
-// How each tractor drives: stronger and faster up the range, and heavier to match.
-void Tune(VehicleController& v, Rigidbody& body, const TractorLook& look) {
-    v.MaxEngineTorque = look.TorqueNm / 10.0f;
-    v.TopSpeedKmh = look.TopSpeedKmh;
-    body.SetMass(look.MassKg);
-    v.BrakeForce = 5.0f * look.MassKg;
-}
-
 GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     const TractorLook& look = TractorLooks()[index];
     TractorRig rig = hh::BuildTractor(look.Name, Vec3(0.0f));
@@ -76,7 +78,7 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     auto* vehicle = t->GetComponent<VehicleController>();
     auto* body = t->GetComponent<Rigidbody>();
     if (vehicle && body)
-        Tune(*vehicle, *body, look);
+        TuneTractor(index, *vehicle, *body);
     t->AddComponent<DriverInput>();
 
     auto* gameplay = t->AddComponent<GamePlayKVZ>();
