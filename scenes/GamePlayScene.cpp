@@ -32,6 +32,7 @@
 #include "gameplay/MinimapFollow.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TouchStickKVZ.h"
+#include "gameplay/WorldEdgeKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/HudArt.h"
 #include "scenes/MenuStyle.h"
@@ -253,10 +254,16 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
                 "RateUsButton", p, "Rate Us", {0.5f, 0.5f}, {220, 70}, {0, -255},
                 [h] { h->RateUs(); }, kGrey);
             hud.LevelCompletePanel = p;
-        } else if (std::string(name) == "LevelFailPanel") {
-            hud.LevelFailPanel = p;
         } else {
-            hud.TimesUpPanel = p;
+            // What ended the level, in the player's words, under the title.
+            Text* reason = Label("ReasonText", p, "", 40, {0.5f, 0.5f}, {700, 60}, {0, 70});
+            if (std::string(name) == "LevelFailPanel") {
+                hud.LevelFailPanel = p;
+                hud.FailReasonLabel = reason;
+            } else {
+                hud.TimesUpPanel = p;
+                hud.TimesUpReasonLabel = reason;
+            }
         }
     }
     hud.LoadingCargoPanel =
@@ -391,6 +398,20 @@ void BuildGamePlayScene() {
 
     BuildLevels(*handler, selection, *hud);
     BuildVehicles(*handler, *chase);
+    // The playable ground of the level's environment bounds every tractor.
+    const LevelEnvironment* world = &SharedEnvironment(EnvironmentFor(selection.Mode));
+    for (const Ref<GameObject>& tractor : handler->Tractors) {
+        auto* edge = tractor->AddComponent<WorldEdgeKVZ>();
+        edge->Min = world->Min;
+        edge->Max = world->Max;
+        edge->GroundHeight = [world](float x, float z) { return world->GroundHeight(x, z); };
+    }
+    // Where a failed level was lost: a red beacon, shown behind the end panel.
+    GameObject* failSpot = GameObject::Create("FailSpotMarker");
+    AddMesh("Beacon", failSpot, Mesh::Cylinder(0.6f, 14.0f, 12),
+            Material::Make("FailSpot", Vec4(1.0f, 0.1f, 0.05f, 1.0f)), {0, 7.0f, 0});
+    failSpot->SetActive(false);
+    hud->FailSpotMarker = failSpot;
     BuildGearSelector(*hud, *handler->Tractors[selection.Tractor].Get());
     chase->GetComponent<ChaseCamera>()->Target = handler->Tractors[selection.Tractor];
 
