@@ -436,8 +436,8 @@ void BuildGamePlayScene() {
     GameObject* fpControls =
         ui::CreateRect("FPControlsPanel", fpCanvas, {0.5f, 0.5f}, {1920, 1080});
     fpControls->GetComponent<RectTransform>()->Stretch();
-    menu_style::Label("Hint", fpControls, "Walk to the tractor", 40, {0.5f, 1.0f}, {800, 60},
-                      {0, -60});
+    Text* walkHint = menu_style::Label("Hint", fpControls, "Walk to the tractor", 40, {0.5f, 1.0f},
+                                       {800, 60}, {0, -60});
     menu_style::Label("LookHint", fpControls, "Drag to look around", 28, {0.5f, 1.0f}, {800, 40},
                       {0, -105}, menu_style::kGold);
     // Bottom left, above the banner strip: the stick's base and its knob.
@@ -472,6 +472,7 @@ void BuildGamePlayScene() {
     fp->TractorCamera = chase;
     fp->EnterText = &enterText->Owner();
     fp->EnterButton = &enter->Owner();
+    fp->WalkHint = &walkHint->Owner();
     driver->SetActive(false);
     handler->FirstPersonCharacter = driver;
 
