@@ -1,10 +1,12 @@
 // Devices and on-screen controls to pedals, steering and shifts.
 #include "gameplay/DriverInput.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "gameplay/GamePlayKVZ.h"
+#include "state/GameManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,17 +29,65 @@ void DriverInput::OnDestroy() {
         v->SetInputSource(nullptr);
 }
 
-hh::VehicleInputs DriverInput::ReadInputs(const hh::VehicleController&) {
+namespace {
+// The keys that act on the tractor.
+constexpr Key kDrivingKeys[] = {Key::W, Key::Up,    Key::S,     Key::Down, Key::A, Key::Left,
+                                Key::D, Key::Right, Key::Space, Key::Q,    Key::E};
+
+// The game stands still: paused, at an end panel, behind a full-screen advert.
+bool GameStandsStill() {
+    const GameManager* gm = GameManager::Instance();
+    return hh::Time::TimeScale() == 0.0 || (gm && gm->IsGameEnded);
+}
+
+bool PadAtRest() {
+    if (!Input::HasController())
+        return true;
+    return Input::GetControllerAxis(ControllerAxis::TriggerRight) < 0.05f &&
+           Input::GetControllerAxis(ControllerAxis::TriggerLeft) < 0.05f &&
+           std::fabs(Input::GetControllerAxis(ControllerAxis::LeftX)) < 0.12f &&
+           !Input::GetControllerButton(ControllerButton::A) &&
+           !Input::GetControllerButton(ControllerButton::LeftShoulder) &&
+           !Input::GetControllerButton(ControllerButton::RightShoulder);
+}
+} // namespace
+
+bool DriverInput::Held(Key key) {
+    auto& stale = stale_[static_cast<size_t>(key)];
+    if (!Input::GetKey(key)) {
+        stale = false;
+        return false;
+    }
+    return !stale;
+}
+
+bool DriverInput::PadActive() {
+    if (padStale_ && PadAtRest())
+        padStale_ = false;
+    return Input::HasController() && !padStale_;
+}
+
+hh::VehicleInputs DriverInput::ReadInputs(const hh::VehicleController& vehicle) {
     const bool touchButtons = ControlType != MobileController::SteeringWheel;
     hh::VehicleInputs in;
-    in.Throttle =
-        (Input::GetKey(Key::W) || Input::GetKey(Key::Up) || OnScreen.Throttle) ? 1.0f : 0.0f;
-    in.Brake = (Input::GetKey(Key::S) || Input::GetKey(Key::Down) || OnScreen.Brake) ? 1.0f : 0.0f;
-    if (Input::GetKey(Key::A) || Input::GetKey(Key::Left) || (touchButtons && OnScreen.Left))
+    if (GameStandsStill())
+        return in;
+    // In reverse the keys swap: S backs up, W stops. (The fully automatic box swaps the pedals
+    // itself.)
+    const bool reverse =
+        vehicle.SemiAutomaticGear() && vehicle.Direction() == hh::GearDirection::Reverse;
+    const bool forwardKey = Held(Key::W) || Held(Key::Up);
+    const bool backKey = Held(Key::S) || Held(Key::Down);
+    const bool gasKey = reverse ? backKey : forwardKey;
+    const bool stopKey = reverse ? forwardKey : backKey;
+    in.Throttle = (gasKey || OnScreen.Throttle) ? 1.0f : 0.0f;
+    in.Brake = (stopKey || OnScreen.Brake) ? 1.0f : 0.0f;
+    if (Held(Key::A) || Held(Key::Left) || (touchButtons && OnScreen.Left))
         in.Steer -= 1.0f;
-    if (Input::GetKey(Key::D) || Input::GetKey(Key::Right) || (touchButtons && OnScreen.Right))
+    if (Held(Key::D) || Held(Key::Right) || (touchButtons && OnScreen.Right))
         in.Steer += 1.0f;
-    if (Input::HasController()) {
+    const bool pad = PadActive();
+    if (pad) {
         in.Throttle = std::max(in.Throttle, Input::GetControllerAxis(ControllerAxis::TriggerRight));
         in.Brake = std::max(in.Brake, Input::GetControllerAxis(ControllerAxis::TriggerLeft));
         const float stick = Input::GetControllerAxis(ControllerAxis::LeftX);
@@ -50,28 +100,61 @@ hh::VehicleInputs DriverInput::ReadInputs(const hh::VehicleController&) {
         in.Steer = OnScreen.SteeringWheel;
         in.DirectSteer = true;
     }
-    in.Handbrake = Input::GetKey(Key::Space) || OnScreen.Handbrake ||
-                   (Input::HasController() && Input::GetControllerButton(ControllerButton::A));
+    in.Handbrake = Held(Key::Space) || OnScreen.Handbrake ||
+                   (pad && Input::GetControllerButton(ControllerButton::A));
     return in;
+}
+
+void DriverInput::ChangeDirectionByPedals(hh::VehicleController& v) {
+    const bool forwardKey = Held(Key::W) || Held(Key::Up);
+    const bool backKey = Held(Key::S) || Held(Key::Down);
+    const bool standing = std::fabs(v.SpeedKmh()) < 1.0f;
+    const hh::GearDirection d = v.Direction();
+    const bool wantsReverse = backKey && !forwardKey && d != hh::GearDirection::Reverse;
+    const bool wantsDrive = forwardKey && !backKey && d != hh::GearDirection::Drive;
+    if (!v.IsEngineRunning() || !standing || !(wantsReverse || wantsDrive)) {
+        directionHold_ = 0.0f;
+        return;
+    }
+    directionHold_ += static_cast<float>(hh::Time::DeltaTime());
+    if (directionHold_ < kDirectionHoldSeconds)
+        return;
+    directionHold_ = 0.0f;
+    v.ShiftTo(wantsReverse ? hh::GearDirection::Reverse : hh::GearDirection::Drive);
 }
 
 void DriverInput::Update() {
     hh::VehicleController* v = vehicle_.Get();
     if (!v || !v->IsActiveAndEnabled())
         return;
-    // Shifting by hand: one step per press. The shoulders are held states, so a press is the
-    // frame one goes down; held, it shifts no further.
     const bool pad = Input::HasController();
     const bool leftShoulder = pad && Input::GetControllerButton(ControllerButton::LeftShoulder);
     const bool rightShoulder = pad && Input::GetControllerButton(ControllerButton::RightShoulder);
-    const bool down = Input::GetKeyDown(Key::Q) || (leftShoulder && !leftShoulderHeld_);
-    const bool up = Input::GetKeyDown(Key::E) || (rightShoulder && !rightShoulderHeld_);
+    if (GameStandsStill()) {
+        // Whatever is held now is left over when play resumes, until it is let go.
+        for (Key k : kDrivingKeys)
+            stale_[static_cast<size_t>(k)] = Input::GetKey(k);
+        padStale_ = !PadAtRest();
+        leftShoulderHeld_ = leftShoulder;
+        rightShoulderHeld_ = rightShoulder;
+        directionHold_ = 0.0f;
+        return;
+    }
+    // Shifting by hand: one step per press. The shoulders are held states, so a press is the
+    // frame one goes down; held, it shifts no further.
+    const bool padLive = PadActive();
+    const bool down = (Input::GetKeyDown(Key::Q) && Held(Key::Q)) ||
+                      (padLive && leftShoulder && !leftShoulderHeld_);
+    const bool up = (Input::GetKeyDown(Key::E) && Held(Key::E)) ||
+                    (padLive && rightShoulder && !rightShoulderHeld_);
     leftShoulderHeld_ = leftShoulder;
     rightShoulderHeld_ = rightShoulder;
     if (down)
         v->ShiftDown();
     else if (up)
         v->ShiftUp();
+    else if (v->SemiAutomaticGear())
+        ChangeDirectionByPedals(*v);
 }
 
 DriverInput* ActiveDriverInput() {

@@ -1,11 +1,19 @@
 // The game's driving controls: keyboard (arrows or WASD, Space handbrake, Q/E shift down/up), a
 // game controller (triggers, left stick, A handbrake, shoulders shift down/up) and the HUD's
 // on-screen controls, mapped onto the VehicleController of the same object.
+//
+// The pedal keys follow the gearbox: S or Down held at a standstill selects reverse and then backs
+// up, W or Up held at a standstill in reverse selects drive. While the game stands still (paused,
+// an end panel, an advert) nothing acts on the tractor, and a key or trigger held meanwhile counts
+// only once it has been let go.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/core/Ref.h"
 #include "engine/vehicle/VehicleController.h"
+
+#include <array>
 
 // Which on-screen steering the HUD shows.
 enum class MobileController { TouchScreen = 0, SteeringWheel = 2 };
@@ -27,6 +35,9 @@ public:
     // Only the shown steering steers: buttons in touch-screen mode, the wheel in wheel mode.
     MobileController ControlType = MobileController::TouchScreen;
 
+    // Seconds a pedal key is held at a standstill before the gearbox changes direction.
+    static constexpr float kDirectionHoldSeconds = 0.3f;
+
     hh::VehicleInputs ReadInputs(const hh::VehicleController& vehicle) override;
 
     void Awake() override;
@@ -34,7 +45,15 @@ public:
     void OnDestroy() override;
 
 private:
+    // Held, and not left over from while the game stood still.
+    bool Held(hh::Key key);
+    bool PadActive();
+    void ChangeDirectionByPedals(hh::VehicleController& v);
+
     hh::Ref<hh::VehicleController> vehicle_;
+    std::array<bool, static_cast<size_t>(hh::Key::Count)> stale_{};
+    bool padStale_ = false;
+    float directionHold_ = 0.0f;
     bool leftShoulderHeld_ = false;
     bool rightShoulderHeld_ = false;
 };

@@ -3,14 +3,18 @@
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
 
 void FirstPersonKVZ::OnTriggerEnter(hh::Collider& other) {
     if (other.Tag() != "Player")
         return;
     SetActive(EnterText, true);
     SetActive(EnterButton, true);
+    SetActive(WalkHint, false);
 }
 
 void FirstPersonKVZ::OnTriggerExit(hh::Collider& other) {
@@ -18,6 +22,20 @@ void FirstPersonKVZ::OnTriggerExit(hh::Collider& other) {
         return;
     SetActive(EnterText, false);
     SetActive(EnterButton, false);
+    SetActive(WalkHint, true);
+}
+
+void FirstPersonKVZ::Update() {
+    // The Enter key does what the on-screen button does, while the button is offered and the game
+    // is not standing still (paused, an advert).
+    hh::GameObject* button = EnterButton.Get();
+    if (!button || !button->ActiveInHierarchy() || hh::Time::TimeScale() == 0.0 ||
+        !hh::Input::GetKeyDown(hh::Key::Return))
+        return;
+    if (auto* b = button->GetComponent<hh::Button>())
+        b->Press();
+    else
+        OnEnterButtonClick();
 }
 
 void FirstPersonKVZ::OnEnterButtonClick() {

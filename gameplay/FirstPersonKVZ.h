@@ -1,5 +1,6 @@
-// The on-foot driver: offers Enter inside the get-in zone (tagged "Player") and, when pressed,
-// hands over to the tractor's HUD and camera.
+// The on-foot driver: offers Enter inside the get-in zone (tagged "Player") and, when pressed
+// (the on-screen button or the Enter key), hands over to the tractor's HUD and camera. Inside the
+// zone the walking hint gives way to the get-in hint.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,8 +14,10 @@ public:
     hh::Ref<hh::GameObject> TractorCamera;
     hh::Ref<hh::GameObject> EnterText;
     hh::Ref<hh::GameObject> EnterButton;
+    hh::Ref<hh::GameObject> WalkHint; // "Walk to the tractor", shown outside the zone
 
     void OnEnterButtonClick();
+    void Update() override;
 
     void OnTriggerEnter(hh::Collider& other) override;
     void OnTriggerExit(hh::Collider& other) override;

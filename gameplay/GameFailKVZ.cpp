@@ -9,6 +9,6 @@ void GameFailKVZ::OnCollisionEnter(const hh::Collision& collision) {
         return;
     if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get()) {
         hud->StopRoutine("TimeStart");
-        hud->LevelFail();
+        hud->LevelFail(FailReason::Hurdle, collision.Point);
     }
 }

@@ -65,7 +65,7 @@ void GamePlayKVZ::OnCollisionEnter(const hh::Collision& collision) {
         return;
     SetActive(hud->PlayPanel, false);
     hud->StopRoutine("TimeStart");
-    hud->LevelFail();
+    hud->LevelFail(FailReason::Hurdle, GetTransform().Position());
 }
 
 void GamePlayKVZ::OnTriggerEnter(hh::Collider& other) {
@@ -79,7 +79,7 @@ void GamePlayKVZ::OnTriggerEnter(hh::Collider& other) {
     }
     if (tag == "Water") {
         if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
-            hud->LevelFail();
+            hud->LevelFail(FailReason::Water, GetTransform().Position());
     }
 }
 

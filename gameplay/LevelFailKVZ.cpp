@@ -10,6 +10,7 @@ void LevelFailKVZ::OnCollisionEnter(const hh::Collision& collision) {
     hh::SetActive(PlayPanel, false);
     if (PlayUIKVZ* hud = Temp.Get())
         hud->StopRoutine("TimeStart");
+    touchedAt_ = collision.Point;
     StartRoutine("Wait", Wait());
     IsAdShow = true;
 }
@@ -18,7 +19,7 @@ hh::Routine LevelFailKVZ::Wait() {
     co_await hh::WaitForRealSeconds(kFailDelaySeconds);
     // The HUD of the scene as it is then; an ending reached meanwhile makes this call do nothing.
     if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
-        hud->LevelFail();
+        hud->LevelFail(FailReason::Cargo, touchedAt_);
 }
 
 void LevelFailKVZ::Describe(hh::StateList& out) const {

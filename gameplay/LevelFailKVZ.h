@@ -21,4 +21,5 @@ public:
 
 private:
     hh::Routine Wait();
+    hh::Vec3 touchedAt_{0.0f};
 };

@@ -16,6 +16,7 @@
 #include "state/GameUtilsKVZ.h"
 #include "state/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -106,6 +107,12 @@ hh::Routine PlayUIKVZ::TimeStart() {
     if (const GameManager* gm = GameManager::Instance()) {
         if (const auto level = gm->CurrentLevel())
             time = level->TimeSeconds;
+    }
+    // The full time shows from the moment the engine starts; the first second is counted off
+    // one second later.
+    if (hh::Text* label = TimeLeft.Get()) {
+        const int whole = std::max(time, 0);
+        label->SetText(FormatCountdown(whole / 60, whole % 60));
     }
     co_await hh::WaitForSeconds(1.0);
     for (;;) {
@@ -207,7 +214,55 @@ void PlayUIKVZ::RateUs() {
 
 // --- endings ----------------------------------------------------------------------------------
 
+const char* FailReasonText(FailReason reason) {
+    switch (reason) {
+    case FailReason::Hurdle:
+        return "You hit a hurdle.";
+    case FailReason::Water:
+        return "The tractor drove into the water.";
+    case FailReason::Cargo:
+        return "The cargo fell onto the ground.";
+    case FailReason::Edge:
+        return "You drove off the edge of the field.";
+    case FailReason::Time:
+        return "Time ran out before you parked.";
+    case FailReason::Unknown:
+        break;
+    }
+    return "";
+}
+
+const char* FailReasonName(FailReason reason) {
+    switch (reason) {
+    case FailReason::Hurdle:
+        return "hurdle";
+    case FailReason::Water:
+        return "water";
+    case FailReason::Cargo:
+        return "cargo";
+    case FailReason::Edge:
+        return "edge";
+    case FailReason::Time:
+        return "time";
+    case FailReason::Unknown:
+        break;
+    }
+    return "unknown";
+}
+
 void PlayUIKVZ::LevelFail() {
+    EndLevel(Ending::Failure);
+}
+
+void PlayUIKVZ::LevelFail(FailReason reason, hh::Vec3 where) {
+    const GameManager* gm = GameManager::Instance();
+    if (gm && gm->IsGameEnded)
+        return; // the first ending wins, with its own reason
+    failReason_ = reason;
+    if (hh::GameObject* marker = FailSpotMarker.Get()) {
+        marker->GetTransform().SetPosition(where);
+        marker->SetActive(true);
+    }
     EndLevel(Ending::Failure);
 }
 void PlayUIKVZ::LevelComplete() {
@@ -228,9 +283,16 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     switch (ending) {
     case Ending::Failure:
         panel = LevelFailPanel;
+        if (hh::Text* label = FailReasonLabel.Get())
+            label->SetText(FailReasonText(failReason_));
+        hh::Log::Write(std::string("Level failed: ") + FailReasonName(failReason_));
         break;
     case Ending::TimesUp:
+        failReason_ = FailReason::Time;
         panel = TimesUpPanel;
+        if (hh::Text* label = TimesUpReasonLabel.Get())
+            label->SetText(FailReasonText(failReason_));
+        hh::Log::Write("Level failed: time");
         break;
     case Ending::Completion: {
         if (gm && gm->CurrentMode()) {
@@ -365,4 +427,5 @@ void PlayUIKVZ::Describe(hh::StateList& out) const {
     out.push_back({"IsBodyCameraOn", IsBodyCameraOn});
     out.push_back({"IsHeadlightsOn", IsHeadlightsOn});
     out.push_back({"IsTouchOn", IsTouchOn});
+    out.push_back({"FailReason", std::string(FailReasonName(failReason_))});
 }

@@ -15,6 +15,13 @@
 class LevelItemKVZ;
 template <class T> class CatalogList;
 
+// What ended a level other than by completing it, as the end panels tell the player.
+enum class FailReason { Unknown, Hurdle, Water, Cargo, Edge, Time };
+// The panel's sentence for the reason, in the player's words.
+const char* FailReasonText(FailReason reason);
+// A short name for logs and state dumps ("hurdle", "water", ...).
+const char* FailReasonName(FailReason reason);
+
 class PlayUIKVZ : public hh::Component {
 public:
     static hh::Ref<PlayUIKVZ> Instance;
@@ -38,6 +45,11 @@ public:
     hh::Ref<hh::GameObject> HeadlightsOff; // shown while they are on
     hh::Ref<hh::Slider> CameraFarSlider;
     hh::Ref<hh::Text> CameraFarText;
+    // The sentences on the fail and time's-up panels saying what ended the level.
+    hh::Ref<hh::Text> FailReasonLabel;
+    hh::Ref<hh::Text> TimesUpReasonLabel;
+    // A beacon placed where the level was lost, seen behind the panel.
+    hh::Ref<hh::GameObject> FailSpotMarker;
 
     void OnStartEngineClick();
     void LoadingCargo();
@@ -50,7 +62,10 @@ public:
     // Opens the game's store listing, the settings file's address.
     void RateUs();
     void LevelFail();
+    // Fails the level for `reason`, marking `where` (world position) for the player.
+    void LevelFail(FailReason reason, hh::Vec3 where);
     void LevelComplete();
+    FailReason LastFailReason() const { return failReason_; }
 
     // Cameras and controls.
     void ChangeCamera();
@@ -98,4 +113,5 @@ private:
     int min = 0;
     int sec = 0;
     int NextLevelIndex = 0;
+    FailReason failReason_ = FailReason::Unknown;
 };

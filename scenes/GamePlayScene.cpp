@@ -18,6 +18,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/MinimapFollow.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/WorldEdgeKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/Scenes.h"
 #include "state/Settings.h"
@@ -91,6 +92,20 @@ void BuildGamePlayScene() {
 
     BuildLevels(*handler, selection, *hud);
     BuildVehicles(*handler, *chase);
+    // The playable ground of the level's environment bounds every tractor.
+    const LevelEnvironment* world = &SharedEnvironment(EnvironmentFor(selection.Mode));
+    for (const Ref<GameObject>& tractor : handler->Tractors) {
+        auto* edge = tractor->AddComponent<WorldEdgeKVZ>();
+        edge->Min = world->Min;
+        edge->Max = world->Max;
+        edge->GroundHeight = [world](float x, float z) { return world->GroundHeight(x, z); };
+    }
+    // Where a failed level was lost: a red beacon, shown behind the end panel.
+    GameObject* failSpot = GameObject::Create("FailSpotMarker");
+    AddMesh("Beacon", failSpot, Mesh::Cylinder(0.6f, 14.0f, 12),
+            Material::Make("FailSpot", Vec4(1.0f, 0.1f, 0.05f, 1.0f)), {0, 7.0f, 0});
+    failSpot->SetActive(false);
+    hud->FailSpotMarker = failSpot;
     BuildGearSelector(*hud, *handler->Tractors[selection.Tractor].Get());
     chase->GetComponent<ChaseCamera>()->Target = handler->Tractors[selection.Tractor];
 

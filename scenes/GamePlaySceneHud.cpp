@@ -354,6 +354,11 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
                       &PlayUIKVZ::OnNextLevel, kGreen);
             HudButton(hud, "RateUsButton", o, "Rate Us", kCentre, kRateSize, kRateAt,
                       &PlayUIKVZ::RateUs, kGrey);
+        } else {
+            // What ended the level, in the player's words, under the title.
+            Text* reason = Label("ReasonText", o, "", 40, kCentre, {700, 60}, {0, 70});
+            (p.Field == &PlayUIKVZ::LevelFailPanel ? hud.FailReasonLabel : hud.TimesUpReasonLabel) =
+                reason;
         }
         hud.*p.Field = o;
     }
@@ -479,7 +484,7 @@ GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     GameObject* canvas = ui::CreateCanvas("FPCanvas", 2);
     GameObject* controls = ui::CreateRect("FPControlsPanel", canvas, kCentre, {1920, 1080});
     controls->GetComponent<RectTransform>()->Stretch();
-    Label("Hint", controls, "Walk to the tractor", 40, kTop, {800, 60}, {0, -60});
+    Text* walkHint = Label("Hint", controls, "Walk to the tractor", 40, kTop, {800, 60}, {0, -60});
     Label("LookHint", controls, "Drag to look around", 28, kTop, {800, 40}, {0, -105}, kGold);
     // Bottom left, above the banner strip: the stick's base and its knob.
     Image* base = ui::CreateImage("FootStick", controls, kBottomLeft, Vec2(kStickBase), kStickAt,
@@ -511,6 +516,7 @@ GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     fp.FPControlsPanel = controls;
     fp.EnterText = &enterText->Owner();
     fp.EnterButton = &enter->Owner();
+    fp.WalkHint = &walkHint->Owner();
     return canvas;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "scenes/levels/LevelData.h"
 #include "scenes/levels/LevelEnvironment.h"
@@ -17,6 +18,11 @@
 
 class FirstPersonKVZ;
 class FootWalker;
+namespace hh {
+class Rigidbody;
+class VehicleController;
+} // namespace hh
+
 class LevelHandlerKVZ;
 class PlayUIKVZ;
 
@@ -57,9 +63,11 @@ hh::GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker);
 // How the six tractors handle; their looks and wheel sizes are the designs in scenes/art.
 struct TractorLook {
     const char* Name;
-    float MassKg, TorqueNm, TopSpeedKmh;
+    float MassKg; // heavier up the range
 };
 const std::array<TractorLook, 6>& TractorLooks();
+// Gives tractor `index` (0..5) its handling: its showroom figures made real, on its weight.
+void TuneTractor(int index, hh::VehicleController& vehicle, hh::Rigidbody& body);
 
 // A procedural texture made once per run and shared by every later build of the scene: making
 // them is most of the scene's build time.

@@ -19,6 +19,7 @@
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/HitchGuide.h"
 #include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/TractorHandling.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
@@ -26,22 +27,32 @@
 #include "scenes/art/MeshKit.h"
 #include "scenes/art/TractorArt.h"
 #include "scenes/art/TrailerArt.h"
+#include "state/DataProviderKVZ.h"
 
 namespace gameplay_scene {
 
 using namespace hh;
 
 const std::array<TractorLook, 6>& TractorLooks() {
-    // From the compact to the articulated giant: heavier, stronger, faster.
+    // From the compact to the articulated giant: heavier up the range; the handling comes from
+    // the showroom's figures on that weight.
     static const std::array<TractorLook, 6> looks = {{
-        {"Tractor1", 3800, 2600, 32},
-        {"Tractor2", 4200, 3000, 34},
-        {"Tractor3", 4600, 3400, 36},
-        {"Tractor4", 5000, 3800, 38},
-        {"Tractor5", 5400, 4200, 40},
-        {"Tractor6", 5800, 4600, 42},
+        {"Tractor1", 3800},
+        {"Tractor2", 4200},
+        {"Tractor3", 4600},
+        {"Tractor4", 5000},
+        {"Tractor5", 5400},
+        {"Tractor6", 5800},
     }};
     return looks;
+}
+
+void TuneTractor(int index, VehicleController& vehicle, Rigidbody& body) {
+    const auto tractors = DataProviderKVZ::GetTractorsList();
+    if (index < 0 || index >= tractors.Count() || index >= static_cast<int>(TractorLooks().size()))
+        return;
+    ApplyHandling(HandlingFor(*tractors[index], TractorLooks()[static_cast<size_t>(index)].MassKg),
+                  vehicle, body);
 }
 
 namespace {
@@ -53,14 +64,6 @@ GameObject* AddCamera(const std::string& name, GameObject* parent, Vec3 position
     o->AddComponent<Camera>()->FieldOfView = 65.0f;
     o->SetActive(false);
     return o;
-}
-
-// How each tractor drives: stronger and faster up the range, and heavier to match.
-void Tune(VehicleController& v, Rigidbody& body, const TractorLook& look) {
-    v.MaxEngineTorque = look.TorqueNm / 10.0f;
-    v.TopSpeedKmh = look.TopSpeedKmh;
-    body.SetMass(look.MassKg);
-    v.BrakeForce = 5.0f * look.MassKg;
 }
 
 GameObject* BuildTractor(int index, GameObject& chaseCamera) {
@@ -89,7 +92,7 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     auto* vehicle = t->GetComponent<VehicleController>();
     auto* body = t->GetComponent<Rigidbody>();
     if (vehicle && body)
-        Tune(*vehicle, *body, look);
+        TuneTractor(index, *vehicle, *body);
     t->AddComponent<DriverInput>();
 
     auto* gameplay = t->AddComponent<GamePlayKVZ>();

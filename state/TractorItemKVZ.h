@@ -11,7 +11,7 @@ public:
     std::string Name;
     bool IsLocked = false;
     int Price = 0;
-    // Display fractions 0..1 for the showroom's bars; they do not drive the physics.
+    // Fractions 0..1 for the showroom's bars; the driving scene makes its handling from them.
     float Power = 0.0f;
     float Suspension = 0.0f;
     float Torque = 0.0f;

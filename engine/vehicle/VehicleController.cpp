@@ -61,6 +61,7 @@ void VehicleController::StartEngine() {
         return;
     engineRunning_ = true;
     rpm_ = IdleRpm;
+    load_ = lastDrive_ = 0.0f;
 }
 
 void VehicleController::StopEngine() {
@@ -87,8 +88,8 @@ void VehicleController::SetDirection(GearDirection d) {
     if (d == direction_)
         return;
     direction_ = d;
-    gear_ = 1;
-    shiftTimer_ = ShiftTime;
+    gearbox_.Engage(GearboxSettings{GearRatios, FinalDrive, ShiftUpRpm, ShiftDownRpm, ShiftTime,
+                                    ShiftDrive, DownshiftHold});
     // Copy: a listener may add listeners.
     const auto listeners = listeners_;
     for (const auto& l : listeners)
@@ -104,7 +105,7 @@ int VehicleController::CurrentGear() const {
     case GearDirection::Drive:
         break;
     }
-    return gear_;
+    return gearbox_.Gear();
 }
 
 void VehicleController::SetInputs(float throttle, float brake, float steer, bool handbrake,
@@ -147,6 +148,48 @@ void VehicleController::Update() {
             s->Stop();
         }
     }
+}
+
+float VehicleController::EngineDrive(float speed, float gas, float wheelRadius, float dt) {
+    const EngineCurve curve{MaxEngineTorque, IdleRpm, PeakTorqueRpm, GovernedRpm};
+    const GearboxSettings box{GearRatios, FinalDrive, ShiftUpRpm,   ShiftDownRpm,
+                              ShiftTime,  ShiftDrive, DownshiftHold};
+    // The load the tractor pulls against, from how much less it gains than its drive would give
+    // it alone: grade, rolling, the trailer. Smoothed over a few tenths of a second.
+    const Rigidbody* rb = body_.Get();
+    const float accel = (speed - lastSpeed_) / dt;
+    lastSpeed_ = speed;
+    const float felt = lastDrive_ - (rb ? rb->Mass() : 0.0f) * accel;
+    load_ += (felt - load_) * (1.0f - std::exp(-dt / 0.3f));
+
+    float drive = 0.0f;
+    if (direction_ == GearDirection::Neutral) {
+        const float target = IdleRpm + gas * (GovernedRpm - IdleRpm);
+        rpm_ += (target - rpm_) * (1.0f - std::exp(-4.0f * dt));
+    } else if (direction_ == GearDirection::Reverse) {
+        const float total = ReverseRatio * FinalDrive;
+        const float wheelRpm = std::fabs(speed) / wheelRadius * 60.0f / (2.0f * kPi);
+        rpm_ = std::max(IdleRpm, wheelRpm * total);
+        float torque = curve.TorqueAt(rpm_);
+        torque *= std::clamp((ReverseTopSpeedKmh + speed * 3.6f) / 2.0f, 0.0f, 1.0f);
+        drive = -torque * gas * total / wheelRadius;
+        if (gearbox_.Shifting())
+            drive *= ShiftDrive;
+        gearbox_.Update(box, curve, GearboxStep{}, dt); // only counts the clutch down
+    } else {
+        gearbox_.Update(box, curve, GearboxStep{speed, wheelRadius, gas, load_}, dt);
+        const int gear = gearbox_.Gear();
+        const float drivenRpm = Gearbox::DrivenRpm(box, gear, speed, wheelRadius);
+        // Below idle the clutch slips and the engine holds idle.
+        rpm_ = std::max(IdleRpm, drivenRpm);
+        drive = Gearbox::PullAt(box, curve, gear, speed, wheelRadius) * gas;
+        drive *= std::clamp((TopSpeedKmh - speed * 3.6f) / 2.0f, 0.0f, 1.0f);
+        // The clutch is taking up the new gear: some drive goes through, never none.
+        if (gearbox_.Shifting())
+            drive *= ShiftDrive;
+    }
+    lastDrive_ = drive;
+    return drive;
 }
 
 // Per fixed step: inputs in, steering eased, the gear chosen, engine and brakes worked out, the
@@ -234,28 +277,7 @@ VehicleController::Forces VehicleController::Drivetrain(const Pedals& pedals, fl
     }
     const float gas = pedals.Gas;
     const bool inGear = direction_ != GearDirection::Neutral;
-    const float total = GearRatio() * FinalDrive;
-    const float wheelRpm = std::fabs(speed) / layout.MotorRadius * 60.0f / (2.0f * kPi);
-    const float drivenRpm = wheelRpm * total;
-    if (!inGear) {
-        const float target = IdleRpm + gas * (GovernedRpm - IdleRpm);
-        rpm_ += (target - rpm_) * (1.0f - std::exp(-4.0f * dt));
-    } else {
-        // Below idle the clutch slips and the engine holds idle.
-        rpm_ = std::max(IdleRpm, drivenRpm);
-    }
-    AutoShift(drivenRpm);
-    const bool shifting = shiftTimer_ > 0.0f;
-    shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
-    float torque = MaxEngineTorque;
-    if (drivenRpm > PeakTorqueRpm)
-        torque *= std::clamp(
-            (GovernedRpm - drivenRpm) / std::max(GovernedRpm - PeakTorqueRpm, 1.0f), 0.0f, 1.0f);
-    if (direction_ == GearDirection::Drive)
-        torque *= std::clamp((TopSpeedKmh - speed * 3.6f) / 2.0f, 0.0f, 1.0f);
-    if (inGear && !shifting)
-        f.Motor = torque * gas * total / layout.MotorRadius *
-                  (direction_ == GearDirection::Reverse ? -1.0f : 1.0f);
+    f.Motor = EngineDrive(speed, gas, layout.MotorRadius, dt);
     f.Brake = pedals.Stop * BrakeForce;
     // Standing still with no pedal: hold, so it does not creep down a slope.
     if (gas < 0.05f && std::fabs(speed) < 0.3f)
@@ -263,26 +285,6 @@ VehicleController::Forces VehicleController::Drivetrain(const Pedals& pedals, fl
     // Coasting in gear, the engine holds the tractor back.
     f.EngineBraking = inGear && gas < 0.05f;
     return f;
-}
-
-float VehicleController::GearRatio() const {
-    if (direction_ == GearDirection::Reverse)
-        return ReverseRatio;
-    if (direction_ == GearDirection::Drive && !GearRatios.empty())
-        return GearRatios[std::clamp(gear_, 1, static_cast<int>(GearRatios.size())) - 1];
-    return 0.0f;
-}
-
-void VehicleController::AutoShift(float drivenRpm) {
-    if (direction_ != GearDirection::Drive || shiftTimer_ > 0.0f)
-        return;
-    if (drivenRpm > ShiftUpRpm && gear_ < static_cast<int>(GearRatios.size())) {
-        ++gear_;
-        shiftTimer_ = ShiftTime;
-    } else if (drivenRpm < ShiftDownRpm && gear_ > 1) {
-        --gear_;
-        shiftTimer_ = ShiftTime * 0.5f;
-    }
 }
 
 // Holding still (parked, or standing with no pedal): the brakes act on velocity only, so

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/vehicle/Gearbox.h"
 #include "engine/vehicle/RaycastWheels.h"
 
 #include <functional>
@@ -55,7 +56,9 @@ public:
     float GovernedRpm = 2350.0f;
     float ShiftUpRpm = 2050.0f;
     float ShiftDownRpm = 1150.0f;
-    float ShiftTime = 0.4f; // seconds without drive while a shift happens
+    float ShiftTime = 0.4f;     // seconds the clutch takes to engage a new gear
+    float ShiftDrive = 0.6f;    // share of the drive kept meanwhile
+    float DownshiftHold = 2.5f; // seconds a downshift is kept before the box may shift up
     // Gearbox: forward ratios, the reverse ratio and the final drive.
     std::vector<float> GearRatios{3.2f, 2.0f, 1.4f, 1.0f};
     float ReverseRatio = 3.4f;
@@ -71,6 +74,7 @@ public:
     // Road-speed governor: drive fades out over the last 2 km/h below it (the gearing alone
     // tops out near 34 km/h). Also the speed at which the steering lock is least.
     float TopSpeedKmh = 36.0f;
+    float ReverseTopSpeedKmh = 11.0f;
     float SteerInSpeed = 2.2f; // per second, keyboard and buttons
     float SteerOutSpeed = 3.5f;
 
@@ -108,7 +112,6 @@ public:
     float SpeedKmh() const;                     // signed: negative backwards
     float EngineRpm() const { return rpm_; }
 
-
     // "All Audio Sources" and its engine loop, made at creation.
     Ref<GameObject> AudioSources() const { return audioRoot_; }
     Ref<AudioSource> EngineSound() const { return engineSound_; }
@@ -138,14 +141,14 @@ private:
     };
 
     void ReadSource();
+    // Engine and gearbox for one step: the force at the driven wheels, the engine speed.
+    float EngineDrive(float speed, float gas, float wheelRadius, float dt);
     void SetDirection(GearDirection d);
     void EaseSteering(float dt);
     Pedals SelectDirection(float speed);
     static WheelLayout Layout(const std::vector<WheelCollider*>& wheels);
     Forces Drivetrain(const Pedals& pedals, float speed, const WheelLayout& layout, float weight,
                       float dt);
-    float GearRatio() const;
-    void AutoShift(float drivenRpm);
     void HoldAndRoll(Rigidbody& rb, const Pedals& pedals, float speed, float weight);
     void ApplyToWheels(const std::vector<WheelCollider*>& wheels, const WheelLayout& layout,
                        const Forces& forces, float stop, float speed, float dt);
@@ -158,8 +161,8 @@ private:
     bool engineRunning_ = false;
     bool semiAutomatic_ = false;
     GearDirection direction_ = GearDirection::Drive;
-    int gear_ = 1;
-    float shiftTimer_ = 0.0f;
+    Gearbox gearbox_;
+    float load_ = 0.0f, lastDrive_ = 0.0f, lastSpeed_ = 0.0f;
     float throttleIn_ = 0.0f, brakeIn_ = 0.0f, steerIn_ = 0.0f;
     bool handbrakeIn_ = false, steerDirect_ = false;
     float throttle_ = 0.0f, brake_ = 0.0f, steer_ = 0.0f;

@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, InputTest,
     ::testing::Values(InputCase{"KeyW", kButtons, Key::W, {}, 1, 0, 0},
                       InputCase{"KeyUp", kWheel, Key::Up, {}, 1, 0, 0},
-                      InputCase{"KeyDown", kButtons, Key::Down, {}, 0, 1, 0},
+                      // Held past the standstill's hold, Down selects reverse and backs up.
+                      InputCase{"KeyDownBacksUp", kButtons, Key::Down, {}, 1, 0, 0},
                       InputCase{"KeyA", kButtons, Key::A, {}, 0, 0, -1},
                       InputCase{"KeyRight", kWheel, Key::Right, {}, 0, 0, 1},
                       InputCase{"ButtonsThrottleLeft", kButtons, Key::None,

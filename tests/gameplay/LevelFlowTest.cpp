@@ -31,16 +31,16 @@ TEST(CountdownFormatTest, PadsMinutesAndSecondsToTwoDigits) {
         EXPECT_EQ(PlayUIKVZ::FormatCountdown(c.Min, c.Sec), c.Text);
 }
 
-TEST_F(FlowTest, A250SecondLevelShows0409AfterOneSecondAndTimesOutAt250) {
+TEST_F(FlowTest, A250SecondLevelShows0410ThenCounts0409AfterOneSecondAndTimesOutAt250) {
     Play(LevelMode::Offroad, 3);
     Gm().Progress(LevelMode::Offroad).SelectedLevel->TimeSeconds = 250;
     Step();
     Hud().TimeLeft->SetText("untouched");
     Hud().OnStartEngineClick();
     EXPECT_EQ(Hud().TimeRemaining(), 250);
-    EXPECT_EQ(Label(), "untouched") << "the first step leaves the label alone";
+    EXPECT_EQ(Label(), "04:10") << "the full time shows from the engine's start";
     Advance(0.9, 0.05);
-    EXPECT_EQ(Label(), "untouched");
+    EXPECT_EQ(Label(), "04:10");
     Advance(0.2, 0.05);
     EXPECT_EQ(Label(), "04:09");
     Advance(125.0, 0.05);

@@ -357,20 +357,21 @@ void Autopilot::Couple() {
             Next(Phase::WaitCargoPanel);
         else
             Tap(Key::E);
-        Hold(Key::S, true);
+        // The handbrake holds the rig: S held at a standstill would select reverse again.
+        Hold(Key::Space, true);
         return;
     default:
         return;
     }
 }
 
-// Wait for the cargo choice (on the brake), pick the first cargo, wait for the loading.
+// Wait for the cargo choice (on the handbrake), pick the first cargo, wait for the loading.
 void Autopilot::LoadCargo(LevelHandlerKVZ& handler) {
     const auto panels = {&handler.CargoSelectionPanel1, &handler.CargoSelectionPanel2,
                          &handler.CargoSelectionPanel3};
     switch (phase_) {
     case Phase::WaitCargoPanel:
-        Hold(Key::S, true);
+        Hold(Key::Space, true);
         for (const auto* panel : panels) {
             if (Active(*panel)) {
                 Next(Phase::PickCargo);
@@ -388,7 +389,7 @@ void Autopilot::LoadCargo(LevelHandlerKVZ& handler) {
         Next(Phase::WaitLoading);
         return;
     case Phase::WaitLoading: {
-        Hold(Key::S, true);
+        Hold(Key::Space, true);
         PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
         if (hud && Active(hud->PlayPanel) && !Active(hud->LoadingCargoPanel))
             Next(Phase::Drive);
@@ -421,12 +422,13 @@ void Autopilot::Reverse() {
     auto* vehicle = tractor ? tractor->Owner().GetComponent<hh::VehicleController>() : nullptr;
     if (!vehicle)
         return;
-    // Creep back: throttle (in reverse) below walking pace, brake above it (downhill).
+    // Creep back: in reverse S is the throttle and W the brake; throttle below walking pace,
+    // brake above it (downhill).
     const float speed = std::fabs(vehicle->SpeedKmh());
     if (speed < 2.0f)
-        Hold(Key::W, true);
-    else if (speed > 3.0f)
         Hold(Key::S, true);
+    else if (speed > 3.0f)
+        Hold(Key::W, true);
     // Keep the wheels straight: the tractor starts on the trailer's axis.
     if (vehicle->SteerInput() > 0.05f)
         Hold(Key::A, true);
@@ -451,7 +453,8 @@ void Autopilot::Drive(bool parking) {
             phaseStart_ = hh::Engine::Current().GameTime();
         }
         Hold(Key::Space, true);
-        if (speed > 0.2f)
+        // Brake only while rolling: S held at a standstill would select reverse.
+        if (speed > 0.3f)
             Hold(Key::S, true);
         if (hh::Engine::Current().GameTime() - phaseStart_ > 15.0)
             Finish(AutopilotOutcome::Stuck);

@@ -2,6 +2,7 @@
 // scene, on the virtual clock: weather, the rain flicker, the hitch detector, contact endings,
 // the countdown, the camera cycle, coupling, saving progress, pause, the view distance, replay.
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
@@ -19,6 +20,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
+#include "gameplay/WorldEdgeKVZ.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
 #include "tests/support/GameHarness.h"
@@ -83,6 +85,14 @@ protected:
     GamePlayKVZ& Tractor() { return *GamePlayKVZ::Instance; }
     GameManager& Gm() { return *GameManager::Instance(); }
     hh::Transform& TractorT() { return Tractor().GetTransform(); }
+    // The fail panel shows `text` for `reason`, the spot is marked, and the log has its line.
+    void ExpectFailedFor(FailReason reason, const std::string& text) {
+        EXPECT_EQ(Hud().LastFailReason(), reason);
+        ASSERT_NE(Hud().FailReasonLabel.Get(), nullptr);
+        EXPECT_EQ(Hud().FailReasonLabel->GetText(), text);
+        EXPECT_TRUE(game.Find("FailSpotMarker")->ActiveSelf());
+        EXPECT_TRUE(hh::Log::Contains(std::string("Level failed: ") + FailReasonName(reason)));
+    }
 
     GameHarness game;
 };
@@ -175,6 +185,11 @@ TEST_F(DrivingSceneTest, AHurdleTouchingTheTractorFailsTheLevelAtOnce) {
     EXPECT_FALSE(Hud().PlayPanel->ActiveSelf());
     EXPECT_FALSE(Hud().IsRoutineRunning("TimeStart"));
     EXPECT_EQ(hh::Time::TimeScale(), 0.0);
+    ExpectFailedFor(FailReason::Hurdle, "You hit a hurdle.");
+    EXPECT_LT(
+        glm::length(game.Find("FailSpotMarker")->GetTransform().Position() - TractorT().Position()),
+        3.0f)
+        << "the spot is marked";
 }
 
 TEST_F(DrivingSceneTest, CargoOnAFailSurfaceFailsThreeRealSecondsLaterEvenPaused) {
@@ -195,7 +210,66 @@ TEST_F(DrivingSceneTest, CargoOnAFailSurfaceFailsThreeRealSecondsLaterEvenPaused
     EXPECT_FALSE(Hud().LevelFailPanel->ActiveSelf());
     game.Advance(0.4, 0.05);
     EXPECT_TRUE(Hud().LevelFailPanel->ActiveSelf());
+    ExpectFailedFor(FailReason::Cargo, "The cargo fell onto the ground.");
+    EXPECT_LT(glm::length(game.Find("FailSpotMarker")->GetTransform().Position() -
+                          surface->GetTransform().Position()),
+              6.0f);
 }
+
+TEST_F(DrivingSceneTest, WaterFailsTheLevelWithItsReason) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    hh::GameObject* pond = hh::GameObject::Create("Pond");
+    pond->Tag = "Water";
+    pond->GetTransform().SetPosition(TractorT().Position());
+    auto* box = pond->AddComponent<hh::BoxCollider>();
+    box->Size = hh::Vec3(8);
+    box->IsTrigger = true;
+    game.Advance(0.1, kStep);
+    EXPECT_TRUE(Hud().LevelFailPanel->ActiveSelf());
+    ExpectFailedFor(FailReason::Water, "The tractor drove into the water.");
+}
+
+struct EdgeCase {
+    const char* Name;
+    LevelMode Mode;
+    int Level;
+    bool Below; // sunk under the ground, else past the far edge of the playable ground
+};
+
+class WorldEdgeTest : public DrivingSceneTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(WorldEdgeTest, LeavingThePlayableGroundFailsAtOnceAndNothingFallsOn) {
+    Play(GetParam().Mode, GetParam().Level);
+    StartEngine();
+    WorldEdgeKVZ* edge = Tractor().Owner().GetComponent<WorldEdgeKVZ>();
+    ASSERT_NE(edge, nullptr);
+    const hh::Vec3 start = TractorT().Position();
+    EXPECT_FALSE(edge->IsOutside(start)) << "the start is inside";
+    game.Advance(0.5, kStep);
+    EXPECT_FALSE(Hud().LevelFailPanel->ActiveSelf()) << "standing at the start is no failure";
+    const hh::Vec3 away = GetParam().Below ? start - hh::Vec3(0, 30, 0)
+                                           : hh::Vec3(edge->Max.x + 20.0f, start.y, start.z);
+    TractorT().SetPosition(away);
+    game.Advance(0.1, kStep);
+    ASSERT_TRUE(Hud().LevelFailPanel->ActiveSelf());
+    ExpectFailedFor(FailReason::Edge, "You drove off the edge of the field.");
+    EXPECT_EQ(hh::Time::TimeScale(), 0.0);
+    // The world stands still behind the panel: no endless fall, no runaway speedometer.
+    const hh::Vec3 ended = TractorT().Position();
+    game.Advance(5.0, 0.05);
+    EXPECT_LT(glm::length(TractorT().Position() - ended), 0.01f);
+    EXPECT_LT(std::fabs(Tractor().Owner().GetComponent<hh::VehicleController>()->SpeedKmh()),
+              200.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, WorldEdgeTest,
+    ::testing::Values(EdgeCase{"HillPastTheEdge", LevelMode::Hill, 1, false},
+                      EdgeCase{"OffroadUnderTheGround", LevelMode::Offroad, 2, true},
+                      EdgeCase{"BumpyPastTheEdge", LevelMode::Bumpy, 1, false},
+                      EdgeCase{"CityUnderTheGround", LevelMode::City, 1, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(DrivingSceneTest, TheFirstOfTwoEndingsWins) {
     Play(LevelMode::Offroad, 2);
@@ -238,13 +312,19 @@ TEST_F(DrivingSceneTest, A250SecondLevelShows0409OneSecondAfterTheStart) {
     Play(LevelMode::Hill, 2);
     Gm().Progress(LevelMode::Hill).SelectedLevel->TimeSeconds = 250;
     StartEngine();
-    game.Advance(1.02, 0.01);
+    EXPECT_EQ(Hud().TimeLeft->GetText(), "04:10") << "the full time from the engine's start";
+    game.Advance(0.9, 0.01);
+    EXPECT_EQ(Hud().TimeLeft->GetText(), "04:10");
+    game.Advance(0.12, 0.01);
     EXPECT_EQ(Hud().TimeLeft->GetText(), "04:09");
     game.Advance(248.0, 0.05);
     EXPECT_FALSE(Hud().TimesUpPanel->ActiveSelf());
     game.Advance(1.0, 0.05);
     EXPECT_TRUE(Hud().TimesUpPanel->ActiveSelf());
     EXPECT_EQ(Hud().TimeLeft->GetText(), "00:00");
+    EXPECT_EQ(Hud().LastFailReason(), FailReason::Time);
+    EXPECT_EQ(Hud().TimesUpReasonLabel->GetText(), "Time ran out before you parked.");
+    EXPECT_TRUE(hh::Log::Contains("Level failed: time"));
 }
 
 TEST_F(DrivingSceneTest, TheCameraButtonCyclesTopDriverBodyMain) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vehicle/GearSelector.h"
 #include "engine/vehicle/VehicleController.h"
 #include "gameplay/DriverInput.h"
 #include "gameplay/GamePlayKVZ.h"
@@ -472,5 +473,119 @@ INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
                                            ScreenCase{1280, 720, true},
                                            ScreenCase{1560, 720, false},
                                            ScreenCase{1560, 720, true}));
+
+} // namespace
+
+namespace {
+
+using hh::Key;
+
+class KeyboardDrivingTest : public OnScreenControlsTest {
+protected:
+    void Hold(Key key, double seconds) {
+        Input::SetKey(key, true);
+        game.Advance(seconds, kFrame);
+        Input::SetKey(key, false);
+        game.Step(kFrame);
+    }
+    void Tap(Key key) {
+        Input::SetKey(key, true);
+        game.Step(kFrame);
+        Input::SetKey(key, false);
+        game.Step(kFrame);
+    }
+    Vec3 TractorAt() { return GamePlayKVZ::Instance->GetTransform().Position(); }
+    Vec3 TractorForward() { return GamePlayKVZ::Instance->GetTransform().Forward(); }
+    hh::GearSelector& Selector() {
+        return *game.Find("GearSelector")->GetComponent<hh::GearSelector>();
+    }
+    static constexpr double kFrame = 1.0 / 60.0;
+};
+
+TEST_F(KeyboardDrivingTest, EnterInTheZoneGetsInAndTheHintFollowsTheZone) {
+    hh::GameObject* hint = game.Find("FPCanvas/FPControlsPanel/Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->ActiveInHierarchy()) << "on foot, away from the tractor";
+    Tap(Key::Return);
+    EXPECT_TRUE(game.Find("FirstPersonCharacter")->ActiveSelf()) << "Enter away from the zone";
+    // The driver steps into the get-in zone.
+    hh::GameObject* zone = game.Find("GetInZone");
+    ASSERT_NE(zone, nullptr);
+    Driver().SetPosition(zone->GetTransform().Position());
+    game.Advance(0.2, kFrame);
+    EXPECT_TRUE(game.Find("FPCanvas/EnterText")->ActiveSelf());
+    EXPECT_FALSE(hint->ActiveInHierarchy()) << "the get-in hint replaces the walking hint";
+    Tap(Key::Return);
+    EXPECT_FALSE(game.Find("FirstPersonCharacter")->ActiveSelf()) << "got in";
+    EXPECT_TRUE(game.Find("TractorCanvas")->ActiveSelf());
+}
+
+TEST_F(KeyboardDrivingTest, SHeldAtAStandstillBacksUpAndWDrivesOnAgain) {
+    Drive();
+    game.Advance(1.0, kFrame);
+    const Vec3 start = TractorAt(), forward = TractorForward();
+    Hold(Key::S, 1.5);
+    EXPECT_EQ(Vehicle().Direction(), hh::GearDirection::Reverse);
+    EXPECT_EQ(Selector().Position(), hh::GearDirection::Reverse) << "the selector in step";
+    const float backed = -glm::dot(TractorAt() - start, forward);
+    EXPECT_GT(backed, 0.8f) << "backed up";
+    ASSERT_FALSE(GamePlayKVZ::Instance->IsTrailerConnected) << "short of the trailer";
+    const Vec3 stopped = TractorAt();
+    // W brakes the rolling tractor, then at a standstill selects drive.
+    Hold(Key::W, 3.0);
+    EXPECT_EQ(Vehicle().Direction(), hh::GearDirection::Drive);
+    EXPECT_EQ(Selector().Position(), hh::GearDirection::Drive);
+    EXPECT_GT(glm::dot(TractorAt() - stopped, forward), 3.0f) << "drives forward again";
+}
+
+TEST_F(KeyboardDrivingTest, TappingSWhileRollingOnlyBrakes) {
+    Drive();
+    Hold(Key::W, 3.0);
+    ASSERT_GT(Vehicle().SpeedKmh(), 5.0f);
+    Hold(Key::S, 0.5);
+    EXPECT_EQ(Vehicle().Direction(), hh::GearDirection::Drive);
+    EXPECT_GE(Vehicle().SpeedKmh(), 0.0f);
+}
+
+struct StandStillCase {
+    const char* Name;
+    bool EndPanel; // an ending instead of the pause
+};
+
+class StandStillTest : public KeyboardDrivingTest,
+                       public ::testing::WithParamInterface<StandStillCase> {};
+
+TEST_P(StandStillTest, NothingActsOnTheTractorAndAHeldKeyWaitsForItsRelease) {
+    Drive();
+    game.Advance(1.0, kFrame);
+    if (GetParam().EndPanel)
+        PlayUIKVZ::Instance->LevelFail();
+    else
+        PlayUIKVZ::Instance->OnPauseClick();
+    Tap(Key::Q);
+    Tap(Key::Q);
+    EXPECT_EQ(Vehicle().Direction(), hh::GearDirection::Drive) << "Q, Q did not shift";
+    Hold(Key::S, 1.0);
+    EXPECT_EQ(Vehicle().Direction(), hh::GearDirection::Drive) << "S held did not reverse";
+    if (GetParam().EndPanel)
+        return;
+    // W held down through the pause and on after it.
+    Input::SetKey(Key::W, true);
+    game.Advance(0.3, kFrame);
+    PlayUIKVZ::Instance->OnResumeClick();
+    const Vec3 resumed = TractorAt();
+    game.Advance(1.0, kFrame);
+    EXPECT_EQ(Vehicle().ThrottleInput(), 0.0f) << "the held key waits for its release";
+    EXPECT_LT(glm::length(TractorAt() - resumed), 0.3f);
+    Input::SetKey(Key::W, false);
+    game.Step(kFrame);
+    Hold(Key::W, 1.0);
+    EXPECT_GT(glm::length(TractorAt() - resumed), 1.0f) << "a fresh press drives";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StandStillTest,
+                         ::testing::Values(StandStillCase{"Paused", false},
+                                           StandStillCase{"EndPanel", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

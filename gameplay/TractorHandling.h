@@ -1,0 +1,27 @@
+// How a tractor drives, made from its four showroom figures (0..1) and its weight, so that what
+// the showroom's bars promise is what the player feels: power gives top speed and pace, torque
+// the pull on a grade, brakes the stopping, suspension the grip.
+#pragma once
+
+class TractorItemKVZ;
+
+namespace hh {
+class Rigidbody;
+class VehicleController;
+} // namespace hh
+
+struct TractorHandling {
+    float MassKg = 4500.0f;
+    float EngineTorqueNm = 300.0f; // at the peak of the curve
+    float TopSpeedKmh = 36.0f;
+    float FinalDrive = 20.0f; // geared so that top gear runs out just past the top speed
+    float BrakeForceN = 22000.0f;
+    float RearGrip = 1.6f; // wheel friction slip, driven wheels
+    float FrontGrip = 1.3f;
+};
+
+TractorHandling HandlingFor(const TractorItemKVZ& record, float massKg);
+
+// Sets the controller, the body's mass and the grip of every wheel below the body's object.
+void ApplyHandling(const TractorHandling& handling, hh::VehicleController& vehicle,
+                   hh::Rigidbody& body);
