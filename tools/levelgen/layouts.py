@@ -20,9 +20,17 @@ def road_level(mode, number, pieces, park_size=(6, 3, 10)):
     return Level(mode, number, pts, corner_radii(pts), park_size)
 
 
+# Looks for hurdles named in a layout, each with the size that suits it.
+LOOKS = {"rock": (2.5, 1.6, 2.5), "bales": (2.2, 1.6, 2.2), "barrier": (1.0, 1.2, 4.0)}
+
+
 def dress(lvl, hurdles=(), water=(), fails=(), slides=(), size=(2.2, 1.6, 2.2)):
-    for s, off in hurdles:
-        lvl.hurdle(s, off, size)
+    """`hurdles`: (s, offset) with the level's `size`, or (s, offset, look)."""
+    for s, off, *look in hurdles:
+        if look:
+            lvl.hurdle(s, off, LOOKS[look[0]], look[0])
+        else:
+            lvl.hurdle(s, off, size)
     for s, off, w, l in water:
         lvl.water(s, off, w, l)
     for s, off, w, l in fails:
@@ -131,8 +139,9 @@ def hill13():
     # North up the summit road, east over the cross road's crest to the ring, then south down
     # round the ring's east side: three climbs and descents, a rockfall on each.
     lvl = road_level("hill", 13, [[(0.0, -200.0), C, E], ring(90, 150)])
-    return dress(lvl, hurdles=[(50, 6), (120, -6), (230, 6), (300, -6), (380, 6), (460, -6),
-                               (540, 6), (620, -6), (700, 6), (780, -6), (850, 6)],
+    return dress(lvl, hurdles=[(50, 6, "barrier"), (120, -6, "rock"), (230, 6), (300, -6),
+                               (380, 6, "rock"), (460, -6, "barrier"), (540, 6), (620, -6, "rock"),
+                               (700, 6), (780, -6, "barrier"), (850, 6, "rock")],
                  water=[(160, 24, 22, 30), (420, -24, 22, 28), (740, 24, 20, 26)],
                  fails=[(260, -10, 8, 30), (500, 10, 8, 30), (660, -10, 8, 26)],
                  slides=[(90, -1, 4, 11), (340, 1, 4, 10), (600, -1, 4, 10), (810, 1, 3, 10)])
@@ -182,7 +191,7 @@ def offroad4():
     # foot in three long bends, to the flat west of the centre.
     lvl = country(4, [(-180, -460), (-180, -390), (-130, -310), (-165, -215), (-125, -120),
                       (-190, -40), (-210, 40)], radius=24.0)
-    dress(lvl, hurdles=[(80, 9), (380, -9)], water=[(170, 25, 20, 26)],
+    dress(lvl, hurdles=[(80, 9), (380, -9, "bales")], water=[(170, 25, 20, 26)],
           fails=[(470, 14, 10, 24)], slides=[(300, 1, 3, 14)], size=ROCK)
     lvl.hurdle(230, -9, LOG)
     return lvl
