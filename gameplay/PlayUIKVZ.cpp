@@ -14,6 +14,7 @@
 #include "state/GameLinks.h"
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
+#include "state/LevelItemKVZ.h"
 #include "state/Settings.h"
 
 #include <charconv>
@@ -98,7 +99,16 @@ void PlayUIKVZ::OnStartEngineClick() {
     if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
         tractor->StartEngine();
     Click();
+    runStartTime_ = hh::Time::GameTime();
+    runEndTime_ = -1.0;
     StartRoutine("TimeStart", TimeStart());
+}
+
+double PlayUIKVZ::RunSeconds() const {
+    if (runStartTime_ < 0.0)
+        return 0.0;
+    const double end = runEndTime_ >= 0.0 ? runEndTime_ : hh::Time::GameTime();
+    return end - runStartTime_;
 }
 
 hh::Routine PlayUIKVZ::TimeStart() {
@@ -221,6 +231,8 @@ void PlayUIKVZ::EndLevel(Ending ending) {
             return;
         gm->IsGameEnded = true;
     }
+    if (runStartTime_ >= 0.0)
+        runEndTime_ = hh::Time::GameTime();
     MuteEffects();
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
@@ -236,6 +248,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         if (gm && gm->CurrentMode()) {
             const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
             SaveGameStatus(progress.SelectedLevel, progress.Levels);
+            ShowResult(progress.SelectedLevel.get());
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
         const int reward = handler ? handler->RewardAmount : 0;
@@ -268,6 +281,19 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
         hh::Log::Write("Unlocked");
     }
     next->IsLocked = false;
+    hh::Prefs::Save();
+}
+
+// The run's stars and time go to the store beside the unlock; the reward's save commits them.
+void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
+    if (!level)
+        return;
+    lastResult_ = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
+    if (hh::Text* label = StarsText.Get())
+        label->SetText(StarRow(lastResult_.Stars));
+    if (hh::Text* label = RunTimeText.Get())
+        label->SetText("Time " + FormatRunTime(lastResult_.TimeMs));
+    SetActive(NewBestLabel, lastResult_.IsNewBest);
     hh::Prefs::Save();
 }
 
@@ -365,4 +391,8 @@ void PlayUIKVZ::Describe(hh::StateList& out) const {
     out.push_back({"IsBodyCameraOn", IsBodyCameraOn});
     out.push_back({"IsHeadlightsOn", IsHeadlightsOn});
     out.push_back({"IsTouchOn", IsTouchOn});
+    out.push_back({"RunSeconds", RunSeconds()});
+    out.push_back({"LastStars", lastResult_.Stars});
+    out.push_back({"LastTimeMs", lastResult_.TimeMs});
+    out.push_back({"LastIsNewBest", lastResult_.IsNewBest});
 }

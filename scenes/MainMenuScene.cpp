@@ -492,6 +492,11 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
         b->OnClick.AddListener(
             [menu, mode = look.Mode, level] { menu->OnLevelButtonClick(mode, level); });
         AddGlow(&b->Owner(), kLevelButtonSize);
+        // The level's stars above its number and its best time below, filled by the menu.
+        levelPage.StarTexts.emplace_back(Label("Stars", &b->Owner(), "", 30.0f, {0.5f, 0.84f},
+                                               {kLevelButtonSize.x, 36.0f}, {}, kGold));
+        levelPage.BestTimeTexts.emplace_back(
+            Label("BestTime", &b->Owner(), "", 24.0f, {0.5f, 0.15f}, {kLevelButtonSize.x, 30.0f}));
         AddLock(&b->Owner(), kLevelButtonSize);
         // A level whose file is missing or broken is not offered at all.
         if (!LevelPlayable(look.Mode, level))
