@@ -21,6 +21,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
+#include "gameplay/TrailerPathGuide.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/VehicleModels.h"
 #include "scenes/art/TractorArt.h"
@@ -259,6 +260,21 @@ void BuildVehicles(LevelHandlerKVZ& handler, GameObject& chaseCamera) {
     GameObject* strip = AddMesh("Strip", guideObject, Mesh::Box({1, 1, 1}), paint, Vec3(0.0f));
     strip->SetActive(false);
     guide->Strip = strip;
+
+    // The trailer's path while reversing coupled: one paint for the row, recoloured as a whole.
+    GameObject* pathObject = GameObject::Create("TrailerPathGuide");
+    auto* path = pathObject->AddComponent<TrailerPathGuide>();
+    path->TowPoint = guide->TowPoint;
+    path->TrailerEyeZ = TrailerRig::kHitchZ;
+    auto pathPaint = Material::Make("TrailerPathPaint", path->ClearColor);
+    pathPaint->Unlit = true;
+    path->Paint = pathPaint;
+    for (int i = 0; i < 16; ++i) {
+        GameObject* mark = AddMesh("Mark" + std::to_string(i), pathObject, Mesh::Box({1, 1, 1}),
+                                   pathPaint, Vec3(0.0f));
+        mark->SetActive(false);
+        path->Marks.emplace_back(mark);
+    }
 }
 
 } // namespace gameplay_scene
