@@ -98,6 +98,8 @@ public:
     hh::Ref<hh::Slider> SfxSliderKVZ;
     hh::Ref<hh::Slider> CameraFarSliderKVZ;
     hh::Ref<hh::Text> CameraFarTextKVZ;
+    // The caption of the switch for the trailer's path while reversing coupled.
+    hh::Ref<hh::Text> ReversingAidText;
 
     // Privacy pop-up.
     hh::Ref<hh::GameObject> GdprPanelKVZ;
@@ -177,6 +179,11 @@ public:
     void SetSfx();
     void OnSfxValueChange();
     void OnCameraFarValueChange();
+    // Switches the trailer's path while reversing on or off, stores it and shows the new state.
+    void OnReversingAidClick();
+    void ShowReversingAid();
+    // "Trailer path: On" or "Trailer path: Off".
+    static std::string ReversingAidCaption(bool on);
     void OnSettingsClick();
     void OnWatchAdClick();
 

@@ -609,6 +609,10 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
     menu->CameraFarTextKVZ =
         Label("CameraFarTextKVZ", settings, std::to_string(Settings::CameraFar.Default), 44.0f,
               {0.5f, 1.0f}, {200.0f, 60.0f}, {420.0f, -640.0f}, kGold);
+    hh::Button* aid = Button("ReversingAidButton", settings, MainMenuKVZ::ReversingAidCaption(true),
+                             {0.5f, 1.0f}, {560.0f, 76.0f}, {0.0f, -745.0f}, kBlue);
+    aid->OnClick.AddListener([menu] { menu->OnReversingAidClick(); });
+    menu->ReversingAidText = aid->Owner().GetComponentInChildren<hh::Text>();
 }
 
 void BuildPrivacyPopUp(MainMenuKVZ* menu, GameObject* canvas) {

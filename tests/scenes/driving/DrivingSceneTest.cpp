@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -19,6 +20,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
+#include "gameplay/TrailerPathGuide.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
 #include "tests/support/GameHarness.h"
@@ -296,6 +298,67 @@ TEST_F(DrivingSceneTest, TheReversingAidShowsTheHitchOnlyWhileBackingUpUncoupled
     game.Step();
     EXPECT_FALSE(guide->Showing()) << "coupled";
     EXPECT_FALSE(guide->Strip->ActiveSelf());
+}
+
+// Coupled and backing up, the trailer's path lies behind the trailer, green while straight,
+// amber once the hitch angle nears a jack-knife; switched off in the settings it never shows.
+TEST_F(DrivingSceneTest, TheTrailerPathShowsOnlyWhileReversingCoupledAndWarnsNearAJackKnife) {
+    for (bool on : {true, false}) {
+        hh::Prefs::SetInt("ReversingAid", on ? 1 : 0);
+        Play(LevelMode::Hill, 1);
+        auto* path = game.FindComponent<TrailerPathGuide>();
+        ASSERT_NE(path, nullptr);
+        auto* controller = Tractor().Owner().GetComponent<hh::VehicleController>();
+        auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+        ASSERT_TRUE(controller && hitch);
+        StartEngine();
+        controller->ShiftTo(hh::GearDirection::Reverse);
+        game.Step();
+        EXPECT_FALSE(path->Showing()) << "not coupled yet";
+        hitch->AttachTrailer();
+        // The level's trailer waits a little way back; the towbar draws it in and settles.
+        for (int i = 0; i < 120; ++i)
+            game.Step();
+        EXPECT_EQ(path->Showing(), on);
+        if (!on) {
+            for (const auto& mark : path->Marks)
+                EXPECT_FALSE(mark->ActiveSelf());
+            continue;
+        }
+        // Lined up straight behind the tractor, eye on the tow point.
+        {
+            hh::Transform& trailer = hitch->RootRigidbody->GetTransform();
+            trailer.SetRotation(TractorT().Rotation());
+            const hh::Vec3 tow = TractorT().TransformPoint(path->TowPoint);
+            trailer.SetPosition(trailer.Position() + tow - hitch->GetTransform().Position());
+            game.Step();
+        }
+        ASSERT_EQ(path->Path().size(), path->Marks.size());
+        EXPECT_TRUE(path->Marks.back()->ActiveSelf());
+        EXPECT_EQ(path->Warning(), PathWarning::Clear)
+            << path->HitchAngle() << " now, " << path->Path().back().HitchAngleDegrees << " ahead";
+        EXPECT_EQ(path->Paint->Color, path->ClearColor);
+        // The last mark lies about the path's length straight behind the trailer.
+        const hh::Vec3 trailerAt = hitch->RootRigidbody->GetTransform().Position();
+        const hh::Vec3 back = path->Marks.back()->GetTransform().Position() - trailerAt;
+        const float behind = -glm::dot(back, TractorT().Forward());
+        EXPECT_GT(behind, path->PathMetres - 1.0f);
+        EXPECT_LT(behind, path->PathMetres + 2.0f);
+        EXPECT_NEAR(glm::dot(back, TractorT().Right()), 0.0f, 0.5f);
+        // The trailer swung 50 degrees round its eye: near the jack-knife.
+        hh::Transform& trailer = hitch->RootRigidbody->GetTransform();
+        const hh::Vec3 eye = hitch->GetTransform().Position();
+        const hh::Quat turn = glm::angleAxis(glm::radians(50.0f), hh::Vec3(0, 1, 0));
+        trailer.SetPosition(eye + turn * (trailer.Position() - eye));
+        trailer.SetRotation(turn * trailer.Rotation());
+        game.Step();
+        EXPECT_NE(path->Warning(), PathWarning::Clear);
+        EXPECT_NE(path->Paint->Color, path->ClearColor);
+        controller->StopEngine();
+        game.Step();
+        EXPECT_FALSE(path->Showing()) << "engine off";
+        EXPECT_FALSE(path->Marks.front()->ActiveSelf());
+    }
 }
 
 TEST_F(DrivingSceneTest, CouplingDuringTheTopViewEndsInTheBodyViewWithTheCargoChoice) {
