@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "gameplay/DriverInput.h"
 #include "gameplay/GamePlayKVZ.h"
+#include "gameplay/GhostRecorder.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "state/GameLinks.h"
 #include "state/GameManager.h"
@@ -170,7 +171,24 @@ hh::Routine PlayUIKVZ::ShowAd() {
 
 // --- pause, resume, leaving -------------------------------------------------------------------
 
+std::string PlayUIKVZ::GhostCaption(bool shown) {
+    return shown ? "Ghost: On" : "Ghost: Off";
+}
+
+void PlayUIKVZ::OnGhostClick() {
+    GhostRecorder* recorder = GhostRecorder::Instance.Get();
+    if (recorder)
+        recorder->SetGhostShown(!recorder->GhostShown());
+    if (hh::Text* caption = GhostText.Get())
+        caption->SetText(GhostCaption(recorder ? recorder->GhostShown() : false));
+    Click();
+}
+
 void PlayUIKVZ::OnPauseClick() {
+    if (hh::Text* caption = GhostText.Get()) {
+        const GhostRecorder* recorder = GhostRecorder::Instance.Get();
+        caption->SetText(GhostCaption(recorder && recorder->GhostShown()));
+    }
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
     SetActive(PausePanel, true);
@@ -294,6 +312,8 @@ void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
     if (hh::Text* label = RunTimeText.Get())
         label->SetText("Time " + FormatRunTime(lastResult_.TimeMs));
     SetActive(NewBestLabel, lastResult_.IsNewBest);
+    if (GhostRecorder* recorder = GhostRecorder::Instance.Get())
+        recorder->OnCompleted(level->Name, lastResult_.TimeMs, lastResult_.IsNewBest);
     hh::Prefs::Save();
 }
 

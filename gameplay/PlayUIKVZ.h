@@ -38,6 +38,8 @@ public:
     hh::Ref<hh::Text> StarsText;
     hh::Ref<hh::Text> RunTimeText;
     hh::Ref<hh::GameObject> NewBestLabel;
+    // The pause panel's switch for the best run's ghost, and its caption.
+    hh::Ref<hh::Text> GhostText;
     hh::Ref<hh::GameObject> Arrow;         // shown in steering-wheel mode
     hh::Ref<hh::GameObject> Steer;         // shown in touch-screen mode
     hh::Ref<hh::GameObject> HeadlightsOn;  // shown while the headlights are off
@@ -64,6 +66,9 @@ public:
     void OnHeadlightsButtonClick();
     void SwitchBtweenArrowSteer();
     void OnCameraFarValueChange();
+    // Shows or hides the best run's ghost, and says which on the pause panel's switch.
+    void OnGhostClick();
+    static std::string GhostCaption(bool shown);
 
     // Read-only views of the private state, for state dumps and tests.
     int TimeRemaining() const { return time; }
@@ -76,6 +81,8 @@ public:
     int NextLevel() const { return NextLevelIndex; }
     // Game time since the engine was started (the countdown's start); 0 before it.
     double RunSeconds() const;
+    bool RunStarted() const { return runStartTime_ >= 0.0; }
+    bool RunEnded() const { return runEndTime_ >= 0.0; }
     // The last completion's stars, time and best flag; zero before any completion.
     const LevelResult& LastResult() const { return lastResult_; }
 

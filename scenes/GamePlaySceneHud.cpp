@@ -87,6 +87,7 @@ constexpr float kCompleteRow = -40; // ... higher where the reward stands above 
 constexpr Vec2 kFarLabelSize{300, 44}, kFarLabelAt{-60, -175};
 constexpr Vec2 kFarSliderSize{440, 44}, kFarSliderAt{0, -235};
 constexpr Vec2 kFarTextSize{120, 44}, kFarTextAt{160, -175}; // the value, beside its label
+constexpr Vec2 kGhostSize{300, 56}, kGhostAt{0, -298};
 // The reward on the right, the run's stars, time and best flag on the left.
 constexpr Vec2 kRewardLabelSize{300, 50}, kRewardLabelAt{190, 130};
 constexpr Vec2 kRewardTextSize{340, 80}, kRewardTextAt{190, 70};
@@ -326,6 +327,9 @@ void BuildPausePage(PlayUIKVZ& hud, GameObject* canvas) {
     hud.CameraFarSlider = far;
     hud.CameraFarText = Label("CameraFarText", pause, std::to_string(Settings::CameraFar.Default),
                               32, kCentre, kFarTextSize, kFarTextAt, kGold);
+    Button* ghost = HudButton(hud, "GhostButton", pause, PlayUIKVZ::GhostCaption(true), kCentre,
+                              kGhostSize, kGhostAt, &PlayUIKVZ::OnGhostClick, kGrey);
+    hud.GhostText = ghost->Owner().GetComponentInChildren<hh::Text>(true);
     hud.PausePanel = pause;
 }
 

@@ -612,7 +612,7 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
     hh::Button* aid = Button("ReversingAidButton", settings, MainMenuKVZ::ReversingAidCaption(true),
                              {0.5f, 1.0f}, {560.0f, 76.0f}, {0.0f, -745.0f}, kBlue);
     aid->OnClick.AddListener([menu] { menu->OnReversingAidClick(); });
-    menu->ReversingAidText = aid->Owner().GetComponentInChildren<hh::Text>();
+    menu->ReversingAidText = aid->Owner().GetComponentInChildren<hh::Text>(true);
 }
 
 void BuildPrivacyPopUp(MainMenuKVZ* menu, GameObject* canvas) {

@@ -15,6 +15,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "gameplay/GamePlayKVZ.h"
+#include "gameplay/GhostRecorder.h"
 #include "gameplay/HitchGuide.h"
 #include "gameplay/LevelFailKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -27,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -359,6 +363,55 @@ TEST_F(DrivingSceneTest, TheTrailerPathShowsOnlyWhileReversingCoupledAndWarnsNea
         EXPECT_FALSE(path->Showing()) << "engine off";
         EXPECT_FALSE(path->Marks.front()->ActiveSelf());
     }
+}
+
+// A completed run that is the level's best becomes its ghost file; the next run of the level
+// shows it as a rig without colliders where the best run was at the same time of the run, and
+// the pause panel's switch hides it and keeps that choice.
+TEST_F(DrivingSceneTest, TheBestRunComesBackAsAGhostThatThePausePanelHides) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hh-ghost-scene-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(hh::Prefs::Open(dir));
+    Play(LevelMode::Hill, 1);
+    auto* recorder = game.FindComponent<GhostRecorder>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->Best());
+    StartEngine();
+    auto* controller = Tractor().Owner().GetComponent<hh::VehicleController>();
+    controller->SetInputSource(nullptr);
+    controller->SetInputs(0.6f, 0.0f, 0.3f);
+    game.Advance(3.0);
+    const hh::Vec3 atOneSecond = recorder->Recording().Frames.at(10).TractorPosition;
+    Hud().LevelComplete();
+    const size_t frames = recorder->Recording().Frames.size();
+    EXPECT_NEAR(static_cast<double>(frames), 3.0 * GhostRun::kRateHz + 2, 2.0);
+    ASSERT_TRUE(std::filesystem::exists(dir / "ghosts" / "Level1.ghost"));
+
+    Press("TractorCanvas/LevelCompletePanel/ReplayButton");
+    game.Step();
+    game.Step();
+    recorder = game.FindComponent<GhostRecorder>();
+    ASSERT_TRUE(recorder->Best());
+    EXPECT_EQ(recorder->Best()->Frames.size(), frames);
+    EXPECT_FALSE(recorder->GhostTractor->ActiveSelf()) << "waits for the engine start";
+    StartEngine();
+    game.Advance(1.0);
+    ASSERT_TRUE(recorder->GhostTractor->ActiveSelf());
+    EXPECT_LT(glm::length(recorder->GhostTractor->GetTransform().Position() - atOneSecond), 0.4f);
+    EXPECT_EQ(recorder->GhostTractor->GetComponentInChildren<hh::Collider>(true), nullptr);
+    EXPECT_EQ(recorder->GhostTrailer->GetComponentInChildren<hh::Collider>(true), nullptr);
+
+    Press("TractorCanvas/PlayPanel/PauseButton");
+    EXPECT_EQ(Hud().GhostText->GetText(), "Ghost: On");
+    Press("TractorCanvas/PausePanel/GhostButton");
+    EXPECT_EQ(Hud().GhostText->GetText(), "Ghost: Off");
+    Press("TractorCanvas/PausePanel/ResumeButton");
+    game.Step();
+    EXPECT_FALSE(recorder->GhostTractor->ActiveSelf());
+    EXPECT_EQ(hh::Prefs::GetInt("ShowGhost", 1), 0);
+    hh::Prefs::OpenInMemory();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DrivingSceneTest, CouplingDuringTheTopViewEndsInTheBodyViewWithTheCargoChoice) {
