@@ -98,7 +98,6 @@ GameObject* FocusNavigator::FindReachable(const std::vector<std::string>& names)
 }
 
 bool FocusNavigator::Press(GameObject& target) {
-    SetFocus(&target);
     if (Button* b = target.GetComponent<Button>())
         return b->Press();
     return false;
@@ -143,21 +142,25 @@ bool FocusNavigator::Move(Vec2 direction) {
     if (direction.y == 0.0f && Adjust(*current, direction.x))
         return true;
     const Vec2 from = ui->NodeOf(*current)->ScreenCenter();
+    // Within 60 degrees either side of the direction, the straightest nearest wins; with none
+    // there, the nearest anywhere that way (the lone button of a last row).
     GameObject* best = nullptr;
     float bestScore = 0.0f;
+    bool bestInCone = false;
     for (GameObject* t : targets) {
         if (t == current)
             continue;
         const Vec2 d = ui->NodeOf(*t)->ScreenCenter() - from;
         const float along = glm::dot(d, direction);
         const float across = std::abs(direction.x * d.y - direction.y * d.x);
-        // Within 60 degrees either side of the direction; the straightest nearest wins.
-        if (along <= 0.0f || across > along * 1.75f)
+        if (along <= 0.0f)
             continue;
+        const bool inCone = across <= along * 1.75f;
         const float score = along + across * 2.0f;
-        if (!best || score < bestScore) {
+        if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             best = t;
             bestScore = score;
+            bestInCone = inCone;
         }
     }
     if (best)
@@ -249,10 +252,8 @@ void FocusNavigator::FrameStart(double) {
     for (NavCommand c : Pending()) {
         // East backs out of a panel; with none to back out of, it pauses a running level, as
         // Escape does.
-        if (c == NavCommand::Back && !Apply(c))
+        if (!Apply(c) && c == NavCommand::Back)
             Apply(NavCommand::Pause);
-        else
-            Apply(c);
     }
     DropLostFocus();
     if (UiSystem* ui = UiSystem::TryCurrent()) {

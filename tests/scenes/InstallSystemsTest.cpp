@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/GameHarness.h"
 
@@ -24,6 +25,8 @@ std::string NameOf(hh::System* s) {
         return "ads";
     if (dynamic_cast<hh::UiSystem*>(s))
         return "ui";
+    if (dynamic_cast<hh::FocusNavigator*>(s))
+        return "focus";
     if (dynamic_cast<hh::NavMeshSystem*>(s))
         return "nav";
     if (dynamic_cast<hh::PhysicsWorld*>(s))
@@ -44,8 +47,8 @@ std::vector<std::string> Names(const hh::Engine& engine) {
     return out;
 }
 
-const std::vector<std::string> kRunOrder{"http",   "ads",   "ui",       "nav",  "physics",
-                                         "tweens", "audio", "renderer", "other"};
+const std::vector<std::string> kRunOrder{"http",    "ads",    "ui",    "focus",    "nav",
+                                         "physics", "tweens", "audio", "renderer", "other"};
 
 TEST(InstallSystems, EverySystemOnceInStageOrder) {
     hh::test::GameHarness game;
