@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/FocusNavigator.h"
+#include "gameplay/HudKeys.h"
 #include "gameplay/PlayUIKVZ.h"
 
 hh::FocusNavigator& InstallGameNavigation(hh::Engine& engine) {
@@ -13,5 +14,7 @@ hh::FocusNavigator& InstallGameNavigation(hh::Engine& engine) {
     // In a running level the arrows walk and drive; in menus and on a stopped level's panels they
     // move the focus.
     nav.ArrowsNavigate = [] { return !PlayUIKVZ::Instance.Get() || hh::Time::TimeScale() == 0.0; };
+    if (!engine.GetSystem<HudKeySystem>())
+        engine.AddSystem<HudKeySystem>();
     return nav;
 }

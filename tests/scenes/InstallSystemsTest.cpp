@@ -9,6 +9,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiSystem.h"
+#include "gameplay/HudKeys.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ std::string NameOf(hh::System* s) {
         return "ui";
     if (dynamic_cast<hh::FocusNavigator*>(s))
         return "focus";
+    if (dynamic_cast<HudKeySystem*>(s))
+        return "hudkeys";
     if (dynamic_cast<hh::NavMeshSystem*>(s))
         return "nav";
     if (dynamic_cast<hh::PhysicsWorld*>(s))
