@@ -50,7 +50,7 @@ std::vector<std::string> Names(const hh::Engine& engine) {
     return out;
 }
 
-const std::vector<std::string> kRunOrder{"http",    "ads",    "ui",    "focus",    "nav",
+const std::vector<std::string> kRunOrder{"http",    "ads",    "ui",    "focus",    "hudkeys", "nav",
                                          "physics", "tweens", "audio", "renderer", "other"};
 
 TEST(InstallSystems, EverySystemOnceInStageOrder) {
