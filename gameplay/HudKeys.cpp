@@ -46,7 +46,7 @@ hh::PointerEvent KeyPress(hh::GameObject& target) {
 
 } // namespace
 
-void HudKeySystem::FrameStart(double) {
+void HudKeySystem::AfterUpdate() {
     hh::FocusNavigator* nav = hh::FocusNavigator::TryCurrent();
     const std::vector<HudKey>& keys = HudKeys();
     held_.resize(keys.size());

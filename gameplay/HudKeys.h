@@ -31,7 +31,8 @@ public:
     // The key bound to entry `index` of HudKeys(); the default unless rebound.
     std::function<hh::Key(size_t index)> KeyOf;
 
-    void FrameStart(double unscaledDt) override;
+    // After the updates, as the focus navigator.
+    void AfterUpdate() override;
 
 private:
     void ShowHints();

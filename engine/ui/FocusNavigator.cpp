@@ -247,7 +247,7 @@ std::vector<NavCommand> FocusNavigator::Pending() {
     return out;
 }
 
-void FocusNavigator::FrameStart(double) {
+void FocusNavigator::AfterUpdate() {
     DropLostFocus();
     for (NavCommand c : Pending()) {
         // East backs out of a panel; with none to back out of, it pauses a running level, as

@@ -46,7 +46,9 @@ public:
     // The first reachable target whose name ends with one of `names`, or nullptr.
     GameObject* FindReachable(const std::vector<std::string>& names);
 
-    void FrameStart(double unscaledDt) override;
+    // After the frame's updates, so keys set by anything that runs before them (the window's
+    // events, a script step) are seen as pressed this frame.
+    void AfterUpdate() override;
 
 private:
     bool Move(Vec2 direction);
