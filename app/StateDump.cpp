@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/FocusNavigator.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -63,6 +64,9 @@ std::string DumpState(const PrefList& prefs) {
     doc["gameTime"] = engine.GameTime();
     doc["realTime"] = engine.RealTime();
     doc["frame"] = engine.FrameCount();
+    // The path of what keyboard or controller focus is on, "" for nothing.
+    const hh::FocusNavigator* nav = engine.GetSystem<hh::FocusNavigator>();
+    doc["focus"] = nav && nav->Focused() ? nav->Focused()->GetTransform().Path() : "";
     json manager = json::object();
     if (hh::GameObject* gm = nullptr; true) {
         for (hh::GameObject* root : engine.RootObjects()) {

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class LevelItemKVZ;
+
 class MainMenuKVZ : public hh::Component, public AdsMenu {
 public:
     // One mode's level page.
@@ -28,6 +30,10 @@ public:
         hh::Ref<hh::GameObject> Panel; // "<Mode>LevelsPanelKVZ"
         // Level buttons in level order; each has a child "Glow".
         std::vector<hh::Ref<hh::GameObject>> Buttons;
+        // Each level's stars and best time, in level order beside Buttons: filled as the page
+        // is prepared, empty for a locked level.
+        std::vector<hh::Ref<hh::Text>> StarTexts;
+        std::vector<hh::Ref<hh::Text>> BestTimeTexts;
         // Index of the highest unlocked level, found as the page is prepared.
         int MaxUnlockedIndex = 0;
     };
@@ -92,6 +98,8 @@ public:
     hh::Ref<hh::Slider> SfxSliderKVZ;
     hh::Ref<hh::Slider> CameraFarSliderKVZ;
     hh::Ref<hh::Text> CameraFarTextKVZ;
+    // The caption of the switch for the trailer's path while reversing coupled.
+    hh::Ref<hh::Text> ReversingAidText;
 
     // Privacy pop-up.
     hh::Ref<hh::GameObject> GdprPanelKVZ;
@@ -156,6 +164,9 @@ public:
     // A mode button: makes `mode` current, slides its level page in and prepares every page.
     void OnModeClick(LevelMode mode);
     void CheckLevelsStatus();
+    // Fills level `index` (0-based) of `mode`'s page with the result of `level`, or clears it
+    // when `level` is null (a locked or missing level).
+    void ShowResult(LevelMode mode, int index, const LevelItemKVZ* level);
     // Highlights the highest unlocked level of `mode`, preselects it and keeps its index.
     void SelectMaxUnlockedLevel(LevelMode mode);
     // A level button of `mode`'s page (level 1-based).
@@ -168,6 +179,11 @@ public:
     void SetSfx();
     void OnSfxValueChange();
     void OnCameraFarValueChange();
+    // Switches the trailer's path while reversing on or off, stores it and shows the new state.
+    void OnReversingAidClick();
+    void ShowReversingAid();
+    // "Trailer path: On" or "Trailer path: Off".
+    static std::string ReversingAidCaption(bool on);
     void OnSettingsClick();
     void OnWatchAdClick();
 

@@ -6,6 +6,7 @@
 
 #include "ads/CPPopUpAd.h"
 #include "state/GameManager.h"
+#include "state/LevelStars.h"
 
 #include <algorithm>
 
@@ -35,13 +36,27 @@ void MainMenuKVZ::CheckLevelsStatus() {
                 continue;
             // Locked levels keep the state the scene gave them.
             auto record = gm ? gm->Progress(mode).Levels.At(i) : nullptr;
-            if (record && !record->IsLocked) {
+            const bool open = record && !record->IsLocked;
+            if (open) {
                 if (auto* b = button->GetComponent<hh::Button>())
                     b->Interactable = true;
             }
             SetGlow(button, false);
+            ShowResult(mode, i, open ? record.get() : nullptr);
         }
     }
+}
+
+// An unlocked level shows its stars and, once completed, its best time; a locked one neither.
+void MainMenuKVZ::ShowResult(LevelMode mode, int index, const LevelItemKVZ* level) {
+    const LevelPage& page = Page(mode);
+    auto text = [index](const std::vector<hh::Ref<hh::Text>>& list) -> hh::Text* {
+        return index >= 0 && index < static_cast<int>(list.size()) ? list[index].Get() : nullptr;
+    };
+    if (hh::Text* stars = text(page.StarTexts))
+        stars->SetText(level ? StarRow(level->EarnedStars) : "");
+    if (hh::Text* best = text(page.BestTimeTexts))
+        best->SetText(level && level->BestTimeMs > 0 ? FormatRunTime(level->BestTimeMs) : "");
 }
 
 void MainMenuKVZ::SelectMaxUnlockedLevel(LevelMode mode) {

@@ -6,7 +6,9 @@
 
 #include "ads/AdsManager.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
+#include "state/Settings.h"
 
 #include <cmath>
 
@@ -59,7 +61,24 @@ void MainMenuKVZ::OnCameraFarValueChange() {
     SetText(CameraFarTextKVZ, hh::FormatNumber(slider->Value()));
 }
 
+std::string MainMenuKVZ::ReversingAidCaption(bool on) {
+    return on ? "Trailer path: On" : "Trailer path: Off";
+}
+
+void MainMenuKVZ::ShowReversingAid() {
+    if (hh::Text* caption = ReversingAidText.Get())
+        caption->SetText(ReversingAidCaption(Settings::ReversingAid.GetInRange() != 0));
+}
+
+void MainMenuKVZ::OnReversingAidClick() {
+    Settings::ReversingAid.Set(Settings::ReversingAid.GetInRange() != 0 ? 0 : 1);
+    hh::Prefs::Save();
+    ShowReversingAid();
+    Click();
+}
+
 void MainMenuKVZ::OnSettingsClick() {
+    ShowReversingAid();
     ShowNotificationWithScaleAction(SettingsPanelKVZ.Get());
     Click();
 }

@@ -5,25 +5,62 @@
 #include "engine/core/Input.h"
 #include "engine/ui/UiSystem.h"
 
+#include <cmath>
+
 using namespace hh;
 
 void FootWalker::Update() {
     const float dt = static_cast<float>(Time::DeltaTime());
     Transform& t = GetTransform();
     const Vec2 stick = Stick ? Stick->Value() : Vec2(0.0f);
-    const float turn = Clamp(Input::GetAxis("Horizontal") + stick.x, -1.0f, 1.0f);
+    // A controller's left stick walks and steps sideways; its right stick turns and looks.
+    const Pad pad = ReadPad();
+    const float turn = Clamp(
+        (pad.Any ? KeyTurn() : Input::GetAxis("Horizontal")) + stick.x + pad.Look.x, -1.0f, 1.0f);
     const float walk = Clamp(Input::GetAxis("Vertical") + stick.y, -1.0f, 1.0f);
     if (turn != 0.0f)
         t.Rotate({0.0f, turn * TurnSpeed * dt, 0.0f});
+    if (pad.Look.y != 0.0f) {
+        // Pushing the stick up looks up, as the pointer does.
+        pitch_ = Clamp(pitch_ - pad.Look.y * TurnSpeed * 0.5f * dt, -MaxPitch, MaxPitch);
+        if (GameObject* head = Head.Get())
+            head->GetTransform().SetLocalEulerAngles({pitch_, 0.0f, 0.0f});
+    }
     Look(t);
     Vec3 forward = t.Forward();
     forward.y = 0.0f;
     if (glm::length(forward) > 1e-4f)
         forward = glm::normalize(forward);
-    Vec3 p = t.Position() + forward * (walk * WalkSpeed * dt);
+    const Vec3 right = glm::cross(forward, Vec3(0.0f, 1.0f, 0.0f));
+    Vec3 p = t.Position() + forward * (walk * WalkSpeed * dt) +
+             right * (Clamp(pad.Side, -1.0f, 1.0f) * WalkSpeed * dt);
     if (GroundHeight)
         p.y = GroundHeight(p.x, p.z);
     t.SetPosition(p);
+}
+
+float FootWalker::KeyTurn() {
+    float v = 0.0f;
+    if (Input::GetKey(Key::Left) || Input::GetKey(Key::A))
+        v -= 1.0f;
+    if (Input::GetKey(Key::Right) || Input::GetKey(Key::D))
+        v += 1.0f;
+    return v;
+}
+
+FootWalker::Pad FootWalker::ReadPad() {
+    Pad pad;
+    if (!Input::HasController())
+        return pad;
+    constexpr float kDeadZone = 0.15f;
+    auto axis = [](ControllerAxis a) {
+        const float v = Input::GetControllerAxis(a);
+        return std::abs(v) > kDeadZone ? v : 0.0f;
+    };
+    pad.Side = axis(ControllerAxis::LeftX);
+    pad.Look = Vec2(axis(ControllerAxis::RightX), axis(ControllerAxis::RightY));
+    pad.Any = pad.Side != 0.0f || pad.Look != Vec2(0.0f);
+    return pad;
 }
 
 void FootWalker::Look(Transform& t) {

@@ -2,8 +2,10 @@
 // forward and back), turns with A/D (or the stick's sideways), and looks round with the pointer
 // (the mouse, or any finger) dragged over open ground: its sideways movement turns him, its upward
 // movement tilts his head. A drag that began on the UI (the stick, the Enter button) never looks,
-// so one thumb may walk with the stick while the other looks. He keeps to the ground the scene
-// gives him; his kinematic body (added by the scene) lets trigger zones see him.
+// so one thumb may walk with the stick while the other looks. A game controller's left stick walks
+// (forward and back) and steps sideways; its right stick turns him and tilts his head. He keeps to
+// the ground the scene gives him; his kinematic body (added by the scene) lets trigger zones see
+// him.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -31,6 +33,13 @@ public:
     float Pitch() const { return pitch_; }
 
 private:
+    struct Pad {
+        float Side = 0.0f;   // left stick sideways: a step to the side
+        hh::Vec2 Look{0.0f}; // right stick: turn, and tilt (y down positive)
+        bool Any = false;    // the sticks are in use beyond their dead zones
+    };
+    static Pad ReadPad();
+    static float KeyTurn();
     void Look(hh::Transform& t);
 
     std::optional<int> look_; // the pointer that looks round

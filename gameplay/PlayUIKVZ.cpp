@@ -10,10 +10,12 @@
 #include "engine/prefs/Prefs.h"
 #include "gameplay/DriverInput.h"
 #include "gameplay/GamePlayKVZ.h"
+#include "gameplay/GhostRecorder.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "state/GameLinks.h"
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
+#include "state/LevelItemKVZ.h"
 #include "state/Settings.h"
 
 #include <algorithm>
@@ -99,7 +101,16 @@ void PlayUIKVZ::OnStartEngineClick() {
     if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
         tractor->StartEngine();
     Click();
+    runStartTime_ = hh::Time::GameTime();
+    runEndTime_ = -1.0;
     StartRoutine("TimeStart", TimeStart());
+}
+
+double PlayUIKVZ::RunSeconds() const {
+    if (runStartTime_ < 0.0)
+        return 0.0;
+    const double end = runEndTime_ >= 0.0 ? runEndTime_ : hh::Time::GameTime();
+    return end - runStartTime_;
 }
 
 hh::Routine PlayUIKVZ::TimeStart() {
@@ -167,7 +178,24 @@ hh::Routine PlayUIKVZ::ShowAd() {
 
 // --- pause, resume, leaving -------------------------------------------------------------------
 
+std::string PlayUIKVZ::GhostCaption(bool shown) {
+    return shown ? "Ghost: On" : "Ghost: Off";
+}
+
+void PlayUIKVZ::OnGhostClick() {
+    GhostRecorder* recorder = GhostRecorder::Instance.Get();
+    if (recorder)
+        recorder->SetGhostShown(!recorder->GhostShown());
+    if (hh::Text* caption = GhostText.Get())
+        caption->SetText(GhostCaption(recorder ? recorder->GhostShown() : false));
+    Click();
+}
+
 void PlayUIKVZ::OnPauseClick() {
+    if (hh::Text* caption = GhostText.Get()) {
+        const GhostRecorder* recorder = GhostRecorder::Instance.Get();
+        caption->SetText(GhostCaption(recorder && recorder->GhostShown()));
+    }
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
     SetActive(PausePanel, true);
@@ -276,6 +304,8 @@ void PlayUIKVZ::EndLevel(Ending ending) {
             return;
         gm->IsGameEnded = true;
     }
+    if (runStartTime_ >= 0.0)
+        runEndTime_ = hh::Time::GameTime();
     MuteEffects();
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
@@ -298,6 +328,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         if (gm && gm->CurrentMode()) {
             const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
             SaveGameStatus(progress.SelectedLevel, progress.Levels);
+            ShowResult(progress.SelectedLevel.get());
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
         const int reward = handler ? handler->RewardAmount : 0;
@@ -330,6 +361,21 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
         hh::Log::Write("Unlocked");
     }
     next->IsLocked = false;
+    hh::Prefs::Save();
+}
+
+// The run's stars and time go to the store beside the unlock; the reward's save commits them.
+void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
+    if (!level)
+        return;
+    lastResult_ = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
+    if (hh::Text* label = StarsText.Get())
+        label->SetText(StarRow(lastResult_.Stars));
+    if (hh::Text* label = RunTimeText.Get())
+        label->SetText("Time " + FormatRunTime(lastResult_.TimeMs));
+    SetActive(NewBestLabel, lastResult_.IsNewBest);
+    if (GhostRecorder* recorder = GhostRecorder::Instance.Get())
+        recorder->OnCompleted(level->Name, lastResult_.TimeMs, lastResult_.IsNewBest);
     hh::Prefs::Save();
 }
 
@@ -428,4 +474,8 @@ void PlayUIKVZ::Describe(hh::StateList& out) const {
     out.push_back({"IsHeadlightsOn", IsHeadlightsOn});
     out.push_back({"IsTouchOn", IsTouchOn});
     out.push_back({"FailReason", std::string(FailReasonName(failReason_))});
+    out.push_back({"RunSeconds", RunSeconds()});
+    out.push_back({"LastStars", lastResult_.Stars});
+    out.push_back({"LastTimeMs", lastResult_.TimeMs});
+    out.push_back({"LastIsNewBest", lastResult_.IsNewBest});
 }

@@ -10,6 +10,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include "state/LevelStars.h"
+
 #include <string>
 
 class LevelItemKVZ;
@@ -39,6 +41,12 @@ public:
     hh::Ref<hh::GameObject> MinimapObj;
     hh::Ref<hh::Text> TimeLeft;
     hh::Ref<hh::Text> RewardText;
+    // On the complete panel: the stars earned, the run's time, and "New best" when it is one.
+    hh::Ref<hh::Text> StarsText;
+    hh::Ref<hh::Text> RunTimeText;
+    hh::Ref<hh::GameObject> NewBestLabel;
+    // The pause panel's switch for the best run's ghost, and its caption.
+    hh::Ref<hh::Text> GhostText;
     hh::Ref<hh::GameObject> Arrow;         // shown in steering-wheel mode
     hh::Ref<hh::GameObject> Steer;         // shown in touch-screen mode
     hh::Ref<hh::GameObject> HeadlightsOn;  // shown while the headlights are off
@@ -73,6 +81,9 @@ public:
     void OnHeadlightsButtonClick();
     void SwitchBtweenArrowSteer();
     void OnCameraFarValueChange();
+    // Shows or hides the best run's ghost, and says which on the pause panel's switch.
+    void OnGhostClick();
+    static std::string GhostCaption(bool shown);
 
     // Read-only views of the private state, for state dumps and tests.
     int TimeRemaining() const { return time; }
@@ -83,6 +94,12 @@ public:
     bool HeadlightsAreOn() const { return IsHeadlightsOn; }
     bool TouchOn() const { return IsTouchOn; }
     int NextLevel() const { return NextLevelIndex; }
+    // Game time since the engine was started (the countdown's start); 0 before it.
+    double RunSeconds() const;
+    bool RunStarted() const { return runStartTime_ >= 0.0; }
+    bool RunEnded() const { return runEndTime_ >= 0.0; }
+    // The last completion's stars, time and best flag; zero before any completion.
+    const LevelResult& LastResult() const { return lastResult_; }
 
     // "{00:00}:{01:00}": both parts zero-padded to at least two digits.
     static std::string FormatCountdown(int minutes, int seconds);
@@ -97,6 +114,7 @@ private:
     void SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
                         const CatalogList<LevelItemKVZ>& levels);
     void SetSliderFromStore();
+    void ShowResult(LevelItemKVZ* level);
 
     hh::Routine TimeStart();
     hh::Routine CargoLoading();
@@ -114,4 +132,7 @@ private:
     int sec = 0;
     int NextLevelIndex = 0;
     FailReason failReason_ = FailReason::Unknown;
+    double runStartTime_ = -1.0; // game time of the engine start; negative before it
+    double runEndTime_ = -1.0;   // game time of the ending; negative while running
+    LevelResult lastResult_;
 };

@@ -87,8 +87,13 @@ constexpr float kCompleteRow = -40; // ... higher where the reward stands above 
 constexpr Vec2 kFarLabelSize{300, 44}, kFarLabelAt{-60, -175};
 constexpr Vec2 kFarSliderSize{440, 44}, kFarSliderAt{0, -235};
 constexpr Vec2 kFarTextSize{120, 44}, kFarTextAt{160, -175}; // the value, beside its label
-constexpr Vec2 kRewardLabelSize{300, 50}, kRewardLabelAt{0, 130};
-constexpr Vec2 kRewardTextSize{600, 80}, kRewardTextAt{0, 70};
+constexpr Vec2 kGhostSize{300, 56}, kGhostAt{0, -298};
+// The reward on the right, the run's stars, time and best flag on the left.
+constexpr Vec2 kRewardLabelSize{300, 50}, kRewardLabelAt{190, 130};
+constexpr Vec2 kRewardTextSize{340, 80}, kRewardTextAt{190, 70};
+constexpr Vec2 kStarsSize{340, 70}, kStarsAt{-190, 125};
+constexpr Vec2 kRunTimeSize{340, 44}, kRunTimeAt{-190, 70};
+constexpr Vec2 kNewBestSize{340, 36}, kNewBestAt{-190, 28};
 constexpr Vec2 kNextSize{640, 100}, kNextAt{0, -160};
 constexpr Vec2 kRateSize{220, 70}, kRateAt{0, -255};
 constexpr Vec2 kAttachSize{860, 90}, kAttachAt{0, -170};
@@ -322,6 +327,9 @@ void BuildPausePage(PlayUIKVZ& hud, GameObject* canvas) {
     hud.CameraFarSlider = far;
     hud.CameraFarText = Label("CameraFarText", pause, std::to_string(Settings::CameraFar.Default),
                               32, kCentre, kFarTextSize, kFarTextAt, kGold);
+    Button* ghost = HudButton(hud, "GhostButton", pause, PlayUIKVZ::GhostCaption(true), kCentre,
+                              kGhostSize, kGhostAt, &PlayUIKVZ::OnGhostClick, kGrey);
+    hud.GhostText = ghost->Owner().GetComponentInChildren<hh::Text>(true);
     hud.PausePanel = pause;
 }
 
@@ -350,6 +358,11 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
             Label("RewardLabel", o, "Reward", 36, kCentre, kRewardLabelSize, kRewardLabelAt);
             hud.RewardText =
                 Label("RewardText", o, "", 64, kCentre, kRewardTextSize, kRewardTextAt, kGold);
+            hud.StarsText = Label("StarsText", o, "", 64, kCentre, kStarsSize, kStarsAt, kGold);
+            hud.RunTimeText = Label("RunTimeText", o, "", 36, kCentre, kRunTimeSize, kRunTimeAt);
+            hud.NewBestLabel = Hidden(
+                &Label("NewBestLabel", o, "New best", 32, kCentre, kNewBestSize, kNewBestAt, kGreen)
+                     ->Owner());
             HudButton(hud, "NextLevelButton", o, "Next", kCentre, kNextSize, kNextAt,
                       &PlayUIKVZ::OnNextLevel, kGreen);
             HudButton(hud, "RateUsButton", o, "Rate Us", kCentre, kRateSize, kRateAt,

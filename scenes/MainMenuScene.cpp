@@ -492,6 +492,11 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
         b->OnClick.AddListener(
             [menu, mode = look.Mode, level] { menu->OnLevelButtonClick(mode, level); });
         AddGlow(&b->Owner(), kLevelButtonSize);
+        // The level's stars above its number and its best time below, filled by the menu.
+        levelPage.StarTexts.emplace_back(Label("Stars", &b->Owner(), "", 30.0f, {0.5f, 0.84f},
+                                               {kLevelButtonSize.x, 36.0f}, {}, kGold));
+        levelPage.BestTimeTexts.emplace_back(
+            Label("BestTime", &b->Owner(), "", 24.0f, {0.5f, 0.15f}, {kLevelButtonSize.x, 30.0f}));
         AddLock(&b->Owner(), kLevelButtonSize);
         // A level whose file is missing or broken is not offered at all.
         if (!LevelPlayable(look.Mode, level))
@@ -604,6 +609,10 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
     menu->CameraFarTextKVZ =
         Label("CameraFarTextKVZ", settings, std::to_string(Settings::CameraFar.Default), 44.0f,
               {0.5f, 1.0f}, {200.0f, 60.0f}, {420.0f, -640.0f}, kGold);
+    hh::Button* aid = Button("ReversingAidButton", settings, MainMenuKVZ::ReversingAidCaption(true),
+                             {0.5f, 1.0f}, {560.0f, 76.0f}, {0.0f, -745.0f}, kBlue);
+    aid->OnClick.AddListener([menu] { menu->OnReversingAidClick(); });
+    menu->ReversingAidText = aid->Owner().GetComponentInChildren<hh::Text>(true);
 }
 
 void BuildPrivacyPopUp(MainMenuKVZ* menu, GameObject* canvas) {

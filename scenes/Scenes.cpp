@@ -10,6 +10,7 @@
 #include "engine/sound/AudioSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "gameplay/GameNavigation.h"
 
 #include <utility>
 #include <vector>
@@ -54,6 +55,8 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     engine.AddSystem<hh::AdsSystem>();
     // Pointer input reaches the UI in every run; only a window needs the draw list.
     hh::UiSystem::Install(engine).BuildEachFrame = !options.Headless;
+    // Keyboard and controller focus, on the layout the UI system has just routed pointers on.
+    InstallGameNavigation(engine);
     engine.AddSystem<hh::NavMeshSystem>();
     hh::PhysicsWorld::Install(engine);
     hh::TweenSystem::Install(engine);

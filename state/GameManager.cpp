@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "state/DataProviderKVZ.h"
 #include "state/GameUtilsKVZ.h"
+#include "state/LevelStars.h"
 #include "state/Settings.h"
 
 #include <climits>
@@ -65,6 +66,10 @@ void GameManager::Start() {
     SetTractorAndTrailerStatus();
     for (LevelMode mode : kModeTestOrder)
         SetModeStatus(Progress(mode).Levels);
+    for (LevelMode mode : kAllLevelModes) {
+        for (const auto& level : Progress(mode).Levels)
+            LoadStoredResult(*level);
+    }
 }
 
 void GameManager::SetDefaults() {

@@ -1,5 +1,5 @@
 // One level of one mode in the catalog: its place in the mode's list, its name (also the prefix
-// of its lock key), whether it can be chosen yet, and its countdown length.
+// of its lock key), whether it can be chosen yet, its countdown length and its best result.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ public:
     bool IsLocked = false;
     int EarnedStars = 0;
     int TimeSeconds = 0;
+    int BestTimeMs = 0; // fastest completion; 0 when none
 
     LevelItemKVZ() = default;
     LevelItemKVZ(int id, std::string name, bool isLocked, int earnedStars, int timeSeconds)

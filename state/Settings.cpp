@@ -45,4 +45,22 @@ void StoreUnlocked(std::string_view recordName) {
     hh::Prefs::SetInt(LockKey(recordName), kUnlocked);
 }
 
+int StoredStars(std::string_view levelName) {
+    const int stars = hh::Prefs::GetInt(std::string(levelName) + kStarsSuffix, 0);
+    return stars >= 0 && stars <= kMaxStars ? stars : 0;
+}
+
+void StoreStars(std::string_view levelName, int stars) {
+    hh::Prefs::SetInt(std::string(levelName) + kStarsSuffix, stars);
+}
+
+int StoredBestTimeMs(std::string_view levelName) {
+    const int ms = hh::Prefs::GetInt(std::string(levelName) + kBestTimeSuffix, 0);
+    return ms > 0 ? ms : 0;
+}
+
+void StoreBestTimeMs(std::string_view levelName, int milliseconds) {
+    hh::Prefs::SetInt(std::string(levelName) + kBestTimeSuffix, milliseconds);
+}
+
 } // namespace Settings

@@ -70,4 +70,21 @@ bool IsStoredUnlocked(std::string_view recordName);
 int StoredLock(std::string_view recordName);
 void StoreUnlocked(std::string_view recordName);
 
+// A level's best result, under the level's name followed by these suffixes: the most stars it
+// has earned (0 to 3) and its fastest completion in milliseconds. Absent, or out of range in an
+// edited store, reads as no stars and no time.
+inline constexpr const char* kStarsSuffix = "Stars";
+inline constexpr const char* kBestTimeSuffix = "BestTimeMs";
+inline constexpr int kMaxStars = 3;
+int StoredStars(std::string_view levelName);
+void StoreStars(std::string_view levelName, int stars);
+// 0 when the level has no recorded time.
+int StoredBestTimeMs(std::string_view levelName);
+void StoreBestTimeMs(std::string_view levelName, int milliseconds);
+
+// The trailer path drawn while reversing coupled: 1 shown, 0 switched off in the settings.
+inline constexpr IntSetting ReversingAid{"ReversingAid", 1, 0, 1};
+// The best run's ghost rig in the driving scene: 1 shown, 0 hidden from the pause panel.
+inline constexpr IntSetting ShowGhost{"ShowGhost", 1, 0, 1};
+
 } // namespace Settings

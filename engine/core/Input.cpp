@@ -111,6 +111,14 @@ std::optional<Key> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view KeyName(Key key) {
+    for (const auto& [k, keyName] : kNames) {
+        if (k == key)
+            return keyName;
+    }
+    return {};
+}
+
 void InputState::BeginFrame() {
     MouseDelta = MouseSeen ? MousePosition - FrameStartMouse : Vec2(0.0f);
     FrameStartMouse = MousePosition;

@@ -83,6 +83,8 @@ enum class Key {
 
 // "W", "Up", "Space", "Return" (also "Enter"), "Escape", "LeftShift", "F1", "1"; case-insensitive.
 std::optional<Key> KeyFromName(std::string_view name);
+// The name KeyFromName reads back: "W", "Up", "Return", "1"; "" for Key::None.
+std::string_view KeyName(Key key);
 
 enum class ControllerAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 enum class ControllerButton {
@@ -120,7 +122,7 @@ public:
 
     // Reading, during a frame.
     static bool GetKey(Key key);
-    static bool GetKeyDown(Key key); // went down since the last frame
+    static bool GetKeyDown(Key key);        // went down since the last frame
     static bool GetMouseButton(int button); // 0 primary (also a touch), 1 secondary, 2 middle
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

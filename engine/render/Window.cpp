@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
@@ -136,6 +137,20 @@ std::unordered_map<SDL_JoystickID, SDL_GameController*>& Controllers() {
     return c;
 }
 
+// SDL knows most controllers already and reads SDL_GAMECONTROLLERCONFIG itself; a mapping file
+// (the community database's format) beside the player's settings adds or overrides more.
+void LoadControllerMappings() {
+    std::error_code ec;
+    const std::filesystem::path file = UserConfigDir() / "gamecontrollerdb.txt";
+    if (!std::filesystem::is_regular_file(file, ec))
+        return;
+    const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    if (added < 0)
+        Log::Warning("controller mappings in " + file.string() + " not read: " + SDL_GetError());
+    else
+        Log::Write("controller mappings: " + std::to_string(added) + " from " + file.string());
+}
+
 } // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* error) {
@@ -159,6 +174,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return fail(std::string("SDL could not start: ") + SDL_GetError());
     }
+    if (gSdlUsers == 0 && SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        LoadControllerMappings();
     ++gSdlUsers;
     std::unique_ptr<Window> w(new Window());
 
@@ -267,6 +284,13 @@ void Window::PollEvents(Engine& engine) {
             if (it != Controllers().end()) {
                 SDL_GameControllerClose(it->second);
                 Controllers().erase(it);
+            }
+            // The last one gone: what it held is let go, or the tractor would drive on by itself.
+            if (Controllers().empty()) {
+                for (size_t a = 0; a < static_cast<size_t>(ControllerAxis::Count); ++a)
+                    Input::SetControllerAxis(static_cast<ControllerAxis>(a), 0.0f);
+                for (size_t b = 0; b < static_cast<size_t>(ControllerButton::Count); ++b)
+                    Input::SetControllerButton(static_cast<ControllerButton>(b), false);
             }
             Input::SetControllerConnected(!Controllers().empty());
             break;

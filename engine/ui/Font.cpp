@@ -23,8 +23,8 @@ struct Range {
     uint32_t First;
     int Count;
 };
-// Printable ASCII, Latin-1, dashes/quotes/ellipsis, currency signs.
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2010, 24}, {0x20A0, 32}};
+// Printable ASCII, Latin-1, dashes/quotes/ellipsis, currency signs, filled and empty stars.
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2010, 24}, {0x20A0, 32}, {0x2605, 2}};
 
 } // namespace
 

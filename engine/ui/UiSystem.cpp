@@ -314,7 +314,29 @@ const UiDrawList& UiSystem::BuildDrawList() {
         for (const Graphic* g : graphics)
             g->Populate(context);
     }
+    DrawFocusRing(context);
     return drawList_;
+}
+
+void UiSystem::DrawFocusRing(UiDrawContext& context) {
+    GameObject* focus = FocusRing.Get();
+    if (!focus || !focus->ActiveInHierarchy())
+        return;
+    for (const UiNode& node : nodes_) {
+        if (node.Object != focus)
+            continue;
+        context.Matrix = node.Matrix;
+        context.CanvasScale = node.CanvasScale;
+        // Four bars just outside the element, a few window pixels thick at any canvas scale.
+        const float w = 4.0f / std::max(node.CanvasScale, 0.01f);
+        const Vec2 lo = node.RectMin() - Vec2(w), hi = node.RectMax() + Vec2(w);
+        const Vec2 uv(0.0f);
+        context.AddQuad(nullptr, lo, {hi.x, lo.y + w}, uv, uv, FocusRingColor);
+        context.AddQuad(nullptr, {lo.x, hi.y - w}, hi, uv, uv, FocusRingColor);
+        context.AddQuad(nullptr, {lo.x, lo.y + w}, {lo.x + w, hi.y - w}, uv, uv, FocusRingColor);
+        context.AddQuad(nullptr, {hi.x - w, lo.y + w}, {hi.x, hi.y - w}, uv, uv, FocusRingColor);
+        return;
+    }
 }
 
 } // namespace hh

@@ -16,6 +16,7 @@ namespace hh {
 
 class Canvas;
 class PointerHandler;
+struct UiDrawContext;
 
 // Where one element stands this frame.
 struct UiNode {
@@ -50,6 +51,9 @@ public:
     void SetScreenSize(Vec2 pixels);
     // Headless runs may skip the draw list; pointer input works either way.
     bool BuildEachFrame = true;
+    // The element keyboard or controller focus is on, drawn with a ring on top of everything.
+    Ref<GameObject> FocusRing;
+    Vec4 FocusRingColor{1.0f, 0.85f, 0.1f, 1.0f};
 
     void FrameStart(double unscaledDt) override;
     void AfterLateUpdate() override;
@@ -77,6 +81,7 @@ public:
 
 private:
     void CollectNodes();
+    void DrawFocusRing(UiDrawContext& context);
     void Visit(Transform& t, const UiNode& parent, Canvas* root);
     void RoutePointers();
     void Route(const PointerState& pointer);

@@ -6,7 +6,6 @@
 #include "audio/SoundManager.h"
 #include "audio/SoundSetup.h"
 #include "engine/adsdk/AdSdk.h"
-#include "tests/support/RecordingAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -39,6 +38,7 @@
 #include "state/GameLinks.h"
 #include "state/GameManager.h"
 #include "state/Settings.h"
+#include "tests/support/RecordingAdNetwork.h"
 
 #include <array>
 #include <string>
@@ -89,6 +89,9 @@ inline void BuildDrivingScene() {
     hud->MinimapObj = Make("MinimapObj", canvas, false);
     hud->TimeLeft = Make("TimeLeft", hud->PlayPanel.Get())->AddComponent<hh::Text>();
     hud->RewardText = Make("RewardText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
+    hud->StarsText = Make("StarsText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
+    hud->RunTimeText = Make("RunTimeText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
+    hud->NewBestLabel = Make("NewBestLabel", hud->LevelCompletePanel.Get(), false);
     hud->Arrow = Make("Arrow", hud->PlayPanel.Get(), false);
     hud->Steer = Make("Steer", hud->PlayPanel.Get());
     hud->HeadlightsOn = Make("HeadlightsOn", hud->PlayPanel.Get());

@@ -212,9 +212,51 @@ TEST_F(FlowTest, CompletingTheLastLevelOfAModeUnlocksNothingButStillPays) {
     Hud().LevelComplete();
     EXPECT_EQ(hh::Log::Count("Unlocked"), 0);
     EXPECT_EQ(Gm().Currency, coins + 250);
-    // The coin balance is the only key written (or rewritten).
-    EXPECT_LE(hh::Prefs::All().size(), before + 1);
+    // Besides the level's own result keys, the coin balance is the only key written (or
+    // rewritten).
+    const std::string name = Gm().Progress(LevelMode::Bumpy).Levels[14]->Name;
+    EXPECT_TRUE(hh::Prefs::HasKey(name + "Stars"));
+    EXPECT_TRUE(hh::Prefs::HasKey(name + "BestTimeMs"));
+    EXPECT_LE(hh::Prefs::All().size(), before + 3);
     EXPECT_TRUE(Active("LevelCompletePanel"));
+}
+
+// The run's time is game time from the engine start to the ending: a pause does not count, and
+// the complete panel shows the stars, the time and "New best" only when it is one. The reward
+// and the unlock do not depend on the stars.
+TEST_F(FlowTest, TheCompletePanelShowsTheRunsStarsTimeAndNewBest) {
+    const struct {
+        double Seconds;
+        const char* Stars;
+        const char* Time;
+        bool NewBest;
+    } runs[] = {{100.0, "\u2605\u2606\u2606", "Time 1:40.0", true}, // 150 s: 33 % left
+                {130.0, "\u2606\u2606\u2606", "Time 2:10.0", false},
+                {40.0, "\u2605\u2605\u2605", "Time 0:40.0", true}};
+    Play(LevelMode::City, 1); // 150 s
+    const int coins = Gm().Currency;
+    int paid = 0;
+    for (const auto& run : runs) {
+        StartLevel(LevelMode::City, 1);
+        Advance(run.Seconds / 2, 0.05);
+        Hud().OnPauseClick();
+        Advance(30.0, 0.05); // paused: no game time passes
+        Hud().OnResumeClick();
+        Advance(run.Seconds / 2, 0.05);
+        Hud().LevelComplete();
+        paid += 250;
+        EXPECT_NEAR(Hud().RunSeconds(), run.Seconds, 0.06) << run.Seconds;
+        EXPECT_EQ(Hud().StarsText->GetText(), run.Stars) << run.Seconds;
+        EXPECT_EQ(Hud().RunTimeText->GetText(), run.Time) << run.Seconds;
+        EXPECT_EQ(Hud().NewBestLabel->ActiveSelf(), run.NewBest) << run.Seconds;
+        EXPECT_EQ(Gm().Currency, coins + paid) << "the reward does not depend on the stars";
+        EXPECT_FALSE(Gm().Progress(LevelMode::City).Levels[1]->IsLocked);
+        Hud().OnReplay();
+        Step();
+    }
+    EXPECT_EQ(Gm().Progress(LevelMode::City).Levels[0]->EarnedStars, 3);
+    EXPECT_EQ(hh::Prefs::GetInt("CityLevel1BestTimeMs", 0), 40000);
+    EXPECT_EQ(hh::Prefs::Store().PendingChanges(), 0u) << "the result is saved";
 }
 
 TEST_F(FlowTest, CargoLoadingWaitsForTheInterstitialOnRealTime) {

@@ -7,7 +7,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiSystem.h"
+#include "gameplay/HudKeys.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,10 @@ std::string NameOf(hh::System* s) {
         return "ads";
     if (dynamic_cast<hh::UiSystem*>(s))
         return "ui";
+    if (dynamic_cast<hh::FocusNavigator*>(s))
+        return "focus";
+    if (dynamic_cast<HudKeySystem*>(s))
+        return "hudkeys";
     if (dynamic_cast<hh::NavMeshSystem*>(s))
         return "nav";
     if (dynamic_cast<hh::PhysicsWorld*>(s))
@@ -44,8 +50,8 @@ std::vector<std::string> Names(const hh::Engine& engine) {
     return out;
 }
 
-const std::vector<std::string> kRunOrder{"http",   "ads",   "ui",       "nav",  "physics",
-                                         "tweens", "audio", "renderer", "other"};
+const std::vector<std::string> kRunOrder{"http",    "ads",    "ui",    "focus",    "hudkeys", "nav",
+                                         "physics", "tweens", "audio", "renderer", "other"};
 
 TEST(InstallSystems, EverySystemOnceInStageOrder) {
     hh::test::GameHarness game;

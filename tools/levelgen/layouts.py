@@ -1,5 +1,6 @@
-"""Levels 5 to 15 of every mode. Distances along the route are in metres from the tractor's start
-(negative: from the route's end); offsets are metres to the right of the route (negative: left).
+"""Levels 5 to 15 of every mode, and those of 1 to 4 that were redrawn. Distances along the
+route are in metres from the tractor's start (negative: from the route's end); offsets are
+metres to the right of the route (negative: left).
 """
 from levelgen import Level, corner_radii, ring, ring_point, road_route
 
@@ -19,9 +20,17 @@ def road_level(mode, number, pieces, park_size=(6, 3, 10)):
     return Level(mode, number, pts, corner_radii(pts), park_size)
 
 
+# Looks for hurdles named in a layout, each with the size that suits it.
+LOOKS = {"rock": (2.5, 1.6, 2.5), "bales": (2.2, 1.6, 2.2), "barrier": (1.0, 1.2, 4.0)}
+
+
 def dress(lvl, hurdles=(), water=(), fails=(), slides=(), size=(2.2, 1.6, 2.2)):
-    for s, off in hurdles:
-        lvl.hurdle(s, off, size)
+    """`hurdles`: (s, offset) with the level's `size`, or (s, offset, look)."""
+    for s, off, *look in hurdles:
+        if look:
+            lvl.hurdle(s, off, LOOKS[look[0]], look[0])
+        else:
+            lvl.hurdle(s, off, size)
     for s, off, w, l in water:
         lvl.water(s, off, w, l)
     for s, off, w, l in fails:
@@ -127,13 +136,15 @@ def hill12():
 
 @level("hill", 13)
 def hill13():
-    # West along the cross road over the summit junction, north to the ring, west round it.
-    lvl = road_level("hill", 13, [[(250.0, 0.0), C, N], ring(360, 315)])
-    return dress(lvl, hurdles=[(50, 6), (120, -6), (200, 6), (300, -6), (380, 6), (470, -6),
-                               (550, 6), (640, -6), (740, 6), (800, -6)],
-                 water=[(160, 24, 22, 30), (430, -24, 22, 28), (700, 24, 20, 26)],
-                 fails=[(250, -10, 8, 30), (510, 10, 8, 30), (600, -10, 8, 26)],
-                 slides=[(90, -1, 4, 11), (340, 1, 4, 10), (680, -1, 4, 10)])
+    # North up the summit road, east over the cross road's crest to the ring, then south down
+    # round the ring's east side: three climbs and descents, a rockfall on each.
+    lvl = road_level("hill", 13, [[(0.0, -200.0), C, E], ring(90, 150)])
+    return dress(lvl, hurdles=[(50, 6, "barrier"), (120, -6, "rock"), (230, 6), (300, -6),
+                               (380, 6, "rock"), (460, -6, "barrier"), (540, 6), (620, -6, "rock"),
+                               (700, 6), (780, -6, "barrier"), (850, 6, "rock")],
+                 water=[(160, 24, 22, 30), (420, -24, 22, 28), (740, 24, 20, 26)],
+                 fails=[(260, -10, 8, 30), (500, 10, 8, 30), (660, -10, 8, 26)],
+                 slides=[(90, -1, 4, 11), (340, 1, 4, 10), (600, -1, 4, 10), (810, 1, 3, 10)])
 
 
 @level("hill", 14)
@@ -172,6 +183,18 @@ ROCK = (2.5, 1.6, 2.5)
 
 def country(number, corners, radius=18.0):
     return Level("offroad", number, corners, radius)
+
+
+@level("offroad", 4)
+def offroad4():
+    # North from the south margin, over the ring road and round the south-west hill's eastern
+    # foot in three long bends, to the flat west of the centre.
+    lvl = country(4, [(-180, -460), (-180, -390), (-130, -310), (-165, -215), (-125, -120),
+                      (-190, -40), (-210, 40)], radius=24.0)
+    dress(lvl, hurdles=[(80, 9), (380, -9, "bales")], water=[(170, 25, 20, 26)],
+          fails=[(470, 14, 10, 24)], slides=[(300, 1, 3, 14)], size=ROCK)
+    lvl.hurdle(230, -9, LOG)
+    return lvl
 
 
 @level("offroad", 5)
@@ -562,8 +585,9 @@ def city11():
 
 @level("city", 12)
 def city12():
-    return city(12, [("z", -240, 1), ("x", -160, 1), ("z", -160, 1)], -230, -40,
-                gates=[40, 200],
+    # A staircase north-east out of the south-west corner: four streets, three corners.
+    return city(12, [("x", -240, 1), ("z", -160, 1), ("x", -160, 1), ("z", -80, 1)], -210, -90,
+                gates=[30, 190],
                 bollards=[(20, 5.5), (90, -9), (130, 5.5), (170, -9), (240, 5.5)], loops=4,
                 cars=[2, 2, 2, 1])
 
@@ -608,11 +632,17 @@ BAY_ENTRY = [(-14.0, -3.0), (-10.6, -2.6), (-7.7, -2.3), (-6.1, -1.9), (-4.8, -1
              (-2.7, 2.6), (-1.6, 4.8), (-0.5, 6.9), (-0.1, 8.0), (0.0, 9.2), (0.0, 19.0)]
 
 
+# Radius of the bends of a weave down the aisle: gentle enough for the trailer to follow.
+WEAVE_RADIUS = 20.0
+
+
 class BayLevel(Level):
-    def __init__(self, number, trailer, direction, row, bay_x):
+    def __init__(self, number, trailer, direction, row, bay_x, weave=()):
+        """`weave`: points in the aisle the rig swings round on its way to the bay."""
         self.direction, self.row, self.bay_x = direction, row, bay_x
         entry = [(bay_x + direction * a, row * b) for a, b in BAY_ENTRY]
-        super().__init__("parking", number, [trailer, entry[0]], 0.0, park_size=(4, 3, 6))
+        super().__init__("parking", number, [trailer] + list(weave) + [entry[0]], WEAVE_RADIUS,
+                         park_size=(4, 3, 6))
         lead = self.route.points
         self.route.__init__(lead[:-1] + densify(entry))
         end, _ = self.route.at(self.route.length)
@@ -630,8 +660,8 @@ class BayLevel(Level):
             self.hurdle(s, off, CONE)
 
 
-def bay(number, trailer, direction, row, bay_x, cars, far_row, cones):
-    lvl = BayLevel(number, trailer, direction, row, bay_x)
+def bay(number, trailer, direction, row, bay_x, cars, far_row, cones, weave=()):
+    lvl = BayLevel(number, trailer, direction, row, bay_x, weave)
     lvl.cars(cars, far_row)
     lvl.cones(cones)
     return lvl
@@ -639,8 +669,9 @@ def bay(number, trailer, direction, row, bay_x, cars, far_row, cones):
 
 @level("parking", 5)
 def parking5():
-    return bay(5, (-50, 2), 1, -1, -3, cars=[-1, 1], far_row=[-21],
-               cones=[(6, 4), (14, -4)])
+    # From the lot's east end, one easy swing round a cone and into a bay past the middle.
+    return bay(5, (50, 0), -1, -1, -21, cars=[-1, 1], far_row=[21],
+               cones=[(16, 3), (36, -3)], weave=[(22, -3)])
 
 
 @level("parking", 6)
@@ -669,32 +700,42 @@ def parking9():
 
 @level("parking", 10)
 def parking10():
-    return bay(10, (50, 0), -1, 1, -45, cars=[-1, 1, 2, 3], far_row=[9, -27, -39],
-               cones=[(6, 4), (18, -3.6), (30, 3.6), (42, -3.6), (54, 3.4)])
+    # An S round two cones down the aisle, then the far bay of the row.
+    return bay(10, (50, 0), -1, 1, -45, cars=[1, 2, 3], far_row=[9, -27, -39],
+               weave=[(28, 3.5), (6, -3.5)],
+               cones=[(20, 3), (40, -3), (62, -3.4), (74, 3.4)])
 
 
 @level("parking", 11)
 def parking11():
-    return bay(11, (-50, -3), 1, 1, -9, cars=[-2, -1, 1, 2], far_row=[-27, -15, 3],
-               cones=[(4, 3.2), (4, -3.2), (12, 3), (12, -3)])
+    # Out of the lot's west end, one swing across the aisle and into a bay near the middle.
+    return bay(11, (-50, 3), 1, -1, 15, cars=[-2, -1, 1, 2], far_row=[-27, 3, 27],
+               weave=[(-28, -3.5)],
+               cones=[(8, -3), (20, 3), (34, -3.2), (44, 3.2)])
 
 
 @level("parking", 12)
 def parking12():
-    return bay(12, (50, 3), -1, -1, 3, cars=[-2, -1, 1, 2, 3], far_row=[33, 21, -9],
-               cones=[(5, 3), (5, -3), (12, 3), (12, -3), (18, 3.2)])
+    # Three swings between cones, then a bay hemmed in by cars on both sides.
+    return bay(12, (50, -3), -1, -1, -33, cars=[-2, -1, 1, 2, 3], far_row=[33, 9, -15],
+               weave=[(32, 3.5), (12, -3.5), (-6, 3)],
+               cones=[(14, -3), (26, 3), (46, -3), (66, 3), (80, -3.2)])
 
 
 @level("parking", 13)
 def parking13():
-    return bay(13, (-50, 2), 1, -1, 21, cars=[-3, -2, -1, 1, 2, 3], far_row=[-27, -9, 9, 33],
-               cones=[(6, 3), (6, -3), (18, 3), (18, -3), (30, 3), (30, -3), (40, 3.2)])
+    # Four swings down the aisle from the west end to the east row's last bay but one.
+    return bay(13, (-50, 0), 1, 1, 45, cars=[-3, -2, -1, 1], far_row=[-27, -9, 9, 33],
+               weave=[(-34, -3.5), (-18, 3.5), (-2, -3.5), (14, 3.5)],
+               cones=[(14, 3), (30, -3), (46, 3), (62, -3), (78, 3), (90, -3.2)])
 
 
 @level("parking", 14)
 def parking14():
-    return bay(14, (50, -2), -1, 1, -21, cars=[-3, -2, -1, 1, 2, 3], far_row=[33, 15, -3, -33],
-               cones=[(6, 3), (6, -3), (18, 3), (18, -3), (30, 3), (30, -3), (40, -3.2)])
+    # A tight slalom the length of the lot, cones at every bend, into the west end's last bay.
+    return bay(14, (50, 2), -1, 1, -51, cars=[1, 2, 3, 4, 5], far_row=[33, 15, -3, -33, -51],
+               weave=[(35, -3.5), (21, 3.5), (7, -3.5), (-7, 3.5), (-21, -3)],
+               cones=[(12, -3), (26, 3), (40, -3), (54, 3), (68, -3), (82, 3), (96, -3.2)])
 
 
 @level("parking", 15)

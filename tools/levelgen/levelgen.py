@@ -145,9 +145,13 @@ class Level:
     def _yaw_at(self, s):
         return heading_yaw(self.route.at(s)[1])
 
-    def hurdle(self, s, offset, size=(2.2, 1.6, 2.2)):
+    def hurdle(self, s, offset, size=(2.2, 1.6, 2.2), look=None):
+        """`look`: "barrier", "bales", "rock" or "cones"; without it the game picks by shape."""
         p, d = self.route.beside(s, offset)
-        self.items["hurdles"].append(box(p, list(size), heading_yaw(d)))
+        b = box(p, list(size), heading_yaw(d))
+        if look:
+            b["look"] = look
+        self.items["hurdles"].append(b)
 
     def hurdle_at(self, p, size, yaw=None):
         self.items["hurdles"].append(box(p, list(size), yaw))

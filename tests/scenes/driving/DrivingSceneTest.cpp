@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -15,19 +16,24 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "gameplay/GamePlayKVZ.h"
+#include "gameplay/GhostRecorder.h"
 #include "gameplay/HitchGuide.h"
 #include "gameplay/LevelFailKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "gameplay/WorldEdgeKVZ.h"
+#include "gameplay/TrailerPathGuide.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -376,6 +382,116 @@ TEST_F(DrivingSceneTest, TheReversingAidShowsTheHitchOnlyWhileBackingUpUncoupled
     game.Step();
     EXPECT_FALSE(guide->Showing()) << "coupled";
     EXPECT_FALSE(guide->Strip->ActiveSelf());
+}
+
+// Coupled and backing up, the trailer's path lies behind the trailer, green while straight,
+// amber once the hitch angle nears a jack-knife; switched off in the settings it never shows.
+TEST_F(DrivingSceneTest, TheTrailerPathShowsOnlyWhileReversingCoupledAndWarnsNearAJackKnife) {
+    for (bool on : {true, false}) {
+        hh::Prefs::SetInt("ReversingAid", on ? 1 : 0);
+        Play(LevelMode::Hill, 1);
+        auto* path = game.FindComponent<TrailerPathGuide>();
+        ASSERT_NE(path, nullptr);
+        auto* controller = Tractor().Owner().GetComponent<hh::VehicleController>();
+        auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+        ASSERT_TRUE(controller && hitch);
+        StartEngine();
+        controller->ShiftTo(hh::GearDirection::Reverse);
+        game.Step();
+        EXPECT_FALSE(path->Showing()) << "not coupled yet";
+        hitch->AttachTrailer();
+        // The level's trailer waits a little way back; the towbar draws it in and settles.
+        for (int i = 0; i < 120; ++i)
+            game.Step();
+        EXPECT_EQ(path->Showing(), on);
+        if (!on) {
+            for (const auto& mark : path->Marks)
+                EXPECT_FALSE(mark->ActiveSelf());
+            continue;
+        }
+        // Lined up straight behind the tractor, eye on the tow point.
+        {
+            hh::Transform& trailer = hitch->RootRigidbody->GetTransform();
+            trailer.SetRotation(TractorT().Rotation());
+            const hh::Vec3 tow = TractorT().TransformPoint(path->TowPoint);
+            trailer.SetPosition(trailer.Position() + tow - hitch->GetTransform().Position());
+            game.Step();
+        }
+        ASSERT_EQ(path->Path().size(), path->Marks.size());
+        EXPECT_TRUE(path->Marks.back()->ActiveSelf());
+        EXPECT_EQ(path->Warning(), PathWarning::Clear)
+            << path->HitchAngle() << " now, " << path->Path().back().HitchAngleDegrees << " ahead";
+        EXPECT_EQ(path->Paint->Color, path->ClearColor);
+        // The last mark lies about the path's length straight behind the trailer.
+        const hh::Vec3 trailerAt = hitch->RootRigidbody->GetTransform().Position();
+        const hh::Vec3 back = path->Marks.back()->GetTransform().Position() - trailerAt;
+        const float behind = -glm::dot(back, TractorT().Forward());
+        EXPECT_GT(behind, path->PathMetres - 1.0f);
+        EXPECT_LT(behind, path->PathMetres + 2.0f);
+        EXPECT_NEAR(glm::dot(back, TractorT().Right()), 0.0f, 0.5f);
+        // The trailer swung 50 degrees round its eye: near the jack-knife.
+        hh::Transform& trailer = hitch->RootRigidbody->GetTransform();
+        const hh::Vec3 eye = hitch->GetTransform().Position();
+        const hh::Quat turn = glm::angleAxis(glm::radians(50.0f), hh::Vec3(0, 1, 0));
+        trailer.SetPosition(eye + turn * (trailer.Position() - eye));
+        trailer.SetRotation(turn * trailer.Rotation());
+        game.Step();
+        EXPECT_NE(path->Warning(), PathWarning::Clear);
+        EXPECT_NE(path->Paint->Color, path->ClearColor);
+        controller->StopEngine();
+        game.Step();
+        EXPECT_FALSE(path->Showing()) << "engine off";
+        EXPECT_FALSE(path->Marks.front()->ActiveSelf());
+    }
+}
+
+// A completed run that is the level's best becomes its ghost file; the next run of the level
+// shows it as a rig without colliders where the best run was at the same time of the run, and
+// the pause panel's switch hides it and keeps that choice.
+TEST_F(DrivingSceneTest, TheBestRunComesBackAsAGhostThatThePausePanelHides) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hh-ghost-scene-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(hh::Prefs::Open(dir));
+    Play(LevelMode::Hill, 1);
+    auto* recorder = game.FindComponent<GhostRecorder>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->Best());
+    StartEngine();
+    auto* controller = Tractor().Owner().GetComponent<hh::VehicleController>();
+    controller->SetInputSource(nullptr);
+    controller->SetInputs(0.6f, 0.0f, 0.3f);
+    game.Advance(3.0);
+    const hh::Vec3 atOneSecond = recorder->Recording().Frames.at(10).TractorPosition;
+    Hud().LevelComplete();
+    const size_t frames = recorder->Recording().Frames.size();
+    EXPECT_NEAR(static_cast<double>(frames), 3.0 * GhostRun::kRateHz + 2, 2.0);
+    ASSERT_TRUE(std::filesystem::exists(dir / "ghosts" / "Level1.ghost"));
+
+    Press("TractorCanvas/LevelCompletePanel/ReplayButton");
+    game.Step();
+    game.Step();
+    recorder = game.FindComponent<GhostRecorder>();
+    ASSERT_TRUE(recorder->Best());
+    EXPECT_EQ(recorder->Best()->Frames.size(), frames);
+    EXPECT_FALSE(recorder->GhostTractor->ActiveSelf()) << "waits for the engine start";
+    StartEngine();
+    game.Advance(1.0);
+    ASSERT_TRUE(recorder->GhostTractor->ActiveSelf());
+    EXPECT_LT(glm::length(recorder->GhostTractor->GetTransform().Position() - atOneSecond), 0.4f);
+    EXPECT_EQ(recorder->GhostTractor->GetComponentInChildren<hh::Collider>(true), nullptr);
+    EXPECT_EQ(recorder->GhostTrailer->GetComponentInChildren<hh::Collider>(true), nullptr);
+
+    Press("TractorCanvas/PlayPanel/PauseButton");
+    EXPECT_EQ(Hud().GhostText->GetText(), "Ghost: On");
+    Press("TractorCanvas/PausePanel/GhostButton");
+    EXPECT_EQ(Hud().GhostText->GetText(), "Ghost: Off");
+    Press("TractorCanvas/PausePanel/ResumeButton");
+    game.Step();
+    EXPECT_FALSE(recorder->GhostTractor->ActiveSelf());
+    EXPECT_EQ(hh::Prefs::GetInt("ShowGhost", 1), 0);
+    hh::Prefs::OpenInMemory();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DrivingSceneTest, CouplingDuringTheTopViewEndsInTheBodyViewWithTheCargoChoice) {

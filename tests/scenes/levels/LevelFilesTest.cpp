@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <string>
@@ -254,12 +256,159 @@ float SharedShare(const std::vector<hh::Vec2>& a, const std::vector<hh::Vec2>& b
     return all ? static_cast<float>(near) / all : 1.0f;
 }
 
+// How far apart two routes are in shape alone, wherever they lie and whichever way they face:
+// the difference of their lengths, and of their headings along the arc length.
+struct ShapeDifference {
+    float LengthShare; // |length a - length b| over the longer one
+    float HeadingRms;  // degrees, for the closest of b's turned, mirrored and reversed forms
+};
+
+// Heading relative to the start, unwrapped, at `count` points evenly spread along the route.
+// Relative headings do not change when the route is turned; a mirror flips their sign.
+std::vector<float> RelativeHeadings(const std::vector<hh::Vec2>& route, int count) {
+    std::vector<float> lengths, headings;
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        const hh::Vec2 d = route[i + 1] - route[i];
+        const float len = glm::length(d);
+        if (len < 1e-3f)
+            continue;
+        float h = std::atan2(d.x, d.y);
+        if (!headings.empty()) {
+            const float turn = std::remainder(h - headings.back(), 2.0f * glm::pi<float>());
+            h = headings.back() + turn;
+        }
+        lengths.push_back(len);
+        headings.push_back(h);
+    }
+    std::vector<float> out;
+    if (headings.empty())
+        return out;
+    const float total = std::accumulate(lengths.begin(), lengths.end(), 0.0f);
+    size_t piece = 0;
+    float start = 0.0f; // arc length where `piece` begins
+    for (int k = 0; k < count; ++k) {
+        const float s = (k + 0.5f) / count * total;
+        while (piece + 1 < lengths.size() && start + lengths[piece] < s)
+            start += lengths[piece++];
+        out.push_back(headings[piece] - headings.front());
+    }
+    return out;
+}
+
+// RMS of the difference of two heading profiles once their mean offset is taken out, so that a
+// slightly different first step does not count against the whole route.
+float ProfileRms(const std::vector<float>& a, const std::vector<float>& b) {
+    float mean = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i)
+        mean += a[i] - b[i];
+    mean /= static_cast<float>(a.size());
+    float sum = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += (a[i] - b[i] - mean) * (a[i] - b[i] - mean);
+    return std::sqrt(sum / static_cast<float>(a.size()));
+}
+
+ShapeDifference CompareShapes(const std::vector<hh::Vec2>& a, const std::vector<hh::Vec2>& b) {
+    constexpr int kSamples = 128;
+    const float la = PolylineLength(a), lb = PolylineLength(b);
+    const std::vector<float> pa = RelativeHeadings(a, kSamples);
+    const std::vector<float> pb = RelativeHeadings(b, kSamples);
+    // b driven backwards: its headings run in the other order, measured from its end.
+    std::vector<float> back(pb.rbegin(), pb.rend());
+    for (float& h : back)
+        h -= pb.back();
+    float best = std::numeric_limits<float>::max();
+    const std::vector<float>* forms[] = {&pb, &back};
+    for (const std::vector<float>* form : forms) {
+        std::vector<float> mirrored(*form);
+        for (float& h : mirrored)
+            h = -h;
+        best = std::min({best, ProfileRms(pa, *form), ProfileRms(pa, mirrored)});
+    }
+    return {std::abs(la - lb) / std::max(la, lb), glm::degrees(best)};
+}
+
+// Two routes within these bounds are one layout turned, mirrored or reversed, perhaps trimmed
+// a little at an end.
+constexpr float kSameLengthShare = 0.05f;
+constexpr float kSameHeadingRms = 5.0f;
+
+bool SameShape(const ShapeDifference& d) {
+    return d.LengthShare < kSameLengthShare && d.HeadingRms < kSameHeadingRms;
+}
+
+struct ShapeCase {
+    const char* Name;
+    std::vector<hh::Vec2> Other; // compared with kShapeBase
+    bool Same;
+};
+
+// A corner list rounded into short steps, as the level files write a route.
+std::vector<hh::Vec2> Steps(const std::vector<hh::Vec2>& corners) {
+    std::vector<hh::Vec2> out{corners.front()};
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+        const int pieces =
+            static_cast<int>(std::ceil(glm::distance(corners[i], corners[i + 1]) / 5));
+        for (int k = 1; k <= pieces; ++k)
+            out.push_back(glm::mix(corners[i], corners[i + 1], static_cast<float>(k) / pieces));
+    }
+    return out;
+}
+
+// An L with a dog-leg: 60 m north, 40 m east, 30 m north-east.
+const std::vector<hh::Vec2> kShapeBase = Steps({{0, 0}, {0, 60}, {40, 60}, {61.2f, 81.2f}});
+
+std::vector<hh::Vec2> Moved(std::vector<hh::Vec2> route, float degrees, bool mirror, bool reverse,
+                            hh::Vec2 shift) {
+    const float c = std::cos(glm::radians(degrees)), s = std::sin(glm::radians(degrees));
+    for (hh::Vec2& p : route) {
+        const hh::Vec2 q = mirror ? hh::Vec2(-p.x, p.y) : p;
+        p = hh::Vec2(c * q.x - s * q.y, s * q.x + c * q.y) + shift;
+    }
+    if (reverse)
+        std::reverse(route.begin(), route.end());
+    return route;
+}
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class RouteShapeTest : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(RouteShapeTest, CopiesMatchAndOtherLayoutsDoNot) {
+    const ShapeDifference d = CompareShapes(kShapeBase, GetParam().Other);
+    EXPECT_EQ(SameShape(d), GetParam().Same) << "length differs by " << d.LengthShare * 100
+                                             << " %, heading by " << d.HeadingRms << " deg";
+    // The comparison is symmetric: which of the two files comes first does not matter.
+    EXPECT_EQ(SameShape(CompareShapes(GetParam().Other, kShapeBase)), GetParam().Same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, RouteShapeTest,
+    testing::Values(
+        ShapeCase{"Itself", kShapeBase, true},
+        ShapeCase{"Turned", Moved(kShapeBase, 137, false, false, {200, -50}), true},
+        ShapeCase{"HalfTurned", Moved(kShapeBase, 180, false, false, {0, 0}), true},
+        ShapeCase{"Mirrored", Moved(kShapeBase, 0, true, false, {30, 0}), true},
+        ShapeCase{"Reversed", Moved(kShapeBase, 0, false, true, {0, 0}), true},
+        ShapeCase{"MirroredTurnedReversed", Moved(kShapeBase, 73, true, true, {-90, 12}), true},
+        ShapeCase{"SteppedOtherwise",
+                  Steps({{0, 0}, {0, 30}, {0, 60}, {20, 60}, {40, 60}, {61.2f, 81.2f}}), true},
+        ShapeCase{"Longer", Steps({{0, 0}, {0, 75}, {50, 75}, {76.5f, 101.5f}}), false},
+        ShapeCase{"OtherWayAtTheEnd", Steps({{0, 0}, {0, 60}, {40, 60}, {61.2f, 38.8f}}), false},
+        ShapeCase{"Straight", Steps({{0, 0}, {0, 130}}), false},
+        ShapeCase{"Uturn", Steps({{0, 0}, {0, 60}, {40, 60}, {40, 30}}), false}),
+    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.Name); });
+
 TEST(LevelFiles, NoTwoLevelsShareALayout) {
     // A level that replays another one, forwards or backwards, is not a level of its own. On
     // the road network and in the lot's one aisle routes overlap, so only a near copy counts;
-    // in the lot, each level parks in its own bay.
+    // in the lot, each level parks in its own bay. Nor may a mode offer one route twice,
+    // turned, mirrored or reversed somewhere else.
     struct Loaded {
-        std::string Name;
+        std::string File;
+        LevelMode Mode;
         LevelEnvironmentKind Environment;
         std::vector<hh::Vec2> Route;
         hh::Vec2 Bay;
@@ -269,8 +418,8 @@ TEST(LevelFiles, NoTwoLevelsShareALayout) {
         for (int n : AvailableLevels(mode)) {
             LevelLoad load = LoadLevel(mode, n);
             ASSERT_TRUE(load) << load.Error;
-            levels.push_back({std::string(LevelModeName(mode)) + std::to_string(n),
-                              EnvironmentFor(mode), GroundPoints(load.Level->Route),
+            levels.push_back({std::string(LevelModeName(mode)) + "/" + std::to_string(n) + ".json",
+                              mode, EnvironmentFor(mode), GroundPoints(load.Level->Route),
                               Ground(load.Level->Parking.Center)});
         }
     }
@@ -279,14 +428,19 @@ TEST(LevelFiles, NoTwoLevelsShareALayout) {
             const Loaded &a = levels[i], &b = levels[k];
             if (a.Environment != b.Environment)
                 continue;
+            const ShapeDifference shape = CompareShapes(a.Route, b.Route);
+            EXPECT_TRUE(a.Mode != b.Mode || !SameShape(shape))
+                << a.File << " and " << b.File << " have one route turned, mirrored or reversed: "
+                << "lengths " << shape.LengthShare * 100 << " % apart, headings "
+                << shape.HeadingRms << " deg";
             if (a.Environment == LevelEnvironmentKind::Parking) {
-                EXPECT_GT(glm::distance(a.Bay, b.Bay), 4.0f) << a.Name << " and " << b.Name;
+                EXPECT_GT(glm::distance(a.Bay, b.Bay), 4.0f) << a.File << " and " << b.File;
                 continue;
             }
             const float share =
                 std::max(SharedShare(a.Route, b.Route), SharedShare(b.Route, a.Route));
             EXPECT_LT(share, 0.9f)
-                << a.Name << " and " << b.Name << " share " << share * 100 << " % of a route";
+                << a.File << " and " << b.File << " share " << share * 100 << " % of a route";
         }
     }
 }

@@ -1,0 +1,66 @@
+// Keyboard and controller focus over the UI's buttons and sliders: Tab / Shift+Tab step through
+// them in reading order, the d-pad (and the arrows, while the game lends them) moves to the
+// nearest one in that direction, Enter or the controller's south button presses the focused one,
+// and Escape or east goes back. The focused element gets a ring drawn round it. Only what a
+// pointer could press counts: a button hidden under a pop-up is skipped.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hh {
+
+class GameObject;
+
+enum class NavCommand { None, Next, Previous, Up, Down, Left, Right, Press, Back, Pause };
+
+class FocusNavigator : public System {
+public:
+    // After the UI system in the same stage: the layout it routes pointers on is the one we read.
+    SystemStage Stage() const override { return SystemStage::Input; }
+    static FocusNavigator& Install(Engine& engine);
+    static FocusNavigator* TryCurrent();
+
+    // Whether the arrow keys move the focus; empty: always. The game keeps them for driving.
+    std::function<bool()> ArrowsNavigate;
+    // Back (Escape, east) and pause (start) press the first reachable button whose name ends with
+    // one of these, in this order.
+    std::vector<std::string> BackNames;
+    std::vector<std::string> PauseNames;
+    // South with nothing focused presses the first reachable one of these (the get-in button).
+    std::vector<std::string> DefaultNames;
+    Vec4 RingColor{1.0f, 0.85f, 0.1f, 1.0f};
+
+    // What Tab, the arrows and the d-pad can reach now, in reading order.
+    std::vector<GameObject*> Targets();
+    GameObject* Focused() const { return focus_.Get(); }
+    void SetFocus(GameObject* object) { focus_ = Ref<GameObject>(object); }
+    // Carries out one command as if its key were pressed; true when it did something.
+    bool Apply(NavCommand command);
+    // The first reachable target whose name ends with one of `names`, or nullptr.
+    GameObject* FindReachable(const std::vector<std::string>& names);
+
+    // After the frame's updates, so keys set by anything that runs before them (the window's
+    // events, a script step) are seen as pressed this frame.
+    void AfterUpdate() override;
+
+private:
+    bool Move(Vec2 direction);
+    bool Step(int by);
+    bool Press(GameObject& target);
+    bool Adjust(GameObject& target, float by);
+    std::vector<NavCommand> Pending();
+    void DropLostFocus();
+
+    Ref<GameObject> focus_;
+    std::vector<bool> padHeld_;
+    float stickX_ = 0.0f, stickY_ = 0.0f;
+};
+
+} // namespace hh

@@ -1,0 +1,49 @@
+// Records every run of the driving scene (tractor, trailer and front-wheel steer at a fixed rate
+// in game time, from the engine start to the ending), keeps a completed run that beats the
+// level's best as its ghost file, and plays the stored best run back as a translucent rig
+// without colliders beside the player's. The ghost can be hidden from the pause panel.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "gameplay/GhostRun.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+class GhostRecorder : public hh::Component {
+public:
+    static hh::Ref<GhostRecorder> Instance;
+
+    hh::Ref<hh::GameObject> GhostTractor; // looks only: no collider, no body
+    hh::Ref<hh::GameObject> GhostTrailer;
+    std::vector<hh::Ref<hh::GameObject>> GhostSteeredWheels; // children of GhostTractor
+    // Where ghost files go; the player's data directory when left empty at Start.
+    std::filesystem::path Directory;
+
+    const GhostRun& Recording() const { return recording_; }
+    const std::optional<GhostRun>& Best() const { return best_; }
+    bool GhostShown() const { return shown_; }
+
+    // Called with the completed run's result: a new best becomes the level's ghost file.
+    void OnCompleted(const std::string& level, int timeMs, bool isNewBest);
+    // Shows or hides the ghost and stores the choice.
+    void SetGhostShown(bool shown);
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void Describe(hh::StateList& out) const override;
+
+private:
+    void Record();
+    void Place(const GhostFrame& frame);
+
+    GhostRun recording_;
+    std::optional<GhostRun> best_;
+    bool shown_ = true;
+    bool finished_ = false;
+};

@@ -1,0 +1,56 @@
+// A recorded run of one level: the rig's poses (tractor, trailer, front wheels' steer) at a
+// fixed rate in game time, and its compact file. The file is versioned and checksummed; one
+// that is cut short, altered, of another version or of another level is refused, never trusted.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GhostFrame {
+    hh::Vec3 TractorPosition{0.0f};
+    hh::Quat TractorRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    hh::Vec3 TrailerPosition{0.0f};
+    hh::Quat TrailerRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float SteerDegrees = 0.0f;
+};
+
+struct GhostRun {
+    static constexpr int kRateHz = 10; // frames per second of game time
+    static constexpr uint16_t kVersion = 1;
+    static constexpr const char* kFolder = "ghosts"; // under the player's data directory
+
+    std::string Level; // the catalog name of the level ("CityLevel3")
+    int TimeMs = 0;    // the run's completion time
+    std::vector<GhostFrame> Frames;
+
+    double Duration() const { return Frames.empty() ? 0.0 : (Frames.size() - 1.0) / kRateHz; }
+    // The pose at `seconds` of game time since the run's start, between the two frames around
+    // it; the last frame after the end. Empty for a run without frames.
+    std::optional<GhostFrame> Sample(double seconds) const;
+
+    // The file's bytes. Positions are kept to the centimetre and rotations to about a tenth of
+    // a degree, so what is read back is what was played within those steps.
+    std::vector<uint8_t> Encode() const;
+    // The run in `bytes`, or empty (with the reason in `why`) when they are no sound run of
+    // `level`.
+    static std::optional<GhostRun> Decode(const std::vector<uint8_t>& bytes,
+                                          const std::string& level, std::string* why = nullptr);
+
+    // `<directory>/ghosts/<level>.ghost`.
+    static std::filesystem::path FileFor(const std::filesystem::path& directory,
+                                         const std::string& level);
+    // Writes through a temporary file and a rename, so a crash never leaves half a best run.
+    bool Save(const std::filesystem::path& directory) const;
+    // The stored best run of `level`; empty, with one log line, when the file is missing, damaged
+    // or foreign.
+    static std::optional<GhostRun> Load(const std::filesystem::path& directory,
+                                        const std::string& level);
+};
+
+// The player's data directory, where the preferences are kept; empty when they live in memory.
+std::filesystem::path PlayerDataDirectory();

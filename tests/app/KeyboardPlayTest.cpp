@@ -1,0 +1,67 @@
+// The whole way from the first launch into a level and back to the menu, played with key steps
+// only (plus waits and dumps), by the real program.
+#include "tests/support/GameProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json Read(const fs::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in);
+}
+
+const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"]) {
+        if (o["path"] == path)
+            return &o;
+    }
+    return nullptr;
+}
+
+TEST(KeyboardPlay, FromTheFirstLaunchIntoALevelAndBackWithKeysAlone) {
+    const fs::path dir = fs::temp_directory_path() / ("hitchhaul-keys-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ifstream in(HH_KEY_SCRIPT);
+    ASSERT_TRUE(in) << HH_KEY_SCRIPT;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string script = text.str();
+    for (size_t at; (at = script.find("@DIR@")) != std::string::npos;)
+        script.replace(at, 5, dir.string());
+    std::ofstream(dir / "keys.txt") << script;
+
+    ASSERT_EQ(hh::test::RunGameProcess(HH_GAME_BINARY,
+                                       {"--headless", "--data-dir", (dir / "data").string(),
+                                        "--script", (dir / "keys.txt").string()}),
+              0);
+    const auto onFoot = Read(dir / "k1.json");
+    EXPECT_EQ(onFoot["scene"], "GamePlayKVZ") << "Tab and Return led through every menu page";
+    const auto driving = Read(dir / "k2.json");
+    const auto* driver = Object(driving, "FirstPersonCharacter");
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ((*driver)["active"], false) << "W walked to the tractor and Return got in";
+    const auto* hud = Object(driving, "PlayUIKVZ");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->at("components")["PlayUIKVZ"]["IsTopCameraOn"], true) << "C";
+    EXPECT_EQ(hud->at("components")["PlayUIKVZ"]["IsHeadlightsOn"], true) << "L";
+    EXPECT_EQ(Object(driving, "TractorCanvas/StartEngineButton")->at("active"), false) << "I";
+    const auto paused = Read(dir / "k4.json");
+    EXPECT_EQ(paused["timeScale"], 0.0) << "Escape paused";
+    EXPECT_EQ(paused["focus"], "TractorCanvas/PausePanel/HomeButton");
+    EXPECT_EQ(Read(dir / "k5.json")["scene"], "MainMenuKVZ") << "Return on Home";
+    if (!HasFailure())
+        fs::remove_all(dir);
+}
+
+} // namespace

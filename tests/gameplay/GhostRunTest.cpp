@@ -1,0 +1,176 @@
+// The best run's file: what is written reads back within its steps, and a file cut short,
+// altered, of another version or of another level is refused with a log line.
+#include "gameplay/GhostRun.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+// A run of `seconds` driving a wide curve, as a completed level records it.
+GhostRun CurvedRun(const std::string& level, double seconds) {
+    GhostRun run;
+    run.Level = level;
+    run.TimeMs = static_cast<int>(seconds * 1000);
+    const int frames = static_cast<int>(seconds * GhostRun::kRateHz) + 1;
+    for (int i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / GhostRun::kRateHz;
+        const float a = t * 0.05f;
+        GhostFrame f;
+        f.TractorPosition = {120.0f * std::sin(a), 0.95f + 0.3f * std::sin(t),
+                             -80.0f * std::cos(a)};
+        f.TractorRotation = glm::angleAxis(a, hh::Vec3(0, 1, 0));
+        f.TrailerPosition = f.TractorPosition - f.TractorRotation * hh::Vec3(0, 0.07f, 5.2f);
+        f.TrailerRotation = glm::angleAxis(a - 0.1f, hh::Vec3(0, 1, 0));
+        f.SteerDegrees = 30.0f * std::sin(t * 0.3f);
+        run.Frames.push_back(f);
+    }
+    return run;
+}
+
+int GhostLines() {
+    int n = 0;
+    for (const std::string& line : hh::Log::Lines())
+        n += line.rfind("Warning: Ghost", 0) == 0;
+    return n;
+}
+
+class GhostFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hh::Log::SetEcho(false);
+        hh::Log::Clear();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("hh-ghost-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+} // namespace
+
+TEST_F(GhostFileTest, ARunReadsBackWithinACentimetreAndATenthOfADegree) {
+    const GhostRun run = CurvedRun("CityLevel3", 60.0);
+    ASSERT_TRUE(run.Save(dir_));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "ghosts" / "CityLevel3.ghost"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "ghosts" / "CityLevel3.ghost.tmp"));
+    const auto back = GhostRun::Load(dir_, "CityLevel3");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Level, "CityLevel3");
+    EXPECT_EQ(back->TimeMs, 60000);
+    ASSERT_EQ(back->Frames.size(), run.Frames.size());
+    float worstPosition = 0.0f, worstAngle = 0.0f, worstSteer = 0.0f;
+    for (size_t i = 0; i < run.Frames.size(); ++i) {
+        const GhostFrame &a = run.Frames[i], &b = back->Frames[i];
+        worstPosition = std::max({worstPosition, glm::length(a.TractorPosition - b.TractorPosition),
+                                  glm::length(a.TrailerPosition - b.TrailerPosition)});
+        for (auto [qa, qb] : {std::pair{a.TractorRotation, b.TractorRotation},
+                              std::pair{a.TrailerRotation, b.TrailerRotation}})
+            worstAngle = std::max(worstAngle, glm::degrees(glm::angle(glm::inverse(qa) * qb)));
+        worstSteer = std::max(worstSteer, std::abs(a.SteerDegrees - b.SteerDegrees));
+    }
+    EXPECT_LE(worstPosition, 0.0087f) << "half a centimetre on each axis, no drift";
+    EXPECT_LE(worstAngle, 0.1f);
+    EXPECT_LE(worstSteer, 0.25f);
+    EXPECT_EQ(GhostLines(), 0);
+}
+
+// A 500 s level at 10 poses a second: the file's size, quoted in the notes.
+TEST_F(GhostFileTest, AFiveHundredSecondRunStaysSmall) {
+    const std::vector<uint8_t> bytes = CurvedRun("Level15", 500.0).Encode();
+    std::printf("a 500 s run: %zu bytes\n", bytes.size());
+    EXPECT_LT(bytes.size(), 250u * 1024u);
+}
+
+TEST_F(GhostFileTest, ADamagedOrForeignFileIsIgnoredWithALogLine) {
+    const std::vector<uint8_t> good = CurvedRun("OffLevel2", 20.0).Encode();
+    auto flip = [](std::vector<uint8_t> b, size_t at) {
+        b[at] ^= 0x10;
+        return b;
+    };
+    auto cut = [](std::vector<uint8_t> b, size_t keep) {
+        b.resize(keep);
+        return b;
+    };
+    const struct {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        std::string Level;
+        const char* Why;
+    } cases[] = {
+        {"truncated", cut(good, good.size() - 30), "OffLevel2", "checksum"},
+        {"one frame short", cut(good, good.size() - 29 - 4), "OffLevel2", "checksum"},
+        {"header only", cut(good, 12), "OffLevel2", "too short"},
+        {"empty", {}, "OffLevel2", "too short"},
+        {"altered pose", flip(good, good.size() / 2), "OffLevel2", "checksum"},
+        {"altered checksum", flip(good, good.size() - 1), "OffLevel2", "checksum"},
+        {"another level", good, "OffLevel3", "a run of OffLevel2"},
+        {"not a ghost", flip(good, 0), "OffLevel2", "not a ghost file"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(GhostRun::Decode(c.Bytes, c.Level, &why)) << c.Name;
+        EXPECT_NE(why.find(c.Why), std::string::npos) << c.Name << ": " << why;
+    }
+    EXPECT_TRUE(GhostRun::Decode(good, "OffLevel2"));
+
+    // Another version with a checksum that fits: refused by its version, not misread.
+    std::vector<uint8_t> future = good;
+    future[4] = 2;
+    future.resize(future.size() - 4);
+    uint32_t h = 2166136261u;
+    for (uint8_t byte : future)
+        h = (h ^ byte) * 16777619u;
+    for (int i = 0; i < 4; ++i)
+        future.push_back(static_cast<uint8_t>(h >> (8 * i)));
+    std::string why;
+    EXPECT_FALSE(GhostRun::Decode(future, "OffLevel2", &why));
+    EXPECT_EQ(why, "version 2");
+
+    // On disk: a damaged file is ignored with one log line and left for the next best to replace.
+    std::filesystem::create_directories(dir_ / "ghosts");
+    const auto file = dir_ / "ghosts" / "OffLevel2.ghost";
+    {
+        std::ofstream out(file, std::ios::binary);
+        const auto bad = cut(good, good.size() - 7);
+        out.write(reinterpret_cast<const char*>(bad.data()), static_cast<long>(bad.size()));
+    }
+    EXPECT_FALSE(GhostRun::Load(dir_, "OffLevel2"));
+    EXPECT_EQ(hh::Log::Count("Warning: Ghost: ignoring " + file.string() + ": checksum mismatch"),
+              1);
+    EXPECT_FALSE(GhostRun::Load(dir_, "OffLevel9")) << "no file: no run";
+    EXPECT_EQ(GhostLines(), 1) << "a missing file is no fault";
+    EXPECT_TRUE(CurvedRun("OffLevel2", 5.0).Save(dir_));
+    EXPECT_TRUE(GhostRun::Load(dir_, "OffLevel2"));
+}
+
+TEST(GhostSampleTest, PosesBetweenFramesAreInterpolatedAndHoldAtTheEnds) {
+    GhostRun run;
+    EXPECT_FALSE(run.Sample(1.0));
+    GhostFrame a, b;
+    b.TractorPosition = {10.0f, 0.0f, 0.0f};
+    b.SteerDegrees = 20.0f;
+    run.Frames = {a, b};
+    const struct {
+        double Seconds;
+        float X, Steer;
+    } cases[] = {{-1.0, 0.0f, 0.0f},
+                 {0.0, 0.0f, 0.0f},
+                 {0.05, 5.0f, 10.0f},
+                 {0.1, 10.0f, 20.0f},
+                 {30.0, 10.0f, 20.0f}};
+    for (const auto& c : cases) {
+        const auto f = run.Sample(c.Seconds);
+        ASSERT_TRUE(f);
+        EXPECT_NEAR(f->TractorPosition.x, c.X, 1e-4f) << c.Seconds;
+        EXPECT_NEAR(f->SteerDegrees, c.Steer, 1e-4f) << c.Seconds;
+    }
+    EXPECT_NEAR(run.Duration(), 0.1, 1e-9);
+}
