@@ -13,6 +13,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "gameplay/DriveControlsKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
+#include "gameplay/FootPauseKVZ.h"
 #include "gameplay/FootWalker.h"
 #include "gameplay/HornKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -474,6 +475,27 @@ void BuildGearSelector(PlayUIKVZ& hud, GameObject& tractor) {
     });
 }
 
+// On foot: the pause button where the tractor's is, and a pause page with Resume and Home.
+void BuildFootPause(FootPauseKVZ& pause, GameObject* canvas, GameObject* controls,
+                    FootWalker& walker) {
+    using namespace layout;
+    FootPauseKVZ* p = &pause;
+    pause.PauseButton = &AddButton(
+                             "FootPauseButton", canvas, "II", kTopLeft, kPauseSize, kPauseAt,
+                             [p] { p->OnPauseClick(); }, kOrange)
+                             ->Owner();
+    GameObject* page = Page(canvas, "FootPausePanel", "Paused", kWhite, page::kPauseCard);
+    AddButton(
+        "ResumeButton", page, "Resume", kCentre, page::kPauseButton, {0, 60},
+        [p] { p->OnResumeClick(); }, kGreen);
+    AddButton(
+        "HomeButton", page, "Home", kCentre, page::kPauseButton, {0, -60},
+        [p] { p->OnHomeClick(); }, kOrange);
+    pause.PausePanel = page;
+    pause.Controls = controls;
+    pause.Walker = &walker;
+}
+
 GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     using namespace layout;
     GameObject* canvas = ui::CreateCanvas("FPCanvas", 2);
@@ -508,6 +530,7 @@ GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     // gone for the rest of the level.
     enter->OnClick.AddListener([canvas] { canvas->SetActive(false); });
     Hidden(&enter->Owner());
+    BuildFootPause(*canvas->AddComponent<FootPauseKVZ>(), canvas, controls, walker);
     fp.FPControlsPanel = controls;
     fp.EnterText = &enterText->Owner();
     fp.EnterButton = &enter->Owner();
