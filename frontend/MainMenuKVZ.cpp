@@ -255,21 +255,29 @@ void MainMenuKVZ::OnBackClick(BackFrom from) {
 }
 
 void MainMenuKVZ::OnExitClick() {
+    if (!TakesInput(MainMenuPanelKVZ))
+        return;
     hh::Log::Write("Exit");
     hh::Platform::Quit();
 }
 
 void MainMenuKVZ::OnMoreGamesClick() {
+    if (!TakesInput(MainMenuPanelKVZ))
+        return;
     Click();
     hh::Platform::OpenURL(GameLinks::Current().DeveloperPageUrl);
 }
 
 void MainMenuKVZ::RateUs() {
+    if (!TakesInput(MainMenuPanelKVZ))
+        return;
     Click();
     hh::Platform::OpenURL(GameLinks::Current().StoreListingUrl);
 }
 
 void MainMenuKVZ::OnGdprClick() {
+    if (!TakesInput(MainMenuPanelKVZ))
+        return;
     ShowNotificationWithScaleAction(GdprPanelKVZ.Get());
     Click();
 }

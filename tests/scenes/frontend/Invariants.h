@@ -46,8 +46,9 @@ inline bool OwnedAt(const CatalogList<TractorItemKVZ>& list, int index) {
     return record && !record->IsLocked;
 }
 
-inline bool OwnedRecord(const std::shared_ptr<TractorItemKVZ>& record) {
-    return record && !record->IsLocked;
+// Nothing selected yet (the menu picks its stand 0.1 s in) is no locked selection.
+inline bool NotLocked(const std::shared_ptr<TractorItemKVZ>& record) {
+    return !record || !record->IsLocked;
 }
 
 // `browsing`: the showroom's pages are on screen, where a locked machine may be looked at.
@@ -60,7 +61,7 @@ inline std::string SelectionViolation(const GameManager& gm, bool browsing) {
     if (!OwnedAt(gm.TractorsList, Settings::SelectedTruck.Get()) ||
         !OwnedAt(gm.TrailersList, Settings::SelectedTrailer.Get()))
         return "the store names a locked machine";
-    if (!browsing && (!OwnedRecord(gm.SelectedTractor) || !OwnedRecord(gm.SelectedTrailer)))
+    if (!browsing && (!NotLocked(gm.SelectedTractor) || !NotLocked(gm.SelectedTrailer)))
         return "a locked machine is selected outside the showroom: " +
                (gm.SelectedTractor ? gm.SelectedTractor->Name : std::string("none")) + ", " +
                (gm.SelectedTrailer ? gm.SelectedTrailer->Name : std::string("none"));

@@ -3,6 +3,7 @@
 // out at most, no page is left resting beside another, and only owned machines leave the
 // showroom.
 #include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "tests/scenes/frontend/Invariants.h"
 #include "tests/scenes/frontend/MenuFixture.h"
@@ -34,7 +35,8 @@ struct RaceCase {
 
 class MenuRace : public MenuTest, public ::testing::WithParamInterface<RaceCase> {
 protected:
-    // Every live button on the pages that are on screen (or about to be) while the first slide runs.
+    // Every live button on the pages that are on screen (or about to be) while the first slide
+    // runs.
     std::vector<std::string> Candidates() {
         std::vector<std::string> names;
         for (GameObject* page : Menu().SlidingPages()) {
@@ -157,6 +159,20 @@ TEST_F(QuickTaps, NextThenBackWithinATenthLeavesOnePageOnScreen) {
     Settle();
     EXPECT_EQ(test::PagesViolation(Menu()), "");
     EXPECT_EQ(XOf("MainMenuPanelKVZ"), MainMenuKVZ::kOffScreenX);
+}
+
+// The main page's small buttons go with it: Exit, the links and the privacy pop-up do nothing
+// while it slides away.
+TEST_F(QuickTaps, ThePagesSmallButtonsDoNothingWhileItSlidesAway) {
+    OpenMenu();
+    Click("PlayButton");
+    game.Advance(0.1, kFrame);
+    for (const char* b : {"ExitButton", "MoreGamesButton", "RateUsButton", "PrivacyButton"})
+        Click(b);
+    Settle();
+    EXPECT_FALSE(Platform::QuitRequested());
+    EXPECT_TRUE(Platform::OpenedURLs().empty());
+    EXPECT_EQ(ScaleOf("GdprPanelKVZ"), 0.0f);
 }
 
 TEST_F(QuickTaps, BackFromALockedTractorPutsTheOwnedOneBack) {
