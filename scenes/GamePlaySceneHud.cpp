@@ -79,6 +79,9 @@ constexpr Vec2 kEnterTextAt{0, 390};                   // above Enter
 // Pages: a shade over the game, a card and its title, buttons in rows.
 namespace page {
 constexpr Vec2 kCard{760, 620}, kPauseCard{760, 680}, kLoadingCard{760, 260};
+// On foot: Resume and Home only.
+constexpr Vec2 kFootPauseCard{760, 460};
+constexpr float kFootResumeY = 10, kFootHomeY = -110;
 constexpr float kTitleFont = 76, kTitleHeight = 110, kTitleBelowTop = 80;
 constexpr Vec2 kPauseButton{340, 96};
 constexpr Vec2 kEndButton{300, 96};
@@ -484,12 +487,12 @@ void BuildFootPause(FootPauseKVZ& pause, GameObject* canvas, GameObject* control
                              "FootPauseButton", canvas, "II", kTopLeft, kPauseSize, kPauseAt,
                              [p] { p->OnPauseClick(); }, kOrange)
                              ->Owner();
-    GameObject* page = Page(canvas, "FootPausePanel", "Paused", kWhite, page::kPauseCard);
+    GameObject* page = Page(canvas, "FootPausePanel", "Paused", kWhite, page::kFootPauseCard);
     AddButton(
-        "ResumeButton", page, "Resume", kCentre, page::kPauseButton, {0, 60},
+        "ResumeButton", page, "Resume", kCentre, page::kPauseButton, {0, page::kFootResumeY},
         [p] { p->OnResumeClick(); }, kGreen);
     AddButton(
-        "HomeButton", page, "Home", kCentre, page::kPauseButton, {0, -60},
+        "HomeButton", page, "Home", kCentre, page::kPauseButton, {0, page::kFootHomeY},
         [p] { p->OnHomeClick(); }, kOrange);
     pause.PausePanel = page;
     pause.Controls = controls;
