@@ -15,7 +15,11 @@ using namespace main_menu;
 // ---- Mode and level selection ------------------------------------------------------------
 
 void MainMenuKVZ::OnModeClick(LevelMode mode) {
+    if (!TakesInput(ModeSelectionPanelKVZ))
+        return;
     GameManager* gm = GameManager::Instance();
+    if (gm)
+        gm->KeepSelectionOwned();
     AdjustPanel(Page(mode).Panel.Get(), ModeSelectionPanelKVZ.Get());
     if (gm)
         gm->SetMode(mode);
@@ -84,6 +88,8 @@ void MainMenuKVZ::SelectMaxUnlockedLevel(LevelMode mode) {
 }
 
 void MainMenuKVZ::OnLevelButtonClick(LevelMode mode, int level) {
+    if (!TakesInput(Page(mode).Panel))
+        return;
     GameManager* gm = GameManager::Instance();
     // Only a real level of the mode moves the selection; a misbound button just clicks.
     if (gm && gm->SelectLevel(mode, level)) {
@@ -96,6 +102,11 @@ void MainMenuKVZ::OnLevelButtonClick(LevelMode mode, int level) {
 }
 
 void MainMenuKVZ::OnLevelSelectionPlayButtonClick() {
+    if (!TakesInput(CurrentLevelPanel()))
+        return;
+    // The level is played with owned machines, however the pages were left.
+    if (GameManager* gm = GameManager::Instance())
+        gm->KeepSelectionOwned();
     Click();
     StartRoutine("Loading", Loading());
 }

@@ -13,6 +13,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "gameplay/DriveControlsKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
+#include "gameplay/FootPauseKVZ.h"
 #include "gameplay/FootWalker.h"
 #include "gameplay/HornKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -78,6 +79,9 @@ constexpr Vec2 kEnterTextAt{0, 390};                   // above Enter
 // Pages: a shade over the game, a card and its title, buttons in rows.
 namespace page {
 constexpr Vec2 kCard{760, 620}, kPauseCard{760, 680}, kLoadingCard{760, 260};
+// On foot: Resume and Home only.
+constexpr Vec2 kFootPauseCard{760, 460};
+constexpr float kFootResumeY = 10, kFootHomeY = -110;
 constexpr float kTitleFont = 76, kTitleHeight = 110, kTitleBelowTop = 80;
 constexpr Vec2 kPauseButton{340, 96};
 constexpr Vec2 kEndButton{300, 96};
@@ -487,6 +491,27 @@ void BuildGearSelector(PlayUIKVZ& hud, GameObject& tractor) {
     });
 }
 
+// On foot: the pause button where the tractor's is, and a pause page with Resume and Home.
+void BuildFootPause(FootPauseKVZ& pause, GameObject* canvas, GameObject* controls,
+                    FootWalker& walker) {
+    using namespace layout;
+    FootPauseKVZ* p = &pause;
+    pause.PauseButton = &AddButton(
+                             "FootPauseButton", canvas, "II", kTopLeft, kPauseSize, kPauseAt,
+                             [p] { p->OnPauseClick(); }, kOrange)
+                             ->Owner();
+    GameObject* page = Page(canvas, "FootPausePanel", "Paused", kWhite, page::kFootPauseCard);
+    AddButton(
+        "ResumeButton", page, "Resume", kCentre, page::kPauseButton, {0, page::kFootResumeY},
+        [p] { p->OnResumeClick(); }, kGreen);
+    AddButton(
+        "HomeButton", page, "Home", kCentre, page::kPauseButton, {0, page::kFootHomeY},
+        [p] { p->OnHomeClick(); }, kOrange);
+    pause.PausePanel = page;
+    pause.Controls = controls;
+    pause.Walker = &walker;
+}
+
 GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     using namespace layout;
     GameObject* canvas = ui::CreateCanvas("FPCanvas", 2);
@@ -521,6 +546,7 @@ GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     // gone for the rest of the level.
     enter->OnClick.AddListener([canvas] { canvas->SetActive(false); });
     Hidden(&enter->Owner());
+    BuildFootPause(*canvas->AddComponent<FootPauseKVZ>(), canvas, controls, walker);
     fp.FPControlsPanel = controls;
     fp.EnterText = &enterText->Owner();
     fp.EnterButton = &enter->Owner();

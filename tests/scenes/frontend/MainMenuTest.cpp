@@ -138,11 +138,15 @@ TEST_P(PopUpRule, OpensAtMostOncePerVisitAndThenWaitsThreeSelections) {
         }
         first = false;
         FeedReady();
+        GoToModePage();
         for (bool opens : visit) {
             Menu().OnModeClick(LevelMode::Hill);
             ++selection;
             EXPECT_EQ(Active("AdHolder"), opens) << "selection " << selection;
             Object("AdHolder").SetActive(false); // the player closes it
+            Settle();
+            Click("HillLevelsBackButton");
+            Settle();
         }
     }
 }
@@ -166,6 +170,7 @@ TEST_P(Buying, Tractor2CostsExactlyItsPrice) {
     Prefs::SetInt("Curreny", GetParam().Balance);
     OpenMenu();
     Click("PlayButton");
+    Settle();
     Click("TractorRightArrow");
     ASSERT_EQ(Manager().SelectedTractor->Name, "Tractor2");
     EXPECT_TRUE(Active("Tractor2"));
@@ -200,8 +205,11 @@ class Arrows : public MenuTest, public ::testing::WithParamInterface<ArrowCase> 
 TEST_P(Arrows, WrapAroundAndNeverStoreALockedItem) {
     OpenMenu();
     Click("PlayButton");
-    if (std::string(GetParam().Arrow).rfind("Trailer", 0) == 0)
+    Settle();
+    if (std::string(GetParam().Arrow).rfind("Trailer", 0) == 0) {
         Click("PlayButtonOnTractorSelectionKVZ");
+        Settle();
+    }
     for (int i = 0; i < GetParam().Presses; ++i)
         Click(GetParam().Arrow);
     const std::string shown = GetParam().Shown;
@@ -237,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Stand, Arrows,
 TEST_F(MainMenu, StatBarsFollowTheTractorAndStayOnTheTrailerPage) {
     OpenMenu();
     Click("PlayButton");
+    Settle();
     Click("TractorRightArrow");
     Click("TractorRightArrow"); // Tractor3
     const auto fill = [&](const char* bar) {
@@ -249,6 +258,7 @@ TEST_F(MainMenu, StatBarsFollowTheTractorAndStayOnTheTrailerPage) {
     Click("TractorLeftArrow");
     Click("TractorLeftArrow"); // back on the owned Tractor1
     Click("PlayButtonOnTractorSelectionKVZ");
+    Settle();
     Click("TrailerRightArrow");
     EXPECT_FLOAT_EQ(fill("PowerFillBarKVZ"), 0.4f);
 }
@@ -260,9 +270,7 @@ TEST_F(MainMenu, TheHighestUnlockedLevelIsHighlightedAndPreselected) {
     Prefs::SetInt("Level3IsLocked", 0);
     OpenMenu();
     Manager().SetMode(LevelMode::City); // left over from an earlier selection
-    Click("PlayButton");
-    Click("PlayButtonOnTractorSelectionKVZ");
-    Click("PlayButtonOnTrailerSelectionKVZ");
+    GoToModePage();
     Click("HillModeButton");
     game.Advance(1.1);
     EXPECT_EQ(XOf("HillLevelsPanelKVZ"), 0.0f);
@@ -424,6 +432,7 @@ TEST_F(MainMenu, ConsentButtonsStoreTheChoiceAndCloseThePanel) {
 
 TEST_F(MainMenu, LevelPlayLoadsTheDrivingSceneAfterTheInterstitialFlow) {
     OpenMenu();
+    GoToModePage();
     Menu().OnModeClick(LevelMode::Offroad);
     game.Advance(1.1);
     const double start = game.GetEngine().RealTime();
