@@ -2,7 +2,6 @@
 
 #include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Input.h"
 #include "gameplay/FootWalker.h"
 
 namespace {
@@ -13,11 +12,6 @@ void Click() {
 }
 
 } // namespace
-
-void FootPauseKVZ::Update() {
-    if (hh::Input::GetKeyDown(hh::Key::Escape))
-        paused_ ? OnResumeClick() : OnPauseClick();
-}
 
 void FootPauseKVZ::OnPauseClick() {
     if (paused_)

@@ -1,5 +1,6 @@
-// The way out while on foot: a pause button and Escape stop the level's clock and open a small
-// pause page (Resume, Home) over the walk; the walk and the look wait while it is open. It lives
+// The way out while on foot: a pause button stops the level's clock and opens a small pause page
+// (Resume, Home) over the walk; the walk and the look wait while it is open. Escape and a
+// controller's start or east press those buttons through the focus navigator. It lives
 // on the on-foot canvas, so it goes with the driver once he is in the tractor, whose own pause
 // takes over.
 #pragma once
@@ -24,7 +25,6 @@ public:
     void OnHomeClick();
     bool IsPaused() const { return paused_; }
 
-    void Update() override;
     void OnDisable() override;
     void Describe(hh::StateList& out) const override;
 
