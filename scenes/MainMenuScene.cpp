@@ -155,11 +155,16 @@ Stand BuildStand() {
     GameObject* turntable =
         Mesh("Turntable", hh::Mesh::Cylinder(3.9f, 0.06f, 48), deck, {0.0f, 0.22f, 0.0f}, root);
     turntable->AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE360;
+    // The deck and its marks lie flat on the stand: casting would only put them in the shadow
+    // map of what moves, redrawn every frame, for shadows nobody sees.
+    turntable->GetComponent<hh::MeshRenderer>()->CastShadows = false;
     for (int i = 0; i < 8; ++i) {
         const float a = i * 3.14159265f / 4.0f;
         Mesh("DeckMark", hh::Mesh::Box({0.5f, 0.02f, 0.12f}), ring,
              {std::sin(a) * 3.5f, 0.04f, std::cos(a) * 3.5f}, turntable,
-             {0.0f, i * 45.0f + 90.0f, 0.0f});
+             {0.0f, i * 45.0f + 90.0f, 0.0f})
+            ->GetComponent<hh::MeshRenderer>()
+            ->CastShadows = false;
     }
     GameObject* models = GameObject::Create("StandModels", turntable);
     models->GetTransform().SetLocalPosition({0.0f, 0.03f, 0.0f});
