@@ -33,7 +33,8 @@ public:
         std::vector<hh::Ref<hh::GameObject>> Buttons;
         // Each level's stars and best time, in level order beside Buttons: filled as the page
         // is prepared, empty for a locked level.
-        std::vector<hh::Ref<hh::Text>> StarTexts;
+        // Each button's row of three stars ("Stars", children "Star1".."Star3").
+        std::vector<hh::Ref<hh::GameObject>> StarSlots;
         std::vector<hh::Ref<hh::Text>> BestTimeTexts;
         // Index of the highest unlocked level, found as the page is prepared.
         int MaxUnlockedIndex = 0;

@@ -5,6 +5,7 @@
 #include "frontend/MainMenuParts.h"
 
 #include "ads/CPPopUpAd.h"
+#include "engine/ui/Image.h"
 #include "state/GameManager.h"
 #include "state/LevelStars.h"
 
@@ -51,14 +52,27 @@ void MainMenuKVZ::CheckLevelsStatus() {
     }
 }
 
+// A star earned shines gold; one still to earn is a dim shape of it.
+constexpr hh::Vec4 kEarnedStar{1.0f, 0.8f, 0.15f, 1.0f};
+constexpr hh::Vec4 kUnearnedStar{0.0f, 0.0f, 0.0f, 0.45f};
+
 // An unlocked level shows its stars and, once completed, its best time; a locked one neither.
 void MainMenuKVZ::ShowResult(LevelMode mode, int index, const LevelItemKVZ* level) {
     const LevelPage& page = Page(mode);
     auto text = [index](const std::vector<hh::Ref<hh::Text>>& list) -> hh::Text* {
         return index >= 0 && index < static_cast<int>(list.size()) ? list[index].Get() : nullptr;
     };
-    if (hh::Text* stars = text(page.StarTexts))
-        stars->SetText(level ? StarRow(level->EarnedStars) : "");
+    if (index >= 0 && index < static_cast<int>(page.StarSlots.size())) {
+        if (hh::GameObject* slot = page.StarSlots[index].Get()) {
+            slot->SetActive(level != nullptr);
+            const int earned = level ? level->EarnedStars : 0;
+            for (int i = 0; i < 3; ++i) {
+                hh::Transform* star = slot->GetTransform().Find("Star" + std::to_string(i + 1));
+                if (auto* image = star ? star->Owner().GetComponent<hh::Image>() : nullptr)
+                    image->Color = i < earned ? kEarnedStar : kUnearnedStar;
+            }
+        }
+    }
     if (hh::Text* best = text(page.BestTimeTexts))
         best->SetText(level && level->BestTimeMs > 0 ? FormatRunTime(level->BestTimeMs) : "");
 }

@@ -59,7 +59,8 @@ constexpr float kSteerButtonX = 120; // either side of the pad's centre
 constexpr float kSteerAlpha = 0.85f;
 constexpr float kWheelShade = 320, kWheel = 300; // diameters
 constexpr Vec2 kWheelAt{230, 280};
-constexpr float kHornDiameter = 130, kHornFont = 34;
+constexpr float kHornDiameter = 130;
+constexpr float kIconShare = 0.72f; // an icon's size in its button's height
 constexpr Vec2 kHornAt{-530, 190};
 constexpr Vec2 kReadoutSize{200, 150}, kReadoutAt{-335, 470}; // above the pedals
 constexpr Vec2 kDragPanelSize{800, 400};
@@ -160,25 +161,32 @@ GameObject* Page(GameObject* canvas, const char* name, const char* title, Vec4 t
 // switch shown while the lights are off; HeadlightsOff takes its place while they are on.
 void BuildSwitches(PlayUIKVZ& hud, GameObject* play) {
     using namespace layout;
-    HudButton(hud, "PauseButton", play, "II", kTopLeft, kPauseSize, kPauseAt,
-              &PlayUIKVZ::OnPauseClick, kOrange);
+    GameObject* pause = &HudButton(hud, "PauseButton", play, "", kTopLeft, kPauseSize, kPauseAt,
+                                   &PlayUIKVZ::OnPauseClick, kOrange)
+                             ->Owner();
+    Icon(pause, hud_art::Pause(), kPauseSize * kIconShare);
+    // Pictures in place of words; the lit switch (lights on) is gold with a dark lamp.
     const struct {
         const char* Name;
-        const char* Label;
+        Sprite Picture;
         int Row;
         HudAction Action;
         Vec4 Color;
         bool Shown;
     } switches[] = {
-        {"CameraButton", "Camera", 0, &PlayUIKVZ::ChangeCamera, kBlue, true},
-        {"HeadlightsOn", "Lights", 1, &PlayUIKVZ::OnHeadlightsButtonClick, kBlue, true},
-        {"HeadlightsOff", "Lights Off", 1, &PlayUIKVZ::OnHeadlightsButtonClick, kGold, false},
-        {"SteerModeButton", "Steering", 2, &PlayUIKVZ::SwitchBtweenArrowSteer, kBlue, true},
+        {"CameraButton", hud_art::Camera(), 0, &PlayUIKVZ::ChangeCamera, kBlue, true},
+        {"HeadlightsOn", hud_art::Headlight(), 1, &PlayUIKVZ::OnHeadlightsButtonClick, kBlue, true},
+        {"HeadlightsOff", hud_art::Headlight(), 1, &PlayUIKVZ::OnHeadlightsButtonClick, kGold,
+         false},
+        {"SteerModeButton", hud_art::Wheel(), 2, &PlayUIKVZ::SwitchBtweenArrowSteer, kBlue, true},
     };
     for (const auto& s : switches) {
-        GameObject* o = &HudButton(hud, s.Name, play, s.Label, kTopLeft, kSwitchSize,
+        GameObject* o = &HudButton(hud, s.Name, play, "", kTopLeft, kSwitchSize,
                                    {kSwitchX, kSwitchTopY - s.Row * kSwitchStep}, s.Action, s.Color)
                              ->Owner();
+        Image* icon = Icon(o, s.Picture, Vec2(kSwitchSize.y * kIconShare));
+        if (s.Color == kGold)
+            icon->Color = kInk;
         if (!s.Shown)
             Hidden(o);
         if (std::string(s.Name) == "HeadlightsOn")
@@ -237,14 +245,11 @@ void BuildPedals(GameObject* play) {
     for (const auto& p : pedals)
         HoldButton(p.Name, play, p.Label, kBottomRight, p.Size, p.At, p.Color, p.Input);
 
-    Button* hornButton = AddButton("HornButton", play, "Horn", kBottomRight, Vec2(kHornDiameter),
-                                   kHornAt, {}, kGold);
+    Button* hornButton =
+        AddButton("HornButton", play, "", kBottomRight, Vec2(kHornDiameter), kHornAt, {}, kGold);
     hornButton->Owner().GetComponent<Image>()->Sprite = hud_art::Disc();
     GameObject* horn = &hornButton->Owner();
-    for (Transform* child : horn->GetTransform().Children()) {
-        if (auto* caption = child->Owner().GetComponent<Text>())
-            caption->FontSize = kHornFont;
-    }
+    Icon(horn, hud_art::Horn(), Vec2(kHornDiameter * 0.6f))->Color = kInk;
     horn->AddComponent<HornKVZ>();
     auto* hornSound = horn->AddComponent<AudioSource>();
     hornSound->Clip = StandardClips().Horn;

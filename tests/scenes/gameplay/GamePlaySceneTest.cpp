@@ -7,11 +7,14 @@
 #include "engine/core/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/sound/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiScript.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/TrailerAttachKVZ.h"
+#include "scenes/HudArt.h"
 #include "scenes/levels/LevelData.h"
 #include "scenes/levels/LevelEnvironment.h"
 #include "state/GameManager.h"
@@ -277,6 +280,51 @@ TEST(GamePlayScene, EnterHidesTheOnFootPromptAndReverseGearBeeps) {
         game.Step();
     }
     EXPECT_TRUE(beep->IsPlaying()) << "reverse from the keyboard";
+}
+
+// The HUD's switches and the horn show pictures, not words; the picture lets presses through, and
+// the lights switch still trades places with its lit twin.
+TEST(GamePlayScene, HudSwitchesShowTheirPictures) {
+    GameHarness game;
+    game.Load("LoadingKVZ");
+    game.Step();
+    ASSERT_TRUE(SelectLevelForPlay({LevelMode::Hill, 1}));
+    game.GetEngine().LoadScene("GamePlayKVZ");
+    game.Step();
+    game.Step();
+    const struct {
+        const char* Button;
+        hh::Sprite Picture;
+    } cases[] = {{"PauseButton", hud_art::Pause()},      {"CameraButton", hud_art::Camera()},
+                 {"HeadlightsOn", hud_art::Headlight()}, {"HeadlightsOff", hud_art::Headlight()},
+                 {"SteerModeButton", hud_art::Wheel()},  {"HornButton", hud_art::Horn()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button);
+        hh::GameObject* button = game.Find(c.Button);
+        ASSERT_NE(button, nullptr);
+        hh::Transform* icon = button->GetTransform().Find("Icon");
+        ASSERT_NE(icon, nullptr);
+        auto* image = icon->Owner().GetComponent<hh::Image>();
+        EXPECT_EQ(image->Sprite.Texture, c.Picture.Texture);
+        EXPECT_FALSE(image->RaycastTarget);
+        EXPECT_EQ(button->GetComponentInChildren<hh::Text>(), nullptr) << "no word beside it";
+    }
+    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+    ASSERT_NE(handler, nullptr);
+    auto* foot = handler->FirstPersonCharacter->GetComponent<FirstPersonKVZ>();
+    foot->EnterButton->SetActive(true);
+    ASSERT_EQ(hh::ClickElement(*foot->EnterButton.Get()), "");
+    game.Step();
+    hh::GameObject* start = game.Find("StartEngineButton", false);
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(hh::ClickElement(*start), "");
+    game.Step();
+    hh::GameObject* lights = game.Find("HeadlightsOn", false);
+    ASSERT_NE(lights, nullptr) << "the switch shows once the engine runs";
+    ASSERT_EQ(hh::ClickElement(*lights), "");
+    game.Step();
+    EXPECT_TRUE(game.Find("HeadlightsOff")->ActiveSelf());
+    EXPECT_FALSE(game.Find("HeadlightsOn")->ActiveSelf());
 }
 
 } // namespace
