@@ -437,9 +437,9 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     Label("Text", attach, "Reverse onto the trailer's hitch", 40, kCentre, page::kAttachSize);
     hud.AttachTruckPanel = attach;
     BuildCargoChoice(handler, canvas);
-    // The replay's bar along the bottom: view, speed, close.
+    // The replay's bar along the bottom, clear of the banner: view, speed, close.
     GameObject* replay = Hidden(ui::CreateRect("ReplayPanel", canvas, kBottom, {900, 110}));
-    replay->GetComponent<RectTransform>()->SetAnchoredPosition({0, 90});
+    replay->GetComponent<RectTransform>()->SetAnchoredPosition({0, 160}); // above the banner
     const struct {
         const char* Name;
         const char* Label;
