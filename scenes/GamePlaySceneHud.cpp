@@ -93,6 +93,7 @@ constexpr Vec2 kFarLabelSize{300, 44}, kFarLabelAt{-60, -175};
 constexpr Vec2 kFarSliderSize{440, 44}, kFarSliderAt{0, -235};
 constexpr Vec2 kFarTextSize{120, 44}, kFarTextAt{160, -175}; // the value, beside its label
 constexpr Vec2 kGhostSize{300, 56}, kGhostAt{0, -298};
+constexpr Vec2 kReplayRunSize{220, 70}, kReplayRunAt{-250, -255};
 // The reward on the right, the run's stars, time and best flag on the left.
 constexpr Vec2 kRewardLabelSize{300, 50}, kRewardLabelAt{190, 130};
 constexpr Vec2 kRewardTextSize{340, 80}, kRewardTextAt{190, 70};
@@ -362,6 +363,12 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
                   {-page::kEndButtonX, row}, &PlayUIKVZ::OnReplay);
         HudButton(hud, "HomeButton", o, "Home", kCentre, page::kEndButton, {page::kEndButtonX, row},
                   &PlayUIKVZ::OnHomeClick, kOrange);
+        // The run just ended, played back: beside the rating on the complete page, under the
+        // buttons on the others.
+        HudButton(hud, "ReplayRunButton", o, "Replay Run", kCentre,
+                  p.Complete ? page::kReplayRunSize : page::kEndButton,
+                  p.Complete ? page::kReplayRunAt : Vec2(0, -170), &PlayUIKVZ::OnReplayRunClick,
+                  kBlue);
         if (p.Complete) {
             using namespace page;
             Label("RewardLabel", o, "Reward", 36, kCentre, kRewardLabelSize, kRewardLabelAt);
@@ -439,6 +446,27 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     Label("Text", attach, "Reverse onto the trailer's hitch", 40, kCentre, page::kAttachSize);
     hud.AttachTruckPanel = attach;
     BuildCargoChoice(handler, canvas);
+    // The replay's bar along the bottom, clear of the banner: view, speed, close.
+    GameObject* replay = Hidden(ui::CreateRect("ReplayPanel", canvas, kBottom, {900, 110}));
+    replay->GetComponent<RectTransform>()->SetAnchoredPosition({0, 160}); // above the banner
+    const struct {
+        const char* Name;
+        const char* Label;
+        float X;
+        HudAction Action;
+        Ref<Text> PlayUIKVZ::*Caption;
+    } replayButtons[] = {
+        {"ReplayViewButton", "Top view", -300, &PlayUIKVZ::OnReplayViewClick,
+         &PlayUIKVZ::ReplayViewText},
+        {"ReplaySpeedButton", "2x", 0, &PlayUIKVZ::OnReplaySpeedClick, &PlayUIKVZ::ReplaySpeedText},
+        {"ReplayCloseButton", "Close", 300, &PlayUIKVZ::OnReplayCloseClick, nullptr}};
+    for (const auto& b : replayButtons) {
+        Button* button = HudButton(hud, b.Name, replay, b.Label, kCentre, {260, 90}, {b.X, 0},
+                                   b.Action, b.Caption ? kBlue : kOrange);
+        if (b.Caption)
+            hud.*b.Caption = button->Owner().GetComponentInChildren<Text>(true);
+    }
+    hud.ReplayPanel = replay;
     canvas->SetActive(false);
     return canvas;
 }

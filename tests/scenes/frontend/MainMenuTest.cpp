@@ -295,7 +295,51 @@ TEST_F(MainMenu, TheHighestUnlockedLevelIsHighlightedAndPreselected) {
     EXPECT_NE(ClickElement(Object("HillLevel4")), ""); // a locked level cannot be pressed
 }
 
+// Each unlocked level shows its stars and, once completed, its best time; a locked level shows
+// neither, even with results left in the store; an old store without them shows empty stars.
+TEST_F(MainMenu, TheLevelPageShowsTheStarsAndBestTimeOfEachUnlockedLevel) {
+    Prefs::SetInt("Level2IsLocked", 0);
+    Prefs::SetInt("Level1Stars", 3);
+    Prefs::SetInt("Level1BestTimeMs", 65300);
+    Prefs::SetInt("Level4Stars", 2); // left in the store, but the level is locked
+    Prefs::SetInt("Level4BestTimeMs", 90000);
+    OpenMenu();
+    Click("PlayButton");
+    Click("PlayButtonOnTractorSelectionKVZ");
+    Click("PlayButtonOnTrailerSelectionKVZ");
+    Click("HillModeButton");
+    game.Advance(1.1);
+    const struct {
+        int Level;
+        const char* Stars;
+        const char* Time;
+    } cases[] = {{1, "\u2605\u2605\u2605", "1:05.3"},
+                 {2, "\u2606\u2606\u2606", ""},
+                 {3, "", ""},
+                 {4, "", ""}};
+    for (const auto& c : cases) {
+        const std::string button = "Canvas/HillLevelsPanelKVZ/HillLevel" + std::to_string(c.Level);
+        EXPECT_EQ(TextOf(button + "/Stars"), c.Stars) << c.Level;
+        EXPECT_EQ(TextOf(button + "/BestTime"), c.Time) << c.Level;
+    }
+}
+
 // ---- Settings ----------------------------------------------------------------------------
+
+TEST_F(MainMenu, TheTrailerPathSwitchStoresItsChoiceAndSaysWhichItIs) {
+    OpenMenu();
+    Click("SettingsButton");
+    game.Advance(0.3);
+    EXPECT_EQ(Menu().ReversingAidText->GetText(), "Trailer path: On");
+    EXPECT_FALSE(Prefs::HasKey("ReversingAid")) << "opening writes nothing";
+    Click("ReversingAidButton");
+    EXPECT_EQ(Prefs::GetInt("ReversingAid", -1), 0);
+    EXPECT_EQ(Prefs::Store().PendingChanges(), 0u);
+    EXPECT_EQ(Menu().ReversingAidText->GetText(), "Trailer path: Off");
+    Click("ReversingAidButton");
+    EXPECT_EQ(Prefs::GetInt("ReversingAid", -1), 1);
+    EXPECT_EQ(Menu().ReversingAidText->GetText(), "Trailer path: On");
+}
 
 TEST_F(MainMenu, AnEmptyStoreOpensOnGoodQualityFullEffectsAndAViewOf300) {
     OpenMenu();
