@@ -16,6 +16,7 @@
 #include "frontend/MainMenuKVZ.h"
 #include "frontend/PrivacyKVZ.h"
 #include "frontend/StandCaption.h"
+#include "gameplay/ControlsScreen.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
 #include "scenes/VehicleModels.h"
@@ -604,6 +605,11 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
     menu->CameraFarTextKVZ =
         Label("CameraFarTextKVZ", settings, std::to_string(Settings::CameraFar.Default), 44.0f,
               {0.5f, 1.0f}, {200.0f, 60.0f}, {420.0f, -640.0f}, kGold);
+    // Keys and controller buttons, over the settings.
+    ControlsScreen* controls = ControlsScreen::Build(canvas);
+    Button("ControlsButton", settings, "Controls", {0.5f, 0.0f}, {360.0f, 80.0f}, {0.0f, 70.0f},
+           kBlue)
+        ->OnClick.AddListener([controls] { controls->Open(); });
 }
 
 void BuildPrivacyPopUp(MainMenuKVZ* menu, GameObject* canvas) {

@@ -249,7 +249,8 @@ std::vector<NavCommand> FocusNavigator::Pending() {
 
 void FocusNavigator::AfterUpdate() {
     DropLostFocus();
-    for (NavCommand c : Pending()) {
+    const std::vector<NavCommand> commands = Pending(); // read even when held: edges stay true
+    for (NavCommand c : Suspended ? std::vector<NavCommand>{} : commands) {
         // East backs out of a panel; with none to back out of, it pauses a running level, as
         // Escape does.
         if (!Apply(c) && c == NavCommand::Back)
