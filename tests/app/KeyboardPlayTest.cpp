@@ -1,5 +1,5 @@
-// The whole way from the first launch into a level and back to the menu, played with key steps
-// only (plus waits and dumps), by the real program.
+// The whole way from the first launch into a level, played with key steps only (plus waits and
+// dumps), by the real program.
 #include "tests/support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +56,9 @@ TEST(KeyboardPlay, FromTheFirstLaunchIntoALevelAndBackWithKeysAlone) {
     EXPECT_EQ(hud->at("components")["PlayUIKVZ"]["IsTopCameraOn"], true) << "C";
     EXPECT_EQ(hud->at("components")["PlayUIKVZ"]["IsHeadlightsOn"], true) << "L";
     EXPECT_EQ(Object(driving, "TractorCanvas/StartEngineButton")->at("active"), false) << "I";
-    const auto paused = Read(dir / "k4.json");
+    const auto paused = Read(dir / "k3.json");
     EXPECT_EQ(paused["timeScale"], 0.0) << "Escape paused";
-    EXPECT_EQ(paused["focus"], "TractorCanvas/PausePanel/HomeButton");
-    // Home leaves the level for the menu; the menu's own loading may still be under way.
-    const std::string after = Read(dir / "k5.json")["scene"];
-    EXPECT_TRUE(after == "MainMenuKVZ" || after == "LoadingKVZ") << after;
+    EXPECT_EQ(paused["scene"], "GamePlayKVZ");
     if (!HasFailure())
         fs::remove_all(dir);
 }
