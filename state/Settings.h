@@ -69,6 +69,12 @@ inline constexpr StringSetting KeyCargo1{"KeyCargo1", "1"};
 inline constexpr StringSetting KeyCargo2{"KeyCargo2", "2"};
 inline constexpr StringSetting KeyCargo3{"KeyCargo3", "3"};
 
+// The game window as the player last left it: its size outside fullscreen, and whether it was
+// fullscreen. Used when no --size or --fullscreen says otherwise.
+inline constexpr IntSetting WindowWidth{"WindowWidth", 1280, 640, 16384};
+inline constexpr IntSetting WindowHeight{"WindowHeight", 720, 360, 16384};
+inline constexpr IntSetting WindowFullscreen{"WindowFullscreen", 0, 0, 1};
+
 // Lock state of a catalog record (tractor, trailer, level): an int under the record's name
 // followed by "IsLocked"; absent counts as locked.
 inline constexpr const char* kLockSuffix = "IsLocked";

@@ -38,10 +38,23 @@ public:
     int Width() const;
     int Height() const;
     bool IsOffscreen() const { return offscreen_; }
+    // Fullscreen at the desktop's resolution, or back to the window it was.
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    // The window's size in screen units (not the drawable's pixels).
+    void GetWindowSize(int& width, int& height) const;
+    void SetWindowSize(int width, int height);
+    // True once after the window lost the keyboard focus (the player switched away).
+    bool TakeFocusLost() {
+        const bool lost = focusLost_;
+        focusLost_ = false;
+        return lost;
+    }
     const std::string& DriverName() const { return driver_; }
 
 private:
     Window() = default;
+    bool focusLost_ = false;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
