@@ -16,6 +16,7 @@
 #include "frontend/MainMenuKVZ.h"
 #include "frontend/PrivacyKVZ.h"
 #include "frontend/StandCaption.h"
+#include "gameplay/ControlsScreen.h"
 #include "scenes/HudArt.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/ModePictures.h"
@@ -705,6 +706,11 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
                              {0.5f, 1.0f}, {560.0f, 76.0f}, {0.0f, -745.0f}, kBlue);
     aid->OnClick.AddListener([menu] { menu->OnReversingAidClick(); });
     menu->ReversingAidText = aid->Owner().GetComponentInChildren<hh::Text>(true);
+    // Keys and controller buttons, over the settings.
+    ControlsScreen* controls = ControlsScreen::Build(canvas);
+    Button("ControlsButton", settings, "Controls", {0.5f, 0.0f}, {360.0f, 80.0f}, {0.0f, 70.0f},
+           kBlue)
+        ->OnClick.AddListener([controls] { controls->Open(); });
 }
 
 void BuildPrivacyPopUp(MainMenuKVZ* menu, GameObject* canvas) {

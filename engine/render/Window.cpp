@@ -244,8 +244,10 @@ void Window::PollEvents(Engine& engine) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 engine.RequestQuit();
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 Input::ReleaseAll(); // keys let go while away would stay stuck otherwise
+                focusLost_ = true;
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -313,6 +315,23 @@ void Window::PollEvents(Engine& engine) {
             break;
         }
     }
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("fullscreen not switched: ") + SDL_GetError());
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::GetWindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::SetWindowSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
 }
 
 void Window::Swap() {
