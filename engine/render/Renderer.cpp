@@ -63,6 +63,20 @@ GLuint Link(const char* vs, const char* fs) {
     return Link(Compile(GL_VERTEX_SHADER, vs), Compile(GL_FRAGMENT_SHADER, fs));
 }
 
+} // namespace
+
+bool IsSoftwareRenderer(const char* name) {
+    if (!name)
+        return false;
+    const std::string n(name);
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (n.find(cpu) != std::string::npos)
+            return true;
+    return false;
+}
+
+namespace {
+
 // The features of a surface program, one variant per combination in use (see the shader).
 enum SurfaceFeature : unsigned {
     kTerrainFeature = 1u << 0,
@@ -281,6 +295,7 @@ struct DepthMap {
 struct Renderer::Gl {
     bool Ready = false;
     bool Failed = false;
+    bool Software = false; // the context shades on the CPU (see QualityProfile)
     Program Depth, Sky, Particles, Ui;
     // Surface programs by feature key, made the first time a draw needs one. Pass is the
     // surface pass whose shared uniforms (camera, light, fog, shadows) the program holds.
@@ -377,6 +392,7 @@ void Renderer::Gl::Init() {
     Particles.Id = Link(kParticleVertex, kParticleFragment);
     Ui.Id = Link(kUiVertex, kUiFragment);
     glGenVertexArrays(1, &EmptyVao);
+    Software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &White);
@@ -1413,7 +1429,8 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         f.LightColor = light->Color * std::max(light->Intensity, 0.0f);
         f.Shadows = light->Shadows != LightShadows::None && light->Intensity > 0.0f;
     }
-    const float scale = std::clamp(f.Quality->RenderScale, 0.25f, 1.0f);
+    const float scale = std::clamp(
+        g.Software ? f.Quality->SoftwareRenderScale : f.Quality->RenderScale, 0.25f, 1.0f);
     f.Scaled = scale < 0.999f;
     f.SceneW = f.Scaled ? std::max(1, static_cast<int>(width * scale)) : width;
     f.SceneH = f.Scaled ? std::max(1, static_cast<int>(height * scale)) : height;

@@ -21,6 +21,9 @@ struct RenderStats {
     int CulledObjects = 0;
 };
 
+// Whether a GL_RENDERER string names a renderer that shades on the CPU.
+bool IsSoftwareRenderer(const char* name);
+
 class Renderer : public System {
 public:
     SystemStage Stage() const override { return SystemStage::Render; }
