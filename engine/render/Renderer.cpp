@@ -370,6 +370,8 @@ struct Renderer::Gl {
 
     // The passes of a frame, in the order Render runs them.
     void Gather();
+    bool Gathered = false; // SceneKey has gathered this frame's items already
+    uint64_t RenderedFrames = 0;
     bool BeginCamera(FrameContext& f, Camera* cam);
     void ShadowPass(FrameContext& f);
     void ClearCamera(FrameContext& f);
@@ -1438,7 +1440,10 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         g.EnsureSceneTarget(f.SceneW, f.SceneH);
     f.SceneFbo = f.Scaled ? g.SceneFbo : static_cast<GLuint>(g.TargetFbo);
 
-    g.Gather();
+    if (!g.Gathered)
+        g.Gather();
+    g.Gathered = false;
+    ++g.RenderedFrames;
 
     glBindFramebuffer(GL_FRAMEBUFFER, f.SceneFbo);
     glViewport(0, 0, f.SceneW, f.SceneH);
@@ -1470,6 +1475,104 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     glBindVertexArray(0);
     glUseProgram(0);
     g.FrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+uint64_t Renderer::SceneKey(int width, int height, const UiDrawList* uiList) {
+    Gl& g = *gl_;
+    g.Gather();
+    g.Gathered = true;
+    Hasher key;
+    auto add = [&](const auto& v) { key.Add(v); };
+    add(width);
+    add(height);
+    add(RenderQuality::Level());
+    for (const DrawItem& d : g.Items) {
+        add(d.Model);
+        add(d.Cast);
+        add(d.Receive);
+        if (d.TerrainPtr) {
+            add(d.TerrainPtr->Data.get());
+            add(d.TerrainPtr->Data->Version());
+            continue;
+        }
+        add(d.MeshPtr);
+        add(d.MeshPtr->Version());
+        if (const Material* m = d.Renderer->Material.get()) {
+            add(m);
+            add(m->Color);
+            add(m->Emission);
+            add(m->Tiling);
+            add(m->Smoothness);
+            add(m->Unlit);
+            add(m->Transparent);
+            add(m->MainTexture.get());
+            add(m->MainTexture ? m->MainTexture->Version() : 0);
+        }
+    }
+    for (const ParticleSystem* ps : g.Emitters)
+        for (const Particle& p : ps->Particles()) {
+            add(p.Position);
+            add(p.Age);
+        }
+    for (const Camera* cam : Camera::AllActive()) {
+        add(cam);
+        add(cam->GetTransform().LocalToWorld());
+        for (float v : {cam->FieldOfView, cam->NearClip, cam->FarClip, cam->OrthographicSize})
+            add(v);
+        add(cam->Viewport);
+        add(cam->BackgroundColor);
+        add(cam->Clear);
+        add(cam->Orthographic);
+        add(cam->ApplyFog);
+    }
+    if (const Light* light = Light::Main()) {
+        add(light->Direction());
+        add(light->Color);
+        add(light->Intensity);
+        add(light->Shadows);
+        add(light->ShadowStrength);
+    }
+    for (const Light* l : Light::LocalLightsNear(Vec3(0.0f), std::numeric_limits<float>::max())) {
+        add(l->GetTransform().Position());
+        add(l->Direction());
+        add(l->Color);
+        add(l->Intensity);
+        add(l->Range);
+        add(l->SpotAngle);
+    }
+    if (const RenderSettings* rs = RenderSettings::Active()) {
+        const RenderSettings::Resolved look = rs->Resolve(1000.0f);
+        for (Vec3 v : {look.AmbientSky, look.AmbientGround, look.FogColor})
+            add(v);
+        add(look.Fog);
+        for (float v : {look.FogStart, look.FogEnd, look.FogDensity})
+            add(v);
+        if (const SkyMaterial* sky = rs->Skybox.get()) {
+            add(sky);
+            for (Vec3 v : {sky->Zenith, sky->Horizon, sky->Ground})
+                add(v);
+            for (float v : {sky->Exposure, sky->StarDensity, sky->Clouds})
+                add(v);
+            add(sky->Sun);
+            add(sky->Panorama.get());
+        }
+    }
+    const UiDrawList& list = uiList ? *uiList : ui_;
+    key.Add(list.Vertices.data(), list.Vertices.size() * sizeof(UiVertex));
+    key.Add(list.Indices.data(), list.Indices.size() * sizeof(uint32_t));
+    for (const UiDrawCommand& c : list.Commands) {
+        add(c.Texture.get());
+        add(c.Texture ? c.Texture->Version() : 0);
+        add(c.FirstIndex);
+        add(c.IndexCount);
+        add(c.Clip);
+        add(c.ClipRect);
+    }
+    return key.Value;
+}
+
+uint64_t Renderer::FramesRendered() const {
+    return gl_->RenderedFrames;
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
