@@ -370,7 +370,12 @@ struct Renderer::Gl {
 
     // The passes of a frame, in the order Render runs them.
     void Gather();
-    bool Gathered = false; // SceneKey has gathered this frame's items already
+    // SceneKey gathered the items in this engine frame (what they point to lives until the
+    // frame ends): Render reuses them then, and only then.
+    bool Gathered = false;
+    uint64_t GatheredFrame = 0;
+    std::vector<float> Places, SeenPlaces; // SceneKey's places of this frame and the last moved
+    uint64_t PlaceGeneration = 0;
     uint64_t RenderedFrames = 0;
     bool BeginCamera(FrameContext& f, Camera* cam);
     void ShadowPass(FrameContext& f);
@@ -1440,7 +1445,7 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         g.EnsureSceneTarget(f.SceneW, f.SceneH);
     f.SceneFbo = f.Scaled ? g.SceneFbo : static_cast<GLuint>(g.TargetFbo);
 
-    if (!g.Gathered)
+    if (!g.Gathered || g.GatheredFrame != Engine::Current().FrameCount())
         g.Gather();
     g.Gathered = false;
     ++g.RenderedFrames;
@@ -1481,13 +1486,27 @@ uint64_t Renderer::SceneKey(int width, int height, const UiDrawList* uiList) {
     Gl& g = *gl_;
     g.Gather();
     g.Gathered = true;
+    g.GatheredFrame = Engine::Current().FrameCount();
     Hasher key;
     auto add = [&](const auto& v) { key.Add(v); };
+    // Places count as moved only past a millimetre (axes a thousandth) from where they were
+    // last seen to move: a body at rest in the physics still trembles by less, which no pixel
+    // shows, and a hash of rounded values would still flip whenever it trembles across a step.
+    g.Places.clear();
+    auto addPlace = [&](const auto& v) {
+        for (int i = 0; i < v.length(); ++i)
+            if constexpr (requires { v[i].length(); }) {
+                for (int j = 0; j < v[i].length(); ++j)
+                    g.Places.push_back(v[i][j]);
+            } else {
+                g.Places.push_back(v[i]);
+            }
+    };
     add(width);
     add(height);
     add(RenderQuality::Level());
     for (const DrawItem& d : g.Items) {
-        add(d.Model);
+        addPlace(d.Model);
         add(d.Cast);
         add(d.Receive);
         if (d.TerrainPtr) {
@@ -1511,12 +1530,12 @@ uint64_t Renderer::SceneKey(int width, int height, const UiDrawList* uiList) {
     }
     for (const ParticleSystem* ps : g.Emitters)
         for (const Particle& p : ps->Particles()) {
-            add(p.Position);
+            addPlace(p.Position);
             add(p.Age);
         }
     for (const Camera* cam : Camera::AllActive()) {
         add(cam);
-        add(cam->GetTransform().LocalToWorld());
+        addPlace(cam->GetTransform().LocalToWorld());
         for (float v : {cam->FieldOfView, cam->NearClip, cam->FarClip, cam->OrthographicSize})
             add(v);
         add(cam->Viewport);
@@ -1533,7 +1552,7 @@ uint64_t Renderer::SceneKey(int width, int height, const UiDrawList* uiList) {
         add(light->ShadowStrength);
     }
     for (const Light* l : Light::LocalLightsNear(Vec3(0.0f), std::numeric_limits<float>::max())) {
-        add(l->GetTransform().Position());
+        addPlace(l->GetTransform().Position());
         add(l->Direction());
         add(l->Color);
         add(l->Intensity);
@@ -1557,6 +1576,14 @@ uint64_t Renderer::SceneKey(int width, int height, const UiDrawList* uiList) {
             add(sky->Panorama.get());
         }
     }
+    bool moved = g.Places.size() != g.SeenPlaces.size();
+    for (size_t i = 0; !moved && i < g.Places.size(); ++i)
+        moved = std::abs(g.Places[i] - g.SeenPlaces[i]) > 1e-3f;
+    if (moved) {
+        g.SeenPlaces.assign(g.Places.begin(), g.Places.end());
+        ++g.PlaceGeneration;
+    }
+    add(g.PlaceGeneration);
     const UiDrawList& list = uiList ? *uiList : ui_;
     key.Add(list.Vertices.data(), list.Vertices.size() * sizeof(UiVertex));
     key.Add(list.Indices.data(), list.Indices.size() * sizeof(uint32_t));
