@@ -1,6 +1,7 @@
 // Generated surfaces are made once per run and handed out as copies: a second level gets the
 // same pixels without the noise, and a caller changing its texture changes no one else's.
 #include "engine/render/ProceduralTextures.h"
+#include "engine/render/Noise.h"
 
 #include <gtest/gtest.h>
 
@@ -26,4 +27,21 @@ TEST(ProceduralTextures, RepeatsAreCopiesOfTheSamePixelsAndSeedsDiffer) {
     // Clamped by design, every time.
     EXPECT_FALSE(ProceduralTextures::SmokePuff(32, 5)->Repeat);
     EXPECT_FALSE(ProceduralTextures::SmokePuff(32, 5)->Repeat);
+}
+
+// Noise with a period tiles: the same a whole period away on either axis, negative places too,
+// and continuous across the seam of the last cell.
+TEST(ValueNoise, TilesAcrossItsPeriod) {
+    for (const int period : {1, 3, 8}) {
+        for (const float x : {-7.25f, -0.5f, 0.0f, 0.3f, 2.99f, 5.5f}) {
+            for (const float y : {-3.75f, 0.0f, 1.6f}) {
+                const float n = ValueNoise(x, y, period, 9);
+                EXPECT_FLOAT_EQ(ValueNoise(x + period, y, period, 9), n) << period << " " << x;
+                EXPECT_FLOAT_EQ(ValueNoise(x, y - period, period, 9), n) << period << " " << y;
+            }
+        }
+        EXPECT_NEAR(ValueNoise(period - 1e-4f, 0.5f, period, 9), ValueNoise(0.0f, 0.5f, period, 9),
+                    1e-3f)
+            << "seam of period " << period;
+    }
 }
