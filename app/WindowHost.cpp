@@ -126,9 +126,13 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
         if (options.Remember)
             options.Remember(keptW, keptH, keptFull);
     };
+    const bool mayIdle = options.IdleWhenStill && options.ReportFrames == 0 &&
+                         options.ScreenshotPath.empty() && options.IdleFps > 0;
+    uint64_t lastKey = 0;
+    int sameFrames = 0; // frames in a row that showed the same picture
     while (true) {
         const double frameStart = now();
-        window->PollEvents(engine);
+        const int events = window->PollEvents(engine);
         if (window->TakeFocusLost() && options.FocusLost)
             options.FocusLost();
         hh::UiSystem* ui = hh::UiSystem::TryCurrent();
@@ -139,7 +143,31 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
         const double dt = first ? 1.0 / 60.0 : std::max(frameStart - last, 0.0);
         last = frameStart;
         engine.Step(dt);
-        renderer->Render(window->Width(), window->Height(), ui ? &ui->DrawList() : nullptr);
+        const hh::UiDrawList* list = ui ? &ui->DrawList() : nullptr;
+        if (mayIdle) {
+            const uint64_t key = renderer->SceneKey(window->Width(), window->Height(), list);
+            // F12 reads the frame back, so a frame is drawn for it (a script presses keys
+            // without events).
+            const bool still =
+                !first && events == 0 && key == lastKey && !hh::Input::GetKey(hh::Key::F12);
+            sameFrames = still ? sameFrames + 1 : 0;
+            lastKey = key;
+            // Drawn twice more after it settles, so both buffers of the swap chain hold it.
+            if (sameFrames > 2) {
+                const bool done = engine.QuitRequested() ||
+                                  (options.Seconds > 0.0 && now() - start >= options.Seconds) ||
+                                  (options.ShouldStop && options.ShouldStop());
+                if (done)
+                    break;
+                const double rest = 1.0 / options.IdleFps;
+                if (options.Sleep)
+                    sleep(rest);
+                else
+                    window->WaitEvent(rest);
+                continue;
+            }
+        }
+        renderer->Render(window->Width(), window->Height(), list);
         // Read after the step, so a script's held key counts as well as a player's press.
         const bool f12 = hh::Input::GetKey(hh::Key::F12);
         if (f12 && !f12Held)

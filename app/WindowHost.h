@@ -23,6 +23,11 @@ struct WindowOptions {
     // fast as the frames go. Vsync is asked for too; where it works the limiter waits for
     // nothing.
     int MaxFps = -1;
+    // While the picture stays the same (a menu at rest, the pause panel) and no event comes,
+    // skip drawing it again and step the game at IdleFps only, woken at once by input. Never
+    // in a frame report or a run that saves a screenshot at its end.
+    bool IdleWhenStill = true;
+    int IdleFps = 10;
     // When the process started, on the loop's clock, for the start-up time in the report.
     double LaunchTime = -1.0;
     // The loop's clock in seconds and its wait; tests pass a virtual pair. Empty = the steady

@@ -222,7 +222,11 @@ Window::~Window() {
     }
 }
 
-void Window::PollEvents(Engine& engine) {
+bool Window::WaitEvent(double seconds) {
+    return SDL_WaitEventTimeout(nullptr, std::max(0, static_cast<int>(seconds * 1000.0))) == 1;
+}
+
+int Window::PollEvents(Engine& engine) {
     // The game may ask to keep the screen on (while driving, say).
     const bool keepAwake = Platform::SleepTimeout() == Platform::kNeverSleep;
     if (keepAwake != !SDL_IsScreenSaverEnabled()) {
@@ -236,7 +240,9 @@ void Window::PollEvents(Engine& engine) {
     SDL_GetWindowSize(window_, &winW, &winH);
     const float toPixels = winW > 0 ? static_cast<float>(Width()) / winW : 1.0f;
     SDL_Event e;
+    int count = 0;
     while (SDL_PollEvent(&e)) {
+        ++count;
         switch (e.type) {
         case SDL_QUIT:
             engine.RequestQuit();
@@ -315,6 +321,7 @@ void Window::PollEvents(Engine& engine) {
             break;
         }
     }
+    return count;
 }
 
 void Window::SetFullscreen(bool on) {

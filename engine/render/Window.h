@@ -32,7 +32,10 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Drains SDL's events into the engine's input; a close request asks the engine to quit.
-    void PollEvents(Engine& engine);
+    // Returns how many there were.
+    int PollEvents(Engine& engine);
+    // Waits up to `seconds` for an event (left queued for PollEvents); true when one came.
+    bool WaitEvent(double seconds);
     void Swap();
     // Size of what GL draws into, in pixels.
     int Width() const;
