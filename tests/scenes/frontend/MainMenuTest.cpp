@@ -304,22 +304,30 @@ TEST_F(MainMenu, TheLevelPageShowsTheStarsAndBestTimeOfEachUnlockedLevel) {
     Prefs::SetInt("Level4Stars", 2); // left in the store, but the level is locked
     Prefs::SetInt("Level4BestTimeMs", 90000);
     OpenMenu();
-    Click("PlayButton");
-    Click("PlayButtonOnTractorSelectionKVZ");
-    Click("PlayButtonOnTrailerSelectionKVZ");
+    GoToModePage();
     Click("HillModeButton");
     game.Advance(1.1);
+    // Stars lit gold in the button's star row; -1: the row is hidden (a locked level).
+    const auto litStars = [&](const std::string& button) {
+        GameObject* row = game.Find(button + "/Stars", true);
+        if (!row || !row->ActiveInHierarchy())
+            return -1;
+        int lit = 0;
+        for (int i = 1; i <= 3; ++i) {
+            GameObject* star = game.Find(button + "/Stars/Star" + std::to_string(i), true);
+            if (auto* image = star ? star->GetComponent<hh::Image>() : nullptr)
+                lit += image->Color.a == 1.0f && image->Color.r > 0.9f;
+        }
+        return lit;
+    };
     const struct {
         int Level;
-        const char* Stars;
+        int Stars;
         const char* Time;
-    } cases[] = {{1, "\u2605\u2605\u2605", "1:05.3"},
-                 {2, "\u2606\u2606\u2606", ""},
-                 {3, "", ""},
-                 {4, "", ""}};
+    } cases[] = {{1, 3, "1:05.3"}, {2, 0, ""}, {3, -1, ""}, {4, -1, ""}};
     for (const auto& c : cases) {
         const std::string button = "Canvas/HillLevelsPanelKVZ/HillLevel" + std::to_string(c.Level);
-        EXPECT_EQ(TextOf(button + "/Stars"), c.Stars) << c.Level;
+        EXPECT_EQ(litStars(button), c.Stars) << c.Level;
         EXPECT_EQ(TextOf(button + "/BestTime"), c.Time) << c.Level;
     }
 }
