@@ -133,6 +133,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.Headless = true;
         } else if (a == "--fullscreen") {
             o.Fullscreen = true;
+            o.SizeGiven = true;
         } else if (a == "--autopilot") {
             o.Autopilot = true;
         } else if (a == "--check-levels") {
@@ -151,6 +152,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 !ParseInt(v.substr(x + 1), o.Height) || o.Width < 64 || o.Height < 64 ||
                 o.Width > 16384 || o.Height > 16384)
                 return refuse(v, "WIDTHxHEIGHT from 64 to 16384 each, e.g. 1280x720");
+            o.SizeGiven = true;
         } else if (a == "--seed") {
             int seed = 0;
             if (!value(v) || !ParseInt(v, seed))

@@ -20,6 +20,7 @@ struct AppOptions {
     int Width = 1280;
     int Height = 720;
     bool Fullscreen = false;
+    bool SizeGiven = false; // --size or --fullscreen said how: the remembered window is not used
     std::string ScreenshotPath;
     std::string SettingsPath;
     std::optional<unsigned> Seed;

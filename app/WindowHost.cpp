@@ -5,9 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Version.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiSystem.h"
+#include "state/Settings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +56,33 @@ std::filesystem::path NewScreenshotPath(const std::filesystem::path& dir, std::t
     return file;
 }
 
+void UseRememberedWindow(bool sizeGiven, WindowOptions& options) {
+    if (!sizeGiven) {
+        options.Width = Settings::WindowWidth.GetInRange();
+        options.Height = Settings::WindowHeight.GetInRange();
+        options.Fullscreen = Settings::WindowFullscreen.GetInRange() != 0;
+    }
+    options.Remember = [](int width, int height, bool fullscreen) {
+        const bool changed = Settings::WindowWidth.Get() != width ||
+                             Settings::WindowHeight.Get() != height ||
+                             Settings::WindowFullscreen.Get() != (fullscreen ? 1 : 0);
+        if (!changed)
+            return;
+        Settings::WindowWidth.Set(Settings::WindowWidth.Clamp(width));
+        Settings::WindowHeight.Set(Settings::WindowHeight.Clamp(height));
+        Settings::WindowFullscreen.Set(fullscreen ? 1 : 0);
+        hh::Prefs::Save();
+    };
+    // A level left running while the player is away would run out its countdown.
+    options.FocusLost = [] {
+        hh::FocusNavigator* nav = hh::FocusNavigator::TryCurrent();
+        if (hh::GameObject* pause = nav ? nav->FindReachable({"PauseButton"}) : nullptr) {
+            if (hh::Button* b = pause->GetComponent<hh::Button>())
+                b->Press();
+        }
+    };
+}
+
 int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     hh::WindowConfig config;
     config.Width = std::max(options.Width, 1);
@@ -84,9 +115,26 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     bool first = true;
     bool f12Held = false;
     double startup = 0.0;
+    bool fullscreenHeld = false;
+    // The last windowed size, kept while fullscreen so that leaving it comes back to it.
+    int keptW = config.Width, keptH = config.Height;
+    bool keptFull = window->IsFullscreen();
+    auto remember = [&] {
+        if (!window->IsFullscreen())
+            window->GetWindowSize(keptW, keptH);
+        keptFull = window->IsFullscreen();
+        if (options.Remember)
+            options.Remember(keptW, keptH, keptFull);
+    };
+    const bool mayIdle = options.IdleWhenStill && options.ReportFrames == 0 &&
+                         options.ScreenshotPath.empty() && options.IdleFps > 0;
+    uint64_t lastKey = 0;
+    int sameFrames = 0; // frames in a row that showed the same picture
     while (true) {
         const double frameStart = now();
-        window->PollEvents(engine);
+        const int events = window->PollEvents(engine);
+        if (window->TakeFocusLost() && options.FocusLost)
+            options.FocusLost();
         hh::UiSystem* ui = hh::UiSystem::TryCurrent();
         if (ui) // the UI lays out for the window's real size, resized or not
             ui->SetScreenSize(hh::Vec2(window->Width(), window->Height()));
@@ -95,13 +143,54 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
         const double dt = first ? 1.0 / 60.0 : std::max(frameStart - last, 0.0);
         last = frameStart;
         engine.Step(dt);
-        renderer->Render(window->Width(), window->Height(), ui ? &ui->DrawList() : nullptr);
+        const hh::UiDrawList* list = ui ? &ui->DrawList() : nullptr;
+        if (mayIdle) {
+            const uint64_t key = renderer->SceneKey(window->Width(), window->Height(), list);
+            // F12 reads the frame back, so a frame is drawn for it (a script presses keys
+            // without events).
+            const bool still =
+                !first && events == 0 && key == lastKey && !hh::Input::GetKey(hh::Key::F12);
+            sameFrames = still ? sameFrames + 1 : 0;
+            lastKey = key;
+            // Drawn twice more after it settles, so both buffers of the swap chain hold it.
+            if (sameFrames > 2) {
+                const bool done = engine.QuitRequested() ||
+                                  (options.Seconds > 0.0 && now() - start >= options.Seconds) ||
+                                  (options.ShouldStop && options.ShouldStop());
+                if (done)
+                    break;
+                const double rest = 1.0 / options.IdleFps;
+                if (options.Sleep)
+                    sleep(rest);
+                else
+                    window->WaitEvent(rest);
+                continue;
+            }
+        }
+        renderer->Render(window->Width(), window->Height(), list);
         // Read after the step, so a script's held key counts as well as a player's press.
         const bool f12 = hh::Input::GetKey(hh::Key::F12);
         if (f12 && !f12Held)
             SaveScreenshot(*renderer, window->Width(), window->Height());
         f12Held = f12;
         const hh::RenderStats stats = renderer->Stats();
+        const bool alt =
+            hh::Input::GetKey(hh::Key::LeftAlt) || hh::Input::GetKey(hh::Key::RightAlt);
+        const bool toggle =
+            hh::Input::GetKey(hh::Key::F11) || (alt && hh::Input::GetKey(hh::Key::Return));
+        if (toggle && !fullscreenHeld) {
+            const bool leaving = window->IsFullscreen();
+            if (!leaving)
+                window->GetWindowSize(keptW, keptH);
+            window->SetFullscreen(!leaving);
+            // Back to the window it was: some desktops leave it at the screen's size.
+            if (leaving)
+                window->SetWindowSize(keptW, keptH);
+            keptFull = !leaving;
+            if (options.Remember)
+                options.Remember(keptW, keptH, keptFull);
+        }
+        fullscreenHeld = toggle;
 
         const double elapsed = now() - start;
         // The frame that fills the report is the last one drawn.
@@ -141,6 +230,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
         else
             std::printf("%s\n", line.c_str());
     }
+    remember();
     // The renderer's GL objects go while their context is still alive.
     renderer->ReleaseGpu();
     return exitCode;

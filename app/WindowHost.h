@@ -23,6 +23,11 @@ struct WindowOptions {
     // fast as the frames go. Vsync is asked for too; where it works the limiter waits for
     // nothing.
     int MaxFps = -1;
+    // While the picture stays the same (a menu at rest, the pause panel) and no event comes,
+    // skip drawing it again and step the game at IdleFps only, woken at once by input. Never
+    // in a frame report or a run that saves a screenshot at its end.
+    bool IdleWhenStill = true;
+    int IdleFps = 10;
     // When the process started, on the loop's clock, for the start-up time in the report.
     double LaunchTime = -1.0;
     // The loop's clock in seconds and its wait; tests pass a virtual pair. Empty = the steady
@@ -30,13 +35,24 @@ struct WindowOptions {
     std::function<double()> Now;
     std::function<void(double)> Sleep;
     std::function<void(const std::string&)> ReportLine; // empty = one line on stdout
+    // Told the window's size (outside fullscreen) and fullscreen state when they change and at
+    // the end, to be remembered for the next run.
+    std::function<void(int width, int height, bool fullscreen)> Remember;
+    // Called when the window loses the keyboard focus (a running level pauses).
+    std::function<void()> FocusLost;
 };
 
 // Seconds on the steady clock, the default clock of RunWindowed.
 double SteadySeconds();
 
-// Returns the process exit code. F12 saves the frame as a PNG in the pictures folder.
+// Returns the process exit code. F12 saves the frame as a PNG in the pictures folder; F11 and
+// Alt+Enter switch fullscreen.
 int RunWindowed(hh::Engine& engine, const WindowOptions& options);
+
+// The window the player last left (size, fullscreen) unless `sizeGiven` (by --size or
+// --fullscreen); the window's changes kept in the preferences store for the next run; and
+// switching away from the window pauses a running level.
+void UseRememberedWindow(bool sizeGiven, WindowOptions& options);
 
 // A free name for a screenshot taken at `now` in `dir`: hitchhaul-YYYYMMDD-HHMMSS.png in local
 // time, with -2, -3, ... when that second has one already.

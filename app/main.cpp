@@ -218,6 +218,7 @@ int main(int argc, char** argv) {
             w.Width = options->Width;
             w.Height = options->Height;
             w.Fullscreen = options->Fullscreen;
+            UseRememberedWindow(options->SizeGiven, w);
             w.Seconds = options->Seconds;
             w.ScreenshotPath = options->ScreenshotPath;
             w.ShouldStop = stop;

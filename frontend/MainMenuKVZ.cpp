@@ -16,6 +16,7 @@
 #include "state/GameManager.h"
 
 #include <string>
+#include <vector>
 
 using namespace main_menu;
 
@@ -109,9 +110,60 @@ void MainMenuKVZ::SetViewContents() {
 
 void MainMenuKVZ::AdjustPanel(hh::GameObject* InObj, hh::GameObject* OutObj) {
     if (InObj)
-        hh::Tweens::MoveLocalX(*InObj, kOnScreenX, InTime).SetEase(EaseInwards);
-    if (OutObj)
-        hh::Tweens::MoveLocalX(*OutObj, kOffScreenX, InTime).SetEase(EaseOutwards);
+        StartSlide(*InObj, kOnScreenX, EaseInwards);
+    if (OutObj && OutObj != InObj)
+        StartSlide(*OutObj, kOffScreenX, EaseOutwards);
+}
+
+void MainMenuKVZ::StartSlide(hh::GameObject& page, float x, hh::Ease ease) {
+    // A page already resting where it is sent does not move (and does not count as sliding).
+    if (!IsSliding(&page) && page.GetTransform().LocalPosition().x == x)
+        return;
+    // A page given a new place stops its old slide first: two slides on one page would fight
+    // and could leave it anywhere.
+    std::erase_if(slides_, [&](Slide& s) {
+        if (s.Page.Get() != &page && s.Page && s.Motion.IsActive())
+            return false;
+        s.Motion.Kill();
+        return true;
+    });
+    slides_.push_back(
+        {hh::Ref<hh::GameObject>(&page), hh::Tweens::MoveLocalX(page, x, InTime).SetEase(ease)});
+}
+
+std::vector<hh::GameObject*> MainMenuKVZ::SlidingPages() const {
+    std::vector<hh::GameObject*> pages;
+    for (const auto* page : {&MainMenuPanelKVZ, &TractorSelectionPanelKVZ,
+                             &TrailerSelectionPanelKVZ, &ModeSelectionPanelKVZ, &LoadingPanelKVZ}) {
+        if (hh::GameObject* p = page->Get())
+            pages.push_back(p);
+    }
+    for (const LevelPage& levels : LevelPages) {
+        if (hh::GameObject* p = levels.Panel.Get())
+            pages.push_back(p);
+    }
+    return pages;
+}
+
+bool MainMenuKVZ::IsSliding(const hh::GameObject* page) const {
+    for (const Slide& s : slides_) {
+        if (page && s.Page.Get() == page && s.Motion.IsActive())
+            return true;
+    }
+    return false;
+}
+
+bool MainMenuKVZ::AnySliding() const {
+    for (const Slide& s : slides_) {
+        if (s.Page && s.Motion.IsActive())
+            return true;
+    }
+    return false;
+}
+
+bool MainMenuKVZ::TakesInput(const hh::GameObject* page) const {
+    return page && page->ActiveInHierarchy() && !IsSliding(page) &&
+           page->GetTransform().LocalPosition().x == kOnScreenX;
 }
 
 void MainMenuKVZ::ShowNotificationWithScale(hh::GameObject* msg) {
@@ -144,14 +196,39 @@ void MainMenuKVZ::SetCameras(bool rotating) {
 }
 
 void MainMenuKVZ::OnPlayClick() {
+    if (!TakesInput(MainMenuPanelKVZ))
+        return;
     AdjustPanel(TractorSelectionPanelKVZ.Get(), MainMenuPanelKVZ.Get());
     Click();
     SetCameras(true);
 }
 
 void MainMenuKVZ::OnBackClick(BackFrom from) {
+    // Each back button belongs to its page; the settings pop-up is no sliding page.
+    hh::GameObject* page = nullptr;
     switch (from) {
     case BackFrom::TractorSelection:
+        page = TractorSelectionPanelKVZ.Get();
+        break;
+    case BackFrom::TrailerSelection:
+        page = TrailerSelectionPanelKVZ.Get();
+        break;
+    case BackFrom::ModeSelection:
+        page = ModeSelectionPanelKVZ.Get();
+        break;
+    case BackFrom::LevelSelection:
+        page = CurrentLevelPanel();
+        break;
+    case BackFrom::Settings:
+        break;
+    }
+    if (from != BackFrom::Settings && !TakesInput(page))
+        return;
+    switch (from) {
+    case BackFrom::TractorSelection:
+        // A locked tractor browsed to is not kept: the owned choice is back on the stand.
+        RestoreOwnedSelection();
+        ShowTruckOnStand();
         AdjustPanel(MainMenuPanelKVZ.Get(), TractorSelectionPanelKVZ.Get());
         SetCameras(false);
         break;
@@ -160,6 +237,7 @@ void MainMenuKVZ::OnBackClick(BackFrom from) {
         break;
     case BackFrom::TrailerSelection:
         HideTrailerOnStand();
+        RestoreOwnedSelection();
         ShowTruckOnStand();
         AdjustPanel(TractorSelectionPanelKVZ.Get(), TrailerSelectionPanelKVZ.Get());
         break;
@@ -177,21 +255,29 @@ void MainMenuKVZ::OnBackClick(BackFrom from) {
 }
 
 void MainMenuKVZ::OnExitClick() {
+    if (!TakesInput(MainMenuPanelKVZ))
+        return;
     hh::Log::Write("Exit");
     hh::Platform::Quit();
 }
 
 void MainMenuKVZ::OnMoreGamesClick() {
+    if (!TakesInput(MainMenuPanelKVZ))
+        return;
     Click();
     hh::Platform::OpenURL(GameLinks::Current().DeveloperPageUrl);
 }
 
 void MainMenuKVZ::RateUs() {
+    if (!TakesInput(MainMenuPanelKVZ))
+        return;
     Click();
     hh::Platform::OpenURL(GameLinks::Current().StoreListingUrl);
 }
 
 void MainMenuKVZ::OnGdprClick() {
+    if (!TakesInput(MainMenuPanelKVZ))
+        return;
     ShowNotificationWithScaleAction(GdprPanelKVZ.Get());
     Click();
 }

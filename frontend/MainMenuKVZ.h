@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/sound/AudioMixer.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -32,7 +33,8 @@ public:
         std::vector<hh::Ref<hh::GameObject>> Buttons;
         // Each level's stars and best time, in level order beside Buttons: filled as the page
         // is prepared, empty for a locked level.
-        std::vector<hh::Ref<hh::Text>> StarTexts;
+        // Each button's row of three stars ("Stars", children "Star1".."Star3").
+        std::vector<hh::Ref<hh::GameObject>> StarSlots;
         std::vector<hh::Ref<hh::Text>> BestTimeTexts;
         // Index of the highest unlocked level, found as the page is prepared.
         int MaxUnlockedIndex = 0;
@@ -130,6 +132,14 @@ public:
     void SetData();
     void SetViewContents();
     void AdjustPanel(hh::GameObject* InObj, hh::GameObject* OutObj);
+    // The sliding pages: main, showroom, mode, loading and every level page.
+    std::vector<hh::GameObject*> SlidingPages() const;
+    // A page's buttons act only while it stands on its place and is not moving: a tap on a page
+    // that is sliding in or out (or on one off screen) is ignored, so quick taps cannot start a
+    // second slide or act on a page the player is leaving.
+    bool TakesInput(const hh::GameObject* page) const;
+    bool IsSliding(const hh::GameObject* page) const;
+    bool AnySliding() const;
     void ShowNotificationWithScale(hh::GameObject* msg) override;
     void ShowNotificationWithScaleAction(hh::GameObject* msg);
     void HideNotifications();
@@ -195,6 +205,18 @@ public:
     hh::GameObject* CurrentLevelPanel() const;
 
 private:
+    // The slides started by AdjustPanel, by page.
+    struct Slide {
+        hh::Ref<hh::GameObject> Page;
+        hh::Tween Motion;
+    };
+    std::vector<Slide> slides_;
+    void StartSlide(hh::GameObject& page, float x, hh::Ease ease);
+    bool TakesInput(const hh::Ref<hh::GameObject>& page) const { return TakesInput(page.Get()); }
+    // Puts the stored, owned tractor and trailer back in memory and on the stand after the
+    // player browsed to a locked one and left the page.
+    void RestoreOwnedSelection();
+
     // The showroom's shared steps for the tractor (false) or trailer (true) page.
     void Browse(bool trailers, int value);
     void Buy(bool trailers);

@@ -5,6 +5,7 @@
 #include "frontend/MainMenuParts.h"
 
 #include "ads/CPPopUpAd.h"
+#include "engine/ui/Image.h"
 #include "state/GameManager.h"
 #include "state/LevelStars.h"
 
@@ -15,7 +16,11 @@ using namespace main_menu;
 // ---- Mode and level selection ------------------------------------------------------------
 
 void MainMenuKVZ::OnModeClick(LevelMode mode) {
+    if (!TakesInput(ModeSelectionPanelKVZ))
+        return;
     GameManager* gm = GameManager::Instance();
+    if (gm)
+        gm->KeepSelectionOwned();
     AdjustPanel(Page(mode).Panel.Get(), ModeSelectionPanelKVZ.Get());
     if (gm)
         gm->SetMode(mode);
@@ -47,14 +52,27 @@ void MainMenuKVZ::CheckLevelsStatus() {
     }
 }
 
+// A star earned shines gold; one still to earn is a dim shape of it.
+constexpr hh::Vec4 kEarnedStar{1.0f, 0.8f, 0.15f, 1.0f};
+constexpr hh::Vec4 kUnearnedStar{0.0f, 0.0f, 0.0f, 0.45f};
+
 // An unlocked level shows its stars and, once completed, its best time; a locked one neither.
 void MainMenuKVZ::ShowResult(LevelMode mode, int index, const LevelItemKVZ* level) {
     const LevelPage& page = Page(mode);
     auto text = [index](const std::vector<hh::Ref<hh::Text>>& list) -> hh::Text* {
         return index >= 0 && index < static_cast<int>(list.size()) ? list[index].Get() : nullptr;
     };
-    if (hh::Text* stars = text(page.StarTexts))
-        stars->SetText(level ? StarRow(level->EarnedStars) : "");
+    if (index >= 0 && index < static_cast<int>(page.StarSlots.size())) {
+        if (hh::GameObject* slot = page.StarSlots[index].Get()) {
+            slot->SetActive(level != nullptr);
+            const int earned = level ? level->EarnedStars : 0;
+            for (int i = 0; i < 3; ++i) {
+                hh::Transform* star = slot->GetTransform().Find("Star" + std::to_string(i + 1));
+                if (auto* image = star ? star->Owner().GetComponent<hh::Image>() : nullptr)
+                    image->Color = i < earned ? kEarnedStar : kUnearnedStar;
+            }
+        }
+    }
     if (hh::Text* best = text(page.BestTimeTexts))
         best->SetText(level && level->BestTimeMs > 0 ? FormatRunTime(level->BestTimeMs) : "");
 }
@@ -84,6 +102,8 @@ void MainMenuKVZ::SelectMaxUnlockedLevel(LevelMode mode) {
 }
 
 void MainMenuKVZ::OnLevelButtonClick(LevelMode mode, int level) {
+    if (!TakesInput(Page(mode).Panel))
+        return;
     GameManager* gm = GameManager::Instance();
     // Only a real level of the mode moves the selection; a misbound button just clicks.
     if (gm && gm->SelectLevel(mode, level)) {
@@ -96,6 +116,11 @@ void MainMenuKVZ::OnLevelButtonClick(LevelMode mode, int level) {
 }
 
 void MainMenuKVZ::OnLevelSelectionPlayButtonClick() {
+    if (!TakesInput(CurrentLevelPanel()))
+        return;
+    // The level is played with owned machines, however the pages were left.
+    if (GameManager* gm = GameManager::Instance())
+        gm->KeepSelectionOwned();
     Click();
     StartRoutine("Loading", Loading());
 }

@@ -31,6 +31,7 @@ namespace {
 
 // The tractor and trailer pages work alike on their own fields: one description of each side.
 struct StandSide {
+    hh::Ref<hh::GameObject> MainMenuKVZ::*Page;
     std::vector<hh::Ref<hh::GameObject>> MainMenuKVZ::*Models;
     int MainMenuKVZ::*Index;
     CatalogList<TractorItemKVZ> GameManager::*Catalog;
@@ -42,7 +43,8 @@ struct StandSide {
     hh::Ref<hh::GameObject> MainMenuKVZ::*UnlockedMsg;
 };
 
-constexpr StandSide kTractors{&MainMenuKVZ::TractorsList,
+constexpr StandSide kTractors{&MainMenuKVZ::TractorSelectionPanelKVZ,
+                              &MainMenuKVZ::TractorsList,
                               &MainMenuKVZ::SelectedTractorIndex,
                               &GameManager::TractorsList,
                               &GameManager::SelectedTractor,
@@ -51,7 +53,8 @@ constexpr StandSide kTractors{&MainMenuKVZ::TractorsList,
                               &MainMenuKVZ::BuyButtonOnTractorSelectionKVZ,
                               &MainMenuKVZ::TractorPriceTextKVZ,
                               &MainMenuKVZ::NewTractorUnlockMsgKVZ};
-constexpr StandSide kTrailers{&MainMenuKVZ::TrailersList,
+constexpr StandSide kTrailers{&MainMenuKVZ::TrailerSelectionPanelKVZ,
+                              &MainMenuKVZ::TrailersList,
                               &MainMenuKVZ::SelectedTrailerIndex,
                               &GameManager::TrailersList,
                               &GameManager::SelectedTrailer,
@@ -126,6 +129,8 @@ void MainMenuKVZ::UpdateSelectedTrailerIndex(int value) {
 
 void MainMenuKVZ::Browse(bool trailers, int value) {
     const StandSide& side = trailers ? kTrailers : kTractors;
+    if (!TakesInput(this->*side.Page))
+        return;
     trailers ? HideTrailerOnStand() : HideTruckOnStand();
     StepIndex(*this, side, value);
     if (GameManager* gm = GameManager::Instance())
@@ -150,6 +155,8 @@ void MainMenuKVZ::OnTrailerSelectionRightArrowButtonClicked() {
 // Spenders check the balance first: the game manager refuses nothing.
 void MainMenuKVZ::Buy(bool trailers) {
     const StandSide& side = trailers ? kTrailers : kTractors;
+    if (!TakesInput(this->*side.Page))
+        return;
     Click();
     GameManager* gm = GameManager::Instance();
     if (!gm || !(gm->*side.Selected) || !(gm->*side.Selected)->IsLocked)
@@ -176,6 +183,11 @@ void MainMenuKVZ::OnBuyTrailerButtonClicked() {
 }
 
 void MainMenuKVZ::OnTruckSelectionPlayClick() {
+    // NEXT shows only for an owned tractor; the check stands for any other way in.
+    GameManager* gm = GameManager::Instance();
+    if (!TakesInput(TractorSelectionPanelKVZ) ||
+        (gm && gm->SelectedTractor && gm->SelectedTractor->IsLocked))
+        return;
     AdjustPanel(TrailerSelectionPanelKVZ.Get(), TractorSelectionPanelKVZ.Get());
     HideTruckOnStand();
     ShowTrailerOnStand();
@@ -183,7 +195,21 @@ void MainMenuKVZ::OnTruckSelectionPlayClick() {
 }
 
 void MainMenuKVZ::OnTrailerSelectionPlayClick() {
+    GameManager* gm = GameManager::Instance();
+    if (!TakesInput(TrailerSelectionPanelKVZ) ||
+        (gm && gm->SelectedTrailer && gm->SelectedTrailer->IsLocked))
+        return;
     AdjustPanel(ModeSelectionPanelKVZ.Get(), TrailerSelectionPanelKVZ.Get());
     Click();
     SetCameras(false);
+}
+
+void MainMenuKVZ::RestoreOwnedSelection() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return;
+    HideTruckOnStand();
+    gm->KeepSelectionOwned();
+    SelectedTractorIndex = gm->SelectedTractprIndex;
+    SelectedTrailerIndex = gm->SelectedTrailerIndex;
 }

@@ -100,7 +100,50 @@ void GhostRecorder::Place(const GhostFrame& f) {
     }
 }
 
+void GhostRecorder::StartReplay() {
+    if (recording_.Frames.empty())
+        return;
+    finished_ = true; // whatever happens now is no part of the run
+    replaying_ = true;
+    replayTime_ = 0.0;
+    SetActive(ReplayCamera, true);
+}
+
+void GhostRecorder::StopReplay() {
+    replaying_ = false;
+    SetActive(ReplayCamera, false);
+}
+
+void GhostRecorder::FollowWithCamera(const GhostFrame& f) {
+    hh::GameObject* camera = ReplayCamera.Get();
+    if (!camera)
+        return;
+    hh::Vec3 forward = f.TractorRotation * hh::kForward;
+    forward.y = 0.0f;
+    forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : hh::kForward;
+    const hh::Vec3 target = f.TractorPosition + hh::Vec3(0.0f, 1.0f, 0.0f);
+    hh::Transform& t = camera->GetTransform();
+    if (replayTop_)
+        t.SetPosition(target + hh::Vec3(0.0f, 30.0f, 0.0f) - forward * 6.0f);
+    else
+        t.SetPosition(target + hh::Vec3(0.0f, 4.5f, 0.0f) - forward * 12.0f);
+    t.LookAt(target);
+}
+
 void GhostRecorder::LateUpdate() {
+    if (replaying_) {
+        // Real time: the ending has stopped game time, and the replay must still run.
+        replayTime_ += hh::Time::UnscaledDeltaTime() * replaySpeed_;
+        if (replayTime_ > recording_.Duration())
+            replayTime_ = 0.0; // round again until closed
+        SetActive(GhostTractor, true);
+        SetActive(GhostTrailer, true);
+        if (const auto frame = recording_.Sample(replayTime_)) {
+            Place(*frame);
+            FollowWithCamera(*frame);
+        }
+        return;
+    }
     const PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
     const bool show = shown_ && best_ && !best_->Frames.empty() && hud && hud->RunStarted();
     SetActive(GhostTractor, show);

@@ -32,6 +32,20 @@ public:
     // Shows or hides the ghost and stores the choice.
     void SetGhostShown(bool shown);
 
+    // Replay of the run just ended, on real time (the level's ending stops game time): the
+    // translucent rig drives the recording again and `ReplayCamera` follows it from behind
+    // (chase) or above (top), at normal or double speed. The ghost of the best run rests
+    // meanwhile.
+    hh::Ref<hh::GameObject> ReplayCamera; // carries a camera drawn over the others
+    void StartReplay();
+    void StopReplay();
+    void SetReplayTopView(bool top) { replayTop_ = top; }
+    void SetReplaySpeed(double speed) { replaySpeed_ = speed; }
+    bool Replaying() const { return replaying_; }
+    bool ReplayTopView() const { return replayTop_; }
+    double ReplaySpeed() const { return replaySpeed_; }
+    double ReplayTime() const { return replayTime_; }
+
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
@@ -46,4 +60,9 @@ private:
     std::optional<GhostRun> best_;
     bool shown_ = true;
     bool finished_ = false;
+    bool replaying_ = false;
+    bool replayTop_ = false;
+    double replaySpeed_ = 1.0;
+    double replayTime_ = 0.0;
+    void FollowWithCamera(const GhostFrame& frame);
 };

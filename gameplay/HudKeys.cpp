@@ -9,29 +9,93 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 using hh::Key;
 
 const std::vector<HudKey>& HudKeys() {
     static const std::vector<HudKey> keys{
-        {"Start engine", Key::I, {"StartEngineButton"}},
-        {"Camera", Key::C, {"CameraButton"}},
-        {"Lights", Key::L, {"HeadlightsOn", "HeadlightsOff"}},
-        {"Steering mode", Key::M, {"SteerModeButton"}},
-        {"Horn", Key::H, {"HornButton"}, true},
-        {"Cargo 1", Key::Num1, {"Cargo1Button"}},
-        {"Cargo 2", Key::Num2, {"Cargo2Button"}},
-        {"Cargo 3", Key::Num3, {"Cargo3Button"}},
+        {"Start engine", &Settings::KeyStartEngine, {"StartEngineButton"}},
+        {"Camera", &Settings::KeyCamera, {"CameraButton"}},
+        {"Lights", &Settings::KeyLights, {"HeadlightsOn", "HeadlightsOff"}},
+        {"Steering mode", &Settings::KeySteeringMode, {"SteerModeButton"}},
+        {"Horn", &Settings::KeyHorn, {"HornButton"}, true},
+        {"Cargo 1", &Settings::KeyCargo1, {"Cargo1Button"}},
+        {"Cargo 2", &Settings::KeyCargo2, {"Cargo2Button"}},
+        {"Cargo 3", &Settings::KeyCargo3, {"Cargo3Button"}},
     };
     return keys;
+}
+
+hh::Key DefaultKey(size_t index) {
+    return hh::KeyFromName(HudKeys().at(index).Setting->Default).value_or(Key::None);
+}
+
+hh::Key BoundKey(size_t index) {
+    const StringSetting& s = *HudKeys().at(index).Setting;
+    if (!s.IsStored())
+        return DefaultKey(index);
+    // A stored name we cannot read (an older or edited store) falls back, as does a key since
+    // reserved for walking or driving: the action keeps a key that works.
+    const std::optional<Key> k = hh::KeyFromName(s.Get());
+    return k && *k != Key::None && ReservedFor(*k).empty() ? *k : DefaultKey(index);
+}
+
+int Rebind(size_t index, Key key) {
+    const std::vector<HudKey>& keys = HudKeys();
+    const Key old = BoundKey(index);
+    int swapped = -1;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i != index && BoundKey(i) == key) {
+            keys[i].Setting->Set(hh::KeyName(old));
+            swapped = static_cast<int>(i);
+        }
+    }
+    keys.at(index).Setting->Set(hh::KeyName(key));
+    return swapped;
+}
+
+void ResetKeys() {
+    for (const HudKey& k : HudKeys())
+        k.Setting->Set(k.Setting->Default);
+}
+
+std::string ReservedFor(Key key) {
+    static const std::pair<Key, const char*> reserved[] = {
+        {Key::W, "Throttle / walk"},
+        {Key::Up, "Throttle / walk"},
+        {Key::S, "Brake / walk back"},
+        {Key::Down, "Brake / walk back"},
+        {Key::A, "Steer left / turn"},
+        {Key::Left, "Steer left / turn"},
+        {Key::D, "Steer right / turn"},
+        {Key::Right, "Steer right / turn"},
+        {Key::Space, "Handbrake"},
+        {Key::Q, "Shift down"},
+        {Key::E, "Shift up"},
+        {Key::Tab, "Next button"},
+        {Key::Return, "Press button"},
+        {Key::Escape, "Back / pause"},
+        {Key::F11, "Fullscreen"},
+        {Key::F12, "Screenshot"},
+        {Key::LeftShift, "Previous button (with Tab)"},
+        {Key::LeftAlt, "Fullscreen (with Enter)"},
+        {Key::RightAlt, "Fullscreen (with Enter)"},
+    };
+    for (const auto& [k, what] : reserved) {
+        if (k == key)
+            return what;
+    }
+    return {};
 }
 
 namespace {
 
 constexpr int kHintEveryFrames = 10;
 
-hh::Key KeyFor(const HudKeySystem& s, size_t i) {
-    return s.KeyOf ? s.KeyOf(i) : HudKeys()[i].Key;
+hh::Key KeyFor(const HudKeySystem&, size_t i) {
+    return BoundKey(i);
 }
 
 hh::PointerEvent KeyPress(hh::GameObject& target) {

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
+#include "state/Settings.h"
 
 #include <functional>
 #include <string>
@@ -13,13 +14,24 @@
 
 struct HudKey {
     const char* Action;               // shown on the controls screen
-    hh::Key Key;                      // the default
+    const StringSetting* Setting;     // where its key is kept, with the default
     std::vector<std::string> Buttons; // object names it presses, the first reachable one
     bool Hold = false;                // pressed while the key is held (the horn)
 };
 
 // The HUD's keys in the order the controls screen lists them.
 const std::vector<HudKey>& HudKeys();
+// The key entry `index` is bound to now: the stored one, else the default.
+hh::Key BoundKey(size_t index);
+hh::Key DefaultKey(size_t index);
+// Binds entry `index` to `key`. An entry already bound to that key takes the entry's old key
+// instead (a swap), so no key ever does two things; returns that entry's index, or -1.
+int Rebind(size_t index, hh::Key key);
+// Every entry back to its default key.
+void ResetKeys();
+// Keys the HUD's entries may not take: the ones that walk, drive and navigate. Empty when `key`
+// is free, else what it is used for ("Throttle").
+std::string ReservedFor(hh::Key key);
 
 class HudKeySystem : public hh::System {
 public:
@@ -27,9 +39,6 @@ public:
     hh::SystemStage Stage() const override { return hh::SystemStage::Input; }
     // The pointer id a held key presses with: out of the way of the mouse and every finger.
     static constexpr int kKeyPointer = 31;
-
-    // The key bound to entry `index` of HudKeys(); the default unless rebound.
-    std::function<hh::Key(size_t index)> KeyOf;
 
     // After the updates, as the focus navigator.
     void AfterUpdate() override;

@@ -191,6 +191,54 @@ void PlayUIKVZ::OnGhostClick() {
     Click();
 }
 
+void PlayUIKVZ::OnReplayRunClick() {
+    GhostRecorder* recorder = GhostRecorder::Instance.Get();
+    if (!recorder || recorder->Recording().Frames.empty())
+        return;
+    for (const auto* panel : {&LevelCompletePanel, &LevelFailPanel, &TimesUpPanel}) {
+        if (panel->Get() && (*panel)->ActiveSelf())
+            panelBeforeReplay_ = *panel;
+    }
+    SetActive(panelBeforeReplay_, false);
+    recorder->SetReplayTopView(false);
+    recorder->SetReplaySpeed(1.0);
+    if (hh::Text* t = ReplayViewText.Get())
+        t->SetText("Top view");
+    if (hh::Text* t = ReplaySpeedText.Get())
+        t->SetText("2x");
+    recorder->StartReplay();
+    SetActive(ReplayPanel, true);
+    Click();
+}
+
+void PlayUIKVZ::OnReplayViewClick() {
+    if (GhostRecorder* recorder = GhostRecorder::Instance.Get()) {
+        recorder->SetReplayTopView(!recorder->ReplayTopView());
+        // The caption names the view the button turns to.
+        if (hh::Text* t = ReplayViewText.Get())
+            t->SetText(recorder->ReplayTopView() ? "Chase view" : "Top view");
+    }
+    Click();
+}
+
+void PlayUIKVZ::OnReplaySpeedClick() {
+    if (GhostRecorder* recorder = GhostRecorder::Instance.Get()) {
+        const bool fast = recorder->ReplaySpeed() < 1.5;
+        recorder->SetReplaySpeed(fast ? 2.0 : 1.0);
+        if (hh::Text* t = ReplaySpeedText.Get())
+            t->SetText(fast ? "1x" : "2x");
+    }
+    Click();
+}
+
+void PlayUIKVZ::OnReplayCloseClick() {
+    if (GhostRecorder* recorder = GhostRecorder::Instance.Get())
+        recorder->StopReplay();
+    SetActive(ReplayPanel, false);
+    SetActive(panelBeforeReplay_, true);
+    Click();
+}
+
 void PlayUIKVZ::OnPauseClick() {
     if (hh::Text* caption = GhostText.Get()) {
         const GhostRecorder* recorder = GhostRecorder::Instance.Get();

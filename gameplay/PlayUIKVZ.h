@@ -83,6 +83,15 @@ public:
     void OnCameraFarValueChange();
     // Shows or hides the best run's ghost, and says which on the pause panel's switch.
     void OnGhostClick();
+    // The end panels' "Replay Run": the run just ended plays back over the panel, which
+    // comes back when the replay is closed.
+    void OnReplayRunClick();
+    void OnReplayViewClick();  // chase and top view in turn
+    void OnReplaySpeedClick(); // normal and double speed in turn
+    void OnReplayCloseClick();
+    hh::Ref<hh::GameObject> ReplayPanel; // the replay's own buttons
+    hh::Ref<hh::Text> ReplayViewText;
+    hh::Ref<hh::Text> ReplaySpeedText;
     static std::string GhostCaption(bool shown);
 
     // Read-only views of the private state, for state dumps and tests.
@@ -135,4 +144,5 @@ private:
     double runStartTime_ = -1.0; // game time of the engine start; negative before it
     double runEndTime_ = -1.0;   // game time of the ending; negative while running
     LevelResult lastResult_;
+    hh::Ref<hh::GameObject> panelBeforeReplay_;
 };

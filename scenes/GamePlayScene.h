@@ -14,7 +14,8 @@ struct PlayChoice {
 };
 
 // Selects `choice` on the live game manager (exactly one mode flag on, that mode's level record,
-// tractor and trailer by list index). False without a game manager or for an unknown level.
+// tractor and trailer by list index, lent: owned in memory for the run). False without a game
+// manager or for an unknown level.
 bool SelectLevelForPlay(const PlayChoice& choice, int tractorIndex = 0, int trailerIndex = 0);
 
 // Once the game manager exists (the first scene made it), selects the level and loads the

@@ -13,6 +13,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "gameplay/DriveControlsKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
+#include "gameplay/FootPauseKVZ.h"
 #include "gameplay/FootWalker.h"
 #include "gameplay/HornKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -58,7 +59,8 @@ constexpr float kSteerButtonX = 120; // either side of the pad's centre
 constexpr float kSteerAlpha = 0.85f;
 constexpr float kWheelShade = 320, kWheel = 300; // diameters
 constexpr Vec2 kWheelAt{230, 280};
-constexpr float kHornDiameter = 130, kHornFont = 34;
+constexpr float kHornDiameter = 130;
+constexpr float kIconShare = 0.72f; // an icon's size in its button's height
 constexpr Vec2 kHornAt{-530, 190};
 constexpr Vec2 kReadoutSize{200, 150}, kReadoutAt{-335, 470}; // above the pedals
 constexpr Vec2 kDragPanelSize{800, 400};
@@ -78,6 +80,9 @@ constexpr Vec2 kEnterTextAt{0, 390};                   // above Enter
 // Pages: a shade over the game, a card and its title, buttons in rows.
 namespace page {
 constexpr Vec2 kCard{760, 620}, kPauseCard{760, 680}, kLoadingCard{760, 260};
+// On foot: Resume and Home only.
+constexpr Vec2 kFootPauseCard{760, 460};
+constexpr float kFootResumeY = 10, kFootHomeY = -110;
 constexpr float kTitleFont = 76, kTitleHeight = 110, kTitleBelowTop = 80;
 constexpr Vec2 kPauseButton{340, 96};
 constexpr Vec2 kEndButton{300, 96};
@@ -88,6 +93,7 @@ constexpr Vec2 kFarLabelSize{300, 44}, kFarLabelAt{-60, -175};
 constexpr Vec2 kFarSliderSize{440, 44}, kFarSliderAt{0, -235};
 constexpr Vec2 kFarTextSize{120, 44}, kFarTextAt{160, -175}; // the value, beside its label
 constexpr Vec2 kGhostSize{300, 56}, kGhostAt{0, -298};
+constexpr Vec2 kReplayRunSize{220, 70}, kReplayRunAt{-250, -255};
 // The reward on the right, the run's stars, time and best flag on the left.
 constexpr Vec2 kRewardLabelSize{300, 50}, kRewardLabelAt{190, 130};
 constexpr Vec2 kRewardTextSize{340, 80}, kRewardTextAt{190, 70};
@@ -156,25 +162,32 @@ GameObject* Page(GameObject* canvas, const char* name, const char* title, Vec4 t
 // switch shown while the lights are off; HeadlightsOff takes its place while they are on.
 void BuildSwitches(PlayUIKVZ& hud, GameObject* play) {
     using namespace layout;
-    HudButton(hud, "PauseButton", play, "II", kTopLeft, kPauseSize, kPauseAt,
-              &PlayUIKVZ::OnPauseClick, kOrange);
+    GameObject* pause = &HudButton(hud, "PauseButton", play, "", kTopLeft, kPauseSize, kPauseAt,
+                                   &PlayUIKVZ::OnPauseClick, kOrange)
+                             ->Owner();
+    Icon(pause, hud_art::Pause(), kPauseSize * kIconShare);
+    // Pictures in place of words; the lit switch (lights on) is gold with a dark lamp.
     const struct {
         const char* Name;
-        const char* Label;
+        Sprite Picture;
         int Row;
         HudAction Action;
         Vec4 Color;
         bool Shown;
     } switches[] = {
-        {"CameraButton", "Camera", 0, &PlayUIKVZ::ChangeCamera, kBlue, true},
-        {"HeadlightsOn", "Lights", 1, &PlayUIKVZ::OnHeadlightsButtonClick, kBlue, true},
-        {"HeadlightsOff", "Lights Off", 1, &PlayUIKVZ::OnHeadlightsButtonClick, kGold, false},
-        {"SteerModeButton", "Steering", 2, &PlayUIKVZ::SwitchBtweenArrowSteer, kBlue, true},
+        {"CameraButton", hud_art::Camera(), 0, &PlayUIKVZ::ChangeCamera, kBlue, true},
+        {"HeadlightsOn", hud_art::Headlight(), 1, &PlayUIKVZ::OnHeadlightsButtonClick, kBlue, true},
+        {"HeadlightsOff", hud_art::Headlight(), 1, &PlayUIKVZ::OnHeadlightsButtonClick, kGold,
+         false},
+        {"SteerModeButton", hud_art::Wheel(), 2, &PlayUIKVZ::SwitchBtweenArrowSteer, kBlue, true},
     };
     for (const auto& s : switches) {
-        GameObject* o = &HudButton(hud, s.Name, play, s.Label, kTopLeft, kSwitchSize,
+        GameObject* o = &HudButton(hud, s.Name, play, "", kTopLeft, kSwitchSize,
                                    {kSwitchX, kSwitchTopY - s.Row * kSwitchStep}, s.Action, s.Color)
                              ->Owner();
+        Image* icon = Icon(o, s.Picture, Vec2(kSwitchSize.y * kIconShare));
+        if (s.Color == kGold)
+            icon->Color = kInk;
         if (!s.Shown)
             Hidden(o);
         if (std::string(s.Name) == "HeadlightsOn")
@@ -233,14 +246,11 @@ void BuildPedals(GameObject* play) {
     for (const auto& p : pedals)
         HoldButton(p.Name, play, p.Label, kBottomRight, p.Size, p.At, p.Color, p.Input);
 
-    Button* hornButton = AddButton("HornButton", play, "Horn", kBottomRight, Vec2(kHornDiameter),
-                                   kHornAt, {}, kGold);
+    Button* hornButton =
+        AddButton("HornButton", play, "", kBottomRight, Vec2(kHornDiameter), kHornAt, {}, kGold);
     hornButton->Owner().GetComponent<Image>()->Sprite = hud_art::Disc();
     GameObject* horn = &hornButton->Owner();
-    for (Transform* child : horn->GetTransform().Children()) {
-        if (auto* caption = child->Owner().GetComponent<Text>())
-            caption->FontSize = kHornFont;
-    }
+    Icon(horn, hud_art::Horn(), Vec2(kHornDiameter * 0.6f))->Color = kInk;
     horn->AddComponent<HornKVZ>();
     auto* hornSound = horn->AddComponent<AudioSource>();
     hornSound->Clip = StandardClips().Horn;
@@ -353,6 +363,12 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
                   {-page::kEndButtonX, row}, &PlayUIKVZ::OnReplay);
         HudButton(hud, "HomeButton", o, "Home", kCentre, page::kEndButton, {page::kEndButtonX, row},
                   &PlayUIKVZ::OnHomeClick, kOrange);
+        // The run just ended, played back: beside the rating on the complete page, under the
+        // buttons on the others.
+        HudButton(hud, "ReplayRunButton", o, "Replay Run", kCentre,
+                  p.Complete ? page::kReplayRunSize : page::kEndButton,
+                  p.Complete ? page::kReplayRunAt : Vec2(0, -170), &PlayUIKVZ::OnReplayRunClick,
+                  kBlue);
         if (p.Complete) {
             using namespace page;
             Label("RewardLabel", o, "Reward", 36, kCentre, kRewardLabelSize, kRewardLabelAt);
@@ -435,6 +451,27 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     Label("Text", attach, "Reverse onto the trailer's hitch", 40, kCentre, page::kAttachSize);
     hud.AttachTruckPanel = attach;
     BuildCargoChoice(handler, canvas);
+    // The replay's bar along the bottom, clear of the banner: view, speed, close.
+    GameObject* replay = Hidden(ui::CreateRect("ReplayPanel", canvas, kBottom, {900, 110}));
+    replay->GetComponent<RectTransform>()->SetAnchoredPosition({0, 160}); // above the banner
+    const struct {
+        const char* Name;
+        const char* Label;
+        float X;
+        HudAction Action;
+        Ref<Text> PlayUIKVZ::*Caption;
+    } replayButtons[] = {
+        {"ReplayViewButton", "Top view", -300, &PlayUIKVZ::OnReplayViewClick,
+         &PlayUIKVZ::ReplayViewText},
+        {"ReplaySpeedButton", "2x", 0, &PlayUIKVZ::OnReplaySpeedClick, &PlayUIKVZ::ReplaySpeedText},
+        {"ReplayCloseButton", "Close", 300, &PlayUIKVZ::OnReplayCloseClick, nullptr}};
+    for (const auto& b : replayButtons) {
+        Button* button = HudButton(hud, b.Name, replay, b.Label, kCentre, {260, 90}, {b.X, 0},
+                                   b.Action, b.Caption ? kBlue : kOrange);
+        if (b.Caption)
+            hud.*b.Caption = button->Owner().GetComponentInChildren<Text>(true);
+    }
+    hud.ReplayPanel = replay;
     canvas->SetActive(false);
     return canvas;
 }
@@ -492,6 +529,27 @@ void BuildGearSelector(PlayUIKVZ& hud, GameObject& tractor) {
     });
 }
 
+// On foot: the pause button where the tractor's is, and a pause page with Resume and Home.
+void BuildFootPause(FootPauseKVZ& pause, GameObject* canvas, GameObject* controls,
+                    FootWalker& walker) {
+    using namespace layout;
+    FootPauseKVZ* p = &pause;
+    pause.PauseButton = &AddButton(
+                             "FootPauseButton", canvas, "II", kTopLeft, kPauseSize, kPauseAt,
+                             [p] { p->OnPauseClick(); }, kOrange)
+                             ->Owner();
+    GameObject* page = Page(canvas, "FootPausePanel", "Paused", kWhite, page::kFootPauseCard);
+    AddButton(
+        "ResumeButton", page, "Resume", kCentre, page::kPauseButton, {0, page::kFootResumeY},
+        [p] { p->OnResumeClick(); }, kGreen);
+    AddButton(
+        "HomeButton", page, "Home", kCentre, page::kPauseButton, {0, page::kFootHomeY},
+        [p] { p->OnHomeClick(); }, kOrange);
+    pause.PausePanel = page;
+    pause.Controls = controls;
+    pause.Walker = &walker;
+}
+
 GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     using namespace layout;
     GameObject* canvas = ui::CreateCanvas("FPCanvas", 2);
@@ -526,6 +584,7 @@ GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     // gone for the rest of the level.
     enter->OnClick.AddListener([canvas] { canvas->SetActive(false); });
     Hidden(&enter->Owner());
+    BuildFootPause(*canvas->AddComponent<FootPauseKVZ>(), canvas, controls, walker);
     fp.FPControlsPanel = controls;
     fp.EnterText = &enterText->Owner();
     fp.EnterButton = &enter->Owner();

@@ -243,9 +243,13 @@ void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironme
 
 Selection CurrentSelection() {
     Selection s;
-    const GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance();
     if (!gm)
         return s;
+    // Only owned machines are driven, whatever way the menu was left.
+    if (gm->KeepSelectionOwned())
+        hh::Log::Warning("Driving scene: the selected tractor or trailer is not owned; using an "
+                         "owned one");
     if (const auto mode = gm->CurrentMode()) {
         s.Mode = *mode;
         if (const auto level = gm->CurrentLevel())

@@ -14,11 +14,16 @@ bool SelectLevelForPlay(const PlayChoice& choice, int tractorIndex, int trailerI
     if (!gm->SelectLevel(choice.Mode, choice.Number))
         return false;
     gm->SetMode(choice.Mode);
+    // Tests and tools choose their machines outright: the chosen ones are lent for this run,
+    // owned in memory only (the store keeps its locks), so the driving scene's ownership check
+    // keeps them.
     if (auto tractor = gm->TractorsList.At(tractorIndex)) {
+        tractor->IsLocked = false;
         gm->SelectedTractor = tractor;
         gm->SelectedTractprIndex = tractorIndex;
     }
     if (auto trailer = gm->TrailersList.At(trailerIndex)) {
+        trailer->IsLocked = false;
         gm->SelectedTrailer = trailer;
         gm->SelectedTrailerIndex = trailerIndex;
     }

@@ -298,6 +298,10 @@ void BuildVehicles(LevelHandlerKVZ& handler, GameObject& chaseCamera) {
     AddMesh("Drawbar", ghostTrailer, Mesh::Box({0.16f, 0.14f, 1.5f}), glass, {0, -0.3f, 2.55f});
     recorder->GhostTractor = ghostTractor;
     recorder->GhostTrailer = ghostTrailer;
+    GameObject* replayCamera = AddCamera("ReplayCamera", ghostObject, Vec3(0.0f), Vec3(0.0f));
+    replayCamera->GetComponent<Camera>()->Depth = 10; // over the level's cameras while it runs
+    replayCamera->SetActive(false);
+    recorder->ReplayCamera = replayCamera;
 }
 
 } // namespace gameplay_scene

@@ -59,6 +59,32 @@ float Triangle(glm::vec2 p, bool left) {
     return std::max({edge(a, c), edge(c, b), edge(b, a)}) + 0.04f;
 }
 
+// A regular five-pointed star of outer radius r (after the exact star distance by angle folding).
+float Star5(glm::vec2 p, float r, float inner) {
+    const float k = 3.14159265f / 5.0f; // half the angle between two points
+    float a = std::atan2(p.x, p.y);     // 0 at the top point
+    a = std::fmod(a + 100.0f * k, 2.0f * k) - k;
+    const glm::vec2 q = glm::length(p) * glm::vec2(std::abs(std::sin(a)), std::cos(a));
+    // The edge from the point (0, r) to the inner corner at angle k.
+    const glm::vec2 tip(0.0f, r), corner(inner * std::sin(k), inner * std::cos(k));
+    const glm::vec2 e = corner - tip, w = q - tip;
+    const float h = std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+    const float d = glm::length(w - e * h);
+    const float side = e.x * w.y - e.y * w.x; // positive on the outer side of the edge
+    return side > 0.0f ? d : -d;
+}
+
+// An arc of a circle round `centre`, within `halfAngle` of the +x axis.
+float Arc(glm::vec2 p, glm::vec2 centre, float radius, float halfAngle, float halfWidth) {
+    const glm::vec2 q = p - centre;
+    const float a = std::atan2(q.y, q.x);
+    if (std::abs(a) <= halfAngle)
+        return std::abs(glm::length(q) - radius) - halfWidth;
+    const glm::vec2 end =
+        radius * glm::vec2(std::cos(halfAngle), a > 0 ? std::sin(halfAngle) : -std::sin(halfAngle));
+    return glm::length(q - end) - halfWidth;
+}
+
 } // namespace
 
 hh::Sprite Disc() {
@@ -101,6 +127,79 @@ hh::Sprite ArrowRight() {
 hh::Sprite RoundedBox() {
     static const hh::Sprite s = Draw("HudRoundedBox", 128, [](glm::vec2 p) {
         return Box(p, {0.97f, 0.97f}, 0.3f);
+    });
+    return s;
+}
+
+hh::Sprite Camera() {
+    static const hh::Sprite s = Draw("HudCamera", 128, [](glm::vec2 p) {
+        float body = Box(p - glm::vec2(0.0f, -0.08f), {0.86f, 0.56f}, 0.16f);
+        body = std::min(body, Box(p - glm::vec2(-0.3f, 0.55f), {0.26f, 0.14f}, 0.06f));
+        // The lens is cut out of the body, with its glass left standing inside.
+        const float lens = Circle(p - glm::vec2(0.06f, -0.1f), 0.38f);
+        body = std::max(body, -lens);
+        return std::min(body, Circle(p - glm::vec2(0.06f, -0.1f), 0.24f));
+    });
+    return s;
+}
+
+hh::Sprite Headlight() {
+    static const hh::Sprite s = Draw("HudHeadlight", 128, [](glm::vec2 p) {
+        // The lamp: a "D" facing left, its flat side at x = 0.1.
+        const glm::vec2 c(0.1f, 0.0f);
+        float lamp = std::max(Circle(p - c, 0.55f), c.x - p.x);
+        lamp = std::min(lamp, Box(p - glm::vec2(0.14f, 0.0f), {0.06f, 0.55f}, 0.02f));
+        float beams = 1e9f;
+        for (int i = 0; i < 4; ++i) {
+            const float y = 0.42f - i * 0.28f;
+            beams = std::min(beams, Segment(p, {-0.9f, y - 0.1f}, {-0.2f, y}, 0.07f));
+        }
+        return std::min(lamp, beams);
+    });
+    return s;
+}
+
+hh::Sprite Pause() {
+    static const hh::Sprite s = Draw("HudPause", 128, [](glm::vec2 p) {
+        return std::min(Box(p - glm::vec2(-0.3f, 0.0f), {0.16f, 0.62f}, 0.06f),
+                        Box(p - glm::vec2(0.3f, 0.0f), {0.16f, 0.62f}, 0.06f));
+    });
+    return s;
+}
+
+hh::Sprite Horn() {
+    static const hh::Sprite s = Draw("HudHorn", 128, [](glm::vec2 p) {
+        // The mouthpiece at the left, the bell flaring to the right.
+        float horn = Box(p - glm::vec2(-0.66f, 0.0f), {0.14f, 0.16f}, 0.04f);
+        const float t = std::clamp((p.x + 0.52f) / 0.72f, 0.0f, 1.0f); // 0 throat .. 1 bell
+        const float half = 0.12f + 0.42f * t * t;
+        const float bell = std::max(std::abs(p.y) - half, std::abs(p.x + 0.16f) - 0.36f);
+        horn = std::min(horn, bell);
+        float waves = Arc(p, {0.1f, 0.0f}, 0.62f, 0.7f, 0.06f);
+        waves = std::min(waves, Arc(p, {0.1f, 0.0f}, 0.84f, 0.6f, 0.06f));
+        return std::min(horn, waves);
+    });
+    return s;
+}
+
+hh::Sprite Padlock() {
+    static const hh::Sprite s = Draw("HudPadlock", 128, [](glm::vec2 p) {
+        const float body = Box(p - glm::vec2(0.0f, -0.3f), {0.62f, 0.5f}, 0.12f);
+        // The shackle: the upper half of a ring, its legs running down into the body.
+        const glm::vec2 q = p - glm::vec2(0.0f, 0.28f);
+        float shackle = q.y > 0.0f ? std::abs(glm::length(q) - 0.38f) - 0.1f
+                                   : std::abs(std::abs(q.x) - 0.38f) - 0.1f;
+        shackle = std::max(shackle, -0.3f - q.y);
+        const float keyhole = std::min(Circle(p - glm::vec2(0.0f, -0.2f), 0.13f),
+                                       Box(p - glm::vec2(0.0f, -0.42f), {0.05f, 0.16f}, 0.02f));
+        return std::min(std::max(body, -keyhole), shackle);
+    });
+    return s;
+}
+
+hh::Sprite Star() {
+    static const hh::Sprite s = Draw("HudStar", 128, [](glm::vec2 p) {
+        return Star5(p - glm::vec2(0.0f, -0.06f), 0.95f, 0.4f);
     });
     return s;
 }

@@ -16,7 +16,10 @@
 #include "frontend/MainMenuKVZ.h"
 #include "frontend/PrivacyKVZ.h"
 #include "frontend/StandCaption.h"
+#include "gameplay/ControlsScreen.h"
+#include "scenes/HudArt.h"
 #include "scenes/MenuStyle.h"
+#include "scenes/ModePictures.h"
 #include "scenes/Scenes.h"
 #include "scenes/VehicleModels.h"
 #include "scenes/levels/LevelData.h"
@@ -115,16 +118,57 @@ struct Stand {
     std::vector<hh::Ref<GameObject>> Trailers;
 };
 
+// The stand's lamps: spots high over the turntable, above the orbit camera's view, each aimed at
+// the machine from another side so it reads lit whichever way it faces.
+void BuildStandLamps(GameObject* root) {
+    constexpr int kLamps = hh::Light::kMaxLocalLights;
+    constexpr float kRadius = 3.6f, kHeight = 7.5f;
+    for (int i = 0; i < kLamps; ++i) {
+        const float a = (45.0f + 90.0f * i) * 3.14159265f / 180.0f;
+        GameObject* lamp = GameObject::Create("StandLamp", root);
+        lamp->GetTransform().SetLocalPosition(
+            {std::sin(a) * kRadius, kHeight, std::cos(a) * kRadius});
+        lamp->GetTransform().LookAt(Vec3(0.0f, 0.8f, 0.0f));
+        auto* spot = lamp->AddComponent<hh::Light>();
+        spot->Type = hh::LightType::Spot;
+        spot->Intensity = 1.8f;
+        spot->Color = Vec3(1.0f, 0.95f, 0.86f);
+        spot->Range = 16.0f;
+        spot->SpotAngle = 60.0f;
+    }
+}
+
 Stand BuildStand() {
     Stand stand;
     auto metal = hh::Material::Make("StandMetal", Vec4(0.30f, 0.32f, 0.36f, 1.0f));
     metal->Smoothness = 0.8f;
     auto ring = hh::Material::Make("StandRing", Vec4(1.0f, 0.78f, 0.2f, 1.0f));
+    ring->Emission = Vec3(0.55f, 0.4f, 0.08f); // a lit rim round the base
+    auto deck = hh::Material::Make("StandDeck", Vec4(0.45f, 0.47f, 0.5f, 1.0f),
+                                   hh::ProceduralTextures::Concrete());
+    deck->Smoothness = 0.6f;
     GameObject* root =
         Mesh("ShowroomStand", hh::Mesh::Cylinder(4.2f, 0.4f, 48), metal, {0.0f, 0.2f, 0.0f});
     Mesh("StandRing", hh::Mesh::Cylinder(4.35f, 0.3f, 48), ring, {0.0f, -0.06f, 0.0f}, root);
-    GameObject* models = GameObject::Create("StandModels", root);
-    models->GetTransform().SetLocalPosition({0.0f, 0.2f, 0.0f});
+    BuildStandLamps(root);
+    // The turntable turns the machine once every 15 s; the marks on its deck show it turning
+    // even when the machine is round.
+    GameObject* turntable =
+        Mesh("Turntable", hh::Mesh::Cylinder(3.9f, 0.06f, 48), deck, {0.0f, 0.22f, 0.0f}, root);
+    turntable->AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE360;
+    // The deck and its marks lie flat on the stand: casting would only put them in the shadow
+    // map of what moves, redrawn every frame, for shadows nobody sees.
+    turntable->GetComponent<hh::MeshRenderer>()->CastShadows = false;
+    for (int i = 0; i < 8; ++i) {
+        const float a = i * 3.14159265f / 4.0f;
+        Mesh("DeckMark", hh::Mesh::Box({0.5f, 0.02f, 0.12f}), ring,
+             {std::sin(a) * 3.5f, 0.04f, std::cos(a) * 3.5f}, turntable,
+             {0.0f, i * 45.0f + 90.0f, 0.0f})
+            ->GetComponent<hh::MeshRenderer>()
+            ->CastShadows = false;
+    }
+    GameObject* models = GameObject::Create("StandModels", turntable);
+    models->GetTransform().SetLocalPosition({0.0f, 0.03f, 0.0f});
     models->GetTransform().SetLocalEulerAngles({0.0f, 35.0f, 0.0f});
     for (int i = 0; i < vehicle_models::kTractorCount; ++i)
         stand.Tractors.emplace_back(vehicle_models::BuildTractorModel(i, models));
@@ -173,14 +217,33 @@ void AddGlow(GameObject* button, Vec2 size) {
     glow->SetActive(false);
 }
 
-// A shade over a locked button, with the word that says why it does nothing.
+// Over a locked level: a dark shade with a padlock, the level's number still readable above it.
 void AddLock(GameObject* button, Vec2 size) {
     hh::Image* shade =
-        hh::ui::CreateImage("Lock", button, {0.5f, 0.5f}, size, {}, Vec4(0.0f, 0.0f, 0.0f, 0.55f));
+        hh::ui::CreateImage("Lock", button, {0.5f, 0.5f}, size, {}, Vec4(0.0f, 0.0f, 0.0f, 0.35f));
     shade->RaycastTarget = false;
-    Label("LockText", &shade->Owner(), "LOCKED", 26.0f, {0.5f, 0.18f}, {size.x, 36.0f}, {},
-          Vec4(1.0f, 0.85f, 0.4f, 1.0f));
+    hh::Image* padlock = hh::ui::CreateImage("LockIcon", &shade->Owner(), {0.5f, 0.3f},
+                                             Vec2(size.y * 0.36f), {}, kGold);
+    padlock->Sprite = hud_art::Padlock();
+    padlock->RaycastTarget = false;
     button->AddComponent<LockedLook>();
+}
+
+// A level's rating under its number: three stars, lit as earned by the menu; hidden for a
+// locked level.
+GameObject* AddStarSlot(GameObject* button, Vec2 size) {
+    GameObject* stars =
+        hh::ui::CreateRect("Stars", button, {0.5f, 0.2f}, {size.x * 0.8f, size.y * 0.3f});
+    const float star = size.y * 0.26f;
+    for (int i = 0; i < 3; ++i) {
+        hh::Image* s =
+            hh::ui::CreateImage("Star" + std::to_string(i + 1), stars, {0.5f, 0.5f}, Vec2(star),
+                                {(i - 1) * star * 1.15f, 0.0f}, Vec4(0.0f, 0.0f, 0.0f, 0.45f));
+        s->Sprite = hud_art::Star();
+        s->RaycastTarget = false;
+    }
+    stars->SetActive(false);
+    return stars;
 }
 
 // A pop-up's root: full screen, closed (zero scale), with a shade that dims and blocks the page
@@ -267,10 +330,16 @@ constexpr float kStatsBoxX = 290.0f;
 // Mode and level pages.
 constexpr Vec2 kModeButtonSize{310.0f, 380.0f};
 constexpr float kModeButtonStep = 340.0f, kModeButtonsY = 0.48f;
+constexpr Vec2 kModePictureSize{288.0f, 216.0f}; // the picture's own 4:3, pixel for pixel at 1080p
+constexpr float kModePictureBelowTop = 11.0f;
 constexpr Vec2 kLevelButtonSize{200.0f, 140.0f};
 constexpr int kLevelColumns = 5;
-constexpr Vec2 kLevelStep{260.0f, 180.0f};
-constexpr float kFirstLevelRowY = 220.0f;
+constexpr Vec2 kLevelStep{260.0f, 170.0f};
+constexpr float kFirstLevelRowY = 180.0f;
+constexpr Vec2 kLevelGridMargin{50.0f, 24.0f}; // the opaque board round the grid
+constexpr Vec4 kLevelGridColor{0.10f, 0.13f, 0.17f, 1.0f};
+// A locked level keeps its colour, darkened, and stays opaque.
+constexpr Vec4 kLockedTint{0.62f, 0.62f, 0.64f, 1.0f};
 constexpr Vec2 kLevelPlaySize{420.0f, 120.0f};
 constexpr float kLevelPlayRise = 200.0f;
 
@@ -463,12 +532,22 @@ void BuildModePage(MainMenuKVZ* menu, GameObject* canvas) {
     for (int m = 0; m < count; ++m) {
         const ModeLook& look = kModeLooks[m];
         const std::string name(LevelModeTitle(look.Mode));
+        // A card: the environment's picture at the top, framed in the mode's colour, and the
+        // mode's name and level count beneath.
         hh::Button* modeButton =
-            Button(name + "ModeButton", modes, name, {0.5f, kModeButtonsY}, kModeButtonSize,
+            Button(name + "ModeButton", modes, "", {0.5f, kModeButtonsY}, kModeButtonSize,
                    {RowX(m, count, kModeButtonStep), 0.0f}, look.Color);
         modeButton->OnClick.AddListener([menu, mode = look.Mode] { menu->OnModeClick(mode); });
-        Label("Levels", &modeButton->Owner(), std::to_string(kLevelsPerMode) + " levels", 30.0f,
-              {0.5f, 0.15f}, {300.0f, 40.0f});
+        GameObject* card = &modeButton->Owner();
+        hh::Image* picture =
+            hh::ui::CreateImage("Picture", card, {0.5f, 1.0f}, kModePictureSize,
+                                {0.0f, -kModePictureBelowTop - kModePictureSize.y / 2}, kWhite);
+        picture->Sprite = mode_pictures::Picture(look.Mode);
+        picture->RaycastTarget = false;
+        const float below = kModeButtonSize.y - kModePictureBelowTop - kModePictureSize.y;
+        Label("ModeName", card, name, 52.0f, {0.5f, 0.0f}, {300.0f, 70.0f}, {0.0f, below * 0.62f});
+        Label("Levels", card, std::to_string(kLevelsPerMode) + " levels", 30.0f, {0.5f, 0.0f},
+              {300.0f, 40.0f}, {0.0f, below * 0.22f});
     }
 }
 
@@ -481,6 +560,14 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
     levelPage.Panel = page;
     Title(page, name + ": choose a level");
     AddBack(menu, name + "LevelsBackButton", page, MainMenuKVZ::BackFrom::LevelSelection);
+    // An opaque board under the grid: the numbers read the same over any picture behind.
+    const int rows = (kLevelsPerMode + kLevelColumns - 1) / kLevelColumns;
+    const Vec2 grid((kLevelColumns - 1) * kLevelStep.x + kLevelButtonSize.x,
+                    (rows - 1) * kLevelStep.y + kLevelButtonSize.y);
+    Box("LevelGrid", page, {0.5f, 0.5f}, grid + 2.0f * kLevelGridMargin,
+        {0.0f, kFirstLevelRowY - (rows - 1) * kLevelStep.y / 2}, kLevelGridColor)
+        ->GetComponent<hh::Image>()
+        ->Color = Vec4(look.Color.r, look.Color.g, look.Color.b, 1.0f); // its frame
     for (int i = 0; i < kLevelsPerMode; ++i) {
         const int level = i + 1;
         const int column = i % kLevelColumns, row = i / kLevelColumns;
@@ -488,16 +575,22 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
                       kFirstLevelRowY - row * kLevelStep.y);
         hh::Button* b = Button(name + "Level" + std::to_string(level), page, std::to_string(level),
                                {0.5f, 0.5f}, kLevelButtonSize, at, look.Color);
+        b->Colors.Disabled = kLockedTint;
+        // The number sits high, leaving the lower third to the padlock or the stars.
+        if (auto* number = b->Owner().GetTransform().Find("Text")) {
+            auto* rect = number->Owner().GetComponent<hh::RectTransform>();
+            rect->AnchorMin = {0.0f, 0.35f};
+            number->Owner().GetComponent<hh::Text>()->FontSize = kLevelButtonSize.y * 0.42f;
+        }
         b->Interactable = level == 1; // the menu enables unlocked levels as it opens a page
         b->OnClick.AddListener(
             [menu, mode = look.Mode, level] { menu->OnLevelButtonClick(mode, level); });
         AddGlow(&b->Owner(), kLevelButtonSize);
-        // The level's stars above its number and its best time below, filled by the menu.
-        levelPage.StarTexts.emplace_back(Label("Stars", &b->Owner(), "", 30.0f, {0.5f, 0.84f},
-                                               {kLevelButtonSize.x, 36.0f}, {}, kGold));
+        // The level's best time, filled by the menu (its stars are the slot below).
         levelPage.BestTimeTexts.emplace_back(
-            Label("BestTime", &b->Owner(), "", 24.0f, {0.5f, 0.15f}, {kLevelButtonSize.x, 30.0f}));
+            Label("BestTime", &b->Owner(), "", 24.0f, {0.5f, 0.84f}, {kLevelButtonSize.x, 30.0f}));
         AddLock(&b->Owner(), kLevelButtonSize);
+        levelPage.StarSlots.emplace_back(AddStarSlot(&b->Owner(), kLevelButtonSize));
         // A level whose file is missing or broken is not offered at all.
         if (!LevelPlayable(look.Mode, level))
             b->Owner().SetActive(false);
@@ -613,6 +706,11 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
                              {0.5f, 1.0f}, {560.0f, 76.0f}, {0.0f, -745.0f}, kBlue);
     aid->OnClick.AddListener([menu] { menu->OnReversingAidClick(); });
     menu->ReversingAidText = aid->Owner().GetComponentInChildren<hh::Text>(true);
+    // Keys and controller buttons, over the settings.
+    ControlsScreen* controls = ControlsScreen::Build(canvas);
+    Button("ControlsButton", settings, "Controls", {0.5f, 0.0f}, {360.0f, 80.0f}, {0.0f, 70.0f},
+           kBlue)
+        ->OnClick.AddListener([controls] { controls->Open(); });
 }
 
 void BuildPrivacyPopUp(MainMenuKVZ* menu, GameObject* canvas) {

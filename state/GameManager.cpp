@@ -155,6 +155,47 @@ void GameManager::UpdateSelectedTrailerIndex(int index) {
     hh::Prefs::Save();
 }
 
+namespace {
+
+bool Owned(const CatalogList<TractorItemKVZ>& list, const std::shared_ptr<TractorItemKVZ>& record) {
+    return record && !record->IsLocked && list.IndexOf(record.get()) >= 0;
+}
+
+// The stored index when it names an owned record, else the first owned one; -1 when none is.
+int OwnedIndex(const CatalogList<TractorItemKVZ>& list, int stored) {
+    if (Owned(list, list.At(stored)))
+        return stored;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (!list[i]->IsLocked)
+            return i;
+    }
+    return -1;
+}
+
+bool KeepOwned(const CatalogList<TractorItemKVZ>& list, std::shared_ptr<TractorItemKVZ>& selected,
+               int& index) {
+    if (Owned(list, selected))
+        return false;
+    const int owned = OwnedIndex(list, index);
+    if (owned < 0)
+        return false; // nothing owned at all: a broken catalog, nothing better to pick
+    selected = list[owned];
+    index = owned;
+    return true;
+}
+
+} // namespace
+
+bool GameManager::KeepSelectionOwned() {
+    const bool tractor = KeepOwned(TractorsList, SelectedTractor, SelectedTractprIndex);
+    const bool trailer = KeepOwned(TrailersList, SelectedTrailer, SelectedTrailerIndex);
+    return tractor || trailer;
+}
+
+bool GameManager::IsSelectionOwned() const {
+    return Owned(TractorsList, SelectedTractor) && Owned(TrailersList, SelectedTrailer);
+}
+
 void GameManager::UpdatePlayerControls(int value) {
     Settings::PlayerControl.Set(value);
     hh::Prefs::Save();

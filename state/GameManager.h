@@ -57,6 +57,13 @@ public:
     bool Purchase(TractorItemKVZ& record, bool isTrailer, int index);
     void UpdateSelectedTruckIndex(int index);
     void UpdateSelectedTrailerIndex(int index);
+    // Makes SelectedTractor and SelectedTrailer owned ones: a missing or locked record (the
+    // showroom was left on a locked machine, or a quick tap slipped through) falls back to the
+    // selection's index (the store only ever names owned ones), else the first owned record.
+    // Nothing is written to the store. Returns whether anything changed.
+    bool KeepSelectionOwned();
+    // Both selections are owned records of the lists.
+    bool IsSelectionOwned() const;
     void UpdatePlayerControls(int value);
 
     // Each mode's levels and selection, by mode.

@@ -58,6 +58,23 @@ inline constexpr StringSetting Gdpr{"Gdpr", ""};
 inline constexpr const char* kGdprShowRelevant = "ShowRelevant";
 inline constexpr const char* kGdprShowIrrelevant = "ShowIrrelevant";
 
+// Keys of the HUD's buttons, stored by the key's name ("C", "F1", "1"); absent or unreadable, the
+// default holds. Rebound on the controls screen.
+inline constexpr StringSetting KeyStartEngine{"KeyStartEngine", "I"};
+inline constexpr StringSetting KeyCamera{"KeyCamera", "C"};
+inline constexpr StringSetting KeyLights{"KeyLights", "L"};
+inline constexpr StringSetting KeySteeringMode{"KeySteeringMode", "M"};
+inline constexpr StringSetting KeyHorn{"KeyHorn", "H"};
+inline constexpr StringSetting KeyCargo1{"KeyCargo1", "1"};
+inline constexpr StringSetting KeyCargo2{"KeyCargo2", "2"};
+inline constexpr StringSetting KeyCargo3{"KeyCargo3", "3"};
+
+// The game window as the player last left it: its size outside fullscreen, and whether it was
+// fullscreen. Used when no --size or --fullscreen says otherwise.
+inline constexpr IntSetting WindowWidth{"WindowWidth", 1280, 640, 16384};
+inline constexpr IntSetting WindowHeight{"WindowHeight", 720, 360, 16384};
+inline constexpr IntSetting WindowFullscreen{"WindowFullscreen", 0, 0, 1};
+
 // Lock state of a catalog record (tractor, trailer, level): an int under the record's name
 // followed by "IsLocked"; absent counts as locked.
 inline constexpr const char* kLockSuffix = "IsLocked";

@@ -1,8 +1,10 @@
 // Costs of the UI and tweens per frame: the draw list of a menu-sized tree, a pointer raycast
-// through it, and advancing a thousand tweens.
+// through it, advancing a thousand tweens, and one keyboard focus move (what a Tab or d-pad press
+// costs: every reachable button found and ordered).
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
 
@@ -83,6 +85,37 @@ void BM_AdvanceTweens(benchmark::State& state) {
     state.counters["tweens"] = tweens.ActiveCount();
 }
 BENCHMARK(BM_AdvanceTweens)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// One focus step over the menu tree: the last panel covers the others, so only its ten buttons
+// are reachable and the other ninety are tested and skipped.
+void BM_FocusStepMenu(benchmark::State& state) {
+    Engine engine;
+    UiSystem::Install(engine);
+    FocusNavigator& nav = FocusNavigator::Install(engine);
+    BuildMenu();
+    for (auto _ : state) {
+        nav.Apply(NavCommand::Next);
+        benchmark::DoNotOptimize(nav.Focused());
+    }
+}
+BENCHMARK(BM_FocusStepMenu)->Unit(benchmark::kMicrosecond);
+
+// One d-pad move over the same tree: the reachable ones found, then the nearest that way.
+void BM_FocusMoveMenu(benchmark::State& state) {
+    Engine engine;
+    UiSystem::Install(engine);
+    FocusNavigator& nav = FocusNavigator::Install(engine);
+    BuildMenu();
+    nav.Apply(NavCommand::Next);
+    bool right = true;
+    for (auto _ : state) {
+        // Along the row and back, so every move finds a button.
+        if (!nav.Apply(right ? NavCommand::Right : NavCommand::Left))
+            right = !right;
+        benchmark::DoNotOptimize(nav.Focused());
+    }
+}
+BENCHMARK(BM_FocusMoveMenu)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

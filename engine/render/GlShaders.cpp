@@ -25,8 +25,16 @@ void main() {
 )";
 
 // Lighting shared by surfaces: hemisphere ambient, one directional light with PCF shadows,
-// a Blinn highlight, then distance fog.
-const char* const kSurfaceFragment = R"(#version 300 es
+// a Blinn highlight, then distance fog. Compiled once per set of features a draw needs (the
+// defines below, put before it by the renderer): a software renderer runs every branch of a
+// run-time `if` across a block of pixels, texture taps included, so the choices are made here.
+//   TERRAIN   four layers blended by vertex weights, else one texture by UV
+//   UNLIT     albedo plus emission, no lighting
+//   SHADOWS   the scenery's map; MOVING adds the small map round what moves
+//   PCF       1, 2 or 3: one tap, a 2 x 2 tent or 3 x 3 taps
+//   LOCALS    point and spot lights
+//   FOG       0 none, 1 linear, 2 exponential, 3 exponential squared
+const char* const kSurfaceFragmentBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -35,12 +43,14 @@ in vec2 vUv;
 in vec4 vWeights;
 uniform vec4 uColor;
 uniform sampler2D uTex0;
+#if TERRAIN
 uniform sampler2D uTex1;
 uniform sampler2D uTex2;
 uniform sampler2D uTex3;
-uniform vec2 uUvScale;
-uniform int uTerrain;
 uniform vec4 uTileInv;
+#else
+uniform vec2 uUvScale;
+#endif
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
@@ -49,19 +59,15 @@ uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMat;
 uniform sampler2DShadow uMovingShadowMap;
 uniform mat4 uMovingShadowMat;
-uniform int uMovingOn;
 uniform float uMovingTexel;
 uniform float uMovingBias;
-uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform float uNormalBias;
-uniform int uPcf;
 uniform float uShadowDistance;
 uniform vec3 uCamPos;
 uniform vec4 uFog; // mode, start, end, density
 uniform vec3 uFogColor;
-uniform int uUnlit;
 uniform vec3 uEmission;
 uniform float uSmooth;
 // Point and spot lights: position and range, colour times intensity, direction and cos of the
@@ -72,6 +78,7 @@ uniform vec3 uLocalColor[4];
 uniform vec4 uLocalDir[4];
 out vec4 oColor;
 
+#if LOCALS
 vec3 LocalLights(vec3 n) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < 4; ++i) {
@@ -94,94 +101,100 @@ vec3 LocalLights(vec3 n) {
     }
     return sum;
 }
+#endif
 
+#if SHADOWS
 // One shadow map's filtered compare at a world point; 1 outside the map.
 float ShadowIn(sampler2DShadow map, mat4 m, float texel, float bias, vec3 n) {
     vec4 sp = m * vec4(vWorld + n * bias, 1.0);
     vec3 p = sp.xyz / sp.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0)
         return 1.0;
-    // Branch on the uniform, not inside the loop: a loop that skips taps still costs them all
-    // on many GPUs (and on llvmpipe).
     float ref = p.z - 0.0015;
+#if PCF <= 1
+    return texture(map, vec3(p.xy, ref));
+#elif PCF == 2
+    // Four filtered compares half a texel out: a tent over 3 x 3 texels.
     float sum = 0.0;
-    float count = 0.0;
-    if (uPcf <= 1) {
-        sum = texture(map, vec3(p.xy, ref));
-        count = 1.0;
-    } else if (uPcf == 2) {
-        // Four filtered compares half a texel out: a tent over 3 x 3 texels.
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
-                sum += texture(map, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * texel, ref));
-        count = 4.0;
-    } else {
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                sum += texture(map, vec3(p.xy + vec2(float(x), float(y)) * texel, ref));
-        count = 9.0;
-    }
-    return sum / count;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            sum += texture(map, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * texel, ref));
+    return sum * 0.25;
+#else
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(map, vec3(p.xy + vec2(float(x), float(y)) * texel, ref));
+    return sum / 9.0;
+#endif
 }
 
 // The scenery's map (kept between frames) and the small one fitted round what moves.
-float Shadow(vec3 n) {
-    float d = length(vWorld - uCamPos);
+float Shadow(vec3 n, float d) {
     if (d > uShadowDistance)
         return 1.0;
     float s = ShadowIn(uShadowMap, uShadowMat, uShadowTexel, uNormalBias, n);
-    if (uMovingOn == 1)
-        s = min(s, ShadowIn(uMovingShadowMap, uMovingShadowMat, uMovingTexel, uMovingBias, n));
+#if MOVING
+    s = min(s, ShadowIn(uMovingShadowMap, uMovingShadowMat, uMovingTexel, uMovingBias, n));
+#endif
     float fade = clamp((d - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
     return mix(s, 1.0, fade);
 }
+#endif
 
-vec3 ApplyFog(vec3 c) {
-    int mode = int(uFog.x + 0.5);
-    if (mode == 0)
-        return c;
-    float d = length(vWorld - uCamPos);
-    float f;
-    if (mode == 1)
-        f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-    else if (mode == 2)
-        f = exp(-uFog.w * d);
-    else
-        f = exp(-(uFog.w * d) * (uFog.w * d));
+vec3 ApplyFog(vec3 c, float d) {
+#if FOG == 1
+    float f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+#elif FOG == 2
+    float f = exp(-uFog.w * d);
+#elif FOG == 3
+    float f = exp(-(uFog.w * d) * (uFog.w * d));
+#else
+    float f = 1.0;
+#endif
     return mix(uFogColor, c, f);
 }
 
 void main() {
-    vec4 albedo;
-    if (uTerrain == 1) {
-        vec2 p = vWorld.xz;
-        albedo = texture(uTex0, p * uTileInv.x) * vWeights.x + texture(uTex1, p * uTileInv.y) * vWeights.y +
-                 texture(uTex2, p * uTileInv.z) * vWeights.z + texture(uTex3, p * uTileInv.w) * vWeights.w;
-        albedo.a = 1.0;
-        albedo *= uColor;
-    } else {
-        albedo = texture(uTex0, vUv * uUvScale) * uColor;
-    }
-    vec3 c;
-    if (uUnlit == 1) {
-        c = albedo.rgb + uEmission;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing)
-            n = -n;
-        vec3 l = -uLightDir;
-        float ndl = max(dot(n, l), 0.0);
-        float shadow = 1.0;
-        if (uShadowOn == 1 && ndl > 0.0)
-            shadow = mix(1.0, Shadow(n), uShadowStrength);
-        vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-        vec3 v = normalize(uCamPos - vWorld);
-        vec3 h = normalize(l + v);
-        float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * 0.6 * step(0.0001, ndl);
-        vec3 local = uLocalCount > 0 ? LocalLights(n) : vec3(0.0);
-        c = albedo.rgb * (ambient + uLightColor * ndl * shadow + local) + uLightColor * specular * shadow + uEmission;
-    }
-    oColor = vec4(ApplyFog(c), albedo.a);
+#if TERRAIN
+    vec2 p = vWorld.xz;
+    vec4 albedo = texture(uTex0, p * uTileInv.x) * vWeights.x + texture(uTex1, p * uTileInv.y) * vWeights.y +
+                  texture(uTex2, p * uTileInv.z) * vWeights.z + texture(uTex3, p * uTileInv.w) * vWeights.w;
+    albedo.a = 1.0;
+    albedo *= uColor;
+#else
+    vec4 albedo = texture(uTex0, vUv * uUvScale) * uColor;
+#endif
+    vec3 toCam = uCamPos - vWorld;
+    float dist = length(toCam);
+#if UNLIT
+    vec3 c = albedo.rgb + uEmission;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing)
+        n = -n;
+    vec3 l = -uLightDir;
+    float ndl = max(dot(n, l), 0.0);
+    float shadow = 1.0;
+#if SHADOWS
+    if (ndl > 0.0)
+        shadow = mix(1.0, Shadow(n, dist), uShadowStrength);
+#endif
+    vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+    vec3 v = toCam / max(dist, 0.0001);
+    vec3 h = normalize(l + v);
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmooth)) * uSmooth * 0.6 * step(0.0001, ndl);
+#if LOCALS
+    vec3 local = LocalLights(n);
+#else
+    vec3 local = vec3(0.0);
+#endif
+    vec3 c = albedo.rgb * (ambient + uLightColor * ndl * shadow + local) + uLightColor * specular * shadow + uEmission;
+#endif
+#if FOG
+    c = ApplyFog(c, dist);
+#endif
+    oColor = vec4(c, albedo.a);
 }
 )";
 

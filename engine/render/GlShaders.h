@@ -4,7 +4,9 @@
 namespace hh::gl_shaders {
 
 extern const char* const kSurfaceVertex;
-extern const char* const kSurfaceFragment; // meshes and terrain: lit, shadowed, fogged
+// Meshes and terrain: lit, shadowed, fogged. No #version line: the renderer puts it first, with
+// the defines of the features a draw needs (see the source).
+extern const char* const kSurfaceFragmentBody;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;

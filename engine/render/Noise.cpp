@@ -17,11 +17,15 @@ float ValueNoise(float x, float y, int period, uint32_t seed) {
     int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     int x1 = x0 + 1, y1 = y0 + 1;
     if (period > 0) {
-        auto wrap = [period](int v) { return ((v % period) + period) % period; };
+        // One division per axis: the cell after a wrapped one is the next, or 0 at the end.
+        auto wrap = [period](int v) {
+            const int r = v % period;
+            return r < 0 ? r + period : r;
+        };
         x0 = wrap(x0);
-        x1 = wrap(x1);
         y0 = wrap(y0);
-        y1 = wrap(y1);
+        x1 = x0 + 1 == period ? 0 : x0 + 1;
+        y1 = y0 + 1 == period ? 0 : y0 + 1;
     }
     float tx = x - fx, ty = y - fy;
     tx = tx * tx * (3.0f - 2.0f * tx);

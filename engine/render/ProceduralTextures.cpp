@@ -6,16 +6,29 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace hh {
 namespace {
 
 // Fills a size x size texture from colour(u, v) with u, v in 0..size (noise units: `cells`
 // noise cells across the texture, so it tiles when the noise period is `cells`).
-TexturePtr Make(const std::string& name, int size,
+TexturePtr Make(const std::string& name, int size, uint32_t seed,
                 const std::function<Vec4(float, float)>& colour) {
+    // Every level asks for the same few surfaces again: their pixels are made once per run and
+    // each caller gets its own texture of a copy (callers may change theirs).
+    static std::mutex cacheMutex;
+    static std::map<std::tuple<std::string, int, uint32_t>, std::vector<uint8_t>> cache;
+    const auto key = std::make_tuple(name, size, seed);
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        if (auto it = cache.find(key); it != cache.end())
+            return Texture::FromRgba(size, size, it->second, name);
+    }
     std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
     auto rows = [&](int first, int last) {
         for (int y = first; y < last; ++y) {
@@ -40,6 +53,10 @@ TexturePtr Make(const std::string& name, int size,
     rows(0, size / bands);
     for (std::thread& t : workers)
         t.join();
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        cache.emplace(key, px);
+    }
     return Texture::FromRgba(size, size, std::move(px), name);
 }
 
@@ -95,7 +112,7 @@ Vec3 RoadSideColour(float u, float v, uint32_t seed) {
 } // namespace
 
 TexturePtr ProceduralTextures::Grass(int size, uint32_t seed) {
-    return Make("Grass", size, [seed, size](float u, float v) {
+    return Make("Grass", size, seed, [seed, size](float u, float v) {
         const float broad = Fbm(u, v, 4, seed, 4);
         const float fine = Fbm(u, v, 32, seed + 1, 3);
         const float blades =
@@ -109,11 +126,12 @@ TexturePtr ProceduralTextures::Grass(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Snow(int size, uint32_t seed) {
-    return Make("Snow", size, [seed](float u, float v) { return Rgb(SnowColour(u, v, seed)); });
+    return Make("Snow", size, seed,
+                [seed](float u, float v) { return Rgb(SnowColour(u, v, seed)); });
 }
 
 TexturePtr ProceduralTextures::Rock(int size, uint32_t seed) {
-    return Make("Rock", size, [seed](float u, float v) {
+    return Make("Rock", size, seed, [seed](float u, float v) {
         const float n = Fbm(u, v, 6, seed, 6, 0.55f);
         const float cracks = std::abs(Fbm(u, v, 10, seed + 5, 3) - 0.5f) < 0.02f ? 0.55f : 1.0f;
         const Vec3 c = glm::mix(Vec3(0.30f, 0.29f, 0.27f), Vec3(0.58f, 0.56f, 0.52f), n);
@@ -122,7 +140,7 @@ TexturePtr ProceduralTextures::Rock(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::SnowRock(int size, uint32_t seed) {
-    return Make("SnowRock", size, [seed](float u, float v) {
+    return Make("SnowRock", size, seed, [seed](float u, float v) {
         const float n = Fbm(u, v, 6, seed, 6, 0.55f);
         const Vec3 rock = glm::mix(Vec3(0.30f, 0.30f, 0.31f), Vec3(0.52f, 0.52f, 0.54f), n);
         const float cover = std::clamp((Fbm(u, v, 5, seed + 9, 4) - 0.35f) * 4.0f, 0.0f, 1.0f);
@@ -131,7 +149,7 @@ TexturePtr ProceduralTextures::SnowRock(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Dirt(int size, uint32_t seed) {
-    return Make("Dirt", size, [seed](float u, float v) {
+    return Make("Dirt", size, seed, [seed](float u, float v) {
         const float n = Fbm(u, v, 6, seed, 5);
         const float pebble =
             Hash01(static_cast<int>(u * 64), static_cast<int>(v * 64), seed) > 0.93f ? 1.2f : 1.0f;
@@ -140,7 +158,7 @@ TexturePtr ProceduralTextures::Dirt(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Sand(int size, uint32_t seed) {
-    return Make("Sand", size, [seed](float u, float v) {
+    return Make("Sand", size, seed, [seed](float u, float v) {
         const float n = Fbm(u, v, 8, seed, 4);
         const float ripple =
             0.5f + 0.5f * std::sin((v + 0.08f * Fbm(u, v, 4, seed + 1, 3)) * 6.2831853f * 12.0f);
@@ -150,12 +168,12 @@ TexturePtr ProceduralTextures::Sand(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Asphalt(int size, uint32_t seed) {
-    return Make("Asphalt", size,
+    return Make("Asphalt", size, seed,
                 [seed](float u, float v) { return Rgb(AsphaltColour(u, v, seed)); });
 }
 
 TexturePtr ProceduralTextures::Concrete(int size, uint32_t seed) {
-    return Make("Concrete", size, [seed](float u, float v) {
+    return Make("Concrete", size, seed, [seed](float u, float v) {
         const float n = Fbm(u, v, 8, seed, 5);
         const bool joint = std::fmod(u * 2.0f, 1.0f) < 0.01f || std::fmod(v * 2.0f, 1.0f) < 0.01f;
         const Vec3 c = glm::mix(Vec3(0.52f, 0.52f, 0.50f), Vec3(0.70f, 0.69f, 0.66f), n);
@@ -164,7 +182,7 @@ TexturePtr ProceduralTextures::Concrete(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Bark(int size, uint32_t seed) {
-    return Make("Bark", size, [seed](float u, float v) {
+    return Make("Bark", size, seed, [seed](float u, float v) {
         // Furrows run along v (up the trunk): stretch the noise.
         const float n = FractalNoise(u * 16.0f, v * 2.0f, 4, 16, seed);
         const float furrow = std::pow(std::abs(std::sin((u * 12.0f + n * 0.8f) * 3.14159f)), 0.6f);
@@ -174,7 +192,7 @@ TexturePtr ProceduralTextures::Bark(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Leaves(int size, uint32_t seed) {
-    return Make("Leaves", size, [seed](float u, float v) {
+    return Make("Leaves", size, seed, [seed](float u, float v) {
         const float n = Fbm(u, v, 12, seed, 4);
         const float clump = Fbm(u, v, 4, seed + 1, 3);
         return Rgb(glm::mix(Vec3(0.06f, 0.20f, 0.05f), Vec3(0.22f, 0.45f, 0.12f),
@@ -183,7 +201,7 @@ TexturePtr ProceduralTextures::Leaves(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::SnowLeaves(int size, uint32_t seed) {
-    return Make("SnowLeaves", size, [seed](float u, float v) {
+    return Make("SnowLeaves", size, seed, [seed](float u, float v) {
         const float n = Fbm(u, v, 12, seed, 4);
         const Vec3 leaf = glm::mix(Vec3(0.05f, 0.15f, 0.07f), Vec3(0.15f, 0.30f, 0.14f), n);
         const float cover = std::clamp((Fbm(u, v, 6, seed + 3, 4) - 0.45f) * 5.0f, 0.0f, 1.0f);
@@ -192,11 +210,12 @@ TexturePtr ProceduralTextures::SnowLeaves(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Road(int size, uint32_t seed) {
-    return Make("Road", size, [seed](float u, float v) { return Rgb(RoadColour(u, v, seed)); });
+    return Make("Road", size, seed,
+                [seed](float u, float v) { return Rgb(RoadColour(u, v, seed)); });
 }
 
 TexturePtr ProceduralTextures::SnowRoad(int size, uint32_t seed) {
-    return Make("SnowRoad", size, [seed](float u, float v) {
+    return Make("SnowRoad", size, seed, [seed](float u, float v) {
         const Vec3 road = RoadColour(u, v, seed);
         // Packed snow with two cleared wheel tracks per lane.
         const float track = std::min({std::abs(u - 0.25f), std::abs(u - 0.75f)});
@@ -208,19 +227,19 @@ TexturePtr ProceduralTextures::SnowRoad(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::RoadSide(int size, uint32_t seed) {
-    return Make("RoadSide", size,
+    return Make("RoadSide", size, seed,
                 [seed](float u, float v) { return Rgb(RoadSideColour(u, v, seed)); });
 }
 
 TexturePtr ProceduralTextures::SnowRoadSide(int size, uint32_t seed) {
-    return Make("SnowRoadSide", size, [seed](float u, float v) {
+    return Make("SnowRoadSide", size, seed, [seed](float u, float v) {
         const float cover = std::clamp((Fbm(u, v, 6, seed + 2, 4) - 0.25f) * 3.0f, 0.0f, 1.0f);
         return Rgb(glm::mix(RoadSideColour(u, v, seed), SnowColour(u, v, seed), cover));
     });
 }
 
 TexturePtr ProceduralTextures::Water(int size, uint32_t seed) {
-    return Make("Water", size, [seed](float u, float v) {
+    return Make("Water", size, seed, [seed](float u, float v) {
         const float n = Fbm(u, v, 6, seed, 4);
         const float waves = 0.5f + 0.5f * std::sin((u + v + 0.1f * n) * 6.2831853f * 8.0f);
         return Rgb(glm::mix(Vec3(0.06f, 0.20f, 0.28f), Vec3(0.18f, 0.38f, 0.46f),
@@ -229,7 +248,7 @@ TexturePtr ProceduralTextures::Water(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Wood(int size, uint32_t seed) {
-    return Make("Wood", size, [seed](float u, float v) {
+    return Make("Wood", size, seed, [seed](float u, float v) {
         const float n = FractalNoise(u * 4.0f, v * 24.0f, 4, 4, seed);
         const float grain = 0.5f + 0.5f * std::sin((u * 30.0f + n * 4.0f) * 3.14159f);
         const bool plank = std::fmod(u * 4.0f, 1.0f) < 0.03f;
@@ -240,7 +259,7 @@ TexturePtr ProceduralTextures::Wood(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::SmokePuff(int size, uint32_t seed) {
-    auto t = Make("SmokePuff", size, [seed](float u, float v) {
+    auto t = Make("SmokePuff", size, seed, [seed](float u, float v) {
         const float dx = u * 2.0f - 1.0f, dy = v * 2.0f - 1.0f;
         const float r = std::sqrt(dx * dx + dy * dy);
         const float n = FractalNoise(u * 4.0f, v * 4.0f, 4, 4, seed);
@@ -252,7 +271,7 @@ TexturePtr ProceduralTextures::SmokePuff(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Hay(int size, uint32_t seed) {
-    return Make("Hay", size, [seed](float u, float v) {
+    return Make("Hay", size, seed, [seed](float u, float v) {
         const float straw = FractalNoise(u * 48.0f, v * 4.0f, 3, 0, seed);
         const float clump = Fbm(u, v, 6, seed + 1, 3);
         Vec3 c = glm::mix(Vec3(0.62f, 0.50f, 0.22f), Vec3(0.90f, 0.80f, 0.45f),
@@ -266,7 +285,7 @@ TexturePtr ProceduralTextures::Hay(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::EndGrain(int size, uint32_t seed) {
-    auto t = Make("EndGrain", size, [seed](float u, float v) {
+    auto t = Make("EndGrain", size, seed, [seed](float u, float v) {
         const float dx = u * 2.0f - 1.0f, dy = v * 2.0f - 1.0f;
         const float n = Fbm(u, v, 4, seed, 3);
         const float r = std::sqrt(dx * dx + dy * dy) + 0.08f * n;
@@ -281,7 +300,7 @@ TexturePtr ProceduralTextures::EndGrain(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Facade(int size, uint32_t seed) {
-    return Make("Facade", size, [seed](float u, float v) {
+    return Make("Facade", size, seed, [seed](float u, float v) {
         const float n = Fbm(u, v, 8, seed, 4);
         // Brick courses on the wall, a window in the middle of the tile.
         const float course = std::fmod(v * 16.0f, 1.0f);
@@ -307,7 +326,7 @@ TexturePtr ProceduralTextures::Facade(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::Mud(int size, uint32_t seed) {
-    return Make("Mud", size, [seed](float u, float v) {
+    return Make("Mud", size, seed, [seed](float u, float v) {
         const float n = Fbm(u, v, 8, seed, 5);
         const float lumps = Fbm(u, v, 24, seed + 1, 3);
         Vec3 c =
@@ -324,7 +343,7 @@ TexturePtr ProceduralTextures::Mud(int size, uint32_t seed) {
 }
 
 TexturePtr ProceduralTextures::HazardStripes(int size, uint32_t seed) {
-    return Make("HazardStripes", size, [seed](float u, float v) {
+    return Make("HazardStripes", size, seed, [seed](float u, float v) {
         const float n = Hash01(static_cast<int>(u * 64), static_cast<int>(v * 64), seed);
         const bool red = std::fmod(u + v, 0.5f) < 0.25f;
         const Vec3 c = red ? Vec3(0.80f, 0.08f, 0.06f) : Vec3(0.95f, 0.95f, 0.92f);

@@ -10,6 +10,9 @@ struct QualityProfile {
     float ShadowDistance = 80.0f; // shadows fade out at this distance from the camera
     float RenderScale = 1.0f;     // 3D scene resolution relative to the window
     float ParticleScale = 1.0f;   // multiplies every emitter's particle cap
+    // The render scale on a renderer without a GPU (llvmpipe and its kind), where every pixel
+    // is shaded on the CPU: the scale that keeps the level's frame rate.
+    float SoftwareRenderScale = 1.0f;
 };
 
 class RenderQuality {

@@ -42,9 +42,7 @@ GLuint Compile(GLenum type, const char* source) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs);
+GLuint Link(GLuint v, GLuint f) {
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -61,10 +59,68 @@ GLuint Link(const char* vs, const char* fs) {
     return p;
 }
 
-// A program with its uniform locations looked up once, by name.
+GLuint Link(const char* vs, const char* fs) {
+    return Link(Compile(GL_VERTEX_SHADER, vs), Compile(GL_FRAGMENT_SHADER, fs));
+}
+
+} // namespace
+
+bool IsSoftwareRenderer(const char* name) {
+    if (!name)
+        return false;
+    const std::string n(name);
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (n.find(cpu) != std::string::npos)
+            return true;
+    return false;
+}
+
+namespace {
+
+// The features of a surface program, one variant per combination in use (see the shader).
+enum SurfaceFeature : unsigned {
+    kTerrainFeature = 1u << 0,
+    kUnlitFeature = 1u << 1,
+    kShadowsFeature = 1u << 2,
+    kMovingFeature = 1u << 3,
+    kLocalsFeature = 1u << 4,
+};
+constexpr unsigned kPcfShift = 5; // 2 bits: taps 1..3
+constexpr unsigned kFogShift = 7; // 2 bits: FogMode
+constexpr unsigned kSurfaceVariants = 1u << 9;
+
+std::string SurfaceDefines(unsigned key) {
+    auto flag = [&](const char* name, unsigned bit) {
+        return std::string("#define ") + name + ((key & bit) ? " 1\n" : " 0\n");
+    };
+    return "#version 300 es\n" + flag("TERRAIN", kTerrainFeature) + flag("UNLIT", kUnlitFeature) +
+           flag("SHADOWS", kShadowsFeature) + flag("MOVING", kMovingFeature) +
+           flag("LOCALS", kLocalsFeature) + "#define PCF " +
+           std::to_string((key >> kPcfShift) & 3u) + "\n#define FOG " +
+           std::to_string((key >> kFogShift) & 3u) + "\n";
+}
+
+GLuint LinkSurface(unsigned key) {
+    const std::string defines = SurfaceDefines(key);
+    const char* sources[2] = {defines.c_str(), gl_shaders::kSurfaceFragmentBody};
+    GLuint f = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(f, 2, sources, nullptr);
+    glCompileShader(f);
+    GLint ok = 0;
+    glGetShaderiv(f, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(f, sizeof log, nullptr, log);
+        Log::Error("surface shader " + std::to_string(key) + " compile failed: " + log);
+    }
+    return Link(Compile(GL_VERTEX_SHADER, gl_shaders::kSurfaceVertex), f);
+}
+
+// A program with its uniform locations looked up once, by name (the literal's address, so a
+// lookup allocates nothing).
 struct Program {
     GLuint Id = 0;
-    std::unordered_map<std::string, GLint> Locations;
+    std::unordered_map<const char*, GLint> Locations;
     GLint operator[](const char* name) {
         auto it = Locations.find(name);
         if (it != Locations.end())
@@ -239,7 +295,19 @@ struct DepthMap {
 struct Renderer::Gl {
     bool Ready = false;
     bool Failed = false;
-    Program Surface, Depth, Sky, Particles, Ui;
+    bool Software = false; // the context shades on the CPU (see QualityProfile)
+    Program Depth, Sky, Particles, Ui;
+    // Surface programs by feature key, made the first time a draw needs one. Pass is the
+    // surface pass whose shared uniforms (camera, light, fog, shadows) the program holds.
+    struct SurfaceVariant {
+        Program Prog;
+        uint64_t Pass = 0;
+    };
+    std::array<std::unique_ptr<SurfaceVariant>, kSurfaceVariants> Surfaces;
+    SurfaceVariant* CurrentSurface = nullptr;
+    uint64_t SurfacePass = 0;
+    Program& UseSurface(FrameContext& f, unsigned key);
+    void SetSharedSurfaceUniforms(FrameContext& f, Program& s);
     GLuint EmptyVao = 0;
     GLuint White = 0;
     TexturePtr Puff;
@@ -302,6 +370,13 @@ struct Renderer::Gl {
 
     // The passes of a frame, in the order Render runs them.
     void Gather();
+    // SceneKey gathered the items in this engine frame (what they point to lives until the
+    // frame ends): Render reuses them then, and only then.
+    bool Gathered = false;
+    uint64_t GatheredFrame = 0;
+    std::vector<float> Places, SeenPlaces; // SceneKey's places of this frame and the last moved
+    uint64_t PlaceGeneration = 0;
+    uint64_t RenderedFrames = 0;
     bool BeginCamera(FrameContext& f, Camera* cam);
     void ShadowPass(FrameContext& f);
     void ClearCamera(FrameContext& f);
@@ -319,12 +394,12 @@ struct Renderer::Gl {
 
 void Renderer::Gl::Init() {
     using namespace gl_shaders;
-    Surface.Id = Link(kSurfaceVertex, kSurfaceFragment);
     Depth.Id = Link(kDepthVertex, kDepthFragment);
     Sky.Id = Link(kSkyVertex, kSkyFragment);
     Particles.Id = Link(kParticleVertex, kParticleFragment);
     Ui.Id = Link(kUiVertex, kUiFragment);
     glGenVertexArrays(1, &EmptyVao);
+    Software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &White);
@@ -353,14 +428,6 @@ void Renderer::Gl::Init() {
                                        {2, 4, offsetof(UiVertex, Color)}});
     glBindVertexArray(0);
 
-    // Texture units: 0-3 surface layers, 4 the shadow map.
-    glUseProgram(Surface.Id);
-    glUniform1i(Surface["uTex0"], 0);
-    glUniform1i(Surface["uTex1"], 1);
-    glUniform1i(Surface["uTex2"], 2);
-    glUniform1i(Surface["uTex3"], 3);
-    glUniform1i(Surface["uShadowMap"], 4);
-    glUniform1i(Surface["uMovingShadowMap"], 5);
     glUseProgram(Sky.Id);
     glUniform1i(Sky["uPanoramaTex"], 0);
     glUseProgram(Particles.Id);
@@ -399,8 +466,14 @@ void Renderer::Gl::Release() {
         glDeleteBuffers(3, bufs);
     }
     Terrains.clear();
-    for (Program* p : {&Surface, &Depth, &Sky, &Particles, &Ui})
+    for (Program* p : {&Depth, &Sky, &Particles, &Ui})
         glDeleteProgram(p->Id);
+    for (auto& v : Surfaces) {
+        if (v)
+            glDeleteProgram(v->Prog.Id);
+        v.reset();
+    }
+    CurrentSurface = nullptr;
     glDeleteVertexArrays(1, &EmptyVao);
     glDeleteVertexArrays(1, &ParticleVao);
     glDeleteVertexArrays(1, &UiVao);
@@ -681,6 +754,11 @@ struct FrameContext {
     bool MovingShadows = false; // something that moves casts into the small map this frame
     Mat4 MovingShadowMat{1.0f};
     float MovingTexel = 0.0f, MovingBias = 0.0f;
+    // The surface pass's lights near the camera and its shadow filter.
+    int LocalCount = 0;
+    Vec4 LocalPos[Light::kMaxLocalLights], LocalDir[Light::kMaxLocalLights];
+    Vec3 LocalColor[Light::kMaxLocalLights];
+    int Taps = 1;
 };
 
 void Renderer::Gl::MarkSettled(DrawItem& d, const void* id) {
@@ -978,8 +1056,30 @@ void Renderer::Gl::ClearCamera(FrameContext& f) {
 }
 
 void Renderer::Gl::BeginSurfaces(FrameContext& f) {
-    glUseProgram(Surface.Id);
-    Program& s = Surface;
+    Light* light = f.MainLight;
+    f.Taps = light && light->Shadows == LightShadows::Hard ? 1 : f.Quality->ShadowFilterTaps;
+    const std::vector<Light*> locals = Light::LocalLightsNear(f.CamPos, f.Cam->FarClip);
+    f.LocalCount = std::min(static_cast<int>(locals.size()), Light::kMaxLocalLights);
+    for (int i = 0; i < f.LocalCount; ++i) {
+        const Light* l = locals[i];
+        f.LocalPos[i] = Vec4(l->GetTransform().Position(), l->Range);
+        f.LocalColor[i] = l->Color * l->Intensity;
+        const float cosHalf =
+            l->Type == LightType::Spot
+                ? std::cos(glm::radians(std::clamp(l->SpotAngle, 1.0f, 179.0f) * 0.5f))
+                : -2.0f;
+        f.LocalDir[i] = Vec4(glm::normalize(l->Direction()), cosHalf);
+    }
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, f.Shadows ? SceneryShadow.Tex : 0);
+    glActiveTexture(GL_TEXTURE5);
+    glBindTexture(GL_TEXTURE_2D, f.MovingShadows ? MovingShadow.Tex : 0);
+    // Every program sets the shared uniforms again when first used in this pass.
+    ++SurfacePass;
+    CurrentSurface = nullptr;
+}
+
+void Renderer::Gl::SetSharedSurfaceUniforms(FrameContext& f, Program& s) {
     Light* light = f.MainLight;
     SetMat4(s["uViewProj"], f.ViewProj);
     SetVec3(s["uLightDir"], f.LightDir);
@@ -995,47 +1095,68 @@ void Renderer::Gl::BeginSurfaces(FrameContext& f) {
     glUniform1f(s["uShadowTexel"], f.ShadowTexel);
     glUniform1f(s["uNormalBias"], f.NormalBias);
     glUniform1f(s["uShadowDistance"], std::max(f.ShadowDistance, 1.0f));
-    const int taps =
-        light && light->Shadows == LightShadows::Hard ? 1 : f.Quality->ShadowFilterTaps;
-    glUniform1i(s["uPcf"], taps);
-    glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, f.Shadows ? SceneryShadow.Tex : 0);
-    glActiveTexture(GL_TEXTURE5);
-    glBindTexture(GL_TEXTURE_2D, f.MovingShadows ? MovingShadow.Tex : 0);
-    glUniform1i(s["uMovingOn"], f.MovingShadows ? 1 : 0);
     SetMat4(s["uMovingShadowMat"], f.MovingShadowMat);
     glUniform1f(s["uMovingTexel"], f.MovingTexel);
     glUniform1f(s["uMovingBias"], f.MovingBias);
-
-    const std::vector<Light*> locals = Light::LocalLightsNear(f.CamPos, f.Cam->FarClip);
-    Vec4 pos[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
-    Vec3 col[Light::kMaxLocalLights];
-    const int n = static_cast<int>(locals.size());
-    for (int i = 0; i < n; ++i) {
-        const Light* l = locals[i];
-        pos[i] = Vec4(l->GetTransform().Position(), l->Range);
-        col[i] = l->Color * l->Intensity;
-        const float cosHalf =
-            l->Type == LightType::Spot
-                ? std::cos(glm::radians(std::clamp(l->SpotAngle, 1.0f, 179.0f) * 0.5f))
-                : -2.0f;
-        dir[i] = Vec4(glm::normalize(l->Direction()), cosHalf);
-    }
-    glUniform1i(s["uLocalCount"], n);
-    if (n > 0) {
-        glUniform4fv(s["uLocalPos"], n, glm::value_ptr(pos[0]));
-        glUniform3fv(s["uLocalColor"], n, glm::value_ptr(col[0]));
-        glUniform4fv(s["uLocalDir"], n, glm::value_ptr(dir[0]));
+    glUniform1i(s["uLocalCount"], f.LocalCount);
+    if (f.LocalCount > 0) {
+        glUniform4fv(s["uLocalPos"], f.LocalCount, glm::value_ptr(f.LocalPos[0]));
+        glUniform3fv(s["uLocalColor"], f.LocalCount, glm::value_ptr(f.LocalColor[0]));
+        glUniform4fv(s["uLocalDir"], f.LocalCount, glm::value_ptr(f.LocalDir[0]));
     }
 }
 
+Program& Renderer::Gl::UseSurface(FrameContext& f, unsigned key) {
+    std::unique_ptr<SurfaceVariant>& v = Surfaces[key % kSurfaceVariants];
+    if (!v) {
+        v = std::make_unique<SurfaceVariant>();
+        v->Prog.Id = LinkSurface(key);
+        glUseProgram(v->Prog.Id);
+        // Texture units: 0-3 surface layers, 4 and 5 the shadow maps.
+        Program& s = v->Prog;
+        glUniform1i(s["uTex0"], 0);
+        glUniform1i(s["uTex1"], 1);
+        glUniform1i(s["uTex2"], 2);
+        glUniform1i(s["uTex3"], 3);
+        glUniform1i(s["uShadowMap"], 4);
+        glUniform1i(s["uMovingShadowMap"], 5);
+        CurrentSurface = nullptr;
+    }
+    if (CurrentSurface != v.get()) {
+        glUseProgram(v->Prog.Id);
+        CurrentSurface = v.get();
+    }
+    if (v->Pass != SurfacePass) {
+        SetSharedSurfaceUniforms(f, v->Prog);
+        v->Pass = SurfacePass;
+    }
+    return v->Prog;
+}
+
 void Renderer::Gl::DrawSurface(FrameContext& f, const DrawItem& d) {
-    Program& s = Surface;
     RenderStats& stats = *f.Stats;
-    const glm::mat3 nm = glm::mat3(glm::transpose(glm::inverse(d.Model)));
-    glUniformMatrix3fv(s["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
+    const Material* m = nullptr;
+    static const Material kDefault;
+    if (!d.TerrainPtr)
+        m = d.Renderer->Material ? d.Renderer->Material.get() : &kDefault;
+    const bool unlit = m && m->Unlit;
+    unsigned key = (d.TerrainPtr ? kTerrainFeature : 0u) | (unlit ? kUnlitFeature : 0u) |
+                   (static_cast<unsigned>(f.Look.Fog) & 3u) << kFogShift;
+    if (!unlit) {
+        if (f.Shadows && d.Receive) {
+            key |= kShadowsFeature | (static_cast<unsigned>(std::clamp(f.Taps, 1, 3)) << kPcfShift);
+            if (f.MovingShadows)
+                key |= kMovingFeature;
+        }
+        if (f.LocalCount > 0)
+            key |= kLocalsFeature;
+    }
+    Program& s = UseSurface(f, key);
     SetMat4(s["uModel"], d.Model);
-    glUniform1i(s["uShadowOn"], f.Shadows && d.Receive ? 1 : 0);
+    if (!unlit) {
+        const glm::mat3 nm = glm::mat3(glm::transpose(glm::inverse(d.Model)));
+        glUniformMatrix3fv(s["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
+    }
     if (d.TerrainPtr) {
         TerrainData& data = *d.TerrainPtr->Data;
         Vec4 tileInv(0.0f);
@@ -1046,23 +1167,15 @@ void Renderer::Gl::DrawSurface(FrameContext& f, const DrawItem& d) {
             tileInv[l] = layer && layer->TileSize > 0.0f ? 1.0f / layer->TileSize : 1.0f;
         }
         glUniform4f(s["uTileInv"], tileInv.x, tileInv.y, tileInv.z, tileInv.w);
-        glUniform1i(s["uTerrain"], 1);
         glUniform4f(s["uColor"], 1.0f, 1.0f, 1.0f, 1.0f);
-        glUniform1i(s["uUnlit"], 0);
         SetVec3(s["uEmission"], Vec3(0.0f));
         glUniform1f(s["uSmooth"], 0.05f);
         DrawTerrain(d, f.Planes, stats, true);
         return;
     }
-    const Material* m = d.Renderer->Material.get();
-    static const Material kDefault;
-    if (!m)
-        m = &kDefault;
     BindTexture(0, m->MainTexture);
-    glUniform1i(s["uTerrain"], 0);
     glUniform2f(s["uUvScale"], m->Tiling.x, m->Tiling.y);
     glUniform4f(s["uColor"], m->Color.r, m->Color.g, m->Color.b, m->Color.a);
-    glUniform1i(s["uUnlit"], m->Unlit ? 1 : 0);
     SetVec3(s["uEmission"], m->Emission);
     glUniform1f(s["uSmooth"], std::clamp(m->Smoothness, 0.0f, 1.0f));
     UploadMesh(d.Renderer->Mesh);
@@ -1323,7 +1436,8 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         f.LightColor = light->Color * std::max(light->Intensity, 0.0f);
         f.Shadows = light->Shadows != LightShadows::None && light->Intensity > 0.0f;
     }
-    const float scale = std::clamp(f.Quality->RenderScale, 0.25f, 1.0f);
+    const float scale = std::clamp(
+        g.Software ? f.Quality->SoftwareRenderScale : f.Quality->RenderScale, 0.25f, 1.0f);
     f.Scaled = scale < 0.999f;
     f.SceneW = f.Scaled ? std::max(1, static_cast<int>(width * scale)) : width;
     f.SceneH = f.Scaled ? std::max(1, static_cast<int>(height * scale)) : height;
@@ -1331,7 +1445,10 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         g.EnsureSceneTarget(f.SceneW, f.SceneH);
     f.SceneFbo = f.Scaled ? g.SceneFbo : static_cast<GLuint>(g.TargetFbo);
 
-    g.Gather();
+    if (!g.Gathered || g.GatheredFrame != Engine::Current().FrameCount())
+        g.Gather();
+    g.Gathered = false;
+    ++g.RenderedFrames;
 
     glBindFramebuffer(GL_FRAMEBUFFER, f.SceneFbo);
     glViewport(0, 0, f.SceneW, f.SceneH);
@@ -1363,6 +1480,126 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     glBindVertexArray(0);
     glUseProgram(0);
     g.FrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+uint64_t Renderer::SceneKey(int width, int height, const UiDrawList* uiList) {
+    Gl& g = *gl_;
+    g.Gather();
+    g.Gathered = true;
+    g.GatheredFrame = Engine::Current().FrameCount();
+    Hasher key;
+    auto add = [&](const auto& v) { key.Add(v); };
+    // Places count as moved only past a millimetre (axes a thousandth) from where they were
+    // last seen to move: a body at rest in the physics still trembles by less, which no pixel
+    // shows, and a hash of rounded values would still flip whenever it trembles across a step.
+    g.Places.clear();
+    auto addPlace = [&](const auto& v) {
+        for (int i = 0; i < v.length(); ++i)
+            if constexpr (requires { v[i].length(); }) {
+                for (int j = 0; j < v[i].length(); ++j)
+                    g.Places.push_back(v[i][j]);
+            } else {
+                g.Places.push_back(v[i]);
+            }
+    };
+    add(width);
+    add(height);
+    add(RenderQuality::Level());
+    for (const DrawItem& d : g.Items) {
+        addPlace(d.Model);
+        add(d.Cast);
+        add(d.Receive);
+        if (d.TerrainPtr) {
+            add(d.TerrainPtr->Data.get());
+            add(d.TerrainPtr->Data->Version());
+            continue;
+        }
+        add(d.MeshPtr);
+        add(d.MeshPtr->Version());
+        if (const Material* m = d.Renderer->Material.get()) {
+            add(m);
+            add(m->Color);
+            add(m->Emission);
+            add(m->Tiling);
+            add(m->Smoothness);
+            add(m->Unlit);
+            add(m->Transparent);
+            add(m->MainTexture.get());
+            add(m->MainTexture ? m->MainTexture->Version() : 0);
+        }
+    }
+    for (const ParticleSystem* ps : g.Emitters)
+        for (const Particle& p : ps->Particles()) {
+            addPlace(p.Position);
+            add(p.Age);
+        }
+    for (const Camera* cam : Camera::AllActive()) {
+        add(cam);
+        addPlace(cam->GetTransform().LocalToWorld());
+        for (float v : {cam->FieldOfView, cam->NearClip, cam->FarClip, cam->OrthographicSize})
+            add(v);
+        add(cam->Viewport);
+        add(cam->BackgroundColor);
+        add(cam->Clear);
+        add(cam->Orthographic);
+        add(cam->ApplyFog);
+    }
+    if (const Light* light = Light::Main()) {
+        add(light->Direction());
+        add(light->Color);
+        add(light->Intensity);
+        add(light->Shadows);
+        add(light->ShadowStrength);
+    }
+    for (const Light* l : Light::LocalLightsNear(Vec3(0.0f), std::numeric_limits<float>::max())) {
+        addPlace(l->GetTransform().Position());
+        add(l->Direction());
+        add(l->Color);
+        add(l->Intensity);
+        add(l->Range);
+        add(l->SpotAngle);
+    }
+    if (const RenderSettings* rs = RenderSettings::Active()) {
+        const RenderSettings::Resolved look = rs->Resolve(1000.0f);
+        for (Vec3 v : {look.AmbientSky, look.AmbientGround, look.FogColor})
+            add(v);
+        add(look.Fog);
+        for (float v : {look.FogStart, look.FogEnd, look.FogDensity})
+            add(v);
+        if (const SkyMaterial* sky = rs->Skybox.get()) {
+            add(sky);
+            for (Vec3 v : {sky->Zenith, sky->Horizon, sky->Ground})
+                add(v);
+            for (float v : {sky->Exposure, sky->StarDensity, sky->Clouds})
+                add(v);
+            add(sky->Sun);
+            add(sky->Panorama.get());
+        }
+    }
+    bool moved = g.Places.size() != g.SeenPlaces.size();
+    for (size_t i = 0; !moved && i < g.Places.size(); ++i)
+        moved = std::abs(g.Places[i] - g.SeenPlaces[i]) > 1e-3f;
+    if (moved) {
+        g.SeenPlaces.assign(g.Places.begin(), g.Places.end());
+        ++g.PlaceGeneration;
+    }
+    add(g.PlaceGeneration);
+    const UiDrawList& list = uiList ? *uiList : ui_;
+    key.Add(list.Vertices.data(), list.Vertices.size() * sizeof(UiVertex));
+    key.Add(list.Indices.data(), list.Indices.size() * sizeof(uint32_t));
+    for (const UiDrawCommand& c : list.Commands) {
+        add(c.Texture.get());
+        add(c.Texture ? c.Texture->Version() : 0);
+        add(c.FirstIndex);
+        add(c.IndexCount);
+        add(c.Clip);
+        add(c.ClipRect);
+    }
+    return key.Value;
+}
+
+uint64_t Renderer::FramesRendered() const {
+    return gl_->RenderedFrames;
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {

@@ -21,6 +21,9 @@ struct RenderStats {
     int CulledObjects = 0;
 };
 
+// Whether a GL_RENDERER string names a renderer that shades on the CPU.
+bool IsSoftwareRenderer(const char* name);
+
 class Renderer : public System {
 public:
     SystemStage Stage() const override { return SystemStage::Render; }
@@ -38,6 +41,11 @@ public:
     // Draws one frame into the current framebuffer of `width` x `height` pixels: the 3D cameras,
     // then `ui` on top (the UI system's list for this frame), or UiList() when `ui` is null.
     void Render(int width, int height, const UiDrawList* ui = nullptr);
+    // A hash of everything the next Render(width, height, ui) would draw: the same key as the
+    // frame before means the same picture (within the hash), so a window at rest may keep the
+    // picture it shows instead of drawing it again. Gathers the scene for that Render.
+    uint64_t SceneKey(int width, int height, const UiDrawList* ui = nullptr);
+    uint64_t FramesRendered() const; // Render calls that drew (for the idle loop and its tests)
     // The framebuffer's pixels after Render, RGBA8, top row first.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
     const RenderStats& Stats() const { return stats_; }

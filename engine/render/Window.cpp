@@ -222,7 +222,11 @@ Window::~Window() {
     }
 }
 
-void Window::PollEvents(Engine& engine) {
+bool Window::WaitEvent(double seconds) {
+    return SDL_WaitEventTimeout(nullptr, std::max(0, static_cast<int>(seconds * 1000.0))) == 1;
+}
+
+int Window::PollEvents(Engine& engine) {
     // The game may ask to keep the screen on (while driving, say).
     const bool keepAwake = Platform::SleepTimeout() == Platform::kNeverSleep;
     if (keepAwake != !SDL_IsScreenSaverEnabled()) {
@@ -236,7 +240,9 @@ void Window::PollEvents(Engine& engine) {
     SDL_GetWindowSize(window_, &winW, &winH);
     const float toPixels = winW > 0 ? static_cast<float>(Width()) / winW : 1.0f;
     SDL_Event e;
+    int count = 0;
     while (SDL_PollEvent(&e)) {
+        ++count;
         switch (e.type) {
         case SDL_QUIT:
             engine.RequestQuit();
@@ -244,8 +250,10 @@ void Window::PollEvents(Engine& engine) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 engine.RequestQuit();
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 Input::ReleaseAll(); // keys let go while away would stay stuck otherwise
+                focusLost_ = true;
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -313,6 +321,24 @@ void Window::PollEvents(Engine& engine) {
             break;
         }
     }
+    return count;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("fullscreen not switched: ") + SDL_GetError());
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::GetWindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::SetWindowSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
 }
 
 void Window::Swap() {

@@ -32,7 +32,10 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Drains SDL's events into the engine's input; a close request asks the engine to quit.
-    void PollEvents(Engine& engine);
+    // Returns how many there were.
+    int PollEvents(Engine& engine);
+    // Waits up to `seconds` for an event (left queued for PollEvents); true when one came.
+    bool WaitEvent(double seconds);
     void Swap();
     // Size of what GL draws into, in pixels.
     int Width() const;
@@ -40,10 +43,23 @@ public:
     bool IsOffscreen() const { return offscreen_; }
     // The display's refresh rate in Hz, 0 when the driver does not say (offscreen).
     int RefreshRate() const;
+    // Fullscreen at the desktop's resolution, or back to the window it was.
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    // The window's size in screen units (not the drawable's pixels).
+    void GetWindowSize(int& width, int& height) const;
+    void SetWindowSize(int width, int height);
+    // True once after the window lost the keyboard focus (the player switched away).
+    bool TakeFocusLost() {
+        const bool lost = focusLost_;
+        focusLost_ = false;
+        return lost;
+    }
     const std::string& DriverName() const { return driver_; }
 
 private:
     Window() = default;
+    bool focusLost_ = false;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;

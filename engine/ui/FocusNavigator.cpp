@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 
@@ -61,14 +62,26 @@ std::vector<GameObject*> FocusNavigator::Targets() {
         Vec2 Center;
     };
     std::vector<Placed> placed;
-    for (const UiNode& node : ui->Layout()) {
+    // One layout for the whole search (each raycast of the UI system would lay out again).
+    const std::vector<UiNode> nodes = ui->Layout();
+    auto topAt = [&nodes](Vec2 p) -> GameObject* {
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            for (const auto& c : it->Object->Components()) {
+                auto* g = dynamic_cast<Graphic*>(c.get());
+                if (g && g->RaycastTarget && g->IsActiveAndEnabled() && it->Contains(p))
+                    return it->Object;
+            }
+        }
+        return nullptr;
+    };
+    for (const UiNode& node : nodes) {
         if (!SelectableOn(*node.Object) || node.Size.x <= 0.0f || node.Size.y <= 0.0f)
             continue;
         const Vec2 c = node.ScreenCenter();
         if (c.x < 0.0f || c.y < 0.0f || c.x > screen.x || c.y > screen.y)
             continue;
         // Reachable only where a pointer would press it: nothing drawn over its centre.
-        if (UiSystem::HandlerObject(ui->Raycast(c)) != node.Object)
+        if (UiSystem::HandlerObject(topAt(c)) != node.Object)
             continue;
         placed.push_back({node.Object, c});
     }
@@ -141,7 +154,15 @@ bool FocusNavigator::Move(Vec2 direction) {
     // A focused slider takes left and right as its own.
     if (direction.y == 0.0f && Adjust(*current, direction.x))
         return true;
-    const Vec2 from = ui->NodeOf(*current)->ScreenCenter();
+    const std::vector<UiNode> nodes = ui->Layout();
+    auto centre = [&nodes](GameObject* o) {
+        for (const UiNode& n : nodes) {
+            if (n.Object == o)
+                return n.ScreenCenter();
+        }
+        return Vec2(0.0f);
+    };
+    const Vec2 from = centre(current);
     // Within 60 degrees either side of the direction, the straightest nearest wins; with none
     // there, the nearest anywhere that way (the lone button of a last row).
     GameObject* best = nullptr;
@@ -150,7 +171,7 @@ bool FocusNavigator::Move(Vec2 direction) {
     for (GameObject* t : targets) {
         if (t == current)
             continue;
-        const Vec2 d = ui->NodeOf(*t)->ScreenCenter() - from;
+        const Vec2 d = centre(t) - from;
         const float along = glm::dot(d, direction);
         const float across = std::abs(direction.x * d.y - direction.y * d.x);
         if (along <= 0.0f)
@@ -249,7 +270,8 @@ std::vector<NavCommand> FocusNavigator::Pending() {
 
 void FocusNavigator::AfterUpdate() {
     DropLostFocus();
-    for (NavCommand c : Pending()) {
+    const std::vector<NavCommand> commands = Pending(); // read even when held: edges stay true
+    for (NavCommand c : Suspended ? std::vector<NavCommand>{} : commands) {
         // East backs out of a panel; with none to back out of, it pauses a running level, as
         // Escape does.
         if (!Apply(c) && c == NavCommand::Back)

@@ -36,6 +36,9 @@ public:
     // South with nothing focused presses the first reachable one of these (the get-in button).
     std::vector<std::string> DefaultNames;
     Vec4 RingColor{1.0f, 0.85f, 0.1f, 1.0f};
+    // While set, keys and controller buttons move and press nothing (a screen waiting for a key to
+    // bind); the ring stays.
+    bool Suspended = false;
 
     // What Tab, the arrows and the d-pad can reach now, in reading order.
     std::vector<GameObject*> Targets();

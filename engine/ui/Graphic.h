@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
 #include "engine/draw2d/UiDrawList.h"
+#include "engine/render/Texture.h"
 
 namespace hh {
 
@@ -17,6 +17,9 @@ struct UiDrawContext {
     Vec2 RectMin{0.0f};
     Vec2 RectMax{0.0f};
     float CanvasScale = 1.0f; // window pixels per canvas unit
+    // The window in pixels: quads wholly outside it are left out (a page slid off screen costs
+    // nothing to draw). Zero: nothing is left out.
+    Vec2 Screen{0.0f};
 
     // One quad from `min` to `max` in the element's frame; uv given for its top-left and
     // bottom-right corners (v = 0 is the texture's first row).

@@ -1,22 +1,30 @@
 #include "engine/ui/Image.h"
 
 #include <cmath>
+#include <limits>
 
 namespace hh {
 
 void UiDrawContext::AddQuad(const TexturePtr& texture, Vec2 min, Vec2 max, Vec2 uvTopLeft,
                             Vec2 uvBottomRight, Vec4 color) const {
     UiDrawList& list = *List;
-    const auto base = static_cast<uint32_t>(list.Vertices.size());
-    auto corner = [&](float x, float y, float u, float v) {
-        const Vec4 p = Matrix * Vec4(x, y, 0.0f, 1.0f);
-        list.Vertices.push_back(UiVertex{Vec2(p.x, p.y), Vec2(u, v), color});
-    };
     // Top-left, top-right, bottom-right, bottom-left (the element frame is y up).
-    corner(min.x, max.y, uvTopLeft.x, uvTopLeft.y);
-    corner(max.x, max.y, uvBottomRight.x, uvTopLeft.y);
-    corner(max.x, min.y, uvBottomRight.x, uvBottomRight.y);
-    corner(min.x, min.y, uvTopLeft.x, uvBottomRight.y);
+    const Vec2 frame[4] = {{min.x, max.y}, {max.x, max.y}, {max.x, min.y}, {min.x, min.y}};
+    Vec2 at[4];
+    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < 4; ++i) {
+        const Vec4 p = Matrix * Vec4(frame[i], 0.0f, 1.0f);
+        at[i] = Vec2(p.x, p.y);
+        lo = glm::min(lo, at[i]);
+        hi = glm::max(hi, at[i]);
+    }
+    if (Screen.x > 0.0f && (hi.x < 0.0f || hi.y < 0.0f || lo.x > Screen.x || lo.y > Screen.y))
+        return;
+    const auto base = static_cast<uint32_t>(list.Vertices.size());
+    const Vec2 uv[4] = {
+        uvTopLeft, {uvBottomRight.x, uvTopLeft.y}, uvBottomRight, {uvTopLeft.x, uvBottomRight.y}};
+    for (int i = 0; i < 4; ++i)
+        list.Vertices.push_back(UiVertex{at[i], uv[i], color});
     const auto first = static_cast<uint32_t>(list.Indices.size());
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
         list.Indices.push_back(base + i);

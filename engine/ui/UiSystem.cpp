@@ -292,6 +292,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
     drawList_.Clear();
     UiDrawContext context;
     context.List = &drawList_;
+    context.Screen = screen_;
     std::vector<const Graphic*> graphics;
     for (const UiNode& node : nodes_) {
         // One pass sorts the components: selectables bring their graphics' tint up to date

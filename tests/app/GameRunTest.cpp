@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,9 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // A run without --data-dir keeps its saves (and its one-game lock) under the test's own
+        // folder, never in the user's, where another test's run may hold the lock.
+        setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     }
     void TearDown() override {
         if (!HasFailure())

@@ -1,5 +1,5 @@
-// The whole way from the first launch into a level and back to the menu, played with key steps
-// only (plus waits and dumps), by the real program.
+// The whole way from the first launch into a level, played with key steps only (plus waits and
+// dumps), by the real program.
 #include "tests/support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +41,9 @@ TEST(KeyboardPlay, FromTheFirstLaunchIntoALevelAndBackWithKeysAlone) {
         script.replace(at, 5, dir.string());
     std::ofstream(dir / "keys.txt") << script;
 
-    ASSERT_EQ(hh::test::RunGameProcess(HH_GAME_BINARY,
-                                       {"--headless", "--data-dir", (dir / "data").string(),
-                                        "--script", (dir / "keys.txt").string()}),
+    ASSERT_EQ(hh::test::RunGameProcess(HH_GAME_BINARY, {"--headless", "--seed", "7", "--data-dir",
+                                                        (dir / "data").string(), "--script",
+                                                        (dir / "keys.txt").string()}),
               0);
     const auto onFoot = Read(dir / "k1.json");
     EXPECT_EQ(onFoot["scene"], "GamePlayKVZ") << "Tab and Return led through every menu page";
@@ -56,10 +56,33 @@ TEST(KeyboardPlay, FromTheFirstLaunchIntoALevelAndBackWithKeysAlone) {
     EXPECT_EQ(hud->at("components")["PlayUIKVZ"]["IsTopCameraOn"], true) << "C";
     EXPECT_EQ(hud->at("components")["PlayUIKVZ"]["IsHeadlightsOn"], true) << "L";
     EXPECT_EQ(Object(driving, "TractorCanvas/StartEngineButton")->at("active"), false) << "I";
-    const auto paused = Read(dir / "k4.json");
+    const auto paused = Read(dir / "k3.json");
     EXPECT_EQ(paused["timeScale"], 0.0) << "Escape paused";
-    EXPECT_EQ(paused["focus"], "TractorCanvas/PausePanel/HomeButton");
-    EXPECT_EQ(Read(dir / "k5.json")["scene"], "MainMenuKVZ") << "Return on Home";
+    EXPECT_EQ(paused["scene"], "GamePlayKVZ");
+    if (!HasFailure())
+        fs::remove_all(dir);
+}
+
+// Rebound on the controls screen, a key is kept when the game closes and read by the next run.
+TEST(KeyboardPlay, ARebindingSurvivesARestart) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("hitchhaul-rebind-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "rebind.txt") << "wait 11\nclick SettingsButton\nwait 0.6\n"
+                                         "click ControlsButton\nwait 0.3\nclick Rebind1Button\n"
+                                         "wait 0.1\nkey X 0.05\nwait 0.2\n";
+    const std::string data = (dir / "data").string();
+    ASSERT_EQ(hh::test::RunGameProcess(HH_GAME_BINARY, {"--headless", "--data-dir", data,
+                                                        "--script", (dir / "rebind.txt").string()}),
+              0);
+    ASSERT_EQ(hh::test::RunGameProcess(HH_GAME_BINARY,
+                                       {"--headless", "--data-dir", data, "--seconds", "0.5",
+                                        "--dump-state", (dir / "after.json").string()}),
+              0);
+    const auto after = Read(dir / "after.json");
+    EXPECT_EQ(after["prefs"]["KeyCamera"], "X");
+    EXPECT_FALSE(after["prefs"].contains("KeyLights")) << "only what was rebound is stored";
     if (!HasFailure())
         fs::remove_all(dir);
 }

@@ -14,6 +14,8 @@
 #include <climits>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 using hh::Prefs;
 
@@ -320,6 +322,46 @@ TEST_F(GameManagerTest, AStoredIndexOutsideItsListFallsBackToTheFirstItem) {
     EXPECT_TRUE(hh::Log::Contains("Warning: GameManager: stored SelectedTruck 6 is outside the "
                                   "list; using 0"));
 }
+
+struct OwnedCase {
+    const char* Name;
+    std::vector<const char*> Unlocked; // tractors owned besides Tractor1
+    int StoredIndex;                   // the stored tractor index, possibly edited by hand
+    int Selected;                      // the record selected in memory; -1 none
+    const char* Kept;                  // the tractor selected afterwards
+};
+
+class KeepOwnedTest : public GameManagerTest, public ::testing::WithParamInterface<OwnedCase> {};
+
+// Whatever was browsed to, the selection that is driven is an owned one; the store is left as
+// it is.
+TEST_P(KeepOwnedTest, FallsBackToTheStoredOwnedChoiceThenTheFirstOwned) {
+    const OwnedCase& c = GetParam();
+    for (const char* name : c.Unlocked)
+        Prefs::SetInt(std::string(name) + "IsLocked", 0);
+    Prefs::SetInt("SelectedTruck", c.StoredIndex);
+    GameManager* gm = Launch();
+    gm->SelectedTractprIndex = c.StoredIndex; // as stored, even when a hand edit named a locked one
+    gm->SelectedTractor = gm->TractorsList.At(c.Selected);
+    gm->SelectedTrailer = gm->TrailersList.At(2); // locked on every first launch
+    const int pendingBefore = static_cast<int>(Prefs::Store().PendingChanges());
+    EXPECT_TRUE(gm->KeepSelectionOwned()); // the trailer always changes
+    ASSERT_TRUE(gm->SelectedTractor);
+    EXPECT_EQ(gm->SelectedTractor->Name, c.Kept);
+    EXPECT_FALSE(gm->TractorsList.At(gm->SelectedTractprIndex)->IsLocked);
+    EXPECT_EQ(gm->SelectedTrailer->Name, "Trailer1");
+    EXPECT_TRUE(gm->IsSelectionOwned());
+    EXPECT_FALSE(gm->KeepSelectionOwned()) << "a second call has nothing to mend";
+    EXPECT_EQ(static_cast<int>(Prefs::Store().PendingChanges()), pendingBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, KeepOwnedTest,
+    ::testing::Values(OwnedCase{"OwnedStays", {"Tractor3"}, 0, 2, "Tractor3"},
+                      OwnedCase{"LockedGoesBackToTheStored", {"Tractor3"}, 2, 4, "Tractor3"},
+                      OwnedCase{"NoneGoesBackToTheStored", {"Tractor2"}, 1, -1, "Tractor2"},
+                      OwnedCase{"StoredLockedFallsToTheFirstOwned", {}, 5, 5, "Tractor1"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(GameManagerTest, PlayerControlsAreStoredAndChangeNoField) {
     GameManager* gm = Launch();

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -214,6 +215,7 @@ TEST_F(WindowHostTest, TheGameClockFollowsTheWallClockHoweverLongTheFrames) {
         WindowOptions options;
         options.Width = 32;
         options.Height = 32;
+        options.IdleWhenStill = false; // every pass of the loop a frame, though the wall stands
         options.MaxFps = 0;
         clock.Use(options);
         int frames = 0;
@@ -244,6 +246,7 @@ TEST_F(WindowHostTest, TheLimiterHoldsFramesToTheCapAndNeverWaitsOnALateFrame) {
         WindowOptions options;
         options.Width = 32;
         options.Height = 32;
+        options.IdleWhenStill = false; // every pass of the loop a frame, though the wall stands
         options.MaxFps = c.MaxFps;
         clock.Use(options);
         int frames = 0;
@@ -278,4 +281,55 @@ TEST_F(WindowHostTest, TheFrameReportCountsTheFramesAfterTheFirstAndStops) {
     EXPECT_NE(line.find("startup_ms=125"), std::string::npos)
         << "launch to the first frame: " << line;
     EXPECT_EQ(line.find("draws=0 "), std::string::npos) << "the wall is drawn: " << line;
+}
+
+namespace {
+
+// Slides the wall a little every frame: a picture that never settles.
+class Slide : public Component {
+public:
+    void Update() override { GetTransform().Translate({0.001f, 0.0f, 0.0f}); }
+};
+
+} // namespace
+
+// A picture at rest is drawn a few times, then kept while the game steps at the idle rate; one
+// that changes, a frame report and a run with idling off draw every pass.
+TEST_F(WindowHostTest, AStillPictureIsKeptAndStepsAtTheIdleRate) {
+    struct Case {
+        const char* Name;
+        bool Moving;
+        bool Idle;
+        int Report;
+        bool ExpectIdle;
+    };
+    for (const Case c : {Case{"still", false, true, 0, true}, Case{"moving", true, true, 0, false},
+                         Case{"idling off", false, false, 0, false},
+                         Case{"frame report", false, true, 30, false}}) {
+        Engine engine;
+        BuildRedWall();
+        if (c.Moving)
+            GameObject::Find("Wall")->AddComponent<Slide>();
+        VirtualClock clock;
+        WindowOptions options;
+        options.Width = 32;
+        options.Height = 32;
+        options.MaxFps = 60;
+        options.IdleWhenStill = c.Idle;
+        options.ReportFrames = c.Report;
+        options.ReportLine = [](const std::string&) {};
+        clock.Use(options);
+        int passes = 0;
+        options.ShouldStop = [&] { return ++passes >= 31; };
+        ASSERT_EQ(RunWindowed(engine, options), 0) << c.Name;
+        const auto* renderer = engine.GetSystem<Renderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(engine.FrameCount(), 31u) << c.Name << ": the game steps on every pass";
+        if (c.ExpectIdle) {
+            EXPECT_LE(renderer->FramesRendered(), 4u) << c.Name;
+            EXPECT_NEAR(clock.Waits.back(), 1.0 / options.IdleFps, 1e-9) << c.Name;
+        } else {
+            EXPECT_EQ(renderer->FramesRendered(), 31u) << c.Name;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -114,9 +115,31 @@ TEST(RenderQuality, OutOfRangeLevelsAreRefused) {
                   RenderQuality::ForLevel(l - 1).ShadowMapSize);
         EXPECT_GE(RenderQuality::ForLevel(l).RenderScale,
                   RenderQuality::ForLevel(l - 1).RenderScale);
+        EXPECT_GE(RenderQuality::ForLevel(l).SoftwareRenderScale,
+                  RenderQuality::ForLevel(l - 1).SoftwareRenderScale);
         EXPECT_GE(RenderQuality::ForLevel(l).ParticleScale,
                   RenderQuality::ForLevel(l - 1).ParticleScale);
     }
+}
+
+// A renderer that shades on the CPU is known by its name and renders at most at the level's own
+// scale.
+TEST(RenderQuality, SoftwareRenderersAreKnownByName) {
+    const struct {
+        const char* Name;
+        bool Software;
+    } cases[] = {{"llvmpipe (LLVM 15.0.7, 256 bits)", true},
+                 {"softpipe", true},
+                 {"Google SwiftShader", true},
+                 {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                 {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.7)", false},
+                 {"", false},
+                 {nullptr, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSoftwareRenderer(c.Name), c.Software) << (c.Name ? c.Name : "(null)");
+    for (int l = 0; l < RenderQuality::kLevels; ++l)
+        EXPECT_LE(RenderQuality::ForLevel(l).SoftwareRenderScale,
+                  RenderQuality::ForLevel(l).RenderScale);
 }
 
 TEST(ParticlePresets, SmokeRisesAndRainFalls) {

@@ -198,3 +198,60 @@ INSTANTIATE_TEST_SUITE_P(Distances, RainStreakTest,
                                          StreakCase{"AnArmAway", 1.2f, false},
                                          StreakCase{"Ahead", 4.0f, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The scene key a window at rest compares: the same while nothing shows a change (a body
+// trembling by a fraction of a millimetre included), another after any change that shows.
+TEST_F(RenderFixture, TheSceneKeyChangesWithWhatShowsOnly) {
+    struct Case {
+        const char* Name;
+        void (*Change)(GameObject& box, Renderer& r);
+        bool Changes;
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&, Renderer&) {}, false},
+        {"a tremble",
+         [](GameObject& b, Renderer&) {
+             b.GetTransform().Translate({2e-4f, 0, 0});
+         },
+         false},
+        {"a move",
+         [](GameObject& b, Renderer&) {
+             b.GetTransform().Translate({0.01f, 0, 0});
+         },
+         true},
+        {"a turn",
+         [](GameObject& b, Renderer&) {
+             b.GetTransform().SetEulerAngles({0.0f, 5.0f, 0.0f});
+         },
+         true},
+        {"a colour",
+         [](GameObject& b, Renderer&) {
+             b.GetComponent<MeshRenderer>()->Material->Color = Vec4(0, 0, 1, 1);
+         },
+         true},
+        {"the UI",
+         [](GameObject&, Renderer& r) {
+             r.UiList().Vertices.push_back({Vec2(1, 2), Vec2(0), Vec4(1)});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        PlainSettings();
+        GameObject* box = GameObject::Create("Box");
+        box->GetTransform().SetPosition({0, 0, 5});
+        box->AddComponent<MeshRenderer>(Mesh::Box({1, 1, 1}),
+                                        Material::Make("Red", Vec4(1, 0, 0, 1)));
+        MakeCamera({0, 0, 0}, {0, 0, 0});
+        RenderFrame();
+        const uint64_t before = renderer_->SceneKey(kW, kH);
+        renderer_->Render(kW, kH);
+        EXPECT_EQ(renderer_->SceneKey(kW, kH), before) << c.Name << ": an unchanged frame";
+        c.Change(*box, *renderer_);
+        EXPECT_EQ(renderer_->SceneKey(kW, kH) != before, c.Changes) << c.Name;
+        renderer_->UiList().Clear();
+        const auto roots = Engine::Current().RootObjects();
+        for (GameObject* root : roots)
+            GameObject::Destroy(root);
+        engine_->Step(0.01);
+    }
+}

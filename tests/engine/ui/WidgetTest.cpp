@@ -143,6 +143,28 @@ TEST_F(DrawList, AHalfFilledImageCoversHalfItsRectAndHalfItsSprite) {
     EXPECT_TRUE(ui.BuildDrawList().Vertices.empty());
 }
 
+// A quad wholly outside the window is left out of the list (a page slid to x -4000 costs
+// nothing); one that reaches the window by a pixel, or straddles its edge, is drawn whole.
+TEST_F(DrawList, QuadsWhollyOutsideTheWindowAreLeftOut) {
+    const struct {
+        Vec2 At; // centre in canvas units from the screen's centre; the image is 100 x 100
+        bool Drawn;
+    } cases[] = {{{0, 0}, true},      {{-4000, 0}, false},  {{-1009, 0}, true},
+                 {{-1011, 0}, false}, {{1011, 0}, false},   {{0, 591}, false},
+                 {{0, -589}, true},   {{-1000, 560}, true}, {{2000, 2000}, false}};
+    for (const auto& c : cases) {
+        Image* image = ui::CreateImage("Probe", canvas, {0.5f, 0.5f}, {100.0f, 100.0f}, c.At);
+        const UiDrawList& list = ui.BuildDrawList();
+        EXPECT_EQ(list.Vertices.size(), c.Drawn ? 4u : 0u) << c.At.x << ", " << c.At.y;
+        EXPECT_EQ(list.Commands.size(), c.Drawn ? 1u : 0u);
+        if (c.Drawn) {
+            const Box b = Bounds(list, 0, 4);
+            EXPECT_FLOAT_EQ(b.MaxX - b.MinX, 100.0f) << "drawn whole, not cut";
+        }
+        image->Owner().SetActive(false);
+    }
+}
+
 TEST_F(DrawList, CanvasesDrawBySortOrderThenTreeOrderAndDisabledImagesNotAtAll) {
     GameObject* top = ui::CreateCanvas("Top", /*sortOrder=*/5);
     ui::CreateImage("OnTop", top, {0.5f, 0.5f}, {10.0f, 10.0f}, {0, 0}, Vec4(1, 0, 0, 1));

@@ -494,6 +494,50 @@ TEST_F(DrivingSceneTest, TheBestRunComesBackAsAGhostThatThePausePanelHides) {
     std::filesystem::remove_all(dir);
 }
 
+// After the ending, "Replay Run" plays the run just ended on real time (the ending stops game
+// time) in the chase view and then the top view, at normal and double speed, and closing it
+// brings the end panel back.
+TEST_F(DrivingSceneTest, TheRunJustEndedPlaysBackInTheChaseAndTopViewsAtOneAndTwoTimes) {
+    Play(LevelMode::Hill, 1);
+    auto* recorder = game.FindComponent<GhostRecorder>();
+    StartEngine();
+    auto* controller = Tractor().Owner().GetComponent<hh::VehicleController>();
+    controller->SetInputSource(nullptr);
+    controller->SetInputs(0.6f, 0.0f, 0.3f);
+    game.Advance(4.0);
+    Hud().LevelFail();
+    ASSERT_EQ(hh::Time::TimeScale(), 0.0);
+    const GhostRun& run = recorder->Recording();
+    ASSERT_GT(run.Frames.size(), 30u);
+    Press("TractorCanvas/LevelFailPanel/ReplayRunButton");
+    EXPECT_FALSE(Hud().LevelFailPanel->ActiveSelf());
+    EXPECT_TRUE(Hud().ReplayPanel->ActiveSelf());
+    EXPECT_TRUE(recorder->ReplayCamera->ActiveSelf());
+    game.Advance(1.0);
+    EXPECT_NEAR(recorder->ReplayTime(), 1.0, 0.05);
+    const hh::Vec3 ghost = recorder->GhostTractor->GetTransform().Position();
+    EXPECT_LT(glm::length(ghost - run.Sample(recorder->ReplayTime())->TractorPosition), 0.01f);
+    EXPECT_GT(glm::length(ghost - run.Frames.back().TractorPosition), 1.0f) << "not the ending";
+    const hh::Vec3 chase = recorder->ReplayCamera->GetTransform().Position();
+    EXPECT_NEAR(glm::length(chase - ghost), 13.5f, 1.5f) << "behind and above";
+
+    Press("TractorCanvas/ReplayPanel/ReplaySpeedButton");
+    EXPECT_EQ(Hud().ReplaySpeedText->GetText(), "1x");
+    game.Advance(0.5);
+    EXPECT_NEAR(recorder->ReplayTime(), 2.0, 0.07) << "double speed";
+    Press("TractorCanvas/ReplayPanel/ReplayViewButton");
+    EXPECT_EQ(Hud().ReplayViewText->GetText(), "Chase view");
+    game.Step();
+    const hh::Vec3 top = recorder->ReplayCamera->GetTransform().Position();
+    EXPECT_GT(top.y - recorder->GhostTractor->GetTransform().Position().y, 25.0f);
+
+    Press("TractorCanvas/ReplayPanel/ReplayCloseButton");
+    EXPECT_TRUE(Hud().LevelFailPanel->ActiveSelf());
+    EXPECT_FALSE(Hud().ReplayPanel->ActiveSelf());
+    EXPECT_FALSE(recorder->ReplayCamera->ActiveSelf());
+    EXPECT_FALSE(recorder->Replaying());
+}
+
 TEST_F(DrivingSceneTest, CouplingDuringTheTopViewEndsInTheBodyViewWithTheCargoChoice) {
     Play(LevelMode::Hill, 1);
     StartEngine();

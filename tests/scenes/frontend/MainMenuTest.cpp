@@ -138,11 +138,15 @@ TEST_P(PopUpRule, OpensAtMostOncePerVisitAndThenWaitsThreeSelections) {
         }
         first = false;
         FeedReady();
+        GoToModePage();
         for (bool opens : visit) {
             Menu().OnModeClick(LevelMode::Hill);
             ++selection;
             EXPECT_EQ(Active("AdHolder"), opens) << "selection " << selection;
             Object("AdHolder").SetActive(false); // the player closes it
+            Settle();
+            Click("HillLevelsBackButton");
+            Settle();
         }
     }
 }
@@ -166,6 +170,7 @@ TEST_P(Buying, Tractor2CostsExactlyItsPrice) {
     Prefs::SetInt("Curreny", GetParam().Balance);
     OpenMenu();
     Click("PlayButton");
+    Settle();
     Click("TractorRightArrow");
     ASSERT_EQ(Manager().SelectedTractor->Name, "Tractor2");
     EXPECT_TRUE(Active("Tractor2"));
@@ -200,8 +205,11 @@ class Arrows : public MenuTest, public ::testing::WithParamInterface<ArrowCase> 
 TEST_P(Arrows, WrapAroundAndNeverStoreALockedItem) {
     OpenMenu();
     Click("PlayButton");
-    if (std::string(GetParam().Arrow).rfind("Trailer", 0) == 0)
+    Settle();
+    if (std::string(GetParam().Arrow).rfind("Trailer", 0) == 0) {
         Click("PlayButtonOnTractorSelectionKVZ");
+        Settle();
+    }
     for (int i = 0; i < GetParam().Presses; ++i)
         Click(GetParam().Arrow);
     const std::string shown = GetParam().Shown;
@@ -237,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Stand, Arrows,
 TEST_F(MainMenu, StatBarsFollowTheTractorAndStayOnTheTrailerPage) {
     OpenMenu();
     Click("PlayButton");
+    Settle();
     Click("TractorRightArrow");
     Click("TractorRightArrow"); // Tractor3
     const auto fill = [&](const char* bar) {
@@ -249,6 +258,7 @@ TEST_F(MainMenu, StatBarsFollowTheTractorAndStayOnTheTrailerPage) {
     Click("TractorLeftArrow");
     Click("TractorLeftArrow"); // back on the owned Tractor1
     Click("PlayButtonOnTractorSelectionKVZ");
+    Settle();
     Click("TrailerRightArrow");
     EXPECT_FLOAT_EQ(fill("PowerFillBarKVZ"), 0.4f);
 }
@@ -260,9 +270,7 @@ TEST_F(MainMenu, TheHighestUnlockedLevelIsHighlightedAndPreselected) {
     Prefs::SetInt("Level3IsLocked", 0);
     OpenMenu();
     Manager().SetMode(LevelMode::City); // left over from an earlier selection
-    Click("PlayButton");
-    Click("PlayButtonOnTractorSelectionKVZ");
-    Click("PlayButtonOnTrailerSelectionKVZ");
+    GoToModePage();
     Click("HillModeButton");
     game.Advance(1.1);
     EXPECT_EQ(XOf("HillLevelsPanelKVZ"), 0.0f);
@@ -287,7 +295,59 @@ TEST_F(MainMenu, TheHighestUnlockedLevelIsHighlightedAndPreselected) {
     EXPECT_NE(ClickElement(Object("HillLevel4")), ""); // a locked level cannot be pressed
 }
 
+// Each unlocked level shows its stars and, once completed, its best time; a locked level shows
+// neither, even with results left in the store; an old store without them shows empty stars.
+TEST_F(MainMenu, TheLevelPageShowsTheStarsAndBestTimeOfEachUnlockedLevel) {
+    Prefs::SetInt("Level2IsLocked", 0);
+    Prefs::SetInt("Level1Stars", 3);
+    Prefs::SetInt("Level1BestTimeMs", 65300);
+    Prefs::SetInt("Level4Stars", 2); // left in the store, but the level is locked
+    Prefs::SetInt("Level4BestTimeMs", 90000);
+    OpenMenu();
+    GoToModePage();
+    Click("HillModeButton");
+    game.Advance(1.1);
+    // Stars lit gold in the button's star row; -1: the row is hidden (a locked level).
+    const auto litStars = [&](const std::string& button) {
+        GameObject* row = game.Find(button + "/Stars", true);
+        if (!row || !row->ActiveInHierarchy())
+            return -1;
+        int lit = 0;
+        for (int i = 1; i <= 3; ++i) {
+            GameObject* star = game.Find(button + "/Stars/Star" + std::to_string(i), true);
+            if (auto* image = star ? star->GetComponent<hh::Image>() : nullptr)
+                lit += image->Color.a == 1.0f && image->Color.r > 0.9f;
+        }
+        return lit;
+    };
+    const struct {
+        int Level;
+        int Stars;
+        const char* Time;
+    } cases[] = {{1, 3, "1:05.3"}, {2, 0, ""}, {3, -1, ""}, {4, -1, ""}};
+    for (const auto& c : cases) {
+        const std::string button = "Canvas/HillLevelsPanelKVZ/HillLevel" + std::to_string(c.Level);
+        EXPECT_EQ(litStars(button), c.Stars) << c.Level;
+        EXPECT_EQ(TextOf(button + "/BestTime"), c.Time) << c.Level;
+    }
+}
+
 // ---- Settings ----------------------------------------------------------------------------
+
+TEST_F(MainMenu, TheTrailerPathSwitchStoresItsChoiceAndSaysWhichItIs) {
+    OpenMenu();
+    Click("SettingsButton");
+    game.Advance(0.3);
+    EXPECT_EQ(Menu().ReversingAidText->GetText(), "Trailer path: On");
+    EXPECT_FALSE(Prefs::HasKey("ReversingAid")) << "opening writes nothing";
+    Click("ReversingAidButton");
+    EXPECT_EQ(Prefs::GetInt("ReversingAid", -1), 0);
+    EXPECT_EQ(Prefs::Store().PendingChanges(), 0u);
+    EXPECT_EQ(Menu().ReversingAidText->GetText(), "Trailer path: Off");
+    Click("ReversingAidButton");
+    EXPECT_EQ(Prefs::GetInt("ReversingAid", -1), 1);
+    EXPECT_EQ(Menu().ReversingAidText->GetText(), "Trailer path: On");
+}
 
 TEST_F(MainMenu, AnEmptyStoreOpensOnGoodQualityFullEffectsAndAViewOf300) {
     OpenMenu();
@@ -424,6 +484,7 @@ TEST_F(MainMenu, ConsentButtonsStoreTheChoiceAndCloseThePanel) {
 
 TEST_F(MainMenu, LevelPlayLoadsTheDrivingSceneAfterTheInterstitialFlow) {
     OpenMenu();
+    GoToModePage();
     Menu().OnModeClick(LevelMode::Offroad);
     game.Advance(1.1);
     const double start = game.GetEngine().RealTime();

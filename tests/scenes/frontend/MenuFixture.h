@@ -30,6 +30,16 @@ protected:
         return game.AdvanceUntil([&] { return game.GetEngine().ActiveSceneName() == scene; },
                                  seconds, 0.01);
     }
+    // Lets the pages' slide end: a page takes taps only once it stands still on its place.
+    void Settle() { game.Advance(Menu().InTime + 0.1); }
+    // From the main panel through the showroom onto the mode page.
+    void GoToModePage() {
+        for (const char* button :
+             {"PlayButton", "PlayButtonOnTractorSelectionKVZ", "PlayButtonOnTrailerSelectionKVZ"}) {
+            Click(button);
+            Settle();
+        }
+    }
     MainMenuKVZ& Menu() {
         MainMenuKVZ* menu = MainMenuKVZ::Instance.Get();
         EXPECT_NE(menu, nullptr);

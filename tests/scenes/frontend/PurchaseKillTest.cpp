@@ -70,7 +70,7 @@ constexpr int kSetupFailed = 3;
         hh::GameObject* o = game.Find(button);
         if (!o || !hh::ClickElement(*o).empty())
             _exit(kSetupFailed);
-        game.Advance(0.5);
+        game.Advance(1.1); // past the page's slide: a sliding page takes no taps
     }
     int rows = 0;
     hh::Prefs::Store().SetSaveHook([&](size_t, size_t) {

@@ -7,11 +7,14 @@
 #include "engine/core/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/sound/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiScript.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/TrailerAttachKVZ.h"
+#include "scenes/HudArt.h"
 #include "scenes/levels/LevelData.h"
 #include "scenes/levels/LevelEnvironment.h"
 #include "state/GameManager.h"
@@ -279,4 +282,156 @@ TEST(GamePlayScene, EnterHidesTheOnFootPromptAndReverseGearBeeps) {
     EXPECT_TRUE(beep->IsPlaying()) << "reverse from the keyboard";
 }
 
+// The HUD's switches and the horn show pictures, not words; the picture lets presses through, and
+// the lights switch still trades places with its lit twin.
+TEST(GamePlayScene, HudSwitchesShowTheirPictures) {
+    GameHarness game;
+    game.Load("LoadingKVZ");
+    game.Step();
+    ASSERT_TRUE(SelectLevelForPlay({LevelMode::Hill, 1}));
+    game.GetEngine().LoadScene("GamePlayKVZ");
+    game.Step();
+    game.Step();
+    const struct {
+        const char* Button;
+        hh::Sprite Picture;
+    } cases[] = {{"PauseButton", hud_art::Pause()},      {"CameraButton", hud_art::Camera()},
+                 {"HeadlightsOn", hud_art::Headlight()}, {"HeadlightsOff", hud_art::Headlight()},
+                 {"SteerModeButton", hud_art::Wheel()},  {"HornButton", hud_art::Horn()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button);
+        hh::GameObject* button = game.Find(c.Button);
+        ASSERT_NE(button, nullptr);
+        hh::Transform* icon = button->GetTransform().Find("Icon");
+        ASSERT_NE(icon, nullptr);
+        auto* image = icon->Owner().GetComponent<hh::Image>();
+        EXPECT_EQ(image->Sprite.Texture, c.Picture.Texture);
+        EXPECT_FALSE(image->RaycastTarget);
+        EXPECT_EQ(button->GetComponentInChildren<hh::Text>(), nullptr) << "no word beside it";
+    }
+    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+    ASSERT_NE(handler, nullptr);
+    auto* foot = handler->FirstPersonCharacter->GetComponent<FirstPersonKVZ>();
+    foot->EnterButton->SetActive(true);
+    ASSERT_EQ(hh::ClickElement(*foot->EnterButton.Get()), "");
+    game.Step();
+    hh::GameObject* start = game.Find("StartEngineButton", false);
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(hh::ClickElement(*start), "");
+    game.Step();
+    hh::GameObject* lights = game.Find("HeadlightsOn", false);
+    ASSERT_NE(lights, nullptr) << "the switch shows once the engine runs";
+    ASSERT_EQ(hh::ClickElement(*lights), "");
+    game.Step();
+    EXPECT_TRUE(game.Find("HeadlightsOff")->ActiveSelf());
+    EXPECT_FALSE(game.Find("HeadlightsOn")->ActiveSelf());
+}
+
 } // namespace
+
+namespace {
+
+// A level started from the built scenes; `tractor` and `trailer` are lent for the run.
+GameHarness& StartHill1(GameHarness& game) {
+    game.Load("LoadingKVZ");
+    game.Step();
+    EXPECT_TRUE(SelectLevelForPlay({LevelMode::Hill, 1}, 0, 0));
+    return game;
+}
+
+} // namespace
+
+// However the menu was left, the driving scene drives owned machines only.
+TEST(GamePlayScene, ALockedSelectionIsReplacedByTheOwnedOne) {
+    GameHarness game;
+    StartHill1(game);
+    GameManager* gm = GameManager::Instance();
+    gm->SelectedTractor = gm->TractorsList[4];
+    gm->SelectedTrailer = gm->TrailersList[2];
+    ASSERT_TRUE(gm->SelectedTractor->IsLocked && gm->SelectedTrailer->IsLocked);
+    game.GetEngine().LoadScene("GamePlayKVZ");
+    game.Step();
+    game.Step();
+    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->SelectedTractor, 0);
+    EXPECT_EQ(handler->SelectedTrailer, 0);
+    EXPECT_TRUE(gm->IsSelectionOwned());
+    EXPECT_TRUE(hh::Log::Contains("Warning: Driving scene: the selected tractor or trailer is not "
+                                  "owned; using an owned one"));
+}
+
+// On foot, before getting in: the pause button and Escape stop the clock and the walk, Resume
+// (or Escape again) starts them, and Home leaves for the menu through the loading scene.
+struct FootPauseCase {
+    const char* Name;
+    bool ByKey; // Escape, else the buttons
+};
+
+class FootPause : public ::testing::TestWithParam<FootPauseCase> {};
+
+TEST_P(FootPause, StopsTheClockAndLeadsHome) {
+    GameHarness game;
+    StartHill1(game);
+    game.GetEngine().LoadScene("GamePlayKVZ");
+    game.Step();
+    game.Advance(0.5);
+    using hh::GameObject;
+    auto press = [&](const char* button) {
+        if (GetParam().ByKey) {
+            hh::Input::SetKey(hh::Key::Escape, true);
+            game.Step();
+            hh::Input::SetKey(hh::Key::Escape, false);
+            game.Step();
+        } else {
+            GameObject* o = game.Find(button);
+            ASSERT_NE(o, nullptr) << button;
+            ASSERT_EQ(hh::ClickElement(*o), "") << button;
+            game.Step();
+        }
+    };
+    GameObject* walker = game.Find("FPCanvas/FootPausePanel", true);
+    ASSERT_NE(walker, nullptr);
+    press("FPCanvas/FootPauseButton");
+    EXPECT_TRUE(walker->ActiveSelf());
+    EXPECT_EQ(hh::Time::TimeScale(), 0.0);
+    EXPECT_FALSE(game.Find("FPCanvas/FPControlsPanel", true)->ActiveSelf());
+    press("FPCanvas/FootPausePanel/ResumeButton");
+    EXPECT_FALSE(walker->ActiveSelf());
+    EXPECT_EQ(hh::Time::TimeScale(), 1.0);
+    EXPECT_TRUE(game.Find("FPCanvas/FPControlsPanel", true)->ActiveSelf());
+    press("FPCanvas/FootPauseButton");
+    ASSERT_EQ(hh::ClickElement(*game.Find("FPCanvas/FootPausePanel/HomeButton")), "");
+    game.Step();
+    game.Step();
+    EXPECT_EQ(game.GetEngine().ActiveSceneName(), "LoadingKVZ");
+    EXPECT_EQ(hh::Time::TimeScale(), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FootPause,
+                         ::testing::Values(FootPauseCase{"Buttons", false},
+                                           FootPauseCase{"Escape", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Once in the tractor the on-foot pause is gone with its canvas: a pause left open does not keep
+// the clock stopped, and Escape no longer toggles it.
+TEST(GamePlayScene, GettingInLeavesTheClockRunningAndTheFootPauseBehind) {
+    GameHarness game;
+    StartHill1(game);
+    game.GetEngine().LoadScene("GamePlayKVZ");
+    game.Step();
+    game.Advance(0.5);
+    auto* fp = game.FindComponent<FirstPersonKVZ>();
+    ASSERT_NE(fp, nullptr);
+    ASSERT_EQ(hh::ClickElement(*game.Find("FPCanvas/FootPauseButton")), "");
+    game.Step();
+    ASSERT_EQ(hh::Time::TimeScale(), 0.0);
+    fp->OnEnterButtonClick();
+    game.GetEngine().Find("FPCanvas", true)->SetActive(false); // as the Enter button does
+    game.Step();
+    hh::Input::SetKey(hh::Key::Escape, true);
+    game.Step();
+    hh::Input::SetKey(hh::Key::Escape, false);
+    game.Step();
+    EXPECT_EQ(hh::Time::TimeScale(), 1.0);
+}

@@ -105,6 +105,19 @@ TEST_F(HudKeysTest, EachKeyDoesWhatItsButtonDoesOnlyWhileItIsShown) {
     EXPECT_TRUE(hud.TopCameraOn());
 }
 
+TEST_F(HudKeysTest, AReboundKeyIsTheOneThatWorksAndTheOneShown) {
+    Settings::KeyCamera.Set("X"); // as the controls screen of an earlier run left it
+    GetIn();
+    Press(Key::I);
+    game.Advance(0.3);
+    EXPECT_EQ(HintOn("CameraButton"), "X");
+    PlayUIKVZ& hud = *PlayUIKVZ::Instance.Get();
+    Press(Key::C);
+    EXPECT_TRUE(hud.MainCameraOn()) << "the old key does nothing";
+    Press(Key::X);
+    EXPECT_TRUE(hud.TopCameraOn());
+}
+
 TEST_F(HudKeysTest, ANumberPicksTheCargoOfTheShownRow) {
     GetIn();
     LevelHandlerKVZ& handler = *LevelHandlerKVZ::Instance.Get();
