@@ -108,7 +108,6 @@ public:
     float SpeedKmh() const;                     // signed: negative backwards
     float EngineRpm() const { return rpm_; }
 
-
     // "All Audio Sources" and its engine loop, made at creation.
     Ref<GameObject> AudioSources() const { return audioRoot_; }
     Ref<AudioSource> EngineSound() const { return engineSound_; }
