@@ -585,9 +585,10 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
         b->OnClick.AddListener(
             [menu, mode = look.Mode, level] { menu->OnLevelButtonClick(mode, level); });
         AddGlow(&b->Owner(), kLevelButtonSize);
-        // The level's best time, filled by the menu (its stars are the slot below).
+        // The level's best time, small along the top edge over the number; its stars are the slot
+        // below.
         levelPage.BestTimeTexts.emplace_back(
-            Label("BestTime", &b->Owner(), "", 24.0f, {0.5f, 0.84f}, {kLevelButtonSize.x, 30.0f}));
+            Label("BestTime", &b->Owner(), "", 20.0f, {0.5f, 0.92f}, {kLevelButtonSize.x, 24.0f}));
         AddLock(&b->Owner(), kLevelButtonSize);
         levelPage.StarSlots.emplace_back(AddStarSlot(&b->Owner(), kLevelButtonSize));
         // A level whose file is missing or broken is not offered at all.
