@@ -365,7 +365,7 @@ constexpr Vec2 kScreen{1920.0f, 1080.0f};
 using Call = void (MainMenuKVZ::*)();
 
 // One element of a page: a button bound to a menu operation.
-struct ButtonSpec {
+struct ButtonDef {
     const char* Name;
     const char* Caption;
     Vec2 Anchor;
@@ -375,10 +375,10 @@ struct ButtonSpec {
     Call OnClick;
 };
 
-hh::Button* AddButton(MainMenuKVZ* menu, GameObject* parent, const ButtonSpec& spec) {
+hh::Button* AddButton(MainMenuKVZ* menu, GameObject* parent, const ButtonDef& def) {
     hh::Button* b =
-        Button(spec.Name, parent, spec.Caption, spec.Anchor, spec.Size, spec.Position, spec.Color);
-    b->OnClick.AddListener([menu, call = spec.OnClick] { (menu->*call)(); });
+        Button(def.Name, parent, def.Caption, def.Anchor, def.Size, def.Position, def.Color);
+    b->OnClick.AddListener([menu, call = def.OnClick] { (menu->*call)(); });
     return b;
 }
 
@@ -432,7 +432,7 @@ void BuildMainPage(MainMenuKVZ* menu, GameObject* canvas) {
 }
 
 // The tractor and trailer pages differ only in names, fields and operations.
-struct ShowroomSpec {
+struct ShowroomDef {
     const char* Item; // "Tractor" or "Trailer": the prefix of the page's own objects
     const char* Title;
     hh::Ref<GameObject> MainMenuKVZ::*Panel;
@@ -446,12 +446,12 @@ struct ShowroomSpec {
     hh::Ref<hh::Text> MainMenuKVZ::*PriceField;
 };
 
-GameObject* BuildShowroomPage(MainMenuKVZ* menu, GameObject* canvas, const ShowroomSpec& spec) {
+GameObject* BuildShowroomPage(MainMenuKVZ* menu, GameObject* canvas, const ShowroomDef& def) {
     using namespace layout;
-    const std::string item = spec.Item;
+    const std::string item = def.Item;
     GameObject* page = Page((item + "SelectionPanelKVZ").c_str(), canvas, false);
-    menu->*spec.Panel = page;
-    Title(page, spec.Title);
+    menu->*def.Panel = page;
+    Title(page, def.Title);
     StandCaption* caption =
         Label(item + "Caption", page, "", 48.0f, {0.5f, kCaptionY}, kCaptionBox, {}, kGold)
             ->Owner()
@@ -459,26 +459,25 @@ GameObject* BuildShowroomPage(MainMenuKVZ* menu, GameObject* canvas, const Showr
     caption->Trailers = item == "Trailer";
     caption->NameOf =
         caption->Trailers ? vehicle_models::TrailerDisplayName : vehicle_models::TractorDisplayName;
-    AddBack(menu, item + "BackButton", page, spec.Back);
+    AddBack(menu, item + "BackButton", page, def.Back);
     const std::string left = item + "LeftArrow", right = item + "RightArrow";
+    AddButton(menu, page,
+              {left.c_str(), "<", {0.5f, kArrowsY}, kArrowSize, {-kArrowX, 0.0f}, kBlue, def.Left});
     AddButton(
         menu, page,
-        {left.c_str(), "<", {0.5f, kArrowsY}, kArrowSize, {-kArrowX, 0.0f}, kBlue, spec.Left});
-    AddButton(
-        menu, page,
-        {right.c_str(), ">", {0.5f, kArrowsY}, kArrowSize, {kArrowX, 0.0f}, kBlue, spec.Right});
+        {right.c_str(), ">", {0.5f, kArrowsY}, kArrowSize, {kArrowX, 0.0f}, kBlue, def.Right});
     hh::Button* next = AddButton(menu, page,
-                                 {spec.NextName,
+                                 {def.NextName,
                                   "NEXT",
                                   {0.5f, 0.0f},
                                   kNextSize,
                                   {0.0f, kBottomButtonRise},
                                   kGreen,
-                                  spec.Next});
-    menu->*spec.NextField = &next->Owner();
-    hh::Button* buy = BuyButton(spec.BuyName, page, spec.PriceName, menu->*spec.PriceField);
-    buy->OnClick.AddListener([menu, call = spec.Buy] { (menu->*call)(); });
-    menu->*spec.BuyField = &buy->Owner();
+                                  def.Next});
+    menu->*def.NextField = &next->Owner();
+    hh::Button* buy = BuyButton(def.BuyName, page, def.PriceName, menu->*def.PriceField);
+    buy->OnClick.AddListener([menu, call = def.Buy] { (menu->*call)(); });
+    menu->*def.BuyField = &buy->Owner();
     buy->Owner().SetActive(false);
     return page;
 }
@@ -586,9 +585,10 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
         b->OnClick.AddListener(
             [menu, mode = look.Mode, level] { menu->OnLevelButtonClick(mode, level); });
         AddGlow(&b->Owner(), kLevelButtonSize);
-        // The level's best time, filled by the menu (its stars are the slot below).
+        // The level's best time, small along the top edge over the number; its stars are the slot
+        // below.
         levelPage.BestTimeTexts.emplace_back(
-            Label("BestTime", &b->Owner(), "", 24.0f, {0.5f, 0.84f}, {kLevelButtonSize.x, 30.0f}));
+            Label("BestTime", &b->Owner(), "", 20.0f, {0.5f, 0.92f}, {kLevelButtonSize.x, 24.0f}));
         AddLock(&b->Owner(), kLevelButtonSize);
         levelPage.StarSlots.emplace_back(AddStarSlot(&b->Owner(), kLevelButtonSize));
         // A level whose file is missing or broken is not offered at all.

@@ -32,6 +32,13 @@ GameObject* Show(const std::string& name, GameObject* parent, hh::MeshPtr mesh,
     return o;
 }
 
+// A prop's material that gives off a little light of its own, so it reads at night.
+MaterialPtr Glowing(const std::string& name, Vec4 colour, float smoothness, Vec3 emission) {
+    auto m = Paint(name, colour, smoothness);
+    m->Emission = emission;
+    return m;
+}
+
 struct Materials {
     MaterialPtr Stripes =
         Paint("BarrierStripes", Vec4(1.0f), 0.4f, hh::ProceduralTextures::HazardStripes(64));
@@ -39,16 +46,10 @@ struct Materials {
     MaterialPtr Hay = Paint("HurdleHay", Vec4(1.0f), 0.1f, hh::ProceduralTextures::Hay(128, 24));
     MaterialPtr Rock =
         Paint("Boulder", {0.75f, 0.72f, 0.68f, 1}, 0.15f, hh::ProceduralTextures::Rock(128, 25));
-    MaterialPtr Cone = [] {
-        auto m = Paint("TrafficCone", {1.0f, 0.42f, 0.04f, 1}, 0.5f);
-        m->Emission = {0.12f, 0.05f, 0.0f}; // a little glow, so cones read at night
-        return m;
-    }();
-    MaterialPtr ConeBand = [] {
-        auto m = Paint("ConeBand", {0.95f, 0.95f, 0.95f, 1}, 0.7f);
-        m->Emission = {0.25f, 0.25f, 0.25f}; // the retro-reflective band
-        return m;
-    }();
+    MaterialPtr Cone = Glowing("TrafficCone", {1.0f, 0.42f, 0.04f, 1}, 0.5f,
+                               {0.12f, 0.05f, 0.0f}); // a little glow, so cones read at night
+    MaterialPtr ConeBand = Glowing("ConeBand", {0.95f, 0.95f, 0.95f, 1}, 0.7f,
+                                   {0.25f, 0.25f, 0.25f}); // the retro-reflective band
     MaterialPtr Water = [] {
         auto m = Paint("Water", {0.35f, 0.55f, 0.75f, 0.78f}, 0.95f,
                        hh::ProceduralTextures::Water(128, 26));
@@ -57,46 +58,25 @@ struct Materials {
     MaterialPtr Bank =
         Paint("Bank", {0.8f, 0.75f, 0.7f, 1}, 0.35f, hh::ProceduralTextures::Mud(128, 27));
     MaterialPtr Mud = Paint("Mud", {1, 1, 1, 1}, 0.55f, hh::ProceduralTextures::Mud(256, 28));
-    MaterialPtr Warning = [] {
-        auto m = Paint("WarningPost", {0.95f, 0.75f, 0.05f, 1}, 0.5f);
-        m->Emission = {0.18f, 0.13f, 0.0f};
-        return m;
-    }();
+    MaterialPtr Warning =
+        Glowing("WarningPost", {0.95f, 0.75f, 0.05f, 1}, 0.5f, {0.18f, 0.13f, 0.0f});
     MaterialPtr BayFill = [] {
         auto m = Paint("BayFill", {1.0f, 0.85f, 0.1f, 0.22f}, 0.2f);
         m->Unlit = true;
         return m;
     }();
-    MaterialPtr BayLine = [] {
-        auto m = Paint("BayLine", {1.0f, 0.9f, 0.25f, 1}, 0.3f);
-        m->Emission = {0.45f, 0.38f, 0.08f}; // reads under the headlights and by moonlight
-        return m;
-    }();
-    MaterialPtr Sign = [] {
-        auto m = Paint("ParkingSign", {0.1f, 0.3f, 0.8f, 1}, 0.5f);
-        m->Emission = {0.05f, 0.12f, 0.35f};
-        return m;
-    }();
-    MaterialPtr SignLetter = [] {
-        auto m = Paint("ParkingLetter", {1, 1, 1, 1}, 0.5f);
-        m->Emission = {0.6f, 0.6f, 0.6f};
-        return m;
-    }();
+    MaterialPtr BayLine =
+        Glowing("BayLine", {1.0f, 0.9f, 0.25f, 1}, 0.3f,
+                {0.45f, 0.38f, 0.08f}); // reads under the headlights and by moonlight
+    MaterialPtr Sign = Glowing("ParkingSign", {0.1f, 0.3f, 0.8f, 1}, 0.5f, {0.05f, 0.12f, 0.35f});
+    MaterialPtr SignLetter = Glowing("ParkingLetter", {1, 1, 1, 1}, 0.5f, {0.6f, 0.6f, 0.6f});
     MaterialPtr GateWood =
         Paint("GateWood", {0.85f, 0.8f, 0.75f, 1}, 0.2f, hh::ProceduralTextures::Wood(128, 29));
     MaterialPtr Galvanised = Paint("Galvanised", {0.72f, 0.74f, 0.76f, 1}, 0.7f);
     MaterialPtr CarGlass = Paint("CarGlass", {0.12f, 0.16f, 0.2f, 1}, 0.95f);
     MaterialPtr Tyre = Paint("CarTyre", {0.05f, 0.05f, 0.05f, 1}, 0.1f);
-    MaterialPtr CarLamp = [] {
-        auto m = Paint("CarLamp", {1.0f, 0.95f, 0.8f, 1}, 0.9f);
-        m->Emission = {0.8f, 0.75f, 0.55f};
-        return m;
-    }();
-    MaterialPtr CarTail = [] {
-        auto m = Paint("CarTail", {0.8f, 0.05f, 0.05f, 1}, 0.9f);
-        m->Emission = {0.5f, 0.02f, 0.02f};
-        return m;
-    }();
+    MaterialPtr CarLamp = Glowing("CarLamp", {1.0f, 0.95f, 0.8f, 1}, 0.9f, {0.8f, 0.75f, 0.55f});
+    MaterialPtr CarTail = Glowing("CarTail", {0.8f, 0.05f, 0.05f, 1}, 0.9f, {0.5f, 0.02f, 0.02f});
     std::vector<MaterialPtr> CarPaint = {
         Paint("CarRed", {0.75f, 0.08f, 0.08f, 1}, 0.8f),
         Paint("CarBlue", {0.12f, 0.3f, 0.7f, 1}, 0.8f),

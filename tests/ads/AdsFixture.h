@@ -4,11 +4,11 @@
 #pragma once
 
 #include "ads/AdsManager.h"
-#include "tests/support/RecordingAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "state/GameManager.h"
+#include "tests/support/RecordingAdNetwork.h"
 
 #include <gtest/gtest.h>
 

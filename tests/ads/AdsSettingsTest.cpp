@@ -2,8 +2,8 @@
 #include "ads/AdsSettings.h"
 #include "ads/AdsManager.h"
 #include "ads/CrossPromotionManager.h"
-#include "tests/support/RecordingAdNetwork.h"
 #include "engine/core/Log.h"
+#include "tests/support/RecordingAdNetwork.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +41,13 @@ TEST(KeyboardPlay, FromTheFirstLaunchIntoALevelAndBackWithKeysAlone) {
     for (size_t at; (at = script.find("@DIR@")) != std::string::npos;)
         script.replace(at, 5, dir.string());
     std::ofstream(dir / "keys.txt") << script;
+    // The script closes a house advert where one comes; with the shipped fill rate (0.9) one
+    // run in ten has none there and the keys land elsewhere. A player's own settings make it
+    // always come.
+    fs::create_directories(dir / "config" / "hitchhaul");
+    std::ofstream(dir / "config" / "hitchhaul" / "settings.json")
+        << R"({"ads": {"houseNetwork": {"fillRate": 1.0}}})";
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
 
     ASSERT_EQ(hh::test::RunGameProcess(HH_GAME_BINARY, {"--headless", "--seed", "7", "--data-dir",
                                                         (dir / "data").string(), "--script",

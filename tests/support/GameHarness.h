@@ -4,13 +4,13 @@
 #pragma once
 
 #include "engine/adsdk/AdSdk.h"
-#include "tests/support/RecordingAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/Scenes.h"
+#include "tests/support/RecordingAdNetwork.h"
 
 #include <memory>
 #include <string>
