@@ -2,6 +2,7 @@
 // scene, on the virtual clock: weather, the rain flicker, the hitch detector, contact endings,
 // the countdown, the camera cycle, coupling, saving progress, pause, the view distance, replay.
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -394,6 +395,30 @@ TEST_F(DrivingSceneTest, CouplingDuringTheTopViewEndsInTheBodyViewWithTheCargoCh
     Hud().ChangeCamera(); // the play panel with its button is back after the cargo loading
     EXPECT_TRUE(Hud().MainCameraOn());
     EXPECT_FLOAT_EQ(Tractor().ChaseCamera->FollowDistance, hitch->TpsDistance);
+}
+
+TEST_F(DrivingSceneTest, TheTrailerSettlesOnTheTowPointWithoutAJump) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+    ASSERT_NE(hitch, nullptr);
+    hh::Transform& trailer = hitch->RootRigidbody->Owner().GetTransform();
+    // Backs onto the hitch with S, as a player does, then stands on the handbrake.
+    hh::Input::SetKey(hh::Key::S, true);
+    ASSERT_TRUE(game.AdvanceUntil([&] { return Tractor().IsTrailerConnected; }, 20.0, kStep));
+    hh::Input::SetKey(hh::Key::S, false);
+    hh::Input::SetKey(hh::Key::Space, true);
+    game.Advance(1.4, kStep);
+    const hh::Vec3 before = TractorT().InverseTransformPoint(trailer.Position());
+    float worst = 0.0f;
+    for (int i = 0; i < 40; ++i) { // through the settling at 1.5 s and on
+        game.Step(kStep);
+        worst = std::max(
+            worst, glm::length(TractorT().InverseTransformPoint(trailer.Position()) - before));
+    }
+    hh::Input::ReleaseAll();
+    EXPECT_FALSE(hitch->Owner().ActiveSelf()) << "settled";
+    EXPECT_LT(worst, 0.05f) << "the coupled pose is kept";
 }
 
 TEST_F(DrivingSceneTest, CompletingLevelOneUnlocksLevelTwoOnceAndReplayPaysAgain) {
