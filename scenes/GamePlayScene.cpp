@@ -30,6 +30,7 @@
 #include "gameplay/HornKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/MinimapFollow.h"
+#include "gameplay/ObjectShakeKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TouchStickKVZ.h"
 #include "gameplay/WorldEdgeKVZ.h"
@@ -364,6 +365,9 @@ void BuildGamePlayScene() {
     thunder->Clip = StandardClips().Rain;
     thunder->Loop = true;
     thunder->SetEnabled(false);
+    // An effect like the others: muted with them at the pause and the end.
+    if (SoundManager* sound = SoundManager::instance())
+        thunder->OutputGroup = sound->gameSound;
     GameObject* settings = GameObject::Create("RenderSettings");
     auto* render = settings->AddComponent<RenderSettings>();
     handler->GreenSky = SkyMaterial::Day();
@@ -459,6 +463,8 @@ void BuildGamePlayScene() {
     auto* enterText = menu_style::Label("EnterText", fpCanvas, "Get in the tractor", 48,
                                         {0.5f, 0.0f}, {700, 70}, {0, 390}, menu_style::kGold);
     enterText->Owner().SetActive(false);
+    // The get-in prompt shakes for attention once it shows.
+    enterText->Owner().AddComponent<ObjectShakeKVZ>();
     auto* fp = driver->AddComponent<FirstPersonKVZ>();
     Button* enter = AddButton(
         "EnterButton", fpCanvas, "Enter", {0.5f, 0.0f}, {300, 110}, {0, 270},

@@ -21,6 +21,7 @@
 #include "gameplay/TractorHandling.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
+#include "gameplay/VehicleExhaustKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/VehicleModels.h"
 #include "state/DataProviderKVZ.h"
@@ -80,6 +81,17 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     if (vehicle && body)
         TuneTractor(index, *vehicle, *body);
     t->AddComponent<DriverInput>();
+
+    // Smoke from the top of the exhaust pipe of the looks, thicker under throttle.
+    GameObject* smoke = GameObject::Create("ExhaustSmoke", t);
+    smoke->GetTransform().SetLocalPosition(
+        {0.35f, 1.3f + vehicle_models::ExhaustHeight(index) * 0.5f + 0.05f, 1.3f});
+    auto* puffs = smoke->AddComponent<ParticleSystem>();
+    ParticleSystem::ApplySmoke(*puffs);
+    auto* exhaust = t->AddComponent<VehicleExhaustKVZ>();
+    exhaust->SmokeParticle = {puffs};
+    exhaust->MinimumParticles = 12;
+    exhaust->MaximumParticles = 48;
 
     auto* gameplay = t->AddComponent<GamePlayKVZ>();
     gameplay->DriverCamera = AddCamera("DriverCamera", t, {0, 1.4f, -0.6f}, {8, 0, 0});

@@ -43,6 +43,10 @@ const std::array<TrailerLook, kTrailerCount>& TrailerLooks() {
     return looks;
 }
 
+float ExhaustHeight(int index) {
+    return 1.0f + 0.1f * static_cast<float>(index);
+}
+
 GameObject* BuildTractorLooks(int index, GameObject* parent) {
     if (index < 0 || index >= kTractorCount)
         return nullptr;
@@ -63,7 +67,8 @@ GameObject* BuildTractorLooks(int index, GameObject* parent) {
     Add("Roof", looks, Mesh::Box({1.45f, 0.1f, 1.5f}), paint, {0, 0.55f + cab, -0.6f});
     for (float side : {-1.0f, 1.0f})
         Add("Fender", looks, Mesh::Box({0.55f, 0.08f, 1.7f}), paint, {side * 0.98f, 0.75f, -0.9f});
-    Add("Exhaust", looks, Mesh::Cylinder(0.06f, 1.0f + 0.1f * index, 8), tyre, {0.35f, 1.3f, 1.3f});
+    Add("Exhaust", looks, Mesh::Cylinder(0.06f, ExhaustHeight(index), 8), tyre,
+        {0.35f, 1.3f, 1.3f});
     const struct {
         Vec3 At;
         float Radius, Width;

@@ -22,6 +22,8 @@ struct TrailerLook {
 };
 const std::array<TrailerLook, kTrailerCount>& TrailerLooks();
 
+// Length of tractor `index`'s exhaust pipe, standing on the hood.
+float ExhaustHeight(int index);
 // The "Looks" object of tractor or trailer `index` (catalog order) under `parent`, placed about
 // the rig's origin (the driving scene's body centre); null for an index outside the catalog.
 hh::GameObject* BuildTractorLooks(int index, hh::GameObject* parent);

@@ -1,6 +1,7 @@
 // The driving components in the real "GamePlayKVZ" scene, built by its builder after the loading
 // scene, on the virtual clock: weather, the rain flicker, the hitch detector, contact endings,
 // the countdown, the camera cycle, coupling, saving progress, pause, the view distance, replay.
+#include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -19,8 +20,10 @@
 #include "gameplay/HitchGuide.h"
 #include "gameplay/LevelFailKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/ObjectShakeKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
+#include "gameplay/VehicleExhaustKVZ.h"
 #include "gameplay/WorldEdgeKVZ.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
@@ -271,6 +274,31 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"BumpyPastTheEdge", LevelMode::Bumpy, 1, false},
                       EdgeCase{"CityUnderTheGround", LevelMode::City, 1, true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(DrivingSceneTest, EveryTractorSmokesWithItsEngineTheRainIsAnEffectAndThePromptShakes) {
+    Play(LevelMode::Hill, 3); // a rain level
+    for (const hh::Ref<hh::GameObject>& t : H().Tractors) {
+        auto* exhaust = t->GetComponent<VehicleExhaustKVZ>();
+        ASSERT_NE(exhaust, nullptr) << t->Name;
+        ASSERT_EQ(exhaust->SmokeParticle.size(), 1u) << t->Name;
+        EXPECT_LT(exhaust->MinimumParticles, exhaust->MaximumParticles);
+    }
+    hh::ParticleSystem& smoke =
+        *Tractor().Owner().GetComponent<VehicleExhaustKVZ>()->SmokeParticle[0].Get();
+    game.Step(kStep);
+    EXPECT_FALSE(smoke.IsPlaying()) << "engine off, no smoke";
+    StartEngine();
+    game.Step(kStep);
+    EXPECT_TRUE(smoke.IsPlaying());
+    auto* rain = H().DirectionalLight->Owner().GetComponent<hh::AudioSource>();
+    ASSERT_NE(rain, nullptr);
+    ASSERT_NE(SoundManager::instance(), nullptr);
+    EXPECT_EQ(rain->OutputGroup, SoundManager::instance()->gameSound)
+        << "muted with the other effects";
+    hh::GameObject* prompt = game.Find("FPCanvas/EnterText");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_NE(prompt->GetComponent<ObjectShakeKVZ>(), nullptr);
+}
 
 TEST_F(DrivingSceneTest, TheFirstOfTwoEndingsWins) {
     Play(LevelMode::Offroad, 2);
