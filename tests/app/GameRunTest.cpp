@@ -176,3 +176,25 @@ TEST_F(GameRun, AnExitSaveThatFailsEndsTheRunWithAnError) {
             shown = o["components"]["hh::Notice"]["Message"];
     EXPECT_NE(shown.find("could not be"), std::string::npos) << "notice: '" << shown << "'";
 }
+
+TEST_F(GameRun, TwoRunsWithTheSameSeedAndInputsEndBitForBitAlike) {
+    // The autopilot's keys and buttons are the inputs; the adverts' fill rolls and latencies come
+    // from the seeded generators like everything else.
+    auto run = [&](const std::string& name) {
+        const fs::path state = dir / (name + ".json");
+        // Stopped mid-level: the autopilot's exit code says it has not completed it yet.
+        EXPECT_EQ(
+            RunGame({"--headless", "--data-dir", (dir / name).string(), "--seed", "7", "--level",
+                     "hill:1", "--autopilot", "--seconds", "45", "--dump-state", state.string()}),
+            1);
+        return ReadJson(state);
+    };
+    const auto first = run("first"), second = run("second");
+    ASSERT_TRUE(first.contains("objects"));
+    EXPECT_EQ(first["gameTime"], second["gameTime"]);
+    EXPECT_EQ(first["log"], second["log"]);
+    // Every object's place, bit for bit (the dump writes floats exactly).
+    ASSERT_EQ(first["objects"].size(), second["objects"].size());
+    for (size_t i = 0; i < first["objects"].size(); ++i)
+        ASSERT_EQ(first["objects"][i], second["objects"][i]) << first["objects"][i]["path"];
+}
