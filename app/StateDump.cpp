@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -60,6 +61,7 @@ std::string DumpState(const PrefList& prefs) {
     json doc;
     doc["scene"] = engine.ActiveSceneName();
     doc["timeScale"] = engine.TimeScale();
+    doc["qualityLevel"] = hh::Platform::QualityLevel();
     doc["gameTime"] = engine.GameTime();
     doc["realTime"] = engine.RealTime();
     doc["frame"] = engine.FrameCount();

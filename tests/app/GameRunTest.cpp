@@ -198,3 +198,26 @@ TEST_F(GameRun, TwoRunsWithTheSameSeedAndInputsEndBitForBitAlike) {
     for (size_t i = 0; i < first["objects"].size(); ++i)
         ASSERT_EQ(first["objects"][i], second["objects"][i]) << first["objects"][i]["path"];
 }
+
+// Quality chosen in the settings is applied at start-up, not only when the main menu loads.
+class StoredQualityTest : public GameRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoredQualityTest, AppliesInALevelStartedDirectly) {
+    const fs::path data = dir / "data";
+    const fs::path state = dir / "state.json";
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", data.string(), "--seconds", "0.2"}), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.db").c_str(), &db), SQLITE_OK);
+    const std::string sql = "INSERT OR REPLACE INTO prefs (key, value) VALUES ('QualitySetting', " +
+                            std::to_string(GetParam()) + ")";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", data.string(), "--level", "hill:1", "--seconds",
+                       "0.5", "--dump-state", state.string()}),
+              0);
+    const auto doc = ReadJson(state);
+    EXPECT_EQ(doc["scene"], "GamePlayKVZ");
+    EXPECT_EQ(doc["qualityLevel"], GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoredQualityTest, ::testing::Values(0, 2));
