@@ -22,6 +22,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/GearSelector.h"
 #include "engine/vehicle/VehicleController.h"
+#include "gameplay/AdvertHoldKVZ.h"
 #include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/DriveControlsKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
@@ -393,6 +394,7 @@ void BuildGamePlayScene() {
     // The HUD controller comes to life at once (it only publishes itself at creation).
     GameObject* hudObject = GameObject::Create("PlayUIKVZ");
     auto* hud = hudObject->AddComponent<PlayUIKVZ>();
+    hudObject->AddComponent<AdvertHoldKVZ>();
     hud->ChaseCameraObject = chase;
     GameObject* tractorCanvas = BuildHud(*hud, *handler);
     for (const auto& objects : handler->Modes) {

@@ -2,6 +2,7 @@
 // scene, on the virtual clock: weather, the rain flicker, the hitch detector, contact endings,
 // the countdown, the camera cycle, coupling, saving progress, pause, the view distance, replay.
 #include "audio/SoundManager.h"
+#include "engine/adsdk/HouseAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -298,6 +299,36 @@ TEST_F(DrivingSceneTest, EveryTractorSmokesWithItsEngineTheRainIsAnEffectAndTheP
     hh::GameObject* prompt = game.Find("FPCanvas/EnterText");
     ASSERT_NE(prompt, nullptr);
     EXPECT_NE(prompt->GetComponent<ObjectShakeKVZ>(), nullptr);
+}
+
+TEST_F(DrivingSceneTest, AFullScreenAdvertStopsTheClockAndLetsGoOfTheControls) {
+    hh::HouseAdSettings settings;
+    settings.FillRate = 1.0;
+    settings.LoadLatencySeconds = 0.1;
+    settings.Seed = 3;
+    auto house = std::make_shared<hh::HouseAdNetwork>(settings);
+    hh::MobileAds::SetNetwork(house);
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    game.Advance(1.0, kStep);
+    const int timeBefore = Hud().TimeRemaining();
+    const std::string labelBefore = Hud().TimeLeft->GetText();
+    auto advert = house->CreateInterstitial("test-unit");
+    advert->LoadAd(hh::AdRequest::Builder().Build());
+    ASSERT_TRUE(game.AdvanceUntil([&] { return advert->IsLoaded(); }, 2.0, kStep));
+    hh::Input::SetKey(hh::Key::W, true); // the player was holding the gas
+    advert->Show();
+    const hh::Vec3 before = TractorT().Position();
+    game.Advance(5.0, kStep);
+    EXPECT_EQ(hh::Time::TimeScale(), 0.0) << "the game stands still behind the advert";
+    EXPECT_EQ(Hud().TimeRemaining(), timeBefore);
+    EXPECT_EQ(Hud().TimeLeft->GetText(), labelBefore) << "no play time lost";
+    EXPECT_LT(glm::length(TractorT().Position() - before), 0.05f) << "the rig does not roll on";
+    EXPECT_FALSE(hh::Input::GetKey(hh::Key::W)) << "held inputs let go";
+    house->Close();
+    game.Step(kStep);
+    EXPECT_EQ(hh::Time::TimeScale(), 1.0) << "play resumes where it stood";
+    hh::MobileAds::SetNetwork(game.Ads);
 }
 
 TEST_F(DrivingSceneTest, TheFirstOfTwoEndingsWins) {
