@@ -18,6 +18,7 @@
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/HitchGuide.h"
 #include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/MarkerScaleKVZ.h"
 #include "gameplay/TractorHandling.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
@@ -165,8 +166,10 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
 
     GameObject* pick = GameObject::Create("PickPoint", t);
     pick->GetTransform().SetLocalPosition({0, 2.5f, TrailerRig::kHitchZ});
-    AddMesh("Marker", pick, Mesh::Cone(0.4f, 0.8f, 12), Paint("PickMarker", {0.1f, 0.9f, 0.2f, 1}),
-            Vec3(0.0f), {180, 0, 0});
+    GameObject* marker =
+        AddMesh("Marker", pick, Mesh::Cone(0.4f, 0.8f, 12),
+                Paint("PickMarker", {0.1f, 0.9f, 0.2f, 1}), Vec3(0.0f), {180, 0, 0});
+    marker->AddComponent<MarkerScaleKVZ>();
 
     auto* attach = rig.HitchPoint->AddComponent<TrailerAttachPointKVZ>();
     attach->WheelColliders = rig.WheelColliders;

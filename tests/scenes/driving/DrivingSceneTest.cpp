@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -329,6 +330,34 @@ TEST_F(DrivingSceneTest, AFullScreenAdvertStopsTheClockAndLetsGoOfTheControls) {
     game.Step(kStep);
     EXPECT_EQ(hh::Time::TimeScale(), 1.0) << "play resumes where it stood";
     hh::MobileAds::SetNetwork(game.Ads);
+}
+
+TEST_F(DrivingSceneTest, TheMarkerOverTheTrailerStaysAMarkerNearAndFar) {
+    Play(LevelMode::Hill, 1);
+    auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+    ASSERT_NE(hitch, nullptr);
+    hh::Transform* markerT = hitch->PickPoint->GetTransform().Find("Marker");
+    ASSERT_NE(markerT, nullptr);
+    hh::GameObject* marker = &markerT->Owner();
+    // The marker's height seen from the nearest active camera, in radians.
+    auto seen = [&] {
+        float nearest = 1e9f;
+        for (const hh::Camera* c : hh::Camera::AllActive())
+            nearest = std::min(nearest, glm::length(c->GetTransform().Position() -
+                                                    marker->GetTransform().Position()));
+        return 0.8f * marker->GetTransform().LocalScale().y / nearest;
+    };
+    game.Step(kStep);
+    const float onFoot = seen();
+    game.Find("FPCanvas/EnterButton")->SetActive(true);
+    Press("FPCanvas/EnterButton"); // the chase camera comes on behind the tractor
+    StartEngine();
+    game.Advance(2.0, kStep);
+    const float inTheCab = seen();
+    for (float angle : {onFoot, inTheCab}) {
+        EXPECT_GT(angle, 0.02f) << "visible";
+        EXPECT_LT(angle, 0.12f) << "a marker, not a wall of green";
+    }
 }
 
 TEST_F(DrivingSceneTest, TheFirstOfTwoEndingsWins) {
