@@ -295,6 +295,11 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
                          : kBlue);
         *panels[k] = p;
     }
+    // The pause and end panels draw above every other overlay (the hitch hint, the cargo loading
+    // and choice) and take the pointer first.
+    for (const Ref<GameObject>* panel :
+         {&hud.PausePanel, &hud.TimesUpPanel, &hud.LevelFailPanel, &hud.LevelCompletePanel})
+        (*panel)->GetTransform().SetAsLastSibling();
     canvas->SetActive(false);
     return canvas;
 }

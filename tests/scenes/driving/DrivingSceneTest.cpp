@@ -16,6 +16,7 @@
 #include "engine/sound/AudioSource.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "gameplay/GamePlayKVZ.h"
@@ -358,6 +359,31 @@ TEST_F(DrivingSceneTest, TheMarkerOverTheTrailerStaysAMarkerNearAndFar) {
         EXPECT_GT(angle, 0.02f) << "visible";
         EXPECT_LT(angle, 0.12f) << "a marker, not a wall of green";
     }
+}
+
+TEST_F(DrivingSceneTest, ThePausePanelDrawsAboveTheHitchHint) {
+    Play(LevelMode::Hill, 1);
+    StartEngine(); // shows the hitch hint for three seconds
+    game.Step(kStep);
+    ASSERT_TRUE(Hud().AttachTruckPanel->ActiveInHierarchy());
+    Hud().OnPauseClick();
+    game.Step(kStep);
+    const auto& layout = hh::UiSystem::Current().Layout();
+    auto order = [&](const hh::GameObject* o) {
+        for (size_t i = 0; i < layout.size(); ++i)
+            if (layout[i].Object == o)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int hint = order(Hud().AttachTruckPanel.Get());
+    const int pause = order(Hud().PausePanel.Get());
+    ASSERT_GE(hint, 0);
+    ASSERT_GE(pause, 0);
+    EXPECT_GT(pause, hint) << "the pause panel is drawn over the hint";
+    // Every overlay of the canvas draws under the pause and end panels.
+    for (const hh::GameObject* over :
+         {Hud().LoadingCargoPanel.Get(), H().CargoSelectionPanelBase.Get()})
+        EXPECT_LT(order(over), pause);
 }
 
 TEST_F(DrivingSceneTest, TheFirstOfTwoEndingsWins) {
