@@ -95,7 +95,9 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     exhaust->MaximumParticles = 48;
 
     auto* gameplay = t->AddComponent<GamePlayKVZ>();
-    gameplay->DriverCamera = AddCamera("DriverCamera", t, {0, 1.4f, -0.6f}, {8, 0, 0});
+    // In the driver's seat, left of the centre line and over the hood, so that the exhaust pipe
+    // on the right of the hood stays at the side of the view and the road ahead shows.
+    gameplay->DriverCamera = AddCamera("DriverCamera", t, {-0.3f, 1.7f, -0.4f}, {10, 0, 0});
     gameplay->TopCamera = AddCamera("TopCamera", t, {0, 28, -6}, {72, 0, 0});
     gameplay->ChaseCamera = chaseCamera.GetComponent<ChaseCamera>();
     gameplay->BodyCameraTpsDistance = 16.0f;

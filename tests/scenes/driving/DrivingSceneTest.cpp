@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -384,6 +385,25 @@ TEST_F(DrivingSceneTest, ThePausePanelDrawsAboveTheHitchHint) {
     for (const hh::GameObject* over :
          {Hud().LoadingCargoPanel.Get(), H().CargoSelectionPanelBase.Get()})
         EXPECT_LT(order(over), pause);
+}
+
+TEST_F(DrivingSceneTest, TheDriversSeatViewSeesTheRoadPastTheExhaust) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    game.Advance(1.0, kStep);
+    const hh::Transform& eye = Tractor().DriverCamera->GetTransform();
+    hh::Transform* pipe = TractorT().Find("Looks/Exhaust");
+    ASSERT_NE(pipe, nullptr);
+    // Nothing of the tractor's own stands in the middle of the view.
+    const hh::Vec3 toPipe = glm::normalize(pipe->Position() - eye.Position());
+    EXPECT_GT(glm::degrees(std::acos(glm::dot(toPipe, eye.Forward()))), 15.0f)
+        << "the exhaust pipe is off to the side";
+    // The view's centre falls on the road a few car lengths ahead.
+    hh::RaycastHit hit;
+    ASSERT_TRUE(
+        hh::Physics::Raycast(eye.Position() + eye.Forward() * 3.0f, eye.Forward(), hit, 200.0f));
+    EXPECT_GT(hit.Distance + 3.0f, 8.0f);
+    EXPECT_LT(hit.Distance + 3.0f, 80.0f) << "looks at the road, not the sky";
 }
 
 TEST_F(DrivingSceneTest, TheFirstOfTwoEndingsWins) {
