@@ -3,7 +3,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
+
+#include <cmath>
 
 using namespace hh;
 
@@ -20,10 +23,29 @@ void FootWalker::Update() {
     forward.y = 0.0f;
     if (glm::length(forward) > 1e-4f)
         forward = glm::normalize(forward);
-    Vec3 p = t.Position() + forward * (walk * WalkSpeed * dt);
+    const float step = walk * WalkSpeed * dt;
+    if (step != 0.0f &&
+        Blocked(t.Position(), forward * (step < 0.0f ? -1.0f : 1.0f), std::fabs(step)))
+        return; // the tractor, the trailer and the scenery stop the driver; he pushes nothing
+    Vec3 p = t.Position() + forward * step;
     if (GroundHeight)
         p.y = GroundHeight(p.x, p.z);
     t.SetPosition(p);
+}
+
+bool FootWalker::Blocked(Vec3 from, Vec3 direction, float distance) const {
+    auto* world = Engine::Current().GetSystem<PhysicsWorld>();
+    if (!world)
+        return false;
+    // At the knees and at the chest: a drawbar is as solid as a wall.
+    for (float height : {0.4f, 1.2f}) {
+        RaycastHit hit;
+        if (world->Raycast(from + Vec3(0.0f, height, 0.0f), direction, BodyRadius + distance, hit,
+                           QueryTriggers::Ignore) &&
+            hit.Object() != &Owner())
+            return true;
+    }
+    return false;
 }
 
 void FootWalker::Look(Transform& t) {
