@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/FocusNavigator.h"
 
 #include <fstream>
@@ -61,6 +62,7 @@ std::string DumpState(const PrefList& prefs) {
     json doc;
     doc["scene"] = engine.ActiveSceneName();
     doc["timeScale"] = engine.TimeScale();
+    doc["qualityLevel"] = hh::Platform::QualityLevel();
     doc["gameTime"] = engine.GameTime();
     doc["realTime"] = engine.RealTime();
     doc["frame"] = engine.FrameCount();

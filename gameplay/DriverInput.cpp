@@ -143,10 +143,8 @@ void DriverInput::Update() {
     // Shifting by hand: one step per press. The shoulders are held states, so a press is the
     // frame one goes down; held, it shifts no further.
     const bool padLive = PadActive();
-    const bool down = (Input::GetKeyDown(Key::Q) && Held(Key::Q)) ||
-                      (padLive && leftShoulder && !leftShoulderHeld_);
-    const bool up = (Input::GetKeyDown(Key::E) && Held(Key::E)) ||
-                    (padLive && rightShoulder && !rightShoulderHeld_);
+    const bool down = Input::GetKeyDown(Key::Q) || (padLive && leftShoulder && !leftShoulderHeld_);
+    const bool up = Input::GetKeyDown(Key::E) || (padLive && rightShoulder && !rightShoulderHeld_);
     leftShoulderHeld_ = leftShoulder;
     rightShoulderHeld_ = rightShoulder;
     if (down)

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
@@ -32,8 +33,21 @@ void FootWalker::Update() {
     if (glm::length(forward) > 1e-4f)
         forward = glm::normalize(forward);
     const Vec3 right = glm::cross(forward, Vec3(0.0f, 1.0f, 0.0f));
-    Vec3 p = t.Position() + forward * (walk * WalkSpeed * dt) +
-             right * (Clamp(pad.Side, -1.0f, 1.0f) * WalkSpeed * dt);
+    // Walk and the pad's side-step, each tried on its own where both together meet something, so
+    // the driver slides along a wall instead of sticking to it; he pushes nothing.
+    const Vec3 ahead = forward * (walk * WalkSpeed * dt);
+    const Vec3 side = right * (Clamp(pad.Side, -1.0f, 1.0f) * WalkSpeed * dt);
+    Vec3 move(0.0f);
+    for (const Vec3& m : {ahead + side, ahead, side}) {
+        const float length = glm::length(m);
+        if (length <= 0.0f)
+            continue;
+        if (!Blocked(t.Position(), m / length, length)) {
+            move = m;
+            break;
+        }
+    }
+    Vec3 p = t.Position() + move;
     if (GroundHeight)
         p.y = GroundHeight(p.x, p.z);
     t.SetPosition(p);
@@ -61,6 +75,21 @@ FootWalker::Pad FootWalker::ReadPad() {
     pad.Look = Vec2(axis(ControllerAxis::RightX), axis(ControllerAxis::RightY));
     pad.Any = pad.Side != 0.0f || pad.Look != Vec2(0.0f);
     return pad;
+}
+
+bool FootWalker::Blocked(Vec3 from, Vec3 direction, float distance) const {
+    auto* world = Engine::Current().GetSystem<PhysicsWorld>();
+    if (!world)
+        return false;
+    // At the knees and at the chest: a drawbar is as solid as a wall.
+    for (float height : {0.4f, 1.2f}) {
+        RaycastHit hit;
+        if (world->Raycast(from + Vec3(0.0f, height, 0.0f), direction, BodyRadius + distance, hit,
+                           QueryTriggers::Ignore) &&
+            hit.Object() != &Owner())
+            return true;
+    }
+    return false;
 }
 
 void FootWalker::Look(Transform& t) {

@@ -26,6 +26,7 @@ public:
     float TurnSpeed = 110.0f;     // degrees per second
     float LookSpeed = 2.0f;       // degrees per unit of "Mouse X" / "Mouse Y"
     float MaxPitch = 60.0f;       // degrees up or down
+    float BodyRadius = 0.4f;      // how near the driver comes to anything solid
 
     void Update() override;
     void OnDisable() override { look_.reset(); }
@@ -43,5 +44,6 @@ private:
     void Look(hh::Transform& t);
 
     std::optional<int> look_; // the pointer that looks round
+    bool Blocked(hh::Vec3 from, hh::Vec3 direction, float distance) const;
     float pitch_ = 0.0f;
 };

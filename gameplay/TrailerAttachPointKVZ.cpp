@@ -34,6 +34,13 @@ void TrailerAttachPointKVZ::AttachTrailer() {
 
 void TrailerAttachPointKVZ::SetTrailerPosition() {
     if (hh::ConfigurableJoint* joint = AttachingJoint.Get()) {
+        // The trailer's own anchor moves to where the tow point is now, so fixing the tractor's
+        // side of the joint keeps the coupled pose instead of pulling the trailer over.
+        if (const hh::Rigidbody* tractor = joint->ConnectedBody.Get()) {
+            const hh::Vec3 towPoint =
+                tractor->GetTransform().TransformPoint(TractorConnectedAnchor);
+            joint->Anchor = joint->GetTransform().InverseTransformPoint(towPoint);
+        }
         joint->AutoConfigureConnectedAnchor = false;
         joint->ConnectedAnchor = TractorConnectedAnchor;
     }

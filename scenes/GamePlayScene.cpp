@@ -2,6 +2,7 @@
 // inactive; the level handler, created last with every field filled, turns them into the one
 // level the game manager has chosen. Only the chosen level's volumes are built, since the others
 // are never shown in this visit of the scene.
+#include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,6 +13,7 @@
 #include "engine/sound/AudioSource.h"
 #include "engine/sound/SoundSynth.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "gameplay/AdvertHoldKVZ.h"
 #include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/FootWalker.h"
@@ -58,6 +60,9 @@ void BuildGamePlayScene() {
     thunder->Clip = StandardClips().Rain;
     thunder->Loop = true;
     thunder->SetEnabled(false);
+    // An effect like the others: muted with them at the pause and the end.
+    if (SoundManager* sound = SoundManager::instance())
+        thunder->OutputGroup = sound->gameSound;
     GameObject* settings = GameObject::Create("RenderSettings");
     auto* render = settings->AddComponent<RenderSettings>();
     handler->GreenSky = SkyMaterial::Day();
@@ -83,6 +88,7 @@ void BuildGamePlayScene() {
     // The HUD controller comes to life at once (it only publishes itself at creation).
     GameObject* hudObject = GameObject::Create("PlayUIKVZ");
     auto* hud = hudObject->AddComponent<PlayUIKVZ>();
+    hudObject->AddComponent<AdvertHoldKVZ>();
     hud->ChaseCameraObject = chase;
     GameObject* tractorCanvas = BuildHud(*hud, *handler);
     for (const auto& objects : handler->Modes) {

@@ -17,6 +17,7 @@
 #include "gameplay/FootWalker.h"
 #include "gameplay/HornKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/ObjectShakeKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TouchStickKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
@@ -442,8 +443,6 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     hud.MobileDragPanel = ui::CreateRect("MobileDragPanel", canvas, kCentre, kDragPanelSize);
     BuildMinimap(hud, play);
 
-    BuildPausePage(hud, canvas);
-    BuildEndPages(hud, canvas);
     hud.LoadingCargoPanel =
         Page(canvas, "LoadingCargoPanel", "Loading Cargo...", kGold, page::kLoadingCard);
     GameObject* attach =
@@ -472,6 +471,10 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
             hud.*b.Caption = button->Owner().GetComponentInChildren<Text>(true);
     }
     hud.ReplayPanel = replay;
+    // Built last, so the pause and end pages draw above every other overlay (the hitch hint, the
+    // cargo loading and choice) and take the pointer first.
+    BuildPausePage(hud, canvas);
+    BuildEndPages(hud, canvas);
     canvas->SetActive(false);
     return canvas;
 }
@@ -576,6 +579,8 @@ GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     Text* enterText = Label("EnterText", canvas, "Get in the tractor", 48, kBottom, {700, 70},
                             kEnterTextAt, kGold);
     Hidden(&enterText->Owner());
+    // The get-in prompt shakes for attention once it shows.
+    enterText->Owner().AddComponent<ObjectShakeKVZ>();
     FirstPersonKVZ* f = &fp;
     Button* enter = AddButton(
         "EnterButton", canvas, "Enter", kBottom, kEnterSize, kEnterAt,

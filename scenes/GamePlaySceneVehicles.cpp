@@ -20,10 +20,12 @@
 #include "gameplay/GhostRecorder.h"
 #include "gameplay/HitchGuide.h"
 #include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/MarkerScaleKVZ.h"
 #include "gameplay/TractorHandling.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "gameplay/TrailerPathGuide.h"
+#include "gameplay/VehicleExhaustKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/VehicleModels.h"
 #include "scenes/art/MeshKit.h"
@@ -97,13 +99,24 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
         TuneTractor(index, *vehicle, *body);
     t->AddComponent<DriverInput>();
 
+    // Smoke from the top of this tractor's stack, thicker under throttle.
+    GameObject* smoke = GameObject::Create("ExhaustSmoke", t);
+    smoke->GetTransform().SetLocalPosition(looks.ExhaustTop);
+    auto* puffs = smoke->AddComponent<ParticleSystem>();
+    ParticleSystem::ApplySmoke(*puffs);
+    auto* exhaust = t->AddComponent<VehicleExhaustKVZ>();
+    exhaust->SmokeParticle = {puffs};
+    exhaust->MinimumParticles = 12;
+    exhaust->MaximumParticles = 48;
+
     auto* gameplay = t->AddComponent<GamePlayKVZ>();
-    // The cab's view, and the view from high above and a little behind.
+    // The seated driver's view over the bonnet, clear of the stack, and the view from high above
+    // and a little behind.
     const struct {
         const char* Name;
         Vec3 At, Euler;
         Ref<GameObject> GamePlayKVZ::*Field;
-    } cameras[] = {{"DriverCamera", {0, 1.4f, -0.6f}, {8, 0, 0}, &GamePlayKVZ::DriverCamera},
+    } cameras[] = {{"DriverCamera", looks.DriverEye, {4, 0, 0}, &GamePlayKVZ::DriverCamera},
                    {"TopCamera", {0, 28, -6}, {72, 0, 0}, &GamePlayKVZ::TopCamera}};
     for (const auto& c : cameras)
         gameplay->*c.Field = AddCamera(c.Name, t, c.At, c.Euler);
@@ -184,8 +197,10 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
 
     GameObject* pick = GameObject::Create("PickPoint", t);
     pick->GetTransform().SetLocalPosition({0, 2.5f, TrailerRig::kHitchZ});
-    AddMesh("Marker", pick, Mesh::Cone(0.4f, 0.8f, 12),
-            art::Paint("PickMarker", {0.1f, 0.9f, 0.2f, 1}, 0.5f), Vec3(0.0f), {180, 0, 0});
+    GameObject* marker =
+        AddMesh("Marker", pick, Mesh::Cone(0.4f, 0.8f, 12),
+                art::Paint("PickMarker", {0.1f, 0.9f, 0.2f, 1}, 0.5f), Vec3(0.0f), {180, 0, 0});
+    marker->AddComponent<MarkerScaleKVZ>();
 
     auto* attach = rig.HitchPoint->AddComponent<TrailerAttachPointKVZ>();
     attach->WheelColliders = rig.WheelColliders;

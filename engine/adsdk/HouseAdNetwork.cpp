@@ -1,6 +1,8 @@
 // House ads: load timers, fill rolls and the on-screen model the overlay draws.
 #include "engine/adsdk/HouseAdNetwork.h"
 
+#include "engine/core/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -26,7 +28,11 @@ struct HouseAdNetwork::State {
     std::vector<std::weak_ptr<BannerView>> Banners;
 
     explicit State(HouseAdSettings s)
-        : Settings(std::move(s)), Rng(Settings.Seed ? Settings.Seed : std::random_device{}()) {}
+        // Without a seed of its own, one from the game's shared generator: a run started with
+        // --seed N shows the same adverts at the same moments every time.
+        : Settings(std::move(s)),
+          Rng(Settings.Seed ? Settings.Seed : static_cast<uint32_t>(Random::Range(1, 0x7fffffff))) {
+    }
 
     bool RollFill() {
         std::uniform_real_distribution<double> d(0.0, 1.0);

@@ -21,7 +21,7 @@ struct HouseAdSettings {
     // An interstitial closes by itself after this long (0: only the player closes it); headless
     // runs with no one to press close set it.
     double InterstitialAutoCloseSeconds = 0.0;
-    uint32_t Seed = 0; // 0: a different sequence every run
+    uint32_t Seed = 0; // 0: drawn from the shared generator (which --seed seeds)
     int ScreenWidth = 1280;
     int ScreenHeight = 720;
 };

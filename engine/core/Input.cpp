@@ -131,6 +131,10 @@ void InputState::BeginFrame() {
 void InputState::EndFrame() {
     PreviousKeys = Keys;
     PreviousMouse = Mouse;
+    KeysPressed.fill(false);
+    KeysReleased.fill(false);
+    MousePressed.fill(false);
+    MouseReleased.fill(false);
     for (Touch& t : Touches) {
         t.Pressed = t.Released = false;
         if (!t.Held)
@@ -143,7 +147,11 @@ bool Input::GetKey(Key key) {
 }
 bool Input::GetKeyDown(Key key) {
     const InputState& s = State();
-    return s.Keys[Index(key)] && !s.PreviousKeys[Index(key)];
+    return s.KeysPressed[Index(key)] || (s.Keys[Index(key)] && !s.PreviousKeys[Index(key)]);
+}
+bool Input::GetKeyUp(Key key) {
+    const InputState& s = State();
+    return s.KeysReleased[Index(key)] || (!s.Keys[Index(key)] && s.PreviousKeys[Index(key)]);
 }
 
 bool Input::GetMouseButton(int button) {
@@ -151,11 +159,13 @@ bool Input::GetMouseButton(int button) {
 }
 bool Input::GetMouseButtonDown(int button) {
     const InputState& s = State();
-    return button >= 0 && button < 3 && s.Mouse[button] && !s.PreviousMouse[button];
+    return button >= 0 && button < 3 &&
+           (s.MousePressed[button] || (s.Mouse[button] && !s.PreviousMouse[button]));
 }
 bool Input::GetMouseButtonUp(int button) {
     const InputState& s = State();
-    return button >= 0 && button < 3 && !s.Mouse[button] && s.PreviousMouse[button];
+    return button >= 0 && button < 3 &&
+           (s.MouseReleased[button] || (!s.Mouse[button] && s.PreviousMouse[button]));
 }
 
 Vec2 Input::MousePosition() {
@@ -195,7 +205,7 @@ bool Input::HasController() {
 std::vector<PointerState> Input::Pointers() {
     const InputState& s = State();
     std::vector<PointerState> out;
-    if (s.Mouse[0] || s.PreviousMouse[0]) {
+    if (s.Mouse[0] || s.PreviousMouse[0] || s.MousePressed[0]) {
         PointerState p;
         p.Id = kPrimaryPointer;
         for (const InputState::Touch& t : s.Touches) {
@@ -205,8 +215,8 @@ std::vector<PointerState> Input::Pointers() {
         p.Position = s.MousePosition;
         p.Delta = s.MouseDelta;
         p.Held = s.Mouse[0];
-        p.Down = s.Mouse[0] && !s.PreviousMouse[0];
-        p.Up = !s.Mouse[0] && s.PreviousMouse[0];
+        p.Down = s.MousePressed[0] || (s.Mouse[0] && !s.PreviousMouse[0]);
+        p.Up = !s.Mouse[0] && (s.PreviousMouse[0] || s.MouseReleased[0]);
         out.push_back(p);
     }
     for (size_t i = 0; i < s.Touches.size(); ++i) {
@@ -236,12 +246,25 @@ std::optional<PointerState> Input::GetPointer(int id) {
 }
 
 void Input::SetKey(Key key, bool down) {
-    if (key != Key::None && key != Key::Count)
-        State().Keys[Index(key)] = down;
+    if (key == Key::None || key == Key::Count)
+        return;
+    InputState& s = State();
+    const size_t k = Index(key);
+    if (down && !s.Keys[k])
+        s.KeysPressed[k] = true;
+    if (!down && s.Keys[k])
+        s.KeysReleased[k] = true;
+    s.Keys[k] = down;
 }
 void Input::SetMouseButton(int button, bool down) {
-    if (button >= 0 && button < 3)
-        State().Mouse[button] = down;
+    if (button < 0 || button >= 3)
+        return;
+    InputState& s = State();
+    if (down && !s.Mouse[button])
+        s.MousePressed[button] = true;
+    if (!down && s.Mouse[button])
+        s.MouseReleased[button] = true;
+    s.Mouse[button] = down;
 }
 void Input::SetMousePosition(Vec2 pixels) {
     InputState& s = State();

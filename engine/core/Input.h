@@ -123,6 +123,7 @@ public:
     // Reading, during a frame.
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);        // went down since the last frame
+    static bool GetKeyUp(Key key);          // went up since the last frame
     static bool GetMouseButton(int button); // 0 primary (also a touch), 1 secondary, 2 middle
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
@@ -169,8 +170,14 @@ struct InputState {
 
     std::array<bool, static_cast<size_t>(Key::Count)> Keys{};
     std::array<bool, static_cast<size_t>(Key::Count)> PreviousKeys{};
+    // Presses and releases since the last frame, kept even when undone within it: a tap that
+    // goes down and up between two frames is still a press and a release.
+    std::array<bool, static_cast<size_t>(Key::Count)> KeysPressed{};
+    std::array<bool, static_cast<size_t>(Key::Count)> KeysReleased{};
     std::array<bool, 3> Mouse{};
     std::array<bool, 3> PreviousMouse{};
+    std::array<bool, 3> MousePressed{};
+    std::array<bool, 3> MouseReleased{};
     Vec2 MousePosition{0.0f};
     Vec2 FrameStartMouse{0.0f};
     Vec2 MouseDelta{0.0f};

@@ -8,7 +8,9 @@
 #include "scenes/art/AxleBeam.h"
 #include "scenes/art/MeshKit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace art {
@@ -36,6 +38,8 @@ constexpr std::array<Livery, kTractorDesigns> kLiveries = {{
 // One builder per material of a tractor.
 struct Kit {
     MeshBuilder Paint, Accent, Trim, Steel, Glass, Lens, Seat;
+    hh::Vec3 SeatAt{0.0f};           // the seat cushion's centre
+    std::optional<hh::Vec3> PipeTop; // the top of the first exhaust stack: where the smoke leaves
 };
 
 // An arched mudguard over a wheel: plates round the top of the tyre, from behind to in front.
@@ -55,6 +59,7 @@ void Fender(MeshBuilder& b, Vec3 centre, float radius, float width, float fromDe
 
 // A seat with a back, and a steering wheel on its column in front of it.
 void Driver(Kit& k, Vec3 seat, float wheelHeight, float wheelAhead) {
+    k.SeatAt = seat;
     k.Seat.Box({0.5f, 0.12f, 0.45f}, seat);
     k.Seat.Box({0.5f, 0.5f, 0.1f}, seat + Vec3(0, 0.28f, -0.24f), {-10, 0, 0});
     const Vec3 wheel = seat + Vec3(0, wheelHeight, wheelAhead);
@@ -87,6 +92,8 @@ void Grille(Kit& k, Vec3 front, float width, float height, int bars) {
 }
 
 void Exhaust(Kit& k, Vec3 base, float height, float radius) {
+    if (!k.PipeTop)
+        k.PipeTop = base + Vec3(0, height, 0);
     k.Steel.Cylinder(radius, height, 8, base + Vec3(0, height * 0.5f, 0));
     k.Trim.Cylinder(radius * 1.25f, 0.08f, 8, base + Vec3(0, height, 0));
     // A heat shield half way up, as on the real thing.
@@ -143,6 +150,7 @@ void Vintage(Kit& k, const TractorDesign& d, TractorArt& a) {
         k.Steel.Box({0.25f, 0.04f, 0.04f}, {s * 0.24f, 0.86f, 1.72f});
     }
     k.Steel.Box({0.45f, 0.06f, 0.5f}, {0, 0.55f, -1.05f}); // pan seat
+    k.SeatAt = {0, 0.55f, -1.05f};
     k.Steel.Cylinder(0.04f, 0.4f, 6, {0, 0.35f, -1.0f});
     k.Steel.Box({0.45f, 0.3f, 0.05f}, {0, 0.72f, -1.3f}, {-15, 0, 0});
     k.Trim.Cylinder(0.03f, 1.3f, 6, {0, 0.75f, -0.2f}, {-55, 0, 0});
@@ -256,6 +264,20 @@ void Articulated(Kit& k, const TractorDesign& d, TractorArt& a) {
     a.BeaconLeft = {-0.6f, 2.55f, -1.2f};
 }
 
+// Where a seated driver's eyes are: over the seat, a little forward. A stack standing near the
+// centre line in front of him (the open-seaters carry theirs on the bonnet) would split the road
+// in two, so he sits left of it far enough to see it at least kPipeClearDeg to the side, as far as
+// the seat goes.
+Vec3 DriverEye(Vec3 seat, Vec3 pipeTop) {
+    constexpr float kPipeClearDeg = 10.0f, kSeatEdge = 0.4f;
+    Vec3 eye = seat + Vec3(0, 0.9f, 0.05f);
+    const float ahead = pipeTop.z - eye.z;
+    const float needed = ahead * std::tan(glm::radians(kPipeClearDeg));
+    if (ahead > 0.0f && std::fabs(pipeTop.x - eye.x) < needed)
+        eye.x = std::max(pipeTop.x - needed, -kSeatEdge);
+    return eye;
+}
+
 // A wheel object: its tyre (two for duals, the second outboard) and hub, along X.
 GameObject* Wheel(const std::string& name, GameObject* parent, Vec3 centre, float radius,
                   float width, bool duals, float side, const hh::MaterialPtr& tyre,
@@ -314,6 +336,8 @@ TractorArt BuildTractorArt(int index, GameObject* parent) {
     using Body = void (*)(Kit&, const TractorDesign&, TractorArt&);
     const Body bodies[kTractorDesigns] = {Compact, Vintage, RowCrop, GlassCab, Duals, Articulated};
     bodies[index](k, d, art);
+    art.ExhaustTop = k.PipeTop.value_or(Vec3(0.0f));
+    art.DriverEye = DriverEye(k.SeatAt, art.ExhaustTop);
 
     art.Looks = GameObject::Create("Looks", parent);
     const struct {

@@ -39,6 +39,8 @@ struct TractorArt {
     hh::GameObject* FrontAxle = nullptr;
     hh::Vec3 HeadlightLeft{0.0f}; // the right one mirrors it in x
     hh::Vec3 BeaconLeft{0.0f};
+    hh::Vec3 ExhaustTop{0.0f}; // the top of the exhaust stack, where the smoke leaves
+    hh::Vec3 DriverEye{0.0f};  // the seated driver's eyes, clear of the stack
 };
 
 // The "Looks" object of design `index` (0..kTractorDesigns-1) under `parent`, placed about the

@@ -180,3 +180,48 @@ TEST_F(GameRun, AnExitSaveThatFailsEndsTheRunWithAnError) {
             shown = o["components"]["hh::Notice"]["Message"];
     EXPECT_NE(shown.find("could not be"), std::string::npos) << "notice: '" << shown << "'";
 }
+
+TEST_F(GameRun, TwoRunsWithTheSameSeedAndInputsEndBitForBitAlike) {
+    // The autopilot's keys and buttons are the inputs; the adverts' fill rolls and latencies come
+    // from the seeded generators like everything else.
+    auto run = [&](const std::string& name) {
+        const fs::path state = dir / (name + ".json");
+        // Stopped mid-level: the autopilot's exit code says it has not completed it yet.
+        EXPECT_EQ(
+            RunGame({"--headless", "--data-dir", (dir / name).string(), "--seed", "7", "--level",
+                     "hill:1", "--autopilot", "--seconds", "45", "--dump-state", state.string()}),
+            1);
+        return ReadJson(state);
+    };
+    const auto first = run("first"), second = run("second");
+    ASSERT_TRUE(first.contains("objects"));
+    EXPECT_EQ(first["gameTime"], second["gameTime"]);
+    EXPECT_EQ(first["log"], second["log"]);
+    // Every object's place, bit for bit (the dump writes floats exactly).
+    ASSERT_EQ(first["objects"].size(), second["objects"].size());
+    for (size_t i = 0; i < first["objects"].size(); ++i)
+        ASSERT_EQ(first["objects"][i], second["objects"][i]) << first["objects"][i]["path"];
+}
+
+// Quality chosen in the settings is applied at start-up, not only when the main menu loads.
+class StoredQualityTest : public GameRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoredQualityTest, AppliesInALevelStartedDirectly) {
+    const fs::path data = dir / "data";
+    const fs::path state = dir / "state.json";
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", data.string(), "--seconds", "0.2"}), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.db").c_str(), &db), SQLITE_OK);
+    const std::string sql = "INSERT OR REPLACE INTO prefs (key, value) VALUES ('QualitySetting', " +
+                            std::to_string(GetParam()) + ")";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", data.string(), "--level", "hill:1", "--seconds",
+                       "0.5", "--dump-state", state.string()}),
+              0);
+    const auto doc = ReadJson(state);
+    EXPECT_EQ(doc["scene"], "GamePlayKVZ");
+    EXPECT_EQ(doc["qualityLevel"], GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoredQualityTest, ::testing::Values(0, 2));

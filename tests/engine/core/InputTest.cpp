@@ -85,3 +85,54 @@ TEST_F(TouchInput, AFingerIsPressedHeldAndReleasedOnceEachAndBeyondTheTenthIgnor
 }
 
 } // namespace
+
+namespace {
+
+// What game code reads of a key and the mouse button in the frame after the input came in.
+class Edges : public Component {
+public:
+    bool KeyDown = false, KeyUp = false, KeyHeld = false, MouseDown = false, MouseUp = false;
+    void Update() override {
+        KeyDown = Input::GetKeyDown(Key::Q);
+        KeyUp = Input::GetKeyUp(Key::Q);
+        KeyHeld = Input::GetKey(Key::Q);
+        MouseDown = Input::GetMouseButtonDown(0);
+        MouseUp = Input::GetMouseButtonUp(0);
+    }
+};
+
+struct EdgeCase {
+    const char* Name;
+    std::vector<bool> Presses; // the states set between two frames, in order
+    bool Down, Up, Held;
+};
+
+class EdgeTest : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(EdgeTest, EveryPressAndReleaseBetweenTwoFramesIsSeen) {
+    Engine engine;
+    auto* edges = GameObject::Create("edges")->AddComponent<Edges>();
+    for (bool down : GetParam().Presses) {
+        Input::SetKey(Key::Q, down);
+        Input::SetMouseButton(0, down);
+    }
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(edges->KeyDown, GetParam().Down);
+    EXPECT_EQ(edges->KeyUp, GetParam().Up);
+    EXPECT_EQ(edges->KeyHeld, GetParam().Held);
+    EXPECT_EQ(edges->MouseDown, GetParam().Down);
+    EXPECT_EQ(edges->MouseUp, GetParam().Up);
+    engine.Step(1.0 / 60.0);
+    EXPECT_FALSE(edges->KeyDown) << "seen once";
+    EXPECT_FALSE(edges->MouseDown);
+    Input::ReleaseAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, EdgeTest,
+                         testing::Values(EdgeCase{"Press", {true}, true, false, true},
+                                         EdgeCase{
+                                             "PressAndRelease", {true, false}, true, true, false},
+                                         EdgeCase{"Nothing", {}, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace

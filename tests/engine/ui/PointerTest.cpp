@@ -85,6 +85,18 @@ TEST_F(Overlap, AClickNeedsPressAndReleaseOverTheSameButton) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(Overlap, AMousePressAndReleaseWithinOneFrameIsStillAClick) {
+    // A quick click or a touchpad tap: both edges reach the input between two frames.
+    Input::SetMousePosition(kCentre);
+    Input::SetMouseButton(0, true);
+    Input::SetMouseButton(0, false);
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"front"}));
+    EXPECT_FALSE(front->IsPressed());
+    Frame();
+    EXPECT_EQ(journal.size(), 1u) << "one click, not two";
+}
+
 TEST_F(Overlap, TheTintShowsPressedAndDisabledStates) {
     Image* image = front->Owner().GetComponent<Image>();
     PressAt(kCentre);

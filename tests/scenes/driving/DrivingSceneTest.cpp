@@ -1,11 +1,16 @@
 // The driving components in the real "GamePlayKVZ" scene, built by its builder after the loading
 // scene, on the virtual clock: weather, the rain flicker, the hitch detector, contact endings,
 // the countdown, the camera cycle, coupling, saving progress, pause, the view distance, replay.
+#include "audio/SoundManager.h"
+#include "engine/adsdk/HouseAdNetwork.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -13,6 +18,7 @@
 #include "engine/sound/AudioSource.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "gameplay/GamePlayKVZ.h"
@@ -20,10 +26,12 @@
 #include "gameplay/HitchGuide.h"
 #include "gameplay/LevelFailKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/ObjectShakeKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
-#include "gameplay/WorldEdgeKVZ.h"
 #include "gameplay/TrailerPathGuide.h"
+#include "gameplay/VehicleExhaustKVZ.h"
+#include "gameplay/WorldEdgeKVZ.h"
 #include "scenes/GamePlayScene.h"
 #include "state/GameManager.h"
 #include "tests/support/GameHarness.h"
@@ -276,6 +284,138 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"BumpyPastTheEdge", LevelMode::Bumpy, 1, false},
                       EdgeCase{"CityUnderTheGround", LevelMode::City, 1, true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(DrivingSceneTest, EveryTractorSmokesWithItsEngineTheRainIsAnEffectAndThePromptShakes) {
+    Play(LevelMode::Hill, 3); // a rain level
+    for (const hh::Ref<hh::GameObject>& t : H().Tractors) {
+        auto* exhaust = t->GetComponent<VehicleExhaustKVZ>();
+        ASSERT_NE(exhaust, nullptr) << t->Name;
+        ASSERT_EQ(exhaust->SmokeParticle.size(), 1u) << t->Name;
+        EXPECT_LT(exhaust->MinimumParticles, exhaust->MaximumParticles);
+    }
+    hh::ParticleSystem& smoke =
+        *Tractor().Owner().GetComponent<VehicleExhaustKVZ>()->SmokeParticle[0].Get();
+    game.Step(kStep);
+    EXPECT_FALSE(smoke.IsPlaying()) << "engine off, no smoke";
+    StartEngine();
+    game.Step(kStep);
+    EXPECT_TRUE(smoke.IsPlaying());
+    auto* rain = H().DirectionalLight->Owner().GetComponent<hh::AudioSource>();
+    ASSERT_NE(rain, nullptr);
+    ASSERT_NE(SoundManager::instance(), nullptr);
+    EXPECT_EQ(rain->OutputGroup, SoundManager::instance()->gameSound)
+        << "muted with the other effects";
+    hh::GameObject* prompt = game.Find("FPCanvas/EnterText");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_NE(prompt->GetComponent<ObjectShakeKVZ>(), nullptr);
+}
+
+TEST_F(DrivingSceneTest, AFullScreenAdvertStopsTheClockAndLetsGoOfTheControls) {
+    hh::HouseAdSettings settings;
+    settings.FillRate = 1.0;
+    settings.LoadLatencySeconds = 0.1;
+    settings.Seed = 3;
+    auto house = std::make_shared<hh::HouseAdNetwork>(settings);
+    hh::MobileAds::SetNetwork(house);
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    game.Advance(1.0, kStep);
+    const int timeBefore = Hud().TimeRemaining();
+    const std::string labelBefore = Hud().TimeLeft->GetText();
+    auto advert = house->CreateInterstitial("test-unit");
+    advert->LoadAd(hh::AdRequest::Builder().Build());
+    ASSERT_TRUE(game.AdvanceUntil([&] { return advert->IsLoaded(); }, 2.0, kStep));
+    hh::Input::SetKey(hh::Key::W, true); // the player was holding the gas
+    advert->Show();
+    const hh::Vec3 before = TractorT().Position();
+    game.Advance(5.0, kStep);
+    EXPECT_EQ(hh::Time::TimeScale(), 0.0) << "the game stands still behind the advert";
+    EXPECT_EQ(Hud().TimeRemaining(), timeBefore);
+    EXPECT_EQ(Hud().TimeLeft->GetText(), labelBefore) << "no play time lost";
+    EXPECT_LT(glm::length(TractorT().Position() - before), 0.05f) << "the rig does not roll on";
+    EXPECT_FALSE(hh::Input::GetKey(hh::Key::W)) << "held inputs let go";
+    house->Close();
+    game.Step(kStep);
+    EXPECT_EQ(hh::Time::TimeScale(), 1.0) << "play resumes where it stood";
+    hh::MobileAds::SetNetwork(game.Ads);
+}
+
+TEST_F(DrivingSceneTest, TheMarkerOverTheTrailerStaysAMarkerNearAndFar) {
+    Play(LevelMode::Hill, 1);
+    auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+    ASSERT_NE(hitch, nullptr);
+    hh::Transform* markerT = hitch->PickPoint->GetTransform().Find("Marker");
+    ASSERT_NE(markerT, nullptr);
+    hh::GameObject* marker = &markerT->Owner();
+    // The marker's height seen from the nearest active camera, in radians.
+    auto seen = [&] {
+        float nearest = 1e9f;
+        for (const hh::Camera* c : hh::Camera::AllActive())
+            nearest = std::min(nearest, glm::length(c->GetTransform().Position() -
+                                                    marker->GetTransform().Position()));
+        return 0.8f * marker->GetTransform().LocalScale().y / nearest;
+    };
+    game.Step(kStep);
+    const float onFoot = seen();
+    game.Find("FPCanvas/EnterButton")->SetActive(true);
+    Press("FPCanvas/EnterButton"); // the chase camera comes on behind the tractor
+    StartEngine();
+    game.Advance(2.0, kStep);
+    const float inTheCab = seen();
+    for (float angle : {onFoot, inTheCab}) {
+        EXPECT_GT(angle, 0.02f) << "visible";
+        EXPECT_LT(angle, 0.12f) << "a marker, not a wall of green";
+    }
+}
+
+TEST_F(DrivingSceneTest, ThePausePanelDrawsAboveTheHitchHint) {
+    Play(LevelMode::Hill, 1);
+    StartEngine(); // shows the hitch hint for three seconds
+    game.Step(kStep);
+    ASSERT_TRUE(Hud().AttachTruckPanel->ActiveInHierarchy());
+    Hud().OnPauseClick();
+    game.Step(kStep);
+    const auto& layout = hh::UiSystem::Current().Layout();
+    auto order = [&](const hh::GameObject* o) {
+        for (size_t i = 0; i < layout.size(); ++i)
+            if (layout[i].Object == o)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int hint = order(Hud().AttachTruckPanel.Get());
+    const int pause = order(Hud().PausePanel.Get());
+    ASSERT_GE(hint, 0);
+    ASSERT_GE(pause, 0);
+    EXPECT_GT(pause, hint) << "the pause panel is drawn over the hint";
+    // Every overlay of the canvas draws under the pause and end panels.
+    for (const hh::GameObject* over :
+         {Hud().LoadingCargoPanel.Get(), H().CargoSelectionPanelBase.Get()})
+        EXPECT_LT(order(over), pause);
+}
+
+TEST_F(DrivingSceneTest, TheDriversSeatViewSeesTheRoadPastTheExhaust) {
+    for (int tractor = 0; tractor < 6; ++tractor) {
+        SCOPED_TRACE(tractor);
+        Play(LevelMode::Hill, 1, tractor);
+        StartEngine();
+        game.Advance(1.0, kStep);
+        const hh::Transform& eye = Tractor().DriverCamera->GetTransform();
+        hh::Transform* stack = TractorT().Find("ExhaustSmoke");
+        ASSERT_NE(stack, nullptr);
+        // The stack of this tractor's art stands to the side of the view, not across the road:
+        // its top, seen from the seat, lies well left or right of the view's centre line.
+        const hh::Vec3 local = eye.InverseTransformPoint(stack->Position());
+        EXPECT_GT(local.z, 0.0f);
+        EXPECT_GT(glm::degrees(std::atan2(std::fabs(local.x), local.z)), 8.0f)
+            << "the exhaust stack is off to the side";
+        // The view's centre falls on the road a few car lengths ahead, over the bonnet.
+        hh::RaycastHit hit;
+        ASSERT_TRUE(hh::Physics::Raycast(eye.Position() + eye.Forward() * 3.0f, eye.Forward(), hit,
+                                         200.0f));
+        EXPECT_GT(hit.Distance + 3.0f, 8.0f);
+        EXPECT_LT(hit.Distance + 3.0f, 80.0f) << "looks at the road, not the sky";
+    }
+}
 
 TEST_F(DrivingSceneTest, TheFirstOfTwoEndingsWins) {
     Play(LevelMode::Offroad, 2);
@@ -554,6 +694,30 @@ TEST_F(DrivingSceneTest, CouplingDuringTheTopViewEndsInTheBodyViewWithTheCargoCh
     Hud().ChangeCamera(); // the play panel with its button is back after the cargo loading
     EXPECT_TRUE(Hud().MainCameraOn());
     EXPECT_FLOAT_EQ(Tractor().ChaseCamera->FollowDistance, hitch->TpsDistance);
+}
+
+TEST_F(DrivingSceneTest, TheTrailerSettlesOnTheTowPointWithoutAJump) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+    ASSERT_NE(hitch, nullptr);
+    hh::Transform& trailer = hitch->RootRigidbody->Owner().GetTransform();
+    // Backs onto the hitch with S, as a player does, then stands on the handbrake.
+    hh::Input::SetKey(hh::Key::S, true);
+    ASSERT_TRUE(game.AdvanceUntil([&] { return Tractor().IsTrailerConnected; }, 20.0, kStep));
+    hh::Input::SetKey(hh::Key::S, false);
+    hh::Input::SetKey(hh::Key::Space, true);
+    game.Advance(1.4, kStep);
+    const hh::Vec3 before = TractorT().InverseTransformPoint(trailer.Position());
+    float worst = 0.0f;
+    for (int i = 0; i < 40; ++i) { // through the settling at 1.5 s and on
+        game.Step(kStep);
+        worst = std::max(
+            worst, glm::length(TractorT().InverseTransformPoint(trailer.Position()) - before));
+    }
+    hh::Input::ReleaseAll();
+    EXPECT_FALSE(hitch->Owner().ActiveSelf()) << "settled";
+    EXPECT_LT(worst, 0.05f) << "the coupled pose is kept";
 }
 
 TEST_F(DrivingSceneTest, CompletingLevelOneUnlocksLevelTwoOnceAndReplayPaysAgain) {

@@ -520,6 +520,21 @@ TEST_F(KeyboardDrivingTest, EnterInTheZoneGetsInAndTheHintFollowsTheZone) {
     EXPECT_TRUE(game.Find("TractorCanvas")->ActiveSelf());
 }
 
+TEST_F(KeyboardDrivingTest, TheDriverOnFootIsStoppedByTheTractorAndCannotPushIt) {
+    game.Advance(2.0, kFrame); // the parked tractor settles on its wheels
+    const Vec3 tractor = TractorAt();
+    const Vec3 side = GamePlayKVZ::Instance->GetTransform().Right();
+    // Three metres from the tractor's side, facing it, at the ground's height there.
+    const Vec3 start = tractor + side * 3.0f;
+    Driver().SetPosition({start.x, Driver().Position().y, start.z});
+    Driver().LookAt(Vec3(tractor.x, Driver().Position().y, tractor.z));
+    game.Advance(0.2, kFrame);
+    Hold(Key::W, 4.0);
+    EXPECT_LT(glm::length(TractorAt() - tractor), 0.05f) << "the tractor was not pushed";
+    const Vec3 d = Driver().Position() - tractor;
+    EXPECT_GT(std::sqrt(d.x * d.x + d.z * d.z), 0.9f) << "the driver did not walk into it";
+}
+
 TEST_F(KeyboardDrivingTest, SHeldAtAStandstillBacksUpAndWDrivesOnAgain) {
     Drive();
     game.Advance(1.0, kFrame);

@@ -1,0 +1,20 @@
+// Scaling a marker with its distance from the nearest camera.
+#include "gameplay/MarkerScaleKVZ.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <limits>
+
+void MarkerScaleKVZ::LateUpdate() {
+    const hh::Vec3 at = GetTransform().Position();
+    float nearest = std::numeric_limits<float>::max();
+    for (const hh::Camera* camera : hh::Camera::AllActive())
+        nearest = std::min(nearest, glm::length(camera->GetTransform().Position() - at));
+    if (nearest == std::numeric_limits<float>::max())
+        return;
+    const float scale =
+        std::clamp(nearest / std::max(ReferenceDistance, 0.01f), MinScale, MaxScale);
+    GetTransform().SetLocalScale(hh::Vec3(scale));
+}
