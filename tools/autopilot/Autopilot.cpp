@@ -26,6 +26,8 @@ namespace {
 // The tractor rig's rear axle, behind its origin: the point pure pursuit steers.
 constexpr float kRearAxleZ = -0.9f;
 constexpr float kWheelbase = 2.35f;
+// How far ahead along the trailer's axis the reversing tractor aims its rear axle.
+constexpr float kReverseLookahead = 2.5f;
 
 bool Active(const hh::Ref<hh::GameObject>& o) {
     return o && o->ActiveInHierarchy();
@@ -39,6 +41,22 @@ hh::Vec2 Flat(hh::Vec3 v) {
 float AngleTo(hh::Vec2 forward, hh::Vec2 to) {
     const float cross = to.x * forward.y - to.y * forward.x;
     return glm::degrees(std::atan2(cross, glm::dot(forward, to)));
+}
+
+// The selected trailer's eye (its hitch collider), while the level has one.
+hh::Transform* TrailerEye() {
+    LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
+    if (!handler || handler->SelectedTrailer < 0 ||
+        handler->SelectedTrailer >= static_cast<int>(handler->Trailers.size()))
+        return nullptr;
+    GameObject* trailer = handler->Trailers[static_cast<size_t>(handler->SelectedTrailer)].Get();
+    return trailer ? trailer->GetTransform().FindDeep("HitchPoint") : nullptr;
+}
+
+// The way the drawbar points, out of the trailer (the eye's parent), on the ground plane.
+hh::Vec2 DrawbarAxis(const hh::Transform& eye) {
+    const hh::Transform* trailer = eye.Parent() ? eye.Parent() : &eye;
+    return glm::normalize(Flat(trailer->Forward()) + hh::Vec2(1e-6f, 0.0f));
 }
 
 int Countdown(const GameManager& gm, LevelMode mode) {
@@ -104,9 +122,7 @@ std::string Autopilot::Whereabouts() const {
     const hh::Vec3 p = tractor->GetTransform().Position();
     char text[160];
     if (phase_ == Phase::Reverse) {
-        LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
-        GameObject* trailer = handler ? handler->Trailers[handler->SelectedTrailer].Get() : nullptr;
-        hh::Transform* eye = trailer ? trailer->GetTransform().FindDeep("HitchPoint") : nullptr;
+        const hh::Transform* eye = TrailerEye();
         const hh::Vec3 hitch = tractor->GetTransform().TransformPoint({0.0f, -0.35f, -1.75f});
         if (eye) {
             const hh::Vec3 e = eye->Position();
@@ -429,11 +445,33 @@ void Autopilot::Reverse() {
         Hold(Key::S, true);
     else if (speed > 3.0f)
         Hold(Key::W, true);
-    // Keep the wheels straight: the tractor starts on the trailer's axis.
-    if (vehicle->SteerInput() > 0.05f)
-        Hold(Key::A, true);
-    else if (vehicle->SteerInput() < -0.05f)
+    // Steer the tow point onto the trailer's eye, as a player watching the mirror does: the
+    // tractor starts on the trailer's axis, but a cross slope or a settling tractor puts it off
+    // by a few tenths of a metre over the run back, and a hitch that meets the eye off centre
+    // only pushes against its side.
+    float wanted = 0.0f;
+    if (const hh::Transform* eye = TrailerEye()) {
+        const hh::Transform& t = tractor->GetTransform();
+        const hh::Vec2 axle = Flat(t.TransformPoint({0.0f, 0.0f, kRearAxleZ}));
+        // Pure pursuit along the line out of the eye in the drawbar's direction, driven
+        // backwards: the rear axle leads, and steering right sends it to the tractor's right,
+        // which is the left of the way it goes.
+        const hh::Vec2 at = Flat(eye->Position());
+        const hh::Vec2 axis = DrawbarAxis(*eye);
+        const float along = glm::dot(axle - at, axis);
+        const hh::Vec2 target = at + axis * (along - kReverseLookahead);
+        const hh::Vec2 to = target - axle;
+        const float ld = std::max(glm::length(to), 1e-3f);
+        const hh::Vec2 back = -glm::normalize(Flat(t.Forward()) + hh::Vec2(1e-6f, 0.0f));
+        const float sinAlpha = std::sin(glm::radians(AngleTo(back, to)));
+        const float angle = glm::degrees(std::atan(2.0f * kWheelbase * sinAlpha / ld));
+        wanted = hh::Clamp(-angle / std::max(vehicle->MaxSteerAngle, 1.0f), -1.0f, 1.0f);
+    }
+    const float steer = vehicle->SteerInput();
+    if (wanted > steer + 0.04f)
         Hold(Key::D, true);
+    else if (wanted < steer - 0.04f)
+        Hold(Key::A, true);
 }
 
 void Autopilot::Drive(bool parking) {
