@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/Terrain.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
@@ -35,6 +36,9 @@ GameObject* AddMesh(const std::string& name, GameObject* parent, MeshPtr mesh, M
 }
 
 namespace {
+
+// The square the scenery's batches are cut into: a few in view at once, culled as a whole.
+constexpr float kSceneryCell = 256.0f;
 
 // A solid box: a mesh and a static collider of the same size.
 GameObject* AddSolidBox(const std::string& name, GameObject* parent, MaterialPtr material,
@@ -130,6 +134,8 @@ GameObject* AddTrees(const std::string& name, GameObject* parent, const LevelEnv
         AddMesh("Crown", tree, crownMesh, crown, {0, 2.5f, 0});
         ++placed;
     }
+    // Each weather's stand is switched on by itself, so it draws as its own batches.
+    trees->AddComponent<StaticBatch>()->CellSize = kSceneryCell;
     trees->SetActive(false);
     return trees;
 }
@@ -169,6 +175,7 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
                 Vec3(0.0f));
         AddMesh("RoadSurface", o, RoadStrip(r, r.Width, 0.07f), handler.RoadMat, Vec3(0.0f));
     }
+    road->AddComponent<StaticBatch>()->CellSize = kSceneryCell; // Offroad levels hide it
     handler.Road = road;
 
     // Boulders dressing the hills, well off the roads.
@@ -350,8 +357,11 @@ void BuildEnvironments(LevelHandlerKVZ& handler) {
     BuildCity(city, weather->Materials);
     GameObject* parking = GameObject::Create("ParkingEnvironment");
     BuildParking(parking);
-    for (GameObject* root : {hill, bumpy, city, parking})
+    for (GameObject* root : {hill, bumpy, city, parking}) {
+        // Merged when the level switches its environment on; only that one costs the time.
+        root->AddComponent<StaticBatch>()->CellSize = kSceneryCell;
         root->SetActive(false);
+    }
     handler.HillAndOffroadEnvironment = hill;
     handler.BumpyEnvironment = bumpy;
     handler.CityEnvironment = city;

@@ -300,18 +300,25 @@ void main() {
 )";
 
 const char* const kParticleVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
+layout(location = 0) in vec3 aCentre; // per particle, as are the axes and colour
+layout(location = 1) in vec3 aAxisX;
+layout(location = 2) in vec3 aAxisY;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    vUv = aUv;
+    // Six vertices per particle: the quad's corners 0 1 2 and 0 2 3, counter-clockwise from
+    // (-x, -y), which is uv (0, 0).
+    int i = gl_VertexID;
+    int corner = i == 0 || i == 3 ? 0 : (i == 1 ? 1 : (i == 2 || i == 4 ? 2 : 3));
+    vec2 uv = vec2(corner == 1 || corner == 2 ? 1.0 : 0.0, corner >= 2 ? 1.0 : 0.0);
+    vec3 p = aCentre + aAxisX * (uv.x * 2.0 - 1.0) + aAxisY * (uv.y * 2.0 - 1.0);
+    vUv = uv;
     vColor = aColor;
-    vWorld = aPos;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
+    vWorld = p;
+    gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 

@@ -18,6 +18,19 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, std::string name) {
 
 } // namespace
 
+VertexPose::VertexPose(const Mat4& pose)
+    : Pose(pose), NormalMatrix(glm::transpose(glm::inverse(glm::mat3(pose)))),
+      Mirrored(glm::determinant(glm::mat3(pose)) < 0.0f) {}
+
+MeshVertex VertexPose::operator()(const MeshVertex& v) const {
+    MeshVertex out = v;
+    out.Position = Vec3(Pose * Vec4(v.Position, 1.0f));
+    const Vec3 n = NormalMatrix * v.Normal;
+    const float len = glm::length(n);
+    out.Normal = len > 1e-9f ? n / len : Vec3(0, 1, 0);
+    return out;
+}
+
 void Mesh::MarkChanged() {
     ++version_;
     if (Vertices.empty()) {

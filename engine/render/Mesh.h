@@ -61,4 +61,14 @@ private:
 
 using MeshPtr = std::shared_ptr<Mesh>;
 
+// Moves vertices by a pose: positions by the matrix, normals by its inverse transpose (kept unit
+// length), for meshes merged out of posed parts.
+struct VertexPose {
+    explicit VertexPose(const Mat4& pose);
+    MeshVertex operator()(const MeshVertex& v) const;
+    Mat4 Pose;
+    glm::mat3 NormalMatrix;
+    bool Mirrored; // the pose turns triangles inside out: their winding must be reversed
+};
+
 } // namespace hh

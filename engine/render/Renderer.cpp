@@ -195,10 +195,19 @@ float DistanceToBox(Vec3 p, Vec3 lo, Vec3 hi) {
     return glm::length(glm::max(glm::max(lo - p, p - hi), Vec3(0.0f)));
 }
 
-struct ParticleVertex {
-    Vec3 Position;
-    Vec2 Uv;
+// One particle as the particle shader draws it: a quad of two triangles round Centre, spanning
+// Centre - AxisX - AxisY to Centre + AxisX + AxisY, made by the vertex shader.
+struct ParticleInstance {
+    Vec3 Centre;
+    Vec3 AxisX;
+    Vec3 AxisY;
     Vec4 Color;
+};
+
+// One emitter's share of the frame's particle instances.
+struct ParticleRun {
+    ParticleSystem* System = nullptr;
+    size_t First = 0, Count = 0;
 };
 
 // A square of the terrain's grid with its own bounds, so that what is out of view is not drawn.
@@ -321,7 +330,12 @@ struct Renderer::Gl {
     // Streaming buffers.
     GLuint ParticleVao = 0, ParticleVbo = 0;
     GLuint UiVao = 0, UiVbo = 0, UiIbo = 0;
-    std::vector<ParticleVertex> ParticleScratch;
+    // The particle instances of a frame go into one buffer, each camera's after the last one's,
+    // so that no draw of the frame waits for a buffer another one still reads. It grows when a
+    // frame needs more, and is otherwise only written into.
+    std::vector<ParticleInstance> ParticleScratch;
+    std::vector<ParticleRun> ParticleRuns;
+    size_t ParticleCapacity = 0, ParticleCursor = 0; // in instances
     // What we uploaded, to free it when its owner is gone.
     struct TextureEntry {
         std::weak_ptr<Texture> Owner;
@@ -413,9 +427,10 @@ void Renderer::Gl::Init() {
     glGenBuffers(1, &ParticleVbo);
     glBindVertexArray(ParticleVao);
     glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
-    SetVertexLayout(sizeof(ParticleVertex), {{0, 3, offsetof(ParticleVertex, Position)},
-                                             {1, 2, offsetof(ParticleVertex, Uv)},
-                                             {2, 4, offsetof(ParticleVertex, Color)}});
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
 
     glGenVertexArrays(1, &UiVao);
     glGenBuffers(1, &UiVbo);
@@ -494,6 +509,7 @@ void Renderer::Gl::Release() {
     Still.clear();
     SceneFbo = SceneColor = SceneDepth = 0;
     SceneW = SceneH = 0;
+    ParticleCapacity = ParticleCursor = 0;
 }
 
 void Renderer::Gl::Sweep() {
@@ -1268,29 +1284,20 @@ void Renderer::Gl::TransparentPass(FrameContext& f) {
 }
 
 void Renderer::Gl::ParticlePass(FrameContext& f) {
-    // Camera-facing quads built here, drawn far to near with depth test only.
+    // Each emitter's particles far to near, one instanced draw per emitter; the quads' corners
+    // are made by the shader from each particle's centre and axes, with depth test only.
     if (Emitters.empty())
         return;
     const Vec3 camPos = f.CamPos;
     const Mat4 camWorld = glm::inverse(f.View);
     const Vec3 camRight = glm::normalize(Vec3(camWorld[0]));
     const Vec3 camUp = glm::normalize(Vec3(camWorld[1]));
-    glUseProgram(Particles.Id);
-    Program& p = Particles;
-    SetMat4(p["uViewProj"], f.ViewProj);
-    SetVec3(p["uCamPos"], camPos);
-    glUniform4f(p["uFog"], static_cast<float>(f.Look.Fog), f.Look.FogStart, f.Look.FogEnd,
-                f.Look.FogDensity);
-    SetVec3(p["uFogColor"], f.Look.FogColor);
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(ParticleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
     std::sort(Emitters.begin(), Emitters.end(), [&](ParticleSystem* a, ParticleSystem* b) {
         return glm::distance(a->GetTransform().Position(), camPos) >
                glm::distance(b->GetTransform().Position(), camPos);
     });
+    ParticleScratch.clear();
+    ParticleRuns.clear();
     for (ParticleSystem* ps : Emitters) {
         Order.clear();
         // A streak passing just before the lens (rain) would be a blurred bar across much of
@@ -1310,9 +1317,7 @@ void Renderer::Gl::ParticlePass(FrameContext& f) {
             continue;
         std::sort(Order.begin(), Order.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
-        auto& verts = ParticleScratch;
-        verts.clear();
-        verts.reserve(Order.size() * 6);
+        ParticleRuns.push_back({ps, ParticleScratch.size(), Order.size()});
         for (const auto& [dist, part] : Order) {
             const float t = std::clamp(part->Age / part->Lifetime, 0.0f, 1.0f);
             const float size = glm::mix(ps->StartSize, ps->EndSize, t) * part->SizeScale;
@@ -1332,33 +1337,63 @@ void Renderer::Gl::ParticlePass(FrameContext& f) {
                 ax = (camRight * c + camUp * sn) * size * 0.5f;
                 ay = (camUp * c - camRight * sn) * size * 0.5f;
             }
-            const Vec3 pc = part->Position;
-            const ParticleVertex q[4] = {{pc - ax - ay, {0, 0}, colour},
-                                         {pc + ax - ay, {1, 0}, colour},
-                                         {pc + ax + ay, {1, 1}, colour},
-                                         {pc - ax + ay, {0, 1}, colour}};
-            for (int idx : {0, 1, 2, 0, 2, 3})
-                verts.push_back(q[idx]);
+            ParticleScratch.push_back({part->Position, ax, ay, colour});
         }
+    }
+    if (ParticleRuns.empty())
+        return;
+
+    glBindVertexArray(ParticleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
+    const size_t count = ParticleScratch.size();
+    if (ParticleCursor + count > ParticleCapacity) {
+        // Room for twice this camera's share: most frames then fit with a camera to spare.
+        ParticleCapacity = std::max(ParticleCapacity, count * 2);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(ParticleCapacity * sizeof(ParticleInstance)), nullptr,
+                     GL_STREAM_DRAW);
+        ParticleCursor = 0;
+    }
+    glBufferSubData(
+        GL_ARRAY_BUFFER, static_cast<GLintptr>(ParticleCursor * sizeof(ParticleInstance)),
+        static_cast<GLsizeiptr>(count * sizeof(ParticleInstance)), ParticleScratch.data());
+
+    glUseProgram(Particles.Id);
+    Program& p = Particles;
+    SetMat4(p["uViewProj"], f.ViewProj);
+    SetVec3(p["uCamPos"], camPos);
+    glUniform4f(p["uFog"], static_cast<float>(f.Look.Fog), f.Look.FogStart, f.Look.FogEnd,
+                f.Look.FogDensity);
+    SetVec3(p["uFogColor"], f.Look.FogColor);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    const Vec3 ambient = (f.Look.AmbientSky + f.Look.AmbientGround) * 0.5f;
+    for (const ParticleRun& run : ParticleRuns) {
+        const ParticleSystem* ps = run.System;
         if (ps->Additive)
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
-        const Vec3 ambient = (f.Look.AmbientSky + f.Look.AmbientGround) * 0.5f;
         const Vec3 tint =
             ps->Lit ? glm::min(ambient + f.LightColor * 0.6f, Vec3(1.2f)) : Vec3(1.0f);
         SetVec3(p["uTint"], tint);
         BindTexture(0, ps->Texture
                            ? ps->Texture
                            : (ps->RenderMode == ParticleRenderMode::Billboard ? Puff : nullptr));
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(verts.size() * sizeof(ParticleVertex)), verts.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
-        f.Stats->Particles += static_cast<int>(Order.size());
+        // ES 3.0 draws have no first instance: the attributes start at the run instead.
+        const size_t base = (ParticleCursor + run.First) * sizeof(ParticleInstance);
+        SetVertexLayout(sizeof(ParticleInstance),
+                        {{0, 3, base + offsetof(ParticleInstance, Centre)},
+                         {1, 3, base + offsetof(ParticleInstance, AxisX)},
+                         {2, 3, base + offsetof(ParticleInstance, AxisY)},
+                         {3, 4, base + offsetof(ParticleInstance, Color)}});
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(run.Count));
+        f.Stats->Particles += static_cast<int>(run.Count);
         ++f.Stats->DrawCalls;
     }
+    ParticleCursor += count;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -1421,6 +1456,7 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         g.Init();
     g.WaitForLastFrame();
     g.Sweep();
+    g.ParticleCursor = 0; // the last frame's draws are done with the buffer
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &g.TargetFbo);
 
     static const RenderSettings kDefaults;

@@ -57,21 +57,14 @@ Mat4 Pose(Vec3 at, Vec3 euler, Vec3 scale) {
 
 MeshBuilder& MeshBuilder::Add(const Mesh& part, const Mat4& pose) {
     const uint32_t base = static_cast<uint32_t>(mesh_.Vertices.size());
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(pose)));
-    // A mirroring pose turns the triangles inside out: wind them back.
-    const bool mirrored = glm::determinant(glm::mat3(pose)) < 0.0f;
-    for (const MeshVertex& v : part.Vertices) {
-        MeshVertex out = v;
-        out.Position = Vec3(pose * glm::vec4(v.Position, 1.0f));
-        const Vec3 n = normalMat * v.Normal;
-        const float len = glm::length(n);
-        out.Normal = len > 1e-9f ? n / len : Vec3(0, 1, 0);
-        mesh_.Vertices.push_back(out);
-    }
+    const hh::VertexPose posed(pose);
+    for (const MeshVertex& v : part.Vertices)
+        mesh_.Vertices.push_back(posed(v));
     for (size_t i = 0; i + 2 < part.Indices.size(); i += 3) {
         const uint32_t a = part.Indices[i] + base, b = part.Indices[i + 1] + base,
                        c = part.Indices[i + 2] + base;
-        if (mirrored)
+        // A mirroring pose turns the triangles inside out: wind them back.
+        if (posed.Mirrored)
             mesh_.Indices.insert(mesh_.Indices.end(), {a, c, b});
         else
             mesh_.Indices.insert(mesh_.Indices.end(), {a, b, c});

@@ -404,6 +404,72 @@ TEST_F(RenderFixture, LiveParticlesAreDrawnAndFinishedOnesAreNot) {
     EXPECT_LT(PixelAt(*cam, {0, 1, 6}).r, 0.9f);
 }
 
+namespace {
+
+// An emitter that keeps a few unmoving, unspinning particles of one colour alive at `at`.
+ParticleSystem* StillEmitter(Vec3 at, Vec4 colour, float size, TexturePtr texture) {
+    GameObject* e = GameObject::Create("Emitter");
+    e->GetTransform().SetPosition(at);
+    auto* ps = e->AddComponent<ParticleSystem>();
+    // A streak along a slow upward drift: its axes are the screen's right and up, whatever the
+    // random spin a billboard would take.
+    ps->RenderMode = ParticleRenderMode::Stretched;
+    ps->StartVelocity = Vec3(0.0f, 0.01f, 0.0f);
+    ps->VelocityRandom = Vec3(0.0f);
+    ps->StartSize = ps->EndSize = size;
+    ps->SizeRandom = 0.0f;
+    ps->StartColor = ps->EndColor = colour;
+    ps->Texture = std::move(texture);
+    ps->Lit = false;
+    ps->EmissionRate = 30.0f;
+    ps->Lifetime = 100.0f;
+    ps->LifetimeRandom = 0.0f;
+    return ps;
+}
+
+} // namespace
+
+TEST_F(RenderFixture, AParticleShowsItsTextureUprightFacingTheCamera) {
+    PlainSettings();
+    // Texels: red, green along the bottom row (v = 0), blue, white along the top.
+    auto quarters = Texture::FromRgba(
+        2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    quarters->Mipmaps = false;
+    StillEmitter({0, 1, 6}, Vec4(1.0f), 3.0f, quarters);
+    Camera* cam = MakeCamera({0, 1, 0}, {0, 0, 0});
+    RenderFrame(0.1);
+    const float q = 0.75f; // a quarter of the quad across: the middle of each texel
+    EXPECT_TRUE(Near(PixelAt(*cam, {-q, 1 - q, 6}), {1, 0, 0}, 0.05f)) << "bottom left";
+    EXPECT_TRUE(Near(PixelAt(*cam, {q, 1 - q, 6}), {0, 1, 0}, 0.05f)) << "bottom right";
+    EXPECT_TRUE(Near(PixelAt(*cam, {-q, 1 + q, 6}), {0, 0, 1}, 0.05f)) << "top left";
+    EXPECT_TRUE(Near(PixelAt(*cam, {q, 1 + q, 6}), {1, 1, 1}, 0.05f)) << "top right";
+    EXPECT_FALSE(Near(PixelAt(*cam, {0, 1 + 2.0f, 6}), {1, 1, 1}, 0.3f)) << "and no further";
+}
+
+// Every emitter is one draw per camera, nearer ones over farther ones, for each camera of the
+// frame: a second camera looking back the other way sees the other emitter in front.
+TEST_F(RenderFixture, EachEmitterIsOneDrawPerCameraNearerOverFarther) {
+    PlainSettings();
+    auto white = Texture::Solid(255, 255, 255);
+    ParticleSystem* red = StillEmitter({0, 1, 5}, Vec4(1, 0, 0, 1), 2.0f, white);
+    ParticleSystem* blue = StillEmitter({0, 1, 9}, Vec4(0, 0, 1, 1), 2.0f, white);
+    Camera* ahead = MakeCamera({0, 1, 0}, {0, 0, 0});
+    ahead->Viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+    Camera* back = MakeCamera({0, 1, 14}, {0, 180, 0});
+    back->Viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+    back->Depth = 1;
+    for (int frame = 0; frame < 2; ++frame) {
+        RenderFrame(0.1);
+        const int live = red->ParticleCount() + blue->ParticleCount();
+        ASSERT_GT(red->ParticleCount(), 0);
+        EXPECT_EQ(renderer_->Stats().Particles, 2 * live);
+        EXPECT_EQ(renderer_->Stats().DrawCalls, 2 * (1 + 2)) << "a sky and two emitters, twice";
+        EXPECT_TRUE(Near(Pixel(kW / 4, kH / 2), {1, 0, 0}, 0.02f)) << "red nearer ahead";
+        EXPECT_TRUE(Near(Pixel(kW / 2 + kW / 4, kH / 2), {0, 0, 1}, 0.02f))
+            << "blue nearer looking back";
+    }
+}
+
 // --- UI ------------------------------------------------------------------------------------------
 
 namespace {
