@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletBridge.h"
+#include "engine/physics/TerrainEdges.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -120,12 +121,13 @@ int Depth(const Transform& t) {
 // Bullet's edge info lets the contact callback below correct those contact normals.
 void SmoothInternalEdges(ColliderState& s) {
     s.EdgeInfo = std::make_unique<btTriangleInfoMap>();
-    if (s.Shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
-        btGenerateInternalEdgeInfo(static_cast<btBvhTriangleMeshShape*>(s.Shape.get()),
-                                   s.EdgeInfo.get());
-    else if (s.Shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
-        btGenerateInternalEdgeInfo(static_cast<btHeightfieldTerrainShape*>(s.Shape.get()),
-                                   s.EdgeInfo.get());
+    btGenerateInternalEdgeInfo(static_cast<btBvhTriangleMeshShape*>(s.Shape.get()),
+                               s.EdgeInfo.get());
+}
+void SmoothInternalEdges(ColliderState& s, const detail::HeightfieldSource& field) {
+    s.EdgeInfo = std::make_unique<btTriangleInfoMap>();
+    detail::GenerateTerrainEdgeInfo(*static_cast<btHeightfieldTerrainShape*>(s.Shape.get()), field,
+                                    *s.EdgeInfo);
 }
 
 bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
@@ -210,7 +212,7 @@ void BuildShape(ColliderState& s, const Collider& c, const ShapeDesc& d, Vec3 sc
         // Bullet centres the field on its bounding box; ours starts at the object's corner.
         s.ShapeOffset = Vec3(tc.SizeX() * a.x * 0.5f, (lo + hi) * 0.5f, tc.SizeZ() * a.z * 0.5f);
         s.Shape = std::move(hf);
-        SmoothInternalEdges(s);
+        SmoothInternalEdges(s, {s.HeightData.data(), nx, nz, lo, hi, sx, sz});
         break;
     }
     }

@@ -15,35 +15,24 @@
 namespace hh {
 namespace {
 
-// Fills a size x size texture from colour(u, v) with u, v in 0..size (noise units: `cells`
-// noise cells across the texture, so it tiles when the noise period is `cells`).
-TexturePtr Make(const std::string& name, int size, uint32_t seed,
-                const std::function<Vec4(float, float)>& colour) {
-    // Every level asks for the same few surfaces again: their pixels are made once per run and
-    // each caller gets its own texture of a copy (callers may change theirs).
-    static std::mutex cacheMutex;
-    static std::map<std::tuple<std::string, int, uint32_t>, std::vector<uint8_t>> cache;
-    const auto key = std::make_tuple(name, size, seed);
-    {
-        std::lock_guard<std::mutex> lock(cacheMutex);
-        if (auto it = cache.find(key); it != cache.end())
-            return Texture::FromRgba(size, size, it->second, name);
-    }
-    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
+// The pixels of a size x size texture from colour(u, v) with u, v in 0..size (noise units:
+// `cells` noise cells across the texture, so it tiles when the noise period is `cells`).
+Texture::SharedPixels Paint(int size, const std::function<Vec4(float, float)>& colour) {
+    auto px = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size) * size * 4);
     auto rows = [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             for (int x = 0; x < size; ++x) {
                 const Vec4 c =
                     glm::clamp(colour(static_cast<float>(x) / size, static_cast<float>(y) / size),
                                Vec4(0.0f), Vec4(1.0f));
-                uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
+                uint8_t* p = &(*px)[(static_cast<size_t>(y) * size + x) * 4];
                 for (int k = 0; k < 4; ++k)
                     p[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
             }
         }
     };
     // Every pixel depends on its coordinates alone (the colour functions are pure), so bands of
-    // rows can be made side by side: level set-up waits on these textures.
+    // rows can be made side by side: the first frame that draws a surface waits on it.
     const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
                                  std::min(8, std::max(size / 64, 1)));
     std::vector<std::thread> workers;
@@ -53,11 +42,35 @@ TexturePtr Make(const std::string& name, int size, uint32_t seed,
     rows(0, size / bands);
     for (std::thread& t : workers)
         t.join();
+    return px;
+}
+
+// A generated surface: its size at once, its pixels when first read. Every level asks for the
+// same few surfaces again, so the pixels are painted once per run and shared by every texture
+// of that surface (a caller that repaints its own replaces them for itself alone).
+TexturePtr Make(const std::string& name, int size, uint32_t seed,
+                std::function<Vec4(float, float)> colour) {
+    struct Painting {
+        std::once_flag Once;
+        Texture::SharedPixels Pixels;
+    };
+    static std::mutex cacheMutex;
+    static std::map<std::tuple<std::string, int, uint32_t>, std::shared_ptr<Painting>> cache;
+    std::shared_ptr<Painting> painting;
     {
         std::lock_guard<std::mutex> lock(cacheMutex);
-        cache.emplace(key, px);
+        auto& entry = cache[std::make_tuple(name, size, seed)];
+        if (!entry)
+            entry = std::make_shared<Painting>();
+        painting = entry;
     }
-    return Texture::FromRgba(size, size, std::move(px), name);
+    return Texture::Painted(
+        size, size,
+        [painting, size, colour = std::move(colour)] {
+            std::call_once(painting->Once, [&] { painting->Pixels = Paint(size, colour); });
+            return painting->Pixels;
+        },
+        name);
 }
 
 // Tileable fractal noise at texture coordinates u, v (0..1) with `cells` base cells.

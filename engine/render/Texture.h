@@ -1,9 +1,12 @@
 // A picture in memory: RGBA8 pixels, made in code or decoded from a download. The renderer
 // uploads it to the GPU when it first draws it (and again after the pixels change), so textures
-// can be made, swapped and tested without a GL context.
+// can be made, swapped and tested without a GL context. A painted texture knows its size at
+// once and paints its pixels only when they are first read: a run that draws nothing (headless)
+// never pays for them.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,17 +15,27 @@ namespace hh {
 
 class Texture {
 public:
+    // Pixels several textures may share; a texture that changes its own replaces them.
+    using SharedPixels = std::shared_ptr<const std::vector<uint8_t>>;
+
     std::string Name;
 
     static std::shared_ptr<Texture> FromRgba(int width, int height, std::vector<uint8_t> rgba,
                                              std::string name = {});
+    // A width x height texture whose pixels `paint` makes on the first read of Pixels(); it
+    // must return width * height RGBA8 pixels.
+    static std::shared_ptr<Texture>
+    Painted(int width, int height, std::function<SharedPixels()> paint, std::string name = {});
     // A 1x1 texture of one colour (components 0..255).
     static std::shared_ptr<Texture> Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255,
                                           std::string name = {});
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // Paints a painted texture first (on the calling thread).
+    const std::vector<uint8_t>& Pixels() const;
+    // False while a painted texture's pixels are still unmade.
+    bool HasPixels() const { return !paint_; }
     // Replaces the pixels; the GPU copy is refreshed before the next draw.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
     uint64_t Version() const { return version_; }
@@ -36,7 +49,10 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    // Painting on first read changes neither the size nor the version: the pixels are the ones
+    // the texture stood for from the start.
+    mutable SharedPixels pixels_;
+    mutable std::function<SharedPixels()> paint_;
     uint64_t version_ = 1;
 };
 
