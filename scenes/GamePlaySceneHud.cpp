@@ -18,6 +18,7 @@
 #include "gameplay/HornKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/TopViewInset.h"
 #include "gameplay/TouchStickKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/HudArt.h"
@@ -436,6 +437,10 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     BuildPedals(play);
     hud.MobileDragPanel = ui::CreateRect("MobileDragPanel", canvas, kCentre, kDragPanelSize);
     BuildMinimap(hud, play);
+    // Parking levels have no minimap: their corner shows the rig backing into the bay instead.
+    ui::CreateRect("TopViewInset", play, kTopRight, Vec2(kMinimapFrame), kMinimapAt)
+        ->AddComponent<TopViewInset>()
+        ->RaycastTarget = false;
 
     BuildPausePage(hud, canvas);
     BuildEndPages(hud, canvas);
