@@ -1,6 +1,7 @@
 #include "gameplay/GhostRecorder.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
@@ -28,7 +29,10 @@ void GhostRecorder::Start() {
             recording_.Level = level->Name;
             best_ = GhostRun::Load(Directory, level->Name);
         }
+        recording_.Tractor = gm->SelectedTractor ? gm->SelectedTractor->Id - 1 : 0;
+        recording_.Trailer = gm->SelectedTrailer ? gm->SelectedTrailer->Id - 1 : 0;
     }
+    DressAs(best_ ? *best_ : recording_);
     // A pose every tenth of a second of a 500 s level, reserved once: no allocation mid-run.
     recording_.Frames.reserve(static_cast<size_t>(GhostRun::kRateHz) * 600);
     SetActive(GhostTractor, false);
@@ -84,6 +88,37 @@ void GhostRecorder::SetGhostShown(bool shown) {
     hh::Prefs::Save();
 }
 
+void GhostRecorder::DressAs(const GhostRun& run) {
+    const GameManager* gm = GameManager::Instance();
+    const int tractors = gm ? gm->TractorsList.Count() : 0;
+    const int trailers = gm ? gm->TrailersList.Count() : 0;
+    int tractor = run.Tractor, trailer = run.Trailer;
+    if (tractor >= tractors || trailer >= trailers) {
+        hh::Log::Warning("Ghost: the run of " + run.Level +
+                         " names machines the catalog does not have; showing yours");
+        tractor = trailer = -1;
+    }
+    // A file that does not say (version 1) was driven, as far as anyone knows, with these.
+    if (tractor < 0)
+        tractor = recording_.Tractor;
+    if (trailer < 0)
+        trailer = recording_.Trailer;
+    hh::GameObject* tractorRoot = GhostTractor.Get();
+    hh::GameObject* trailerRoot = GhostTrailer.Get();
+    if (!Dress || !tractorRoot || !trailerRoot || tractor < 0 || trailer < 0 ||
+        (tractor == dressedTractor_ && trailer == dressedTrailer_))
+        return;
+    for (hh::GameObject* root : {tractorRoot, trailerRoot}) {
+        for (hh::Transform* c : root->GetTransform().Children())
+            hh::GameObject::Destroy(&c->Owner());
+    }
+    wheels_ = Dress(*tractorRoot, tractor, *trailerRoot, trailer);
+    roll_.assign(wheels_.size(), 0.0f);
+    placed_.reset();
+    dressedTractor_ = tractor;
+    dressedTrailer_ = trailer;
+}
+
 void GhostRecorder::Place(const GhostFrame& f) {
     if (hh::GameObject* o = GhostTractor.Get()) {
         o->GetTransform().SetPosition(f.TractorPosition);
@@ -93,17 +128,33 @@ void GhostRecorder::Place(const GhostFrame& f) {
         o->GetTransform().SetPosition(f.TrailerPosition);
         o->GetTransform().SetRotation(f.TrailerRotation);
     }
+    // Each wheel rolls by the ground its body covered since the last pose (backwards too).
+    float travel[2] = {0.0f, 0.0f};
+    if (placed_) {
+        travel[0] = glm::dot(f.TractorPosition - placed_->TractorPosition,
+                             f.TractorRotation * hh::kForward);
+        travel[1] = glm::dot(f.TrailerPosition - placed_->TrailerPosition,
+                             f.TrailerRotation * hh::kForward);
+    }
+    placed_ = f;
     const hh::Quat steer = glm::angleAxis(glm::radians(f.SteerDegrees), hh::Vec3(0, 1, 0));
-    for (const auto& w : GhostSteeredWheels) {
-        if (hh::GameObject* o = w.Get())
-            o->GetTransform().SetLocalRotation(steer);
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+        const GhostWheel& w = wheels_[i];
+        hh::GameObject* o = w.Visual.Get();
+        if (!o)
+            continue;
+        roll_[i] = std::fmod(roll_[i] + travel[w.OnTrailer ? 1 : 0] / std::max(w.Radius, 0.05f),
+                             6.2831853f);
+        const hh::Quat roll = glm::angleAxis(roll_[i], hh::Vec3(1, 0, 0));
+        o->GetTransform().SetLocalRotation(w.Steered ? steer * roll : roll);
     }
 }
 
 void GhostRecorder::StartReplay() {
     if (recording_.Frames.empty())
         return;
-    finished_ = true; // whatever happens now is no part of the run
+    finished_ = true;    // whatever happens now is no part of the run
+    DressAs(recording_); // the run just ended is the player's, in the player's machines
     replaying_ = true;
     replayTime_ = 0.0;
     SetActive(ReplayCamera, true);
@@ -111,6 +162,7 @@ void GhostRecorder::StartReplay() {
 
 void GhostRecorder::StopReplay() {
     replaying_ = false;
+    DressAs(best_ ? *best_ : recording_);
     SetActive(ReplayCamera, false);
 }
 

@@ -1,4 +1,5 @@
-// The ghost file: "HHGR", version, level name, time, frame count, then each frame as the
+// The ghost file: "HHGR", version, level name, (from version 2) the tractor's and trailer's
+// catalog indices as one byte each (255: not said), time, frame count, then each frame as the
 // tractor's and trailer's positions in centimetres (the first absolute, later ones as steps
 // from the one before), their rotations as four signed 16-bit parts, and the steer in half
 // degrees; last an FNV-1a checksum of everything before it. Little-endian throughout.
@@ -18,6 +19,7 @@ namespace {
 constexpr char kMagic[4] = {'H', 'H', 'G', 'R'};
 constexpr size_t kFrameBytes = 2 * (3 * 4 + 4 * 2) + 1; // positions as int32 steps, quats, steer
 constexpr size_t kMaxFrames = 1u << 22;                 // 116 hours at 10 Hz: no real run
+constexpr uint8_t kNoMachine = 255;
 
 uint32_t Fnv1a(const uint8_t* data, size_t size) {
     uint32_t h = 2166136261u;
@@ -129,6 +131,8 @@ std::vector<uint8_t> GhostRun::Encode() const {
     w.U8(static_cast<uint8_t>(nameLength));
     for (size_t i = 0; i < nameLength; ++i)
         w.U8(static_cast<uint8_t>(Level[i]));
+    for (int machine : {Tractor, Trailer})
+        w.U8(machine >= 0 && machine < kNoMachine ? static_cast<uint8_t>(machine) : kNoMachine);
     w.U32(static_cast<uint32_t>(std::max(TimeMs, 0)));
     w.U32(static_cast<uint32_t>(Frames.size()));
     int32_t last[6] = {0, 0, 0, 0, 0, 0};
@@ -173,12 +177,14 @@ std::optional<GhostRun> GhostRun::Decode(const std::vector<uint8_t>& bytes,
     Reader r(bytes, body);
     for (size_t i = 0; i < sizeof kMagic; ++i)
         r.U8();
-    if (const uint16_t version = r.U16(); version != kVersion) {
+    const uint16_t version = r.U16();
+    if (version != 1 && version != kVersion) {
         Fail(why, "version " + std::to_string(version));
         return std::nullopt;
     }
+    const size_t machineBytes = version >= 2 ? 2 : 0;
     const size_t nameLength = r.U8();
-    if (!r.Has(nameLength + 8)) {
+    if (!r.Has(nameLength + machineBytes + 8)) {
         Fail(why, "cut short");
         return std::nullopt;
     }
@@ -188,6 +194,12 @@ std::optional<GhostRun> GhostRun::Decode(const std::vector<uint8_t>& bytes,
     if (run.Level != level) {
         Fail(why, "a run of " + run.Level);
         return std::nullopt;
+    }
+    if (machineBytes) {
+        for (int* machine : {&run.Tractor, &run.Trailer}) {
+            const uint8_t b = r.U8();
+            *machine = b == kNoMachine ? -1 : b;
+        }
     }
     run.TimeMs = static_cast<int>(std::min<uint32_t>(r.U32(), INT32_MAX));
     const size_t count = r.U32();

@@ -21,11 +21,16 @@ struct GhostFrame {
 
 struct GhostRun {
     static constexpr int kRateHz = 10; // frames per second of game time
-    static constexpr uint16_t kVersion = 1;
+    // 2 adds the machines; a version 1 file still reads, as a run of the player's own machines.
+    static constexpr uint16_t kVersion = 2;
     static constexpr const char* kFolder = "ghosts"; // under the player's data directory
 
     std::string Level; // the catalog name of the level ("CityLevel3")
     int TimeMs = 0;    // the run's completion time
+    // The catalog indices of the tractor and trailer that drove it; -1 when the file does not
+    // say (a version 1 file), and the ghost then takes the player's own.
+    int Tractor = -1;
+    int Trailer = -1;
     std::vector<GhostFrame> Frames;
 
     double Duration() const { return Frames.empty() ? 0.0 : (Frames.size() - 1.0) / kRateHz; }

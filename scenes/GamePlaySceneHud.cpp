@@ -19,6 +19,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/ObjectShakeKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/TopViewInset.h"
 #include "gameplay/TouchStickKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/HudArt.h"
@@ -442,6 +443,10 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     BuildPedals(play);
     hud.MobileDragPanel = ui::CreateRect("MobileDragPanel", canvas, kCentre, kDragPanelSize);
     BuildMinimap(hud, play);
+    // Parking levels have no minimap: their corner shows the rig backing into the bay instead.
+    ui::CreateRect("TopViewInset", play, kTopRight, Vec2(kMinimapFrame), kMinimapAt)
+        ->AddComponent<TopViewInset>()
+        ->RaycastTarget = false;
 
     hud.LoadingCargoPanel =
         Page(canvas, "LoadingCargoPanel", "Loading Cargo...", kGold, page::kLoadingCard);

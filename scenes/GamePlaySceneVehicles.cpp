@@ -27,6 +27,7 @@
 #include "gameplay/TrailerPathGuide.h"
 #include "gameplay/VehicleExhaustKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
+#include "scenes/GhostLooks.h"
 #include "scenes/VehicleModels.h"
 #include "scenes/art/MeshKit.h"
 #include "scenes/art/TractorArt.h"
@@ -290,29 +291,13 @@ void BuildVehicles(LevelHandlerKVZ& handler, GameObject& chaseCamera) {
         path->Marks.emplace_back(mark);
     }
 
-    // The best run's ghost: translucent blocks the size of the rig, looks only (no collider, no
-    // body), so it never touches the player's rig or the level.
+    // The best run's ghost: the looks of the machines that drove it, see-through, with no body
+    // or collider, so it never touches the player's rig or the level.
     GameObject* ghostObject = GameObject::Create("GhostRecorder");
     auto* recorder = ghostObject->AddComponent<GhostRecorder>();
-    auto glass = Material::Make("GhostPaint", Vec4(0.55f, 0.85f, 1.0f, 0.35f));
-    glass->Transparent = true;
-    glass->Unlit = true;
-    GameObject* ghostTractor = GameObject::Create("GhostTractor", ghostObject);
-    AddMesh("Body", ghostTractor, Mesh::Box({1.3f, 0.7f, 3.4f}), glass, {0, 0.15f, 0.1f});
-    AddMesh("Cab", ghostTractor, Mesh::Box({1.3f, 1.5f, 1.3f}), glass, {0, 1.25f, -0.6f});
-    for (float side : {-1.0f, 1.0f}) {
-        AddMesh(side < 0 ? "RearLeft" : "RearRight", ghostTractor, Mesh::Box({0.5f, 1.6f, 1.6f}),
-                glass, {0.98f * side, -0.15f, -0.9f});
-        GameObject* pivot = GameObject::Create(side < 0 ? "FrontLeft" : "FrontRight", ghostTractor);
-        pivot->GetTransform().SetLocalPosition({0.85f * side, -0.45f, 1.45f});
-        AddMesh("Wheel", pivot, Mesh::Box({0.4f, 1.0f, 1.0f}), glass, Vec3(0.0f));
-        recorder->GhostSteeredWheels.emplace_back(pivot);
-    }
-    GameObject* ghostTrailer = GameObject::Create("GhostTrailer", ghostObject);
-    AddMesh("Bed", ghostTrailer, Mesh::Box({2.0f, 0.9f, 3.6f}), glass, {0, 0.3f, 0});
-    AddMesh("Drawbar", ghostTrailer, Mesh::Box({0.16f, 0.14f, 1.5f}), glass, {0, -0.3f, 2.55f});
-    recorder->GhostTractor = ghostTractor;
-    recorder->GhostTrailer = ghostTrailer;
+    recorder->GhostTractor = GameObject::Create("GhostTractor", ghostObject);
+    recorder->GhostTrailer = GameObject::Create("GhostTrailer", ghostObject);
+    recorder->Dress = DressGhost;
     GameObject* replayCamera = AddCamera("ReplayCamera", ghostObject, Vec3(0.0f), Vec3(0.0f));
     replayCamera->GetComponent<Camera>()->Depth = 10; // over the level's cameras while it runs
     replayCamera->SetActive(false);

@@ -123,7 +123,7 @@ TEST_F(GhostFileTest, ADamagedOrForeignFileIsIgnoredWithALogLine) {
 
     // Another version with a checksum that fits: refused by its version, not misread.
     std::vector<uint8_t> future = good;
-    future[4] = 2;
+    future[4] = 3;
     future.resize(future.size() - 4);
     uint32_t h = 2166136261u;
     for (uint8_t byte : future)
@@ -132,7 +132,7 @@ TEST_F(GhostFileTest, ADamagedOrForeignFileIsIgnoredWithALogLine) {
         future.push_back(static_cast<uint8_t>(h >> (8 * i)));
     std::string why;
     EXPECT_FALSE(GhostRun::Decode(future, "OffLevel2", &why));
-    EXPECT_EQ(why, "version 2");
+    EXPECT_EQ(why, "version 3");
 
     // On disk: a damaged file is ignored with one log line and left for the next best to replace.
     std::filesystem::create_directories(dir_ / "ghosts");
@@ -173,4 +173,42 @@ TEST(GhostSampleTest, PosesBetweenFramesAreInterpolatedAndHoldAtTheEnds) {
         EXPECT_NEAR(f->SteerDegrees, c.Steer, 1e-4f) << c.Seconds;
     }
     EXPECT_NEAR(run.Duration(), 0.1, 1e-9);
+}
+
+// The file names the machines that drove the run; one written before it did (version 1) still
+// reads, its frames whole, as a run of machines it does not name.
+TEST_F(GhostFileTest, TheMachinesReadBackAndAVersionOneFileStillReads) {
+    GhostRun run = CurvedRun("HillLevel4", 8.0);
+    run.Tractor = 4;
+    run.Trailer = 2;
+    const std::vector<uint8_t> bytes = run.Encode();
+    const auto back = GhostRun::Decode(bytes, "HillLevel4");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Tractor, 4);
+    EXPECT_EQ(back->Trailer, 2);
+    run.Tractor = -1;
+    EXPECT_EQ(GhostRun::Decode(run.Encode(), "HillLevel4")->Tractor, -1) << "not said";
+
+    // The same run as version 1 wrote it: no machine bytes after the name, its own checksum.
+    std::vector<uint8_t> old = bytes;
+    const size_t machines = 4 + 2 + 1 + run.Level.size();
+    old.erase(old.begin() + static_cast<long>(machines),
+              old.begin() + static_cast<long>(machines) + 2);
+    old[4] = 1;
+    old.resize(old.size() - 4);
+    uint32_t h = 2166136261u;
+    for (uint8_t byte : old)
+        h = (h ^ byte) * 16777619u;
+    for (int i = 0; i < 4; ++i)
+        old.push_back(static_cast<uint8_t>(h >> (8 * i)));
+    std::string why;
+    const auto v1 = GhostRun::Decode(old, "HillLevel4", &why);
+    ASSERT_TRUE(v1) << why;
+    EXPECT_EQ(v1->Tractor, -1);
+    EXPECT_EQ(v1->Trailer, -1);
+    EXPECT_EQ(v1->TimeMs, back->TimeMs);
+    ASSERT_EQ(v1->Frames.size(), back->Frames.size());
+    EXPECT_EQ(v1->Frames.back().TrailerPosition, back->Frames.back().TrailerPosition);
+    old.pop_back();
+    EXPECT_FALSE(GhostRun::Decode(old, "HillLevel4")) << "and its checks still hold";
 }
