@@ -11,6 +11,7 @@
 #include "scenes/art/SceneryArt.h"
 #include "scenes/art/WeatherLook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -178,21 +179,6 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
     road->AddComponent<StaticBatch>()->CellSize = kSceneryCell; // Offroad levels hide it
     handler.Road = road;
 
-    // Boulders dressing the hills, well off the roads.
-    GameObject* rocks = GameObject::Create("Rocks", root);
-    auto boulder = Mesh::Sphere(1.0f, 8, 10);
-    for (int i = 0; i < 60; ++i) {
-        const float a = i * 2.399f, r = 60.0f + 7.3f * i;
-        const float x = std::sin(a) * r, z = std::cos(a) * r;
-        if (!env.Contains(x, z, 10) || env.DistanceToRoad(x, z) < 20.0f)
-            continue;
-        const float size = 1.0f + 0.4f * (i % 4);
-        GameObject* rock = AddMesh("Rock", rocks, boulder, handler.RockMat,
-                                   {x, env.GroundHeight(x, z) + 0.3f * size, z});
-        rock->GetTransform().SetLocalScale({size * 1.3f, size * 0.8f, size});
-        rock->AddComponent<SphereCollider>()->Radius = 1.0f;
-    }
-
     // Farmsteads and bushes, kept off every Hill and Offroad level's way.
     art::Country country;
     country.Min = env.Min;
@@ -213,6 +199,27 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
         }
     }
     art::BuildCountryside(GameObject::Create("Countryside", root), country, weather);
+
+    // Boulders dressing the hills, well off the roads and off every level's way: a trailer
+    // cutting a corner beside its route must not find one.
+    GameObject* rocks = GameObject::Create("Rocks", root);
+    auto boulder = Mesh::Sphere(1.0f, 8, 10);
+    for (int i = 0; i < 60; ++i) {
+        const float a = i * 2.399f, r = 60.0f + 7.3f * i;
+        const float x = std::sin(a) * r, z = std::cos(a) * r;
+        if (!env.Contains(x, z, 10) || env.DistanceToRoad(x, z) < 20.0f)
+            continue;
+        constexpr float kRockClear = 12.0f; // route points lie about 8 m apart
+        if (std::any_of(country.KeepClear.begin(), country.KeepClear.end(),
+                        [&](Vec2 p) { return glm::length(p - Vec2(x, z)) < kRockClear; }))
+            continue;
+        const float size = 1.0f + 0.4f * (i % 4);
+        GameObject* rock = AddMesh("Rock", rocks, boulder, handler.RockMat,
+                                   {x, env.GroundHeight(x, z) + 0.3f * size, z});
+        rock->GetTransform().SetLocalScale({size * 1.3f, size * 0.8f, size});
+        rock->AddComponent<SphereCollider>()->Radius = 1.0f;
+    }
+
     weather.WetGround.push_back(handler.RoadMat);
 
     // One stand of trees per weather, on the same spots: the level handler shows one of them.

@@ -23,6 +23,7 @@
 #include "state/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace gameplay_scene {
@@ -97,6 +98,68 @@ void RestOnGround(GameObject& o, const LevelEnvironment& env, const LevelBox& bo
     o.GetTransform().SetEulerAngles(pose.Euler);
 }
 
+// A slab of `size` at `o`'s pose sinks until only a skin of it stands above the highest ground
+// under it.
+void SinkToASkin(Transform& t, const LevelEnvironment& env, Vec3 size) {
+    constexpr float kSkin = 0.08f;
+    constexpr int kSamples = 9; // each way, half a metre or so apart
+    float bulge = 0.0f;         // how far the ground rises over the plane the slab rests on
+    for (int i = 0; i < kSamples; ++i) {
+        for (int j = 0; j < kSamples; ++j) {
+            const Vec3 local((i / float(kSamples - 1) - 0.5f) * size.x, -size.y * 0.5f,
+                             (j / float(kSamples - 1) - 0.5f) * size.z);
+            const Vec3 onPlane = t.TransformPoint(local);
+            bulge = std::max(bulge, env.GroundHeight(onPlane.x, onPlane.z) - onPlane.y);
+        }
+    }
+    const float top = std::min(size.y, bulge + kSkin); // over the plane
+    t.SetPosition(t.Position() - t.Up() * (size.y - top));
+}
+
+// A surface the cargo must not touch is ground the rig drives over, not a kerb it sticks
+// against: on the open ground it is laid in pieces of a few metres, each resting on the ground
+// under it and sunk to a skin, so the patch follows the rise and fall of a hillside and a wheel
+// rolls onto it as onto mud. A kinematic body gathers the pieces' contacts for the surface's
+// own components. A surface the level places at a height of its own stays one slab.
+GameObject* BuildFailSurface(GameObject* parent, const LevelEnvironment& env, const LevelBox& box) {
+    if (box.Center.Y) {
+        GameObject* f = Volume("FailSurface", "Untagged", parent, env, box, false);
+        art::DressFailSurface(f, box.Size);
+        return f;
+    }
+    constexpr float kPiece = 4.0f;
+    auto ground = [&env](float x, float z) { return env.GroundHeight(x, z); };
+    GameObject* f = GameObject::Create("FailSurface", parent);
+    f->Tag = "Untagged";
+    const art::GroundPose pose =
+        art::RestOnGround(ground, {box.Center.X, box.Center.Z}, box.Size, box.YawDegrees);
+    Transform& ft = f->GetTransform();
+    ft.SetEulerAngles(pose.Euler);
+    ft.SetPosition(pose.Position);
+    const int across = std::max(1, static_cast<int>(std::ceil(box.Size.x / kPiece)));
+    const int along = std::max(1, static_cast<int>(std::ceil(box.Size.z / kPiece)));
+    const Vec3 piece(box.Size.x / across, box.Size.y, box.Size.z / along);
+    std::vector<art::FailTile> tiles;
+    for (int i = 0; i < across; ++i) {
+        for (int j = 0; j < along; ++j) {
+            const Vec3 at = ft.TransformPoint({((i + 0.5f) / across - 0.5f) * box.Size.x, 0.0f,
+                                               ((j + 0.5f) / along - 0.5f) * box.Size.z});
+            const art::GroundPose p =
+                art::RestOnGround(ground, {at.x, at.z}, piece, box.YawDegrees);
+            GameObject* tile = GameObject::Create("FailSurfacePiece", f);
+            Transform& t = tile->GetTransform();
+            t.SetEulerAngles(p.Euler);
+            t.SetPosition(p.Position);
+            SinkToASkin(t, env, piece);
+            tile->AddComponent<BoxCollider>()->Size = piece;
+            tiles.push_back({tile, piece});
+        }
+    }
+    f->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    art::DressFailSurface(f, box.Size, tiles);
+    return f;
+}
+
 struct Looks {
     MaterialPtr Stone = Material::Make(
         "Stone", Vec4(0.5f, 0.48f, 0.45f, 1.0f),
@@ -126,7 +189,9 @@ void BuildGate(GameObject* parent, const LevelEnvironment& env, const LevelBox& 
     auto* barCollider = pivot->AddComponent<BoxCollider>();
     barCollider->Size = {box.Size.x, kBarCollider, kBarCollider};
     barCollider->Center = {half, 0.0f, 0.0f};
-    gate->AddComponent<GateBarrierKVZ>()->Bar = pivot;
+    auto* barrier = gate->AddComponent<GateBarrierKVZ>();
+    barrier->Bar = pivot;
+    barrier->Span = box.Size.x;
 }
 
 void BuildTraffic(GameObject* parent, const LevelEnvironment& env, const LevelData& level) {
@@ -209,9 +274,7 @@ void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironme
         art::DressWater(w, b.Size, b.Size.y * 0.5f - 0.4f);
     }
     for (const LevelBox& b : level.FailSurfaces) {
-        GameObject* f = Volume("FailSurface", "Untagged", root, env, b, false);
-        RestOnGround(*f, env, b);
-        art::DressFailSurface(f, b.Size);
+        GameObject* f = BuildFailSurface(root, env, b);
         auto* fail = f->AddComponent<LevelFailKVZ>();
         fail->PlayPanel = hud.PlayPanel;
         fail->Temp = &hud;

@@ -15,6 +15,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleRigs.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "gameplay/CargoHoldKVZ.h"
 #include "gameplay/DriverInput.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/GhostRecorder.h"
@@ -214,8 +215,8 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     attach->TpsHeight = 5.5f;
     attach->TractorConnectedAnchor = {0, TractorRig::kHitchY, TractorRig::kHitchZ};
 
-    // Cargo loads: their own bodies (so a fail surface can tell the cargo touched it), held on
-    // the bed by a locked joint.
+    // Cargo loads: their own bodies (so a fail surface can tell the cargo touched it), strapped
+    // to the bed by a locked joint that gives way past what the straps hold.
     BuiltTrailer built{t, {}};
     constexpr Vec3 kLoadSize{1.7f, 0.8f, 3.0f};
     constexpr float kLoadCentreY = 0.6f, kLoadMassKg = 300.0f;
@@ -230,6 +231,7 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
         auto* hold = cargo->AddComponent<ConfigurableJoint>();
         hold->ConnectedBody = t->GetComponent<Rigidbody>();
         hold->AngularXMotion = hold->AngularYMotion = hold->AngularZMotion = JointMotion::Locked;
+        cargo->AddComponent<CargoHoldKVZ>()->Hold = hold;
         cargo->SetActive(false);
         built.Cargo.push_back(cargo);
     }

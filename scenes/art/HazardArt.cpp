@@ -238,11 +238,16 @@ void DressWater(GameObject* volume, Vec3 size, float surfaceY) {
     }
 }
 
-void DressFailSurface(GameObject* volume, Vec3 size) {
+void DressFailSurface(GameObject* volume, Vec3 size, const std::vector<FailTile>& tiles) {
     const Materials& m = M();
+    // The mud over the whole patch, or laid piece by piece where the patch follows the ground.
+    const Vec3 piece = tiles.empty() ? size : tiles.front().Size;
     auto mud = std::make_shared<hh::Material>(*m.Mud);
-    mud->Tiling = {std::max(1.0f, size.x / 6.0f), std::max(1.0f, size.z / 6.0f)};
-    Show("Mud", volume, UnitBox(), mud, Vec3(0.0f), Vec3(0.0f), size + Vec3(0.02f));
+    mud->Tiling = {std::max(1.0f, piece.x / 6.0f), std::max(1.0f, piece.z / 6.0f)};
+    if (tiles.empty())
+        Show("Mud", volume, UnitBox(), mud, Vec3(0.0f), Vec3(0.0f), size + Vec3(0.02f));
+    for (const FailTile& t : tiles)
+        Show("Mud", t.Tile, UnitBox(), mud, Vec3(0.0f), Vec3(0.0f), t.Size + Vec3(0.02f));
     // Yellow posts at the corners say "keep the load off this".
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f})

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace art {
 
@@ -35,8 +36,14 @@ std::optional<HurdleStyle> StyleNamed(std::string_view name);
 void DressHurdle(hh::GameObject* volume, hh::Vec3 size, HurdleStyle style);
 // A water surface at `surfaceY` (in the volume's frame) with muddy banks round its edge.
 void DressWater(hh::GameObject* volume, hh::Vec3 size, float surfaceY);
-// Churned mud with ruts over the top of a fail surface, and warning posts at its corners.
-void DressFailSurface(hh::GameObject* volume, hh::Vec3 size);
+// Churned mud with ruts over the top of a fail surface, and warning posts at its corners. A
+// surface laid in pieces that follow the ground names them: each gets its own mud.
+struct FailTile {
+    hh::GameObject* Tile;
+    hh::Vec3 Size;
+};
+void DressFailSurface(hh::GameObject* volume, hh::Vec3 size,
+                      const std::vector<FailTile>& tiles = {});
 // A bay painted on the ground: a faint fill, bold edge lines that glow a little (readable at
 // night), a stop bar at the far end and a "P" board. Under `parent`, at `centre`.
 hh::GameObject* BuildParkingBay(hh::GameObject* parent, hh::Vec3 centre, hh::Vec3 size,

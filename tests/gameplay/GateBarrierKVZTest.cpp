@@ -93,3 +93,22 @@ TEST_F(GateBarrierTest, AGateWithoutBarOrAnimatorDoesNothing) {
     engine_.Advance(0.5, kFrame);
     EXPECT_EQ(loose->Angle(), 0.0f);
 }
+
+// The tractor leaves the gate's volume while its trailer and load still pass under the bar: the
+// bar waits up until the way is clear instead of coming down on them, then closes.
+TEST_F(GateBarrierTest, WaitsUpWhileSomethingStandsUnderItAndClosesOnceClear) {
+    barrier_->Span = 6.0f;
+    GameObject* load = GameObject::Create("Load");
+    load->GetTransform().SetPosition({3.0f, 0.5f, 0.0f}); // under the bar's middle
+    load->AddComponent<BoxCollider>()->Size = Vec3(1.5f);
+    animator_->SetBool("GateOpen", true);
+    engine_.Advance(2.0, kFrame);
+    animator_->SetBool("GateOpen", false);
+    engine_.Advance(2.0, kFrame);
+    EXPECT_GE(barrier_->Angle(), GateBarrierKVZ::kBlockingAngle) << "held clear of the load";
+    EXPECT_FALSE(collider_->Enabled());
+    GameObject::Destroy(load); // gone through
+    engine_.Advance(2.0, kFrame);
+    EXPECT_FLOAT_EQ(barrier_->Angle(), 0.0f);
+    EXPECT_TRUE(collider_->Enabled());
+}

@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "gameplay/CargoHoldKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/GhostRecorder.h"
 #include "gameplay/HitchGuide.h"
@@ -33,6 +34,8 @@
 #include "gameplay/VehicleExhaustKVZ.h"
 #include "gameplay/WorldEdgeKVZ.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/levels/LevelData.h"
+#include "scenes/levels/LevelEnvironment.h"
 #include "state/GameManager.h"
 #include "tests/support/GameHarness.h"
 
@@ -99,6 +102,23 @@ protected:
     GamePlayKVZ& Tractor() { return *GamePlayKVZ::Instance; }
     GameManager& Gm() { return *GameManager::Instance(); }
     hh::Transform& TractorT() { return Tractor().GetTransform(); }
+    // Hill 1's rig coupled, settled and loaded with its first cargo: the load's straps.
+    CargoHoldKVZ* CoupleAndLoad() {
+        Play(LevelMode::Hill, 1);
+        StartEngine();
+        auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+        if (!hitch)
+            return nullptr;
+        hitch->AttachTrailer();
+        game.Advance(1.6, kStep);
+        H().SelectCargo(0);
+        game.AdvanceUntil([&] { return !Hud().LoadingCargoPanel->ActiveSelf(); }, 30.0, kStep);
+        game.Advance(1.0, kStep); // standing on its wheels
+        return game.FindComponent<CargoHoldKVZ>(false);
+    }
+    hh::GameObject& TrailerObject() {
+        return *H().Trailers[static_cast<size_t>(H().SelectedTrailer)].Get();
+    }
     // The fail panel shows `text` for `reason`, the spot is marked, and the log has its line.
     void ExpectFailedFor(FailReason reason, const std::string& text) {
         EXPECT_EQ(Hud().LastFailReason(), reason);
@@ -391,6 +411,112 @@ TEST_F(DrivingSceneTest, ThePausePanelDrawsAboveTheHitchHint) {
     for (const hh::GameObject* over :
          {Hud().LoadingCargoPanel.Get(), H().CargoSelectionPanelBase.Get()})
         EXPECT_LT(order(over), pause);
+}
+
+// A knock from the side, as a collision gives: the tractor and the trailer both change speed
+// at once; the straps hold a nudge and give way to a hard jolt.
+struct JoltCase {
+    const char* Name;
+    float SidewaysMs;
+    bool Held;
+};
+class CargoJoltTest : public DrivingSceneTest, public testing::WithParamInterface<JoltCase> {};
+
+TEST_P(CargoJoltTest, TheStrapsHoldANudgeAndGiveWayToAHardJolt) {
+    const JoltCase& c = GetParam();
+    CargoHoldKVZ* hold = CoupleAndLoad();
+    ASSERT_NE(hold, nullptr);
+    ASSERT_TRUE(hold->IsHeld());
+    EXPECT_LT(hold->AlongBedG(), 0.2f) << "standing on Hill 1's road asks little of them";
+    const hh::Vec3 kick = TractorT().Right() * c.SidewaysMs;
+    for (hh::GameObject* o : {&Tractor().Owner(), &TrailerObject()})
+        o->GetComponent<hh::Rigidbody>()->SetVelocity(kick);
+    game.Advance(1.0, kStep);
+    EXPECT_EQ(hold->IsHeld(), c.Held);
+    EXPECT_EQ(hh::Log::Contains("Cargo came loose: " + hold->Owner().Name), !c.Held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Knocks, CargoJoltTest,
+                         testing::Values(JoltCase{"Nudge", 0.3f, true},
+                                         JoltCase{"SideImpact", 4.0f, false}),
+                         [](const testing::TestParamInfo<JoltCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST_F(DrivingSceneTest, ARigRolledOnItsSideLosesItsLoad) {
+    CargoHoldKVZ* hold = CoupleAndLoad();
+    ASSERT_NE(hold, nullptr);
+    // Tip the rig over towards its side, as a turn taken too fast does, and let it fall: the
+    // coupled trailer is the tractor's child and tips with it.
+    hh::Transform& t = TractorT();
+    t.SetPosition(t.Position() + hh::Vec3(0, 1.5f, 0));
+    t.SetRotation(glm::angleAxis(glm::radians(80.0f), t.Forward()) * t.Rotation());
+    game.Advance(3.0, kStep);
+    EXPECT_FALSE(hold->IsHeld());
+    // The load is off the bed, not lying on it.
+    const hh::Vec3 inBed =
+        TrailerObject().GetTransform().InverseTransformPoint(hold->GetTransform().Position());
+    EXPECT_GT(glm::length(inBed - hh::Vec3(0, 0.6f, -0.1f)), 1.0f);
+}
+
+TEST_F(DrivingSceneTest, TheRealLoadFallingOnAFailSurfaceFailsTheLevel) {
+    CargoHoldKVZ* hold = CoupleAndLoad();
+    ASSERT_NE(hold, nullptr);
+    LevelFailKVZ* surface = game.FindComponent<LevelFailKVZ>(false);
+    ASSERT_NE(surface, nullptr);
+    hold->GiveWay();
+    hold->GetTransform().SetPosition(surface->GetTransform().Position() + hh::Vec3(0, 2.5f, 0));
+    hold->Owner().GetComponent<hh::Rigidbody>()->SetVelocity(hh::Vec3(0.0f));
+    ASSERT_TRUE(game.AdvanceUntil([&] { return surface->IsAdShow; }, 3.0, kStep));
+    game.Advance(3.2, kStep);
+    EXPECT_TRUE(Hud().LevelFailPanel->ActiveSelf());
+    ExpectFailedFor(FailReason::Cargo, "The cargo fell onto the ground.");
+}
+
+// Hill 1's fail surface lies across the open ground beside its road: a patch the rig drives
+// over, where a dropped load would land, not a kerb it sticks against.
+TEST_F(DrivingSceneTest, AFailSurfaceIsGroundTheTractorDrivesAcross) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    LevelFailKVZ* surface = game.FindComponent<LevelFailKVZ>(false);
+    ASSERT_NE(surface, nullptr);
+    const hh::Vec3 centre = surface->GetTransform().Position();
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
+    // Along its edges, where a wheel meets it, it stands a few centimetres proud of the ground
+    // at most, and a dropped load lands on it.
+    const LevelData* level = PlayedLevel(LevelMode::Hill, 1);
+    ASSERT_TRUE(level && !level->FailSurfaces.empty());
+    const hh::Vec3 size = level->FailSurfaces.front().Size;
+    const hh::Transform& st = surface->GetTransform();
+    for (float u : {-0.45f, 0.45f}) {
+        for (float v : {-0.45f, -0.25f, 0.0f, 0.25f, 0.45f}) {
+            const hh::Vec3 at = st.TransformPoint({u * size.x, 0.0f, v * size.z});
+            hh::RaycastHit hit;
+            ASSERT_TRUE(hh::Physics::Raycast(at + hh::Vec3(0, 5, 0), hh::Vec3(0, -1, 0), hit, 10));
+            ASSERT_NE(hit.Object(), nullptr);
+            EXPECT_TRUE(hit.Object() == &surface->Owner() ||
+                        hit.Object()->GetTransform().Parent() == &surface->GetTransform())
+                << "the ground shows through at " << u << ", " << v << ": " << hit.Object()->Name
+                << " " << hit.Point.y << " ground " << env.GroundHeight(at.x, at.z);
+            EXPECT_LT(hit.Point.y - env.GroundHeight(at.x, at.z), 0.25f) << "a skin, not a slab";
+        }
+    }
+    // From 10 m short of it, square on, full throttle across its width.
+    const hh::Vec3 across = st.Right();
+    const float half = size.x * 0.5f;
+    hh::Vec3 start = centre - across * (half + 10.0f);
+    start.y = env.GroundHeight(start.x, start.z) + 1.0f;
+    TractorT().SetPosition(start);
+    TractorT().SetRotation(hh::QuatFromEuler({0, glm::degrees(std::atan2(across.x, across.z)), 0}));
+    Tractor().Owner().GetComponent<hh::Rigidbody>()->SetVelocity(hh::Vec3(0.0f));
+    game.Advance(1.0, kStep);
+    hh::Input::SetKey(hh::Key::W, true);
+    const bool crossed = game.AdvanceUntil(
+        [&] { return glm::dot(TractorT().Position() - centre, across) > half + 4.0f; }, 20.0,
+        kStep);
+    hh::Input::SetKey(hh::Key::W, false);
+    EXPECT_TRUE(crossed) << "stopped at " << glm::dot(TractorT().Position() - centre, across)
+                         << " m";
 }
 
 TEST_F(DrivingSceneTest, TheDriversSeatViewSeesTheRoadPastTheExhaust) {

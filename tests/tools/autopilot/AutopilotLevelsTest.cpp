@@ -7,6 +7,7 @@
 #include "tools/autopilot/Autopilot.h"
 
 #include "engine/core/Log.h"
+#include "gameplay/CargoHoldKVZ.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,11 @@ TEST_P(AutopilotPlays, CompletesTheLevelKeepingAFifthOfItsCountdown) {
     EXPECT_EQ(pilot.Report().Outcome, AutopilotOutcome::Completed) << pilot.Summary();
     ASSERT_GT(pilot.Report().CountdownSeconds, 0);
     EXPECT_LE(pilot.Report().Seconds, 0.8 * pilot.Report().CountdownSeconds) << pilot.Summary();
+    // Careful driving never loses the load: its straps held the whole way.
+    const CargoHoldKVZ* hold = game.FindComponent<CargoHoldKVZ>(false);
+    ASSERT_NE(hold, nullptr) << "a load on the trailer";
+    EXPECT_TRUE(hold->IsHeld()) << hold->Owner().Name << " came loose (it held "
+                                << hold->PeakAlongBedG() << " g along the bed at most)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotPlays, testing::ValuesIn(Cases()),

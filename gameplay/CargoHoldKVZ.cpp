@@ -1,0 +1,61 @@
+// The load's straps: what they must hold each step, and when they give way.
+#include "gameplay/CargoHoldKVZ.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+void CargoHoldKVZ::OnEnable() {
+    // A load put on (or back on) starts from rest: no change of speed to read yet.
+    primed_ = false;
+    alongBed_ = lift_ = 0.0f;
+}
+
+void CargoHoldKVZ::FixedUpdate() {
+    hh::Rigidbody* body = Owner().GetComponent<hh::Rigidbody>();
+    if (!held_ || !body)
+        return;
+    const float dt = static_cast<float>(hh::Engine::kFixedStep);
+    const hh::Vec3 velocity = body->Velocity();
+    if (!primed_) {
+        lastVelocity_ = velocity;
+        primed_ = true;
+        return;
+    }
+    const hh::Vec3 g = hh::PhysicsWorld::Of(hh::Engine::Current()).Gravity();
+    const float gravity = std::max(glm::length(g), 0.1f);
+    // The force on the load per unit of its mass, besides gravity: what the bed and the straps
+    // together give it.
+    const hh::Vec3 held = (velocity - lastVelocity_) / dt - g;
+    lastVelocity_ = velocity;
+    const hh::Vec3 up = body->PhysicsRotation() * hh::Vec3(0.0f, 1.0f, 0.0f);
+    const float into = glm::dot(held, up); // the bed's push; short of the weight, a lift
+    const float along = glm::length(held - up * into) / gravity;
+    const float lift = std::max(0.0f, -into / gravity);
+    const float k = 1.0f - std::exp(-dt / std::max(HoldTime, dt));
+    alongBed_ += (along - alongBed_) * k;
+    lift_ += (lift - lift_) * k;
+    peakAlong_ = std::max(peakAlong_, alongBed_);
+    peakLift_ = std::max(peakLift_, lift_);
+    if (alongBed_ > MaxAlongBedG || lift_ > MaxLiftG)
+        GiveWay();
+}
+
+void CargoHoldKVZ::GiveWay() {
+    if (!held_)
+        return;
+    held_ = false;
+    if (hh::ConfigurableJoint* joint = Hold.Get())
+        joint->SetEnabled(false);
+    hh::Log::Write("Cargo came loose: " + Owner().Name);
+}
+
+void CargoHoldKVZ::Describe(hh::StateList& out) const {
+    out.push_back({"IsHeld", held_});
+    out.push_back({"PeakAlongBedG", static_cast<double>(peakAlong_)});
+    out.push_back({"PeakLiftG", static_cast<double>(peakLift_)});
+}
