@@ -164,11 +164,16 @@ void Engine::Compact() {
 
 std::vector<GameObject*> Engine::RootObjects() const {
     std::vector<GameObject*> roots;
+    RootObjects(roots);
+    return roots;
+}
+
+void Engine::RootObjects(std::vector<GameObject*>& out) const {
+    out.clear();
     for (const auto& o : objects_) {
         if (!o->pendingDestroy_ && o->transform_.Parent() == nullptr)
-            roots.push_back(o.get());
+            out.push_back(o.get());
     }
-    return roots;
 }
 
 namespace {

@@ -104,6 +104,9 @@ public:
 
     // Objects. Roots of every loaded scene, persistent ones included, in creation order.
     std::vector<GameObject*> RootObjects() const;
+    // The same into `out` (cleared first), for callers that run every frame and keep the list's
+    // room between frames.
+    void RootObjects(std::vector<GameObject*>& out) const;
     GameObject* Find(std::string_view pathOrName, bool includeInactive = false) const;
     std::vector<GameObject*> FindAll(std::string_view name, bool includeInactive = true) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {

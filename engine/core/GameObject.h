@@ -59,6 +59,15 @@ public:
         }
         return nullptr;
     }
+    // Calls `visit` with each live component of type T, allocating nothing.
+    template <class T, class F> void ForEachComponent(F&& visit) const {
+        for (const auto& c : components_) {
+            if (c->destroyed_)
+                continue;
+            if (T* t = dynamic_cast<T*>(c.get()))
+                visit(t);
+        }
+    }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {

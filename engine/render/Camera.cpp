@@ -7,49 +7,61 @@
 
 namespace hh {
 
-Camera* Camera::Main() {
-    Camera* best = nullptr;
-    for (GameObject* root : Engine::Current().RootObjects()) {
-        std::vector<Transform*> stack{&root->GetTransform()};
+namespace {
+
+// Every enabled camera on an active object, depth first, children in their order or the reverse.
+// The walk's lists are kept from call to call: the renderer asks every frame.
+template <class F> void ForEachActiveCamera(bool childrenInOrder, F&& visit) {
+    static std::vector<GameObject*> roots;
+    static std::vector<Transform*> stack;
+    Engine::Current().RootObjects(roots);
+    for (GameObject* root : roots) {
+        stack.clear();
+        stack.push_back(&root->GetTransform());
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
             GameObject& o = t->Owner();
             if (!o.ActiveInHierarchy())
                 continue;
-            for (Camera* c : o.GetComponents<Camera>()) {
-                if (c->Enabled() && (!best || c->Depth > best->Depth))
-                    best = c;
-            }
-            for (Transform* child : t->Children())
-                stack.push_back(child);
+            o.ForEachComponent<Camera>([&](Camera* cam) {
+                if (cam->Enabled())
+                    visit(cam);
+            });
+            // Pushed in reverse, they come out in their order.
+            const auto& children = t->Children();
+            if (childrenInOrder)
+                stack.insert(stack.end(), children.rbegin(), children.rend());
+            else
+                stack.insert(stack.end(), children.begin(), children.end());
         }
     }
+}
+
+} // namespace
+
+Camera* Camera::Main() {
+    Camera* best = nullptr;
+    ForEachActiveCamera(false, [&](Camera* c) {
+        if (!best || c->Depth > best->Depth)
+            best = c;
+    });
     return best;
 }
 
 std::vector<Camera*> Camera::AllActive() {
     std::vector<Camera*> out;
-    for (GameObject* root : Engine::Current().RootObjects()) {
-        std::vector<Transform*> stack{&root->GetTransform()};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            GameObject& o = t->Owner();
-            if (!o.ActiveInHierarchy())
-                continue;
-            for (Camera* c : o.GetComponents<Camera>()) {
-                if (c->Enabled())
-                    out.push_back(c);
-            }
-            // Reverse, so children come out in their order.
-            for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it)
-                stack.push_back(*it);
-        }
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+    AllActive(out);
     return out;
+}
+
+void Camera::AllActive(std::vector<Camera*>& out) {
+    out.clear();
+    ForEachActiveCamera(true, [&](Camera* c) { out.push_back(c); });
+    // Insertion sort: stable, in place, and the list is a handful of cameras.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && out[k]->Depth < out[k - 1]->Depth; --k)
+            std::swap(out[k], out[k - 1]);
 }
 
 Mat4 Camera::ViewMatrix() const {

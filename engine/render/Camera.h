@@ -38,6 +38,8 @@ public:
     Mat4 ProjectionMatrix(float aspect) const;
     // Every active, enabled camera, lowest Depth first (creation order among equals).
     static std::vector<Camera*> AllActive();
+    // The same into `out` (cleared first): allocates nothing once `out` has room.
+    static void AllActive(std::vector<Camera*>& out);
 
     // The active, enabled camera with the highest Depth, or nullptr.
     static Camera* Main();

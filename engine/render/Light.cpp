@@ -11,18 +11,23 @@ Vec3 Light::Direction() const {
 }
 
 namespace {
+// The walk's lists are kept from call to call: the renderer asks every frame.
 template <class F> void ForEachActiveLight(F&& visit) {
-    for (GameObject* root : Engine::Current().RootObjects()) {
-        std::vector<Transform*> stack{&root->GetTransform()};
+    static std::vector<GameObject*> roots;
+    static std::vector<Transform*> stack;
+    Engine::Current().RootObjects(roots);
+    for (GameObject* root : roots) {
+        stack.clear();
+        stack.push_back(&root->GetTransform());
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
             if (!t->Owner().ActiveInHierarchy())
                 continue;
-            for (Light* l : t->Owner().GetComponents<Light>()) {
+            t->Owner().ForEachComponent<Light>([&](Light* l) {
                 if (l->Enabled())
                     visit(l);
-            }
+            });
             for (Transform* c : t->Children())
                 stack.push_back(c);
         }
@@ -40,7 +45,14 @@ Light* Light::Main() {
 }
 
 std::vector<Light*> Light::LocalLightsNear(Vec3 point, float radius) {
-    std::vector<std::pair<float, Light*>> found;
+    std::vector<Light*> out;
+    LocalLightsNear(point, radius, out);
+    return out;
+}
+
+void Light::LocalLightsNear(Vec3 point, float radius, std::vector<Light*>& out) {
+    static std::vector<std::pair<float, Light*>> found;
+    found.clear();
     ForEachActiveLight([&](Light* l) {
         if (l->Type == LightType::Directional || l->Intensity <= 0.0f || l->Range <= 0.0f)
             return;
@@ -48,12 +60,13 @@ std::vector<Light*> Light::LocalLightsNear(Vec3 point, float radius) {
         if (d - l->Range <= radius)
             found.emplace_back(d, l);
     });
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Light*> out;
+    // Insertion sort: stable, in place (stable_sort takes a buffer), and the lists are short.
+    for (size_t i = 1; i < found.size(); ++i)
+        for (size_t k = i; k > 0 && found[k].first < found[k - 1].first; --k)
+            std::swap(found[k], found[k - 1]);
+    out.clear();
     for (size_t i = 0; i < found.size() && i < static_cast<size_t>(kMaxLocalLights); ++i)
         out.push_back(found[i].second);
-    return out;
 }
 
 void Light::Describe(StateList& out) const {

@@ -32,6 +32,8 @@ public:
     // Active, enabled point and spot lights that reach within `radius` of `point`, nearest
     // first, at most kMaxLocalLights.
     static std::vector<Light*> LocalLightsNear(Vec3 point, float radius);
+    // The same into `out` (cleared first): allocates nothing once `out` has room.
+    static void LocalLightsNear(Vec3 point, float radius, std::vector<Light*>& out);
 
     void Describe(StateList& out) const override;
 };

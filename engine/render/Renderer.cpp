@@ -370,7 +370,10 @@ struct Renderer::Gl {
     // Scratch of the frame, kept between frames so that drawing one allocates nothing new.
     std::vector<DrawItem> Items;
     std::vector<ParticleSystem*> Emitters;
+    std::vector<GameObject*> Roots;
     std::vector<Transform*> Stack;
+    std::vector<Camera*> Cameras;
+    std::vector<Light*> Locals;
     std::vector<DrawItem*> Opaque, Blended;
     std::vector<std::pair<float, const Particle*>> Order;
     uint64_t SceneryKey = 0; // what each map holds (a hash); 0 = nothing yet
@@ -793,7 +796,8 @@ void Renderer::Gl::Gather() {
         std::erase_if(Still, [&](const auto& e) { return e.second.SeenFrame + 1 < FrameNumber; });
     Items.clear();
     Emitters.clear();
-    for (GameObject* root : Engine::Current().RootObjects()) {
+    Engine::Current().RootObjects(Roots);
+    for (GameObject* root : Roots) {
         Stack.clear();
         Stack.push_back(&root->GetTransform());
         while (!Stack.empty()) {
@@ -1074,7 +1078,8 @@ void Renderer::Gl::ClearCamera(FrameContext& f) {
 void Renderer::Gl::BeginSurfaces(FrameContext& f) {
     Light* light = f.MainLight;
     f.Taps = light && light->Shadows == LightShadows::Hard ? 1 : f.Quality->ShadowFilterTaps;
-    const std::vector<Light*> locals = Light::LocalLightsNear(f.CamPos, f.Cam->FarClip);
+    Light::LocalLightsNear(f.CamPos, f.Cam->FarClip, Locals);
+    const std::vector<Light*>& locals = Locals;
     f.LocalCount = std::min(static_cast<int>(locals.size()), Light::kMaxLocalLights);
     for (int i = 0; i < f.LocalCount; ++i) {
         const Light* l = locals[i];
@@ -1495,7 +1500,8 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    for (Camera* cam : Camera::AllActive()) {
+    Camera::AllActive(g.Cameras);
+    for (Camera* cam : g.Cameras) {
         if (!g.BeginCamera(f, cam))
             continue;
         g.ShadowPass(f);
@@ -1569,7 +1575,8 @@ uint64_t Renderer::SceneKey(int width, int height, const UiDrawList* uiList) {
             addPlace(p.Position);
             add(p.Age);
         }
-    for (const Camera* cam : Camera::AllActive()) {
+    Camera::AllActive(g.Cameras);
+    for (const Camera* cam : g.Cameras) {
         add(cam);
         addPlace(cam->GetTransform().LocalToWorld());
         for (float v : {cam->FieldOfView, cam->NearClip, cam->FarClip, cam->OrthographicSize})
@@ -1587,7 +1594,8 @@ uint64_t Renderer::SceneKey(int width, int height, const UiDrawList* uiList) {
         add(light->Shadows);
         add(light->ShadowStrength);
     }
-    for (const Light* l : Light::LocalLightsNear(Vec3(0.0f), std::numeric_limits<float>::max())) {
+    Light::LocalLightsNear(Vec3(0.0f), std::numeric_limits<float>::max(), g.Locals);
+    for (const Light* l : g.Locals) {
         addPlace(l->GetTransform().Position());
         add(l->Direction());
         add(l->Color);
