@@ -28,7 +28,8 @@ void main() {
 // a Blinn highlight, then distance fog. Compiled once per set of features a draw needs (the
 // defines below, put before it by the renderer): a software renderer runs every branch of a
 // run-time `if` across a block of pixels, texture taps included, so the choices are made here.
-//   TERRAIN   four layers blended by vertex weights, else one texture by UV
+//   TERRAIN   up to four layers blended by vertex weights, else one texture by UV
+//   LAYER0-3  the terrain layers a chunk shows (the others weigh nothing there)
 //   UNLIT     albedo plus emission, no lighting
 //   SHADOWS   the scenery's map; MOVING adds the small map round what moves
 //   PCF       1, 2 or 3: one tap, a 2 x 2 tent or 3 x 3 taps
@@ -158,8 +159,19 @@ vec3 ApplyFog(vec3 c, float d) {
 void main() {
 #if TERRAIN
     vec2 p = vWorld.xz;
-    vec4 albedo = texture(uTex0, p * uTileInv.x) * vWeights.x + texture(uTex1, p * uTileInv.y) * vWeights.y +
-                  texture(uTex2, p * uTileInv.z) * vWeights.z + texture(uTex3, p * uTileInv.w) * vWeights.w;
+    vec4 albedo = vec4(0.0);
+#if LAYER0
+    albedo += texture(uTex0, p * uTileInv.x) * vWeights.x;
+#endif
+#if LAYER1
+    albedo += texture(uTex1, p * uTileInv.y) * vWeights.y;
+#endif
+#if LAYER2
+    albedo += texture(uTex2, p * uTileInv.z) * vWeights.z;
+#endif
+#if LAYER3
+    albedo += texture(uTex3, p * uTileInv.w) * vWeights.w;
+#endif
     albedo.a = 1.0;
     albedo *= uColor;
 #else
