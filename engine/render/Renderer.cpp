@@ -106,18 +106,22 @@ std::string SurfaceDefines(unsigned key) {
 
 GLuint LinkSurface(unsigned key) {
     const std::string defines = SurfaceDefines(key);
-    const char* sources[2] = {defines.c_str(), gl_shaders::kSurfaceFragmentBody};
-    GLuint f = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(f, 2, sources, nullptr);
-    glCompileShader(f);
-    GLint ok = 0;
-    glGetShaderiv(f, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(f, sizeof log, nullptr, log);
-        Log::Error("surface shader " + std::to_string(key) + " compile failed: " + log);
-    }
-    return Link(Compile(GL_VERTEX_SHADER, gl_shaders::kSurfaceVertex), f);
+    auto stage = [&](GLenum type, const char* body) {
+        const char* sources[2] = {defines.c_str(), body};
+        GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 2, sources, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            Log::Error("surface shader " + std::to_string(key) + " compile failed: " + log);
+        }
+        return shader;
+    };
+    return Link(stage(GL_VERTEX_SHADER, gl_shaders::kSurfaceVertexBody),
+                stage(GL_FRAGMENT_SHADER, gl_shaders::kSurfaceFragmentBody));
 }
 
 // A program with its uniform locations looked up once, by name (the literal's address, so a
