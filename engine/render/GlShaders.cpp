@@ -2,7 +2,10 @@
 
 namespace hh::gl_shaders {
 
-const char* const kSurfaceVertex = R"(#version 300 es
+// Compiled with the same feature defines as the fragment stage below. The shadow maps are
+// orthographic, so their coordinates are linear across a triangle: found per vertex, not per
+// pixel.
+const char* const kSurfaceVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -14,12 +17,34 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vWeights;
+#if SHADOWS && !UNLIT
+uniform mat4 uShadowMat;
+uniform float uNormalBias;
+out vec3 vShadow;
+#if MOVING
+uniform mat4 uMovingShadowMat;
+uniform float uMovingBias;
+out vec3 vMovingShadow;
+#endif
+// Where a world point, pushed out along its normal against acne, falls in a shadow map.
+vec3 ShadowCoord(mat4 m, vec3 world, vec3 n, float bias) {
+    vec4 sp = m * vec4(world + n * bias, 1.0);
+    return sp.xyz / sp.w * 0.5 + 0.5;
+}
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vUv = aUv;
     vWeights = aWeights;
+#if SHADOWS && !UNLIT
+    vec3 n = normalize(vNormal);
+    vShadow = ShadowCoord(uShadowMat, w.xyz, n, uNormalBias);
+#if MOVING
+    vMovingShadow = ShadowCoord(uMovingShadowMat, w.xyz, n, uMovingBias);
+#endif
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -28,7 +53,8 @@ void main() {
 // a Blinn highlight, then distance fog. Compiled once per set of features a draw needs (the
 // defines below, put before it by the renderer): a software renderer runs every branch of a
 // run-time `if` across a block of pixels, texture taps included, so the choices are made here.
-//   TERRAIN   four layers blended by vertex weights, else one texture by UV
+//   TERRAIN   up to four layers blended by vertex weights, else one texture by UV
+//   LAYER0-3  the terrain layers a chunk shows (the others weigh nothing there)
 //   UNLIT     albedo plus emission, no lighting
 //   SHADOWS   the scenery's map; MOVING adds the small map round what moves
 //   PCF       1, 2 or 3: one tap, a 2 x 2 tent or 3 x 3 taps
@@ -55,15 +81,17 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
+#if SHADOWS && !UNLIT
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMat;
+#if MOVING
+in vec3 vMovingShadow;
 uniform sampler2DShadow uMovingShadowMap;
-uniform mat4 uMovingShadowMat;
 uniform float uMovingTexel;
-uniform float uMovingBias;
+#endif
+#endif
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform float uNormalBias;
 uniform float uShadowDistance;
 uniform vec3 uCamPos;
 uniform vec4 uFog; // mode, start, end, density
@@ -103,11 +131,9 @@ vec3 LocalLights(vec3 n) {
 }
 #endif
 
-#if SHADOWS
-// One shadow map's filtered compare at a world point; 1 outside the map.
-float ShadowIn(sampler2DShadow map, mat4 m, float texel, float bias, vec3 n) {
-    vec4 sp = m * vec4(vWorld + n * bias, 1.0);
-    vec3 p = sp.xyz / sp.w * 0.5 + 0.5;
+#if SHADOWS && !UNLIT
+// One shadow map's filtered compare at a point of the map; 1 outside the map.
+float ShadowIn(sampler2DShadow map, vec3 p, float texel) {
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0)
         return 1.0;
     float ref = p.z - 0.0015;
@@ -130,12 +156,12 @@ float ShadowIn(sampler2DShadow map, mat4 m, float texel, float bias, vec3 n) {
 }
 
 // The scenery's map (kept between frames) and the small one fitted round what moves.
-float Shadow(vec3 n, float d) {
+float Shadow(float d) {
     if (d > uShadowDistance)
         return 1.0;
-    float s = ShadowIn(uShadowMap, uShadowMat, uShadowTexel, uNormalBias, n);
+    float s = ShadowIn(uShadowMap, vShadow, uShadowTexel);
 #if MOVING
-    s = min(s, ShadowIn(uMovingShadowMap, uMovingShadowMat, uMovingTexel, uMovingBias, n));
+    s = min(s, ShadowIn(uMovingShadowMap, vMovingShadow, uMovingTexel));
 #endif
     float fade = clamp((d - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
     return mix(s, 1.0, fade);
@@ -158,8 +184,19 @@ vec3 ApplyFog(vec3 c, float d) {
 void main() {
 #if TERRAIN
     vec2 p = vWorld.xz;
-    vec4 albedo = texture(uTex0, p * uTileInv.x) * vWeights.x + texture(uTex1, p * uTileInv.y) * vWeights.y +
-                  texture(uTex2, p * uTileInv.z) * vWeights.z + texture(uTex3, p * uTileInv.w) * vWeights.w;
+    vec4 albedo = vec4(0.0);
+#if LAYER0
+    albedo += texture(uTex0, p * uTileInv.x) * vWeights.x;
+#endif
+#if LAYER1
+    albedo += texture(uTex1, p * uTileInv.y) * vWeights.y;
+#endif
+#if LAYER2
+    albedo += texture(uTex2, p * uTileInv.z) * vWeights.z;
+#endif
+#if LAYER3
+    albedo += texture(uTex3, p * uTileInv.w) * vWeights.w;
+#endif
     albedo.a = 1.0;
     albedo *= uColor;
 #else
@@ -178,7 +215,7 @@ void main() {
     float shadow = 1.0;
 #if SHADOWS
     if (ndl > 0.0)
-        shadow = mix(1.0, Shadow(n, dist), uShadowStrength);
+        shadow = mix(1.0, Shadow(dist), uShadowStrength);
 #endif
     vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     vec3 v = toCam / max(dist, 0.0001);

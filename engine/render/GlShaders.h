@@ -3,9 +3,9 @@
 
 namespace hh::gl_shaders {
 
-extern const char* const kSurfaceVertex;
 // Meshes and terrain: lit, shadowed, fogged. No #version line: the renderer puts it first, with
-// the defines of the features a draw needs (see the source).
+// the defines of the features a draw needs (see the source), before both stages.
+extern const char* const kSurfaceVertexBody;
 extern const char* const kSurfaceFragmentBody;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;

@@ -85,9 +85,11 @@ enum SurfaceFeature : unsigned {
     kMovingFeature = 1u << 3,
     kLocalsFeature = 1u << 4,
 };
-constexpr unsigned kPcfShift = 5; // 2 bits: taps 1..3
-constexpr unsigned kFogShift = 7; // 2 bits: FogMode
-constexpr unsigned kSurfaceVariants = 1u << 9;
+constexpr unsigned kPcfShift = 5;   // 2 bits: taps 1..3
+constexpr unsigned kFogShift = 7;   // 2 bits: FogMode
+constexpr unsigned kLayerShift = 9; // 4 bits: the terrain layers a chunk shows
+constexpr unsigned kAllLayers = 0xFu << kLayerShift;
+constexpr unsigned kSurfaceVariants = 1u << 13;
 
 std::string SurfaceDefines(unsigned key) {
     auto flag = [&](const char* name, unsigned bit) {
@@ -95,25 +97,31 @@ std::string SurfaceDefines(unsigned key) {
     };
     return "#version 300 es\n" + flag("TERRAIN", kTerrainFeature) + flag("UNLIT", kUnlitFeature) +
            flag("SHADOWS", kShadowsFeature) + flag("MOVING", kMovingFeature) +
-           flag("LOCALS", kLocalsFeature) + "#define PCF " +
+           flag("LOCALS", kLocalsFeature) + flag("LAYER0", 1u << kLayerShift) +
+           flag("LAYER1", 2u << kLayerShift) + flag("LAYER2", 4u << kLayerShift) +
+           flag("LAYER3", 8u << kLayerShift) + "#define PCF " +
            std::to_string((key >> kPcfShift) & 3u) + "\n#define FOG " +
            std::to_string((key >> kFogShift) & 3u) + "\n";
 }
 
 GLuint LinkSurface(unsigned key) {
     const std::string defines = SurfaceDefines(key);
-    const char* sources[2] = {defines.c_str(), gl_shaders::kSurfaceFragmentBody};
-    GLuint f = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(f, 2, sources, nullptr);
-    glCompileShader(f);
-    GLint ok = 0;
-    glGetShaderiv(f, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(f, sizeof log, nullptr, log);
-        Log::Error("surface shader " + std::to_string(key) + " compile failed: " + log);
-    }
-    return Link(Compile(GL_VERTEX_SHADER, gl_shaders::kSurfaceVertex), f);
+    auto stage = [&](GLenum type, const char* body) {
+        const char* sources[2] = {defines.c_str(), body};
+        GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 2, sources, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            Log::Error("surface shader " + std::to_string(key) + " compile failed: " + log);
+        }
+        return shader;
+    };
+    return Link(stage(GL_VERTEX_SHADER, gl_shaders::kSurfaceVertexBody),
+                stage(GL_FRAGMENT_SHADER, gl_shaders::kSurfaceFragmentBody));
 }
 
 // A program with its uniform locations looked up once, by name (the literal's address, so a
@@ -214,6 +222,9 @@ struct ParticleRun {
 struct TerrainChunk {
     Vec3 Lo, Hi;                  // local to the terrain
     GLsizei First = 0, Count = 0; // a range of the index buffer
+    // The layers with any weight in the chunk (surface key bits): a chunk all grass samples
+    // one texture, not four.
+    unsigned Layers = kAllLayers;
 };
 
 struct TerrainGpu {
@@ -405,6 +416,12 @@ struct Renderer::Gl {
     // What the passes share.
     void BeginSurfaces(FrameContext& f);
     void DrawSurface(FrameContext& f, const DrawItem& d);
+    void DrawTerrainSurface(FrameContext& f, const DrawItem& d, unsigned fog,
+                            const glm::mat3& normalMat);
+    // The shadow and light features a receiver within these world bounds needs; fills the
+    // frame's per-draw light list for SetLocalLights.
+    unsigned ReceiverFeatures(FrameContext& f, bool receive, Vec3 lo, Vec3 hi);
+    void SetLocalLights(FrameContext& f, Program& s);
     void DrawTerrain(const DrawItem& d, const std::array<Plane, 6>& planes, RenderStats& stats,
                      bool countTriangles);
 };
@@ -658,6 +675,7 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
                 c.First = static_cast<GLsizei>(indices.size());
                 c.Lo = Vec3(std::numeric_limits<float>::max());
                 c.Hi = Vec3(std::numeric_limits<float>::lowest());
+                Vec4 most(0.0f);
                 for (int j = cz; j < std::min(cz + kTerrainChunkQuads, quads); ++j) {
                     for (int i = cx; i < std::min(cx + kTerrainChunkQuads, quads); ++i) {
                         const size_t q = (static_cast<size_t>(j) * quads + i) * 6;
@@ -666,10 +684,19 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
                             indices.push_back(v);
                             c.Lo = glm::min(c.Lo, m->Vertices[v].Position);
                             c.Hi = glm::max(c.Hi, m->Vertices[v].Position);
+                            if (v < w.size())
+                                most = glm::max(most, w[v]);
                         }
                     }
                 }
                 c.Count = static_cast<GLsizei>(indices.size()) - c.First;
+                // Under half a step of an 8-bit colour a layer shows nowhere in the chunk.
+                c.Layers = 0;
+                for (int l = 0; l < 4; ++l)
+                    if (most[l] > 0.5f / 255.0f)
+                        c.Layers |= (1u << l) << kLayerShift;
+                if (c.Layers == 0)
+                    c.Layers = kAllLayers;
                 t.Chunks.push_back(c);
             }
         }
@@ -769,6 +796,7 @@ struct FrameContext {
     Vec3 CamPos{0.0f};
     RenderSettings::Resolved Look;
     Mat4 ShadowMat{1.0f};
+    std::array<Plane, 6> ShadowPlanes{}, MovingPlanes{}; // where each map can cast
     float ShadowTexel = 0.0f, NormalBias = 0.0f, ShadowDistance = 0.0f;
     bool MovingShadows = false; // something that moves casts into the small map this frame
     Mat4 MovingShadowMat{1.0f};
@@ -777,6 +805,8 @@ struct FrameContext {
     int LocalCount = 0;
     Vec4 LocalPos[Light::kMaxLocalLights], LocalDir[Light::kMaxLocalLights];
     Vec3 LocalColor[Light::kMaxLocalLights];
+    int DrawLocal[Light::kMaxLocalLights] = {}; // of those, the ones reaching the draw
+    int DrawLocalCount = 0;
     int Taps = 1;
 };
 
@@ -952,6 +982,7 @@ void Renderer::Gl::ShadowPass(FrameContext& f) {
     // Each map is redrawn only when what it holds would change: the light's matrix, or a
     // caster's place, mesh or shadow flag. A menu, a paused level or a rig at rest reuse both.
     const auto lightPlanes = FrustumPlanes(f.ShadowMat);
+    f.ShadowPlanes = lightPlanes;
     Hasher settled, moving;
     Vec3 movingLo(std::numeric_limits<float>::max()),
         movingHi(std::numeric_limits<float>::lowest());
@@ -1041,6 +1072,7 @@ void Renderer::Gl::ShadowPass(FrameContext& f) {
         glm::ortho(mid.x - half, mid.x + half, mid.y - half, mid.y + half, zNear, zFar);
     f.MovingShadows = true;
     f.MovingShadowMat = movingProj * lightView;
+    f.MovingPlanes = FrustumPlanes(f.MovingShadowMat);
     f.MovingTexel = 1.0f / movingSize;
     f.MovingBias = 2.0f * half / movingSize * 1.5f;
     moving.Add(f.MovingShadowMat);
@@ -1119,12 +1151,6 @@ void Renderer::Gl::SetSharedSurfaceUniforms(FrameContext& f, Program& s) {
     SetMat4(s["uMovingShadowMat"], f.MovingShadowMat);
     glUniform1f(s["uMovingTexel"], f.MovingTexel);
     glUniform1f(s["uMovingBias"], f.MovingBias);
-    glUniform1i(s["uLocalCount"], f.LocalCount);
-    if (f.LocalCount > 0) {
-        glUniform4fv(s["uLocalPos"], f.LocalCount, glm::value_ptr(f.LocalPos[0]));
-        glUniform3fv(s["uLocalColor"], f.LocalCount, glm::value_ptr(f.LocalColor[0]));
-        glUniform4fv(s["uLocalDir"], f.LocalCount, glm::value_ptr(f.LocalDir[0]));
-    }
 }
 
 Program& Renderer::Gl::UseSurface(FrameContext& f, unsigned key) {
@@ -1154,45 +1180,60 @@ Program& Renderer::Gl::UseSurface(FrameContext& f, unsigned key) {
     return v->Prog;
 }
 
+unsigned Renderer::Gl::ReceiverFeatures(FrameContext& f, bool receive, Vec3 lo, Vec3 hi) {
+    // Only what can reach the box is shaded: a shadow map that cannot cover it, or a local
+    // light out of range, would add its taps to every pixel for nothing. The picture is the
+    // same as with every feature on.
+    unsigned key = 0;
+    if (receive && f.Shadows && DistanceToBox(f.CamPos, lo, hi) < f.ShadowDistance &&
+        Visible(f.ShadowPlanes, lo, hi)) {
+        key |= kShadowsFeature | (static_cast<unsigned>(std::clamp(f.Taps, 1, 3)) << kPcfShift);
+        if (f.MovingShadows && Visible(f.MovingPlanes, lo, hi))
+            key |= kMovingFeature;
+    }
+    f.DrawLocalCount = 0;
+    for (int i = 0; i < f.LocalCount; ++i)
+        if (DistanceToBox(Vec3(f.LocalPos[i]), lo, hi) < f.LocalPos[i].w)
+            f.DrawLocal[f.DrawLocalCount++] = i;
+    if (f.DrawLocalCount > 0)
+        key |= kLocalsFeature;
+    return key;
+}
+
+void Renderer::Gl::SetLocalLights(FrameContext& f, Program& s) {
+    Vec4 pos[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
+    Vec3 colour[Light::kMaxLocalLights];
+    for (int i = 0; i < f.DrawLocalCount; ++i) {
+        pos[i] = f.LocalPos[f.DrawLocal[i]];
+        dir[i] = f.LocalDir[f.DrawLocal[i]];
+        colour[i] = f.LocalColor[f.DrawLocal[i]];
+    }
+    glUniform1i(s["uLocalCount"], f.DrawLocalCount);
+    if (f.DrawLocalCount > 0) {
+        glUniform4fv(s["uLocalPos"], f.DrawLocalCount, glm::value_ptr(pos[0]));
+        glUniform3fv(s["uLocalColor"], f.DrawLocalCount, glm::value_ptr(colour[0]));
+        glUniform4fv(s["uLocalDir"], f.DrawLocalCount, glm::value_ptr(dir[0]));
+    }
+}
+
 void Renderer::Gl::DrawSurface(FrameContext& f, const DrawItem& d) {
     RenderStats& stats = *f.Stats;
-    const Material* m = nullptr;
-    static const Material kDefault;
-    if (!d.TerrainPtr)
-        m = d.Renderer->Material ? d.Renderer->Material.get() : &kDefault;
-    const bool unlit = m && m->Unlit;
-    unsigned key = (d.TerrainPtr ? kTerrainFeature : 0u) | (unlit ? kUnlitFeature : 0u) |
-                   (static_cast<unsigned>(f.Look.Fog) & 3u) << kFogShift;
-    if (!unlit) {
-        if (f.Shadows && d.Receive) {
-            key |= kShadowsFeature | (static_cast<unsigned>(std::clamp(f.Taps, 1, 3)) << kPcfShift);
-            if (f.MovingShadows)
-                key |= kMovingFeature;
-        }
-        if (f.LocalCount > 0)
-            key |= kLocalsFeature;
+    const unsigned fog = (static_cast<unsigned>(f.Look.Fog) & 3u) << kFogShift;
+    const glm::mat3 normalMat = glm::mat3(glm::transpose(glm::inverse(d.Model)));
+    if (d.TerrainPtr) {
+        DrawTerrainSurface(f, d, fog, normalMat);
+        return;
     }
+    static const Material kDefault;
+    const Material* m = d.Renderer->Material ? d.Renderer->Material.get() : &kDefault;
+    const bool unlit = m->Unlit;
+    const unsigned key = fog | (unlit ? kUnlitFeature : ReceiverFeatures(f, d.Receive, d.Lo, d.Hi));
     Program& s = UseSurface(f, key);
     SetMat4(s["uModel"], d.Model);
     if (!unlit) {
-        const glm::mat3 nm = glm::mat3(glm::transpose(glm::inverse(d.Model)));
-        glUniformMatrix3fv(s["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
-    }
-    if (d.TerrainPtr) {
-        TerrainData& data = *d.TerrainPtr->Data;
-        Vec4 tileInv(0.0f);
-        for (int l = 0; l < TerrainData::kMaxLayers; ++l) {
-            const TerrainLayer* layer =
-                l < static_cast<int>(data.Layers.size()) ? &data.Layers[l] : nullptr;
-            BindTexture(l, layer ? layer->Diffuse : nullptr);
-            tileInv[l] = layer && layer->TileSize > 0.0f ? 1.0f / layer->TileSize : 1.0f;
-        }
-        glUniform4f(s["uTileInv"], tileInv.x, tileInv.y, tileInv.z, tileInv.w);
-        glUniform4f(s["uColor"], 1.0f, 1.0f, 1.0f, 1.0f);
-        SetVec3(s["uEmission"], Vec3(0.0f));
-        glUniform1f(s["uSmooth"], 0.05f);
-        DrawTerrain(d, f.Planes, stats, true);
-        return;
+        glUniformMatrix3fv(s["uNormalMat"], 1, GL_FALSE, glm::value_ptr(normalMat));
+        if (key & kLocalsFeature)
+            SetLocalLights(f, s);
     }
     BindTexture(0, m->MainTexture);
     glUniform2f(s["uUvScale"], m->Tiling.x, m->Tiling.y);
@@ -1205,6 +1246,63 @@ void Renderer::Gl::DrawSurface(FrameContext& f, const DrawItem& d) {
                    nullptr);
     stats.Triangles += static_cast<int>(d.MeshPtr->GpuIndexCount / 3);
     ++stats.DrawCalls;
+}
+
+void Renderer::Gl::DrawTerrainSurface(FrameContext& f, const DrawItem& d, unsigned fog,
+                                      const glm::mat3& normalMat) {
+    TerrainData& data = *d.TerrainPtr->Data;
+    TerrainGpu& t = UploadTerrain(d.TerrainPtr->Data);
+    Vec4 tileInv(0.0f);
+    for (int l = 0; l < TerrainData::kMaxLayers; ++l) {
+        const TerrainLayer* layer =
+            l < static_cast<int>(data.Layers.size()) ? &data.Layers[l] : nullptr;
+        BindTexture(l, layer ? layer->Diffuse : nullptr);
+        tileInv[l] = layer && layer->TileSize > 0.0f ? 1.0f / layer->TileSize : 1.0f;
+    }
+    glBindVertexArray(t.Vao);
+    // Each chunk is shaded with what reaches it (its layers, shadows, lights); neighbouring
+    // chunks that need the same program are one range, so one draw.
+    unsigned current = ~0u;
+    GLsizei first = 0, count = 0;
+    auto flush = [&] {
+        if (count == 0)
+            return;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        f.Stats->Triangles += count / 3;
+        ++f.Stats->DrawCalls;
+        count = 0;
+    };
+    for (const TerrainChunk& c : t.Chunks) {
+        Vec3 lo, hi;
+        WorldBounds(d.Model, c.Lo, c.Hi, lo, hi);
+        if (!Visible(f.Planes, lo, hi)) {
+            flush();
+            continue;
+        }
+        const unsigned key =
+            kTerrainFeature | fog | c.Layers | ReceiverFeatures(f, d.Receive, lo, hi);
+        // Local lights are set per program use, so a chunk lit by others starts a new run.
+        const bool sameLights = !(key & kLocalsFeature);
+        if (key != current || !sameLights || first + count != c.First)
+            flush();
+        if (key != current || !sameLights) {
+            Program& s = UseSurface(f, key);
+            SetMat4(s["uModel"], d.Model);
+            glUniformMatrix3fv(s["uNormalMat"], 1, GL_FALSE, glm::value_ptr(normalMat));
+            glUniform4f(s["uTileInv"], tileInv.x, tileInv.y, tileInv.z, tileInv.w);
+            glUniform4f(s["uColor"], 1.0f, 1.0f, 1.0f, 1.0f);
+            SetVec3(s["uEmission"], Vec3(0.0f));
+            glUniform1f(s["uSmooth"], 0.05f);
+            if (key & kLocalsFeature)
+                SetLocalLights(f, s);
+            current = key;
+        }
+        if (count == 0)
+            first = c.First;
+        count += c.Count;
+    }
+    flush();
 }
 
 void Renderer::Gl::OpaquePass(FrameContext& f) {
