@@ -15,7 +15,11 @@ Mat4 Transform::LocalMatrix() const {
 }
 
 Mat4 Transform::LocalToWorld() const {
-    return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    if (!(fresh_ & kWorldMatrix)) {
+        world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        fresh_ |= kWorldMatrix;
+    }
+    return world_;
 }
 
 Vec3 Transform::Position() const {
@@ -24,19 +28,36 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Changed();
 }
 
 Quat Transform::Rotation() const {
-    return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    if (!(fresh_ & kWorldRotation)) {
+        worldRotation_ =
+            parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+        fresh_ |= kWorldRotation;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
     world = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+    Changed();
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (!(fresh_ & kLossyScale)) {
+        lossyScale_ = parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+        fresh_ |= kLossyScale;
+    }
+    return lossyScale_;
+}
+
+void Transform::MarkStale() {
+    fresh_ = 0;
+    for (Transform* c : children_)
+        c->Changed();
 }
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
@@ -73,6 +94,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         for (int i = 0; i < 3; ++i)
             localScale_[i] = parentScale[i] != 0.0f ? scale[i] / parentScale[i] : scale[i];
     }
+    MarkStale();
     owner_.OnParentChanged();
 }
 
@@ -82,6 +104,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    MarkStale();
 }
 
 Transform& Transform::Root() {

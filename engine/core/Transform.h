@@ -1,9 +1,12 @@
 // Placement of a GameObject: local position, rotation and scale relative to its parent, the
-// parent/children links, and the world-space views of them.
+// parent/children links, and the world-space views of them. The world views are kept until the
+// transform or an ancestor changes: scenery that never moves is not multiplied out again by
+// every reader (renderer, physics, UI) in every frame.
 #pragma once
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +24,20 @@ public:
     GameObject& Owner() const { return owner_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        Changed();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Changed();
+    }
     Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
@@ -82,6 +94,14 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // Forgets the world views here and below. A stale transform has only stale descendants
+    // (a view is made from its parent's, made first), so the walk stops at one.
+    void Changed() {
+        if (fresh_ != 0)
+            MarkStale();
+    }
+    void MarkStale();
+    enum Fresh : uint8_t { kWorldMatrix = 1, kWorldRotation = 2, kLossyScale = 4 };
 
     GameObject& owner_;
     Vec3 localPosition_{0.0f};
@@ -89,6 +109,10 @@ private:
     Vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable uint8_t fresh_ = 0;
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 lossyScale_{1.0f};
 };
 
 } // namespace hh

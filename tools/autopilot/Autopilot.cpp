@@ -176,6 +176,7 @@ void Autopilot::Tap(Key key) {
 }
 
 void Autopilot::SceneUnloading() {
+    overlaySought_ = false;
     // A scene change mid-play (replay, home) ends this run.
     if (phase_ != Phase::WaitScene && phase_ != Phase::Ended && !Done())
         Finish(AutopilotOutcome::Stuck);
@@ -309,7 +310,7 @@ bool Autopilot::Interrupted() {
     hh::Engine& engine = hh::Engine::Current();
     if (engineStart_ > 0.0 && CheckEnding())
         return true;
-    if (GameObject* close = engine.Find("AdCloseButton", false)) {
+    if (GameObject* close = AdCloseButton()) {
         hh::ClickElement(*close);
         return true;
     }
@@ -319,6 +320,42 @@ bool Autopilot::Interrupted() {
         return true;
     }
     return false;
+}
+
+// The house ads' close button. It lives on their overlay canvas, which stays for the whole run:
+// searched there, the scene's thousands of objects are not walked every frame. Without the
+// overlay (another ad network) the whole scene is searched, as it has to be.
+GameObject* Autopilot::AdCloseButton() {
+    hh::Engine& engine = hh::Engine::Current();
+    // The ads manager makes the overlay before any level: one look per scene is enough.
+    if (!adOverlay_ && !overlaySought_) {
+        overlaySought_ = true;
+        for (GameObject* root : engine.RootObjects()) {
+            if (root->Name == "HouseAdOverlay") {
+                adOverlay_ = root;
+                break;
+            }
+        }
+    }
+    GameObject* overlay = adOverlay_.Get();
+    if (!overlay)
+        return engine.Find("AdCloseButton", false);
+    if (!overlay->ActiveInHierarchy())
+        return nullptr;
+    std::vector<hh::Transform*> open{&overlay->GetTransform()};
+    while (!open.empty()) {
+        hh::Transform* t = open.back();
+        open.pop_back();
+        if (!t->Owner().ActiveInHierarchy())
+            continue;
+        if (t->Owner().Name == "AdCloseButton")
+            return &t->Owner();
+        // Depth first in child order, as a search by name goes.
+        const auto& children = t->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            open.push_back(*it);
+    }
+    return nullptr;
 }
 
 // Walk to the tractor, press Enter in its zone, start the engine.

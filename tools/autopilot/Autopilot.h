@@ -70,6 +70,7 @@ private:
     void Next(Phase p);
     void BeginLevel();
     bool Interrupted();
+    hh::GameObject* AdCloseButton();
     void GetIn(LevelHandlerKVZ& handler);
     void Couple();
     void LoadCargo(LevelHandlerKVZ& handler);
@@ -94,4 +95,6 @@ private:
     double lastProgressTime_ = 0.0;
     float bestProgress_ = -1.0f;
     std::optional<hh::Key> tapped_;
+    hh::Ref<hh::GameObject> adOverlay_;
+    bool overlaySought_ = false; // since the last scene load
 };
