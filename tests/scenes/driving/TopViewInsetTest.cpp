@@ -173,7 +173,8 @@ TEST_F(TopViewInsetTest, DrawsTheRigsRealPoseAndTheBay) {
     EXPECT_NEAR(std::abs(drawn), 35.0f, 6.0f);
     const hh::Vec3 body = TrailerT().Position();
     const hh::Vec2 drawnBody = Mean(Find(Role::Trailer)->Points);
-    EXPECT_LT(drawnBody.x * metres, -1.0f) << "swung to the left";
+    const hh::Vec2 drawnTractor = Mean(Find(Role::Tractor)->Points);
+    EXPECT_LT((drawnBody.x - drawnTractor.x) * metres, -1.0f) << "swung to the left";
     EXPECT_LT(glm::length(drawnBody - inset->InsetPoint({body.x, body.z})) * metres, 0.8f);
 }
 
