@@ -137,12 +137,6 @@ void TopViewInset::Hide() {
     shapes_.clear();
 }
 
-void TopViewInset::Frame(hh::Vec2 centre, hh::Vec2 forward, float span) {
-    centre_ = centre;
-    forward_ = forward;
-    span_ = span;
-}
-
 void TopViewInset::AddBody(const Footprint& body, Role role, hh::Vec4 color) {
     const hh::GameObject* o = body.Of.Get();
     if (!o)
@@ -200,10 +194,25 @@ void TopViewInset::LateUpdate() {
         Hide();
         return;
     }
-    // Centred on the tow point, between the two bodies; wide enough for the bay, eased so the
-    // zoom never jumps.
-    const hh::Vec2 centre = Ground(t.TransformPoint(guide->TowPoint));
-    float wanted = MinSpanMetres;
+    // The view frames the rig and the bay together when they fit in the widest span, else the
+    // rig alone round its tow point (an arrow on the rim then points to the bay); the framing
+    // is kept in the tractor's heading frame and eased, so the view follows the rig at once but
+    // never jumps as the bay comes in.
+    const hh::Vec2 forward = glm::normalize(heading);
+    const hh::Vec2 right(forward.y, -forward.x);
+    const hh::Vec2 tow = Ground(t.TransformPoint(guide->TowPoint));
+    auto local = [&](hh::Vec2 p) {
+        return hh::Vec2(glm::dot(p - tow, right), glm::dot(p - tow, forward));
+    };
+    hh::Vec2 lo(-4.0f), hi(4.0f);
+    for (const Footprint* body : {&tractor_, &trailer_}) {
+        const hh::Transform& bt = body->Of->GetTransform();
+        for (const hh::Vec2& p : body->Hull) {
+            const hh::Vec2 l = local(Ground(bt.TransformPoint({p.x, 0.0f, p.y})));
+            lo = glm::min(lo, l);
+            hi = glm::max(hi, l);
+        }
+    }
     const hh::GameObject* bay = Bay.Get();
     const hh::BoxCollider* bayBox = bay ? bay->GetComponent<hh::BoxCollider>() : nullptr;
     std::vector<hh::Vec2> bayCorners;
@@ -213,14 +222,28 @@ void TopViewInset::LateUpdate() {
         for (const hh::Vec2 c :
              {hh::Vec2(-1, -1), hh::Vec2(1, -1), hh::Vec2(1, 1), hh::Vec2(-1, 1)})
             bayCorners.push_back(Ground(b.TransformPoint({c.x * half.x, 0.0f, c.y * half.z})));
-        for (const hh::Vec2& c : bayCorners)
-            wanted = std::max(wanted, 2.0f * glm::length(c - centre) + 4.0f);
     }
-    wanted = std::min(wanted, MaxSpanMetres);
+    constexpr float kMargin = 3.0f; // metres round what is framed
+    auto spanOf = [](hh::Vec2 a, hh::Vec2 b) {
+        return std::max(b.x - a.x, b.y - a.y) + 2.0f * kMargin;
+    };
+    hh::Vec2 withBayLo = lo, withBayHi = hi;
+    for (const hh::Vec2& c : bayCorners) {
+        withBayLo = glm::min(withBayLo, local(c));
+        withBayHi = glm::max(withBayHi, local(c));
+    }
+    if (!bayCorners.empty() && spanOf(withBayLo, withBayHi) <= MaxSpanMetres) {
+        lo = withBayLo;
+        hi = withBayHi;
+    }
+    const hh::Vec2 offset = (lo + hi) * 0.5f;
+    const float wanted = std::clamp(spanOf(lo, hi), MinSpanMetres, MaxSpanMetres);
     const float dt = static_cast<float>(hh::Time::UnscaledDeltaTime());
-    const float span =
-        showing_ && span_ > 0.0f ? span_ + (wanted - span_) * std::min(1.0f, dt * 3.0f) : wanted;
-    Frame(centre, glm::normalize(heading), span);
+    const float ease = showing_ && span_ > 0.0f ? std::min(1.0f, dt * 3.0f) : 1.0f;
+    span_ += (wanted - span_) * ease;
+    offset_ += (offset - offset_) * ease;
+    centre_ = tow + right * offset_.x + forward * offset_.y;
+    forward_ = forward;
     showing_ = true;
     shapes_.clear();
 

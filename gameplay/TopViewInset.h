@@ -30,10 +30,10 @@ public:
     hh::Ref<TrailerPathGuide> Guide; // the scene's one when left empty
     // The parking volume (a box collider); looked up by its name when left empty.
     hh::Ref<hh::GameObject> Bay;
-    // How many metres the inset spans across at least and at most: it zooms to keep the bay in
-    // view, and past the widest span an arrow on the rim points the way to it.
+    // How many metres the inset spans across at least and at most: it frames the rig and the
+    // bay together, and past the widest span the rig alone, an arrow on the rim pointing the way.
     float MinSpanMetres = 16.0f;
-    float MaxSpanMetres = 36.0f;
+    float MaxSpanMetres = 40.0f;
     hh::Vec4 Backdrop{0.05f, 0.08f, 0.06f, 0.72f};
     hh::Vec4 Rim{1.0f, 1.0f, 1.0f, 0.6f};
     hh::Vec4 BayColor{1.0f, 0.85f, 0.2f, 1.0f};
@@ -67,12 +67,12 @@ private:
     static Footprint Measure(hh::GameObject& body);
 
     void Hide();
-    void Frame(hh::Vec2 centre, hh::Vec2 forward, float span);
     void AddBody(const Footprint& body, Role role, hh::Vec4 color);
 
     bool showing_ = false;
     std::vector<Shape> shapes_;
     hh::Vec2 centre_{0.0f};
+    hh::Vec2 offset_{0.0f}; // of the centre from the tow point, in the heading frame
     hh::Vec2 forward_{0.0f, 1.0f};
     float span_ = 0.0f;
     Footprint tractor_, trailer_;

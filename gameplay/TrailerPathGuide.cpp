@@ -41,6 +41,22 @@ std::optional<float> AxleZ(const hh::Transform& root,
     return sum / static_cast<float>(n);
 }
 
+// The height of the ground under `body`'s own tyres, from where its wheels turn; the body's
+// rest height above it when the wheels have no looks.
+float GroundUnder(hh::GameObject& body) {
+    std::vector<const hh::WheelCollider*> wheels;
+    CollectWheels(body, wheels);
+    float sum = 0.0f;
+    int n = 0;
+    for (const auto* w : wheels) {
+        if (const hh::GameObject* visual = w->Visual.Get()) {
+            sum += visual->GetTransform().Position().y - w->Radius;
+            ++n;
+        }
+    }
+    return n ? sum / static_cast<float>(n) : body.GetTransform().Position().y - 0.85f;
+}
+
 hh::Vec2 Ground(hh::Vec3 v) {
     return {v.x, v.z};
 }
@@ -159,9 +175,9 @@ void TrailerPathGuide::LateUpdate() {
         Paint->Color = warning_ == PathWarning::Past
                            ? PastColor
                            : (warning_ == PathWarning::Near ? NearColor : ClearColor);
-    // The marks lie on the ground under the trailer's axle, each from one point to the next.
-    const hh::Transform& trailer = live.Trailer->GetTransform();
-    const float groundY = trailer.Position().y - 0.85f;
+    // The marks lie on the ground under the trailer's axle, each from one point to the next:
+    // where its tyres touch it, since a laden trailer squats on its springs.
+    const float groundY = GroundUnder(*live.Trailer);
     hh::Vec2 from = pose->TrailerAxle;
     for (size_t i = 0; i < Marks.size(); ++i) {
         hh::GameObject* mark = Marks[i].Get();

@@ -173,8 +173,26 @@ TEST_F(TopViewInsetTest, DrawsTheRigsRealPoseAndTheBay) {
     EXPECT_NEAR(std::abs(drawn), 35.0f, 6.0f);
     const hh::Vec3 body = TrailerT().Position();
     const hh::Vec2 drawnBody = Mean(Find(Role::Trailer)->Points);
-    EXPECT_LT(drawnBody.x * metres, -1.0f) << "swung to the left";
+    const hh::Vec2 drawnTractor = Mean(Find(Role::Tractor)->Points);
+    EXPECT_LT((drawnBody.x - drawnTractor.x) * metres, -1.0f) << "swung to the left";
     EXPECT_LT(glm::length(drawnBody - inset->InsetPoint({body.x, body.z})) * metres, 0.8f);
+}
+
+// The path's marks on the ground beside the inset's dots: on the Parking asphalt (flat, at
+// height 0), not sunk under it by a trailer squatting on its springs under its load.
+TEST_F(TopViewInsetTest, ThePathMarksLieOnTheGroundUnderALadenTrailer) {
+    BackUpCoupled(LevelMode::Parking, 1);
+    ASSERT_TRUE(guide->Showing());
+    int shown = 0;
+    for (const auto& mark : guide->Marks) {
+        if (!mark->ActiveSelf())
+            continue;
+        ++shown;
+        const float y = mark->GetTransform().Position().y;
+        EXPECT_GT(y, 0.0f) << mark->Name << " under the ground";
+        EXPECT_LT(y, 0.15f) << mark->Name << " floating";
+    }
+    EXPECT_EQ(shown, static_cast<int>(guide->Marks.size()));
 }
 
 // In its corner, clear of every driving control on a monitor and a phone.
