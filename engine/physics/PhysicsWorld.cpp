@@ -68,6 +68,9 @@ struct PhysicsWorld::Impl {
     std::map<std::pair<const void*, const void*>, ContactPair> Contacts;
     // Overlaps ended by a collider or body leaving, told at the next step.
     std::vector<TriggerPair> PendingExits;
+    // Scratch of a compound's child poses and shapes, kept so a step's check allocates nothing.
+    std::vector<btTransform> ScratchPoses;
+    std::vector<btCollisionShape*> ScratchShapes;
 
     // Forgets every pair `key` (a collider or a body) is part of, so a later object at the same
     // address starts afresh; the overlaps it leaves end with an exit.
@@ -808,8 +811,10 @@ void PhysicsWorld::RebuildCompoundIfChanged(Rigidbody& b) {
     const Transform& bt = b.Owner().GetTransform();
     const Vec3 bodyPos = bt.Position();
     const Quat invRot = glm::inverse(bt.Rotation());
-    std::vector<btTransform> poses;
-    std::vector<btCollisionShape*> shapes;
+    std::vector<btTransform>& poses = w.ScratchPoses;
+    std::vector<btCollisionShape*>& shapes = w.ScratchShapes;
+    poses.clear();
+    shapes.clear();
     for (Collider* c : s.PendingChildren) {
         const btTransform world = ColliderWorldPose(*c, *c->state_);
         const Vec3 rel = invRot * (FromBt(world.getOrigin()) - bodyPos);
