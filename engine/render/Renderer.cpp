@@ -187,6 +187,7 @@ struct DrawItem {
     bool Cast = true;
     bool Receive = true;
     float Distance = 0.0f; // from the camera being drawn: to the bounds (opaque), centre (blended)
+    int Band = 0;          // opaque: the distance band drawn together, nearest first
     bool Settled = false;  // has not moved for a while: drawn into the kept layer of shadows
 };
 
@@ -197,6 +198,14 @@ struct Stillness {
     uint64_t SeenFrame = 0;
 };
 constexpr int kSettledFrames = 30;
+
+// The opaque pass's distance band: 0 within 4 m, then bands twice as deep each (12, 28, 60, 124
+// m...); the terrain, at the largest distance, last.
+int DistanceBand(float distance) {
+    if (distance >= std::numeric_limits<float>::max())
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(std::log2(1.0f + std::max(distance, 0.0f) / 4.0f));
+}
 
 // Distance from a point to a box, 0 inside it.
 float DistanceToBox(Vec3 p, Vec3 lo, Vec3 hi) {
@@ -322,9 +331,11 @@ struct Renderer::Gl {
     struct SurfaceVariant {
         Program Prog;
         uint64_t Pass = 0;
+        const Material* LastMaterial = nullptr; // its uniforms are set in Prog already
     };
     std::array<std::unique_ptr<SurfaceVariant>, kSurfaceVariants> Surfaces;
     SurfaceVariant* CurrentSurface = nullptr;
+    const Material* BoundMaterial = nullptr; // whose texture unit 0 holds, in this surface pass
     uint64_t SurfacePass = 0;
     Program& UseSurface(FrameContext& f, unsigned key);
     void SetSharedSurfaceUniforms(FrameContext& f, Program& s);
@@ -1130,6 +1141,7 @@ void Renderer::Gl::BeginSurfaces(FrameContext& f) {
     // Every program sets the shared uniforms again when first used in this pass.
     ++SurfacePass;
     CurrentSurface = nullptr;
+    BoundMaterial = nullptr;
 }
 
 void Renderer::Gl::SetSharedSurfaceUniforms(FrameContext& f, Program& s) {
@@ -1176,6 +1188,7 @@ Program& Renderer::Gl::UseSurface(FrameContext& f, unsigned key) {
     if (v->Pass != SurfacePass) {
         SetSharedSurfaceUniforms(f, v->Prog);
         v->Pass = SurfacePass;
+        v->LastMaterial = nullptr;
     }
     return v->Prog;
 }
@@ -1235,11 +1248,19 @@ void Renderer::Gl::DrawSurface(FrameContext& f, const DrawItem& d) {
         if (key & kLocalsFeature)
             SetLocalLights(f, s);
     }
-    BindTexture(0, m->MainTexture);
-    glUniform2f(s["uUvScale"], m->Tiling.x, m->Tiling.y);
-    glUniform4f(s["uColor"], m->Color.r, m->Color.g, m->Color.b, m->Color.a);
-    SetVec3(s["uEmission"], m->Emission);
-    glUniform1f(s["uSmooth"], std::clamp(m->Smoothness, 0.0f, 1.0f));
+    // Draws of one material follow each other (see OpaquePass): its texture and uniforms are
+    // set once for the run. Unit 0 is only ever rebound by another material or the terrain,
+    // which forget the last material.
+    if (CurrentSurface->LastMaterial != m || BoundMaterial != m) {
+        BindTexture(0, m->MainTexture);
+        glUniform2f(s["uUvScale"], m->Tiling.x, m->Tiling.y);
+        glUniform4f(s["uColor"], m->Color.r, m->Color.g, m->Color.b, m->Color.a);
+        SetVec3(s["uEmission"], m->Emission);
+        glUniform1f(s["uSmooth"], std::clamp(m->Smoothness, 0.0f, 1.0f));
+        CurrentSurface->LastMaterial = m;
+        BoundMaterial = m;
+        ++stats.MaterialChanges;
+    }
     UploadMesh(d.Renderer->Mesh);
     glBindVertexArray(d.MeshPtr->GpuVao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.MeshPtr->GpuIndexCount), GL_UNSIGNED_INT,
@@ -1252,6 +1273,7 @@ void Renderer::Gl::DrawTerrainSurface(FrameContext& f, const DrawItem& d, unsign
                                       const glm::mat3& normalMat) {
     TerrainData& data = *d.TerrainPtr->Data;
     TerrainGpu& t = UploadTerrain(d.TerrainPtr->Data);
+    BoundMaterial = nullptr; // the layers take unit 0 from the last material
     Vec4 tileInv(0.0f);
     for (int l = 0; l < TerrainData::kMaxLayers; ++l) {
         const TerrainLayer* layer =
@@ -1322,12 +1344,20 @@ void Renderer::Gl::OpaquePass(FrameContext& f) {
         }
         d.Distance =
             d.TerrainPtr ? std::numeric_limits<float>::max() : DistanceToBox(f.CamPos, d.Lo, d.Hi);
+        d.Band = DistanceBand(d.Distance);
         Opaque.push_back(&d);
     }
+    // Near to far by bands that widen with distance, and by material within a band: what is
+    // near still hides what is behind it, and a material's draws follow each other, so its
+    // texture and uniforms are set once for the run.
     std::sort(Opaque.begin(), Opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-        if (a->Distance != b->Distance)
-            return a->Distance < b->Distance;
-        return a->Renderer && b->Renderer && a->Renderer->Material < b->Renderer->Material;
+        if (a->Band != b->Band)
+            return a->Band < b->Band;
+        const Material* ma = a->Renderer ? a->Renderer->Material.get() : nullptr;
+        const Material* mb = b->Renderer ? b->Renderer->Material.get() : nullptr;
+        if (ma != mb)
+            return std::less<const Material*>()(ma, mb);
+        return a->Distance < b->Distance;
     });
     BeginSurfaces(f);
     for (const DrawItem* d : Opaque)

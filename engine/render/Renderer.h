@@ -19,6 +19,7 @@ struct RenderStats {
     int Particles = 0;
     int ShadowCasters = 0;
     int CulledObjects = 0;
+    int MaterialChanges = 0; // surface draws whose material (or program) differed from the last
 };
 
 // Whether a GL_RENDERER string names a renderer that shades on the CPU.

@@ -255,3 +255,29 @@ TEST_F(RenderFixture, TheSceneKeyChangesWithWhatShowsOnly) {
         engine_->Step(0.01);
     }
 }
+
+// Opaque draws go near to far by bands of distance, and by material within a band: props of
+// two materials standing in turn along the view cost one material change per material and band,
+// not one per prop.
+TEST_F(RenderFixture, OpaqueDrawsOfAMaterialFollowEachOtherWithinADistanceBand) {
+    PlainSettings();
+    auto red = Material::Make("Red", Vec4(1, 0, 0, 1));
+    auto blue = Material::Make("Blue", Vec4(0, 0, 1, 1));
+    red->Unlit = blue->Unlit = true;
+    auto box = Mesh::Box({0.5f, 0.5f, 0.5f});
+    // Ten in the band from 28 m to 60 m, alternating; two nearer than 4 m.
+    for (int i = 0; i < 10; ++i) {
+        GameObject* o = GameObject::Create("Prop");
+        o->GetTransform().SetPosition({(i % 5) * 0.8f - 1.6f, 0, 32.0f + 2.0f * i});
+        o->AddComponent<MeshRenderer>(box, i % 2 ? red : blue);
+    }
+    for (float x : {-0.6f, 0.6f}) {
+        GameObject* o = GameObject::Create("Near");
+        o->GetTransform().SetPosition({x, 0, 2.5f});
+        o->AddComponent<MeshRenderer>(box, x < 0 ? red : blue);
+    }
+    MakeCamera({0, 0, 0}, {0, 0, 0});
+    RenderFrame();
+    EXPECT_EQ(renderer_->Stats().DrawCalls, 12 + 1) << "every prop and the sky";
+    EXPECT_EQ(renderer_->Stats().MaterialChanges, 2 + 2) << "two materials in each of two bands";
+}
