@@ -10,10 +10,21 @@ if(HH_HAVE_LLD)
 endif()
 
 # The sanitizer build exists to run the suite: -O1 keeps every check at well under half the
-# compile time of -O2, and line tables are all its reports need. Later flags win over the
-# build type's -O2 -g.
+# compile time of -O2. Later flags win over the build type's -O2 -g.
 if(HH_SANITIZE)
-    target_compile_options(hh_options INTERFACE -O1 -g1)
+    target_compile_options(hh_options INTERFACE -O1)
+endif()
+# Line tables are all that sanitizer reports and CI's backtraces need; full debug info costs a
+# quarter of a test file's compile time. On in the sanitizer build and in CI (as HH_WERROR,
+# from the environment's CI).
+if(HH_SANITIZE OR (DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false"))
+    set(hh_line_tables_default ON)
+else()
+    set(hh_line_tables_default OFF)
+endif()
+option(HH_LINE_TABLES "Debug info of line tables only" ${hh_line_tables_default})
+if(HH_LINE_TABLES)
+    target_compile_options(hh_options INTERFACE -g1)
 endif()
 
 # Unity batches (several sources compiled as one) share the parsing of the heavy headers and
