@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "gameplay/FootPauseKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
@@ -29,20 +30,41 @@ namespace {
 constexpr double kFrame = 1.0 / 30.0;
 constexpr int kFrames = 30000;
 
+// The topmost element catching the pointer at a point, as UiSystem::Raycast finds it, but in a
+// layout taken once: Raycast lays the whole interface out again at every call, which made the
+// hit tests of every button at every tap most of this test's time.
+GameObject* TopmostTarget(const std::vector<UiNode>& nodes, Vec2 window) {
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        for (const auto& c : it->Object->Components()) {
+            const auto* g = dynamic_cast<const Graphic*>(c.get());
+            if (g && g->RaycastTarget && g->IsActiveAndEnabled() && it->Contains(window))
+                return it->Object;
+        }
+    }
+    return nullptr;
+}
+
+struct Target {
+    GameObject* Object;
+    Vec2 Center; // in window pixels
+};
+
 // What a tap could hit now: live buttons whose centre is on screen and not covered.
-std::vector<GameObject*> Tappable() {
-    std::vector<GameObject*> out;
+std::vector<Target> Tappable() {
+    std::vector<Target> out;
     UiSystem& ui = UiSystem::Current();
     const Vec2 screen = ui.ScreenSize();
-    for (const UiNode& node : ui.Layout()) {
+    // A copy: the system's own list is rebuilt by any later layout call.
+    const std::vector<UiNode> nodes = ui.Layout();
+    for (const UiNode& node : nodes) {
         const Button* b = node.Object->GetComponent<Button>();
         if (!b || !b->AcceptsPointer())
             continue;
         const Vec2 c = node.ScreenCenter();
         if (c.x < 0 || c.y < 0 || c.x >= screen.x || c.y >= screen.y)
             continue;
-        if (UiSystem::HandlerObject(ui.Raycast(c)) == node.Object)
-            out.push_back(node.Object);
+        if (UiSystem::HandlerObject(TopmostTarget(nodes, c)) == node.Object)
+            out.push_back({node.Object, c});
     }
     return out;
 }
@@ -103,20 +125,20 @@ TEST_P(Monkey, RandomTapsKeepEveryRule) {
             wait = std::uniform_int_distribution<int>(0, 9)(rng) < (driving ? 6 : 9)
                        ? std::uniform_int_distribution<int>(1, 6)(rng)
                        : std::uniform_int_distribution<int>(10, driving ? 400 : 120)(rng);
-            const std::vector<GameObject*> live = Tappable();
+            const std::vector<Target> live = Tappable();
             if (!live.empty()) {
                 auto pick = [&] {
                     return live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng)];
                 };
-                GameObject* target = pick();
+                Target target = pick();
                 // Leaving a level is drawn at half the odds, so that levels get played.
-                if (driving && target->Name == "HomeButton")
+                if (driving && target.Object->Name == "HomeButton")
                     target = pick();
-                Input::SetMousePosition(UiSystem::Current().NodeOf(*target)->ScreenCenter());
+                Input::SetMousePosition(target.Center);
                 Input::SetMouseButton(0, true);
                 held = true;
                 ++taps;
-                last.push_back(std::to_string(frame) + " " + target->GetTransform().Path());
+                last.push_back(std::to_string(frame) + " " + target.Object->GetTransform().Path());
                 if (last.size() > 12)
                     last.pop_front();
             }
