@@ -259,27 +259,13 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 300 es
+// The clouds' noise depends on the direction alone, so it is drawn once into a texture over
+// the cloud plane (kCloudExtent each way, the reach of the sky's projection at the horizon)
+// and the sky reads one tap of it instead of four octaves of hashed noise per pixel.
+const char* const kCloudNoiseFragment = R"(#version 300 es
 precision highp float;
 in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform float uExposure;
-uniform int uPanorama;
-uniform sampler2D uPanoramaTex;
-uniform vec3 uSunDir;     // towards the sun
-uniform vec3 uSunColor;   // 0 when there is no sun
-uniform float uStars;
-uniform float uClouds;
 out vec4 oColor;
-
-float Hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
 float Hash2(vec2 p) {
     return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
 }
@@ -299,6 +285,33 @@ float Fbm(vec2 p) {
         a *= 0.5;
     }
     return s / 0.9375;
+}
+void main() {
+    oColor = vec4(Fbm(vNdc * 20.0), 0.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uExposure;
+uniform int uPanorama;
+uniform sampler2D uPanoramaTex;
+uniform sampler2D uCloudNoise; // Fbm over the cloud plane, [-20, 20] each way
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;   // 0 when there is no sun
+uniform float uStars;
+uniform float uClouds;
+out vec4 oColor;
+
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 
 void main() {
@@ -326,7 +339,7 @@ void main() {
         c += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.18);
         if (uClouds > 0.0) {
             vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
-            float n = Fbm(p);
+            float n = texture(uCloudNoise, p / 40.0 + 0.5).r;
             float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.12, dir.y);
             vec3 cloud = mix(uHorizon * 1.05, vec3(0.55 + 0.45 * (1.0 - uClouds)), n) * uExposure;
             c = mix(c, cloud, cover * 0.85);

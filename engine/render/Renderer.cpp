@@ -307,7 +307,10 @@ struct Renderer::Gl {
     bool Ready = false;
     bool Failed = false;
     bool Software = false; // the context shades on the CPU (see QualityProfile)
-    Program Depth, Sky, Particles, Ui;
+    Program Depth, Sky, CloudBake, Particles, Ui;
+    // The sky's cloud noise, drawn the first time a cloudy sky shows (see the shader).
+    GLuint CloudNoise = 0;
+    void EnsureCloudNoise(FrameContext& f);
     // Surface programs by feature key, made the first time a draw needs one. Pass is the
     // surface pass whose shared uniforms (camera, light, fog, shadows) the program holds.
     struct SurfaceVariant {
@@ -413,6 +416,7 @@ void Renderer::Gl::Init() {
     using namespace gl_shaders;
     Depth.Id = Link(kDepthVertex, kDepthFragment);
     Sky.Id = Link(kSkyVertex, kSkyFragment);
+    CloudBake.Id = Link(kSkyVertex, kCloudNoiseFragment);
     Particles.Id = Link(kParticleVertex, kParticleFragment);
     Ui.Id = Link(kUiVertex, kUiFragment);
     glGenVertexArrays(1, &EmptyVao);
@@ -447,6 +451,7 @@ void Renderer::Gl::Init() {
 
     glUseProgram(Sky.Id);
     glUniform1i(Sky["uPanoramaTex"], 0);
+    glUniform1i(Sky["uCloudNoise"], 1);
     glUseProgram(Particles.Id);
     glUniform1i(Particles["uTex"], 0);
     glUseProgram(Ui.Id);
@@ -483,8 +488,10 @@ void Renderer::Gl::Release() {
         glDeleteBuffers(3, bufs);
     }
     Terrains.clear();
-    for (Program* p : {&Depth, &Sky, &Particles, &Ui})
+    for (Program* p : {&Depth, &Sky, &CloudBake, &Particles, &Ui})
         glDeleteProgram(p->Id);
+    glDeleteTextures(1, &CloudNoise);
+    CloudNoise = 0;
     for (auto& v : Surfaces) {
         if (v)
             glDeleteProgram(v->Prog.Id);
@@ -1313,6 +1320,38 @@ void Renderer::Gl::OpaquePass(FrameContext& f) {
         DrawSurface(f, *d);
 }
 
+void Renderer::Gl::EnsureCloudNoise(FrameContext& f) {
+    if (CloudNoise != 0)
+        return;
+    // 1024 texels over the plane's 40 units keep the finest octave (8 cells a unit) smooth;
+    // mipmaps keep it from sparkling towards the horizon. One byte a texel.
+    constexpr int kSize = 1024;
+    glGenTextures(1, &CloudNoise);
+    glBindTexture(GL_TEXTURE_2D, CloudNoise);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, CloudNoise, 0);
+    glViewport(0, 0, kSize, kSize);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(CloudBake.Id);
+    glBindVertexArray(EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glDeleteFramebuffers(1, &fbo);
+    // Back to the camera being drawn.
+    glBindFramebuffer(GL_FRAMEBUFFER, f.SceneFbo);
+    glViewport(f.Vx, f.Vy, f.Vw, f.Vh);
+    glEnable(GL_DEPTH_TEST);
+}
+
 void Renderer::Gl::SkyPass(FrameContext& f) {
     // After the opaque objects: the sky only fills what they left at the far plane.
     if (f.Cam->Clear != CameraClear::Sky)
@@ -1340,7 +1379,14 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
     SetVec3(k["uSunDir"], -f.LightDir);
     SetVec3(k["uSunColor"], sky->Sun && f.MainLight ? f.LightColor : Vec3(0.0f));
     glUniform1f(k["uStars"], sky->StarDensity);
-    glUniform1f(k["uClouds"], std::clamp(sky->Clouds, 0.0f, 1.0f));
+    const float clouds = std::clamp(sky->Clouds, 0.0f, 1.0f);
+    glUniform1f(k["uClouds"], clouds);
+    if (clouds > 0.0f) {
+        EnsureCloudNoise(f);
+        glUseProgram(Sky.Id);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, CloudNoise);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(EmptyVao);
