@@ -307,7 +307,10 @@ struct Renderer::Gl {
     bool Ready = false;
     bool Failed = false;
     bool Software = false; // the context shades on the CPU (see QualityProfile)
-    Program Depth, Sky, CloudBake, Particles, Ui;
+    Program Depth, CloudBake, Particles, Ui;
+    // Sky programs by the features a sky shows (panorama, stars, sun, clouds), made when needed.
+    std::array<Program, 16> Skies;
+    Program& UseSky(unsigned features);
     // The sky's cloud noise, drawn the first time a cloudy sky shows (see the shader).
     GLuint CloudNoise = 0;
     void EnsureCloudNoise(FrameContext& f);
@@ -415,8 +418,7 @@ struct Renderer::Gl {
 void Renderer::Gl::Init() {
     using namespace gl_shaders;
     Depth.Id = Link(kDepthVertex, kDepthFragment);
-    Sky.Id = Link(kSkyVertex, kSkyFragment);
-    CloudBake.Id = Link(kSkyVertex, kCloudNoiseFragment);
+    CloudBake.Id = Link(kScreenVertex, kCloudNoiseFragment);
     Particles.Id = Link(kParticleVertex, kParticleFragment);
     Ui.Id = Link(kUiVertex, kUiFragment);
     glGenVertexArrays(1, &EmptyVao);
@@ -449,9 +451,6 @@ void Renderer::Gl::Init() {
                                        {2, 4, offsetof(UiVertex, Color)}});
     glBindVertexArray(0);
 
-    glUseProgram(Sky.Id);
-    glUniform1i(Sky["uPanoramaTex"], 0);
-    glUniform1i(Sky["uCloudNoise"], 1);
     glUseProgram(Particles.Id);
     glUniform1i(Particles["uTex"], 0);
     glUseProgram(Ui.Id);
@@ -488,8 +487,12 @@ void Renderer::Gl::Release() {
         glDeleteBuffers(3, bufs);
     }
     Terrains.clear();
-    for (Program* p : {&Depth, &Sky, &CloudBake, &Particles, &Ui})
+    for (Program* p : {&Depth, &CloudBake, &Particles, &Ui})
         glDeleteProgram(p->Id);
+    for (Program& p : Skies) {
+        glDeleteProgram(p.Id);
+        p = Program{};
+    }
     glDeleteTextures(1, &CloudNoise);
     CloudNoise = 0;
     for (auto& v : Surfaces) {
@@ -1352,6 +1355,25 @@ void Renderer::Gl::EnsureCloudNoise(FrameContext& f) {
     glEnable(GL_DEPTH_TEST);
 }
 
+Program& Renderer::Gl::UseSky(unsigned features) {
+    Program& p = Skies[features & 15u];
+    if (p.Id == 0) {
+        auto flag = [&](const char* name, unsigned bit) {
+            return std::string("#define ") + name + ((features & bit) ? " 1\n" : " 0\n");
+        };
+        const std::string defines = "#version 300 es\n" + flag("PANORAMA", 1u) + flag("STARS", 2u) +
+                                    flag("SUN", 4u) + flag("CLOUDS", 8u);
+        const std::string vs = defines + gl_shaders::kSkyVertexBody;
+        const std::string fs = defines + gl_shaders::kSkyFragmentBody;
+        p.Id = Link(vs.c_str(), fs.c_str());
+        glUseProgram(p.Id);
+        glUniform1i(p["uPanoramaTex"], 0);
+        glUniform1i(p["uCloudNoise"], 1);
+    }
+    glUseProgram(p.Id);
+    return p;
+}
+
 void Renderer::Gl::SkyPass(FrameContext& f) {
     // After the opaque objects: the sky only fills what they left at the far plane.
     if (f.Cam->Clear != CameraClear::Sky)
@@ -1360,8 +1382,12 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
     static const SkyMaterial kPlainSky;
     if (!sky)
         sky = &kPlainSky;
-    glUseProgram(Sky.Id);
-    Program& k = Sky;
+    const float clouds = std::clamp(sky->Clouds, 0.0f, 1.0f);
+    const bool sun = sky->Sun && f.MainLight && f.LightColor != Vec3(0.0f);
+    if (clouds > 0.0f)
+        EnsureCloudNoise(f);
+    Program& k = UseSky((sky->Panorama ? 1u : 0u) | (sky->StarDensity > 0.0f ? 2u : 0u) |
+                        (sun ? 4u : 0u) | (clouds > 0.0f ? 8u : 0u));
     // Without translation: the sky is infinitely far.
     const Mat4 skyView = Mat4(glm::mat3(f.View));
     SetMat4(k["uInvViewProj"], glm::inverse(f.Proj * skyView));
@@ -1369,7 +1395,6 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
     SetVec3(k["uHorizon"], sky->Horizon);
     SetVec3(k["uGround"], sky->Ground);
     glUniform1f(k["uExposure"], sky->Exposure);
-    glUniform1i(k["uPanorama"], sky->Panorama ? 1 : 0);
     if (sky->Panorama) {
         BindTexture(0, sky->Panorama);
         // Round the horizon it wraps; over the pole it must not bleed into the bottom row.
@@ -1377,13 +1402,10 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     SetVec3(k["uSunDir"], -f.LightDir);
-    SetVec3(k["uSunColor"], sky->Sun && f.MainLight ? f.LightColor : Vec3(0.0f));
+    SetVec3(k["uSunColor"], f.LightColor);
     glUniform1f(k["uStars"], sky->StarDensity);
-    const float clouds = std::clamp(sky->Clouds, 0.0f, 1.0f);
     glUniform1f(k["uClouds"], clouds);
     if (clouds > 0.0f) {
-        EnsureCloudNoise(f);
-        glUseProgram(Sky.Id);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, CloudNoise);
     }
