@@ -216,7 +216,46 @@ struct TerrainChunk {
     // The layers with any weight in the chunk (surface key bits): a chunk all grass samples
     // one texture, not four.
     unsigned Layers = kAllLayers;
+    // The same ground at every other vertex (its border kept whole, so it meets any
+    // neighbour without a crack), for far away; 0 when the chunk has none.
+    GLsizei CoarseFirst = 0, CoarseCount = 0;
 };
+
+// Appends the coarse triangles of the chunk of quads [cx, cx + n) x [cz, cz + m) of a grid
+// `row` vertices wide (n and m even): 2 x 2 quads become two triangles, and those along the
+// chunk's border a fan round their centre through every border vertex. Winding as the grid's.
+void AppendCoarseChunk(std::vector<uint32_t>& out, uint32_t row, int cx, int cz, int n, int m) {
+    auto tri = [&](glm::ivec2 a, glm::ivec2 b, glm::ivec2 c) {
+        // The grid's triangles turn clockwise in (i, j); keep to that.
+        const glm::ivec2 u = b - a, v = c - a;
+        if (u.x * v.y - u.y * v.x > 0)
+            std::swap(b, c);
+        for (glm::ivec2 p : {a, b, c})
+            out.push_back(static_cast<uint32_t>(p.y) * row + static_cast<uint32_t>(p.x));
+    };
+    for (int j = cz; j < cz + m; j += 2) {
+        for (int i = cx; i < cx + n; i += 2) {
+            const glm::ivec2 corner[4] = {{i, j}, {i + 2, j}, {i + 2, j + 2}, {i, j + 2}};
+            const bool border[4] = {j == cz, i + 2 == cx + n, j + 2 == cz + m, i == cx};
+            if (!border[0] && !border[1] && !border[2] && !border[3]) {
+                tri(corner[0], corner[3], corner[2]);
+                tri(corner[0], corner[2], corner[1]);
+                continue;
+            }
+            const glm::ivec2 centre(i + 1, j + 1);
+            for (int side = 0; side < 4; ++side) {
+                const glm::ivec2 a = corner[side], b = corner[(side + 1) % 4];
+                if (border[side]) {
+                    const glm::ivec2 mid = (a + b) / 2;
+                    tri(centre, a, mid);
+                    tri(centre, mid, b);
+                } else {
+                    tri(centre, a, b);
+                }
+            }
+        }
+    }
+}
 
 struct TerrainGpu {
     std::weak_ptr<TerrainData> Owner;
@@ -659,7 +698,7 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
     t.Chunks.clear();
     if (quads > 0 && m->Indices.size() == expected &&
         m->Vertices.size() >= static_cast<size_t>(d->Resolution) * d->Resolution) {
-        indices.reserve(expected);
+        indices.reserve(expected + expected / 3);
         for (int cz = 0; cz < quads; cz += kTerrainChunkQuads) {
             for (int cx = 0; cx < quads; cx += kTerrainChunkQuads) {
                 TerrainChunk c;
@@ -689,6 +728,21 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
                 if (c.Layers == 0)
                     c.Layers = kAllLayers;
                 t.Chunks.push_back(c);
+            }
+        }
+        // The coarse versions after all the whole ones, in the same order, so that a run of
+        // neighbouring coarse chunks is one range too.
+        size_t k = 0;
+        for (int cz = 0; cz < quads; cz += kTerrainChunkQuads) {
+            for (int cx = 0; cx < quads; cx += kTerrainChunkQuads, ++k) {
+                const int n = std::min(kTerrainChunkQuads, quads - cx);
+                const int mz = std::min(kTerrainChunkQuads, quads - cz);
+                if (n % 2 != 0 || mz % 2 != 0 || n < 4 || mz < 4)
+                    continue;
+                TerrainChunk& c = t.Chunks[k];
+                c.CoarseFirst = static_cast<GLsizei>(indices.size());
+                AppendCoarseChunk(indices, static_cast<uint32_t>(d->Resolution), cx, cz, n, mz);
+                c.CoarseCount = static_cast<GLsizei>(indices.size()) - c.CoarseFirst;
             }
         }
     } else {
@@ -799,6 +853,7 @@ struct FrameContext {
     int DrawLocal[Light::kMaxLocalLights] = {}; // of those, the ones reaching the draw
     int DrawLocalCount = 0;
     int Taps = 1;
+    float CoarseTerrainDistance = 150.0f; // terrain chunks further away draw every other vertex
 };
 
 void Renderer::Gl::MarkSettled(DrawItem& d, const void* id) {
@@ -889,6 +944,8 @@ bool Renderer::Gl::BeginCamera(FrameContext& f, Camera* cam) {
     f.ShadowTexel = f.NormalBias = 0.0f;
     f.MovingShadows = false;
     f.ShadowDistance = std::min(f.Quality->ShadowDistance, cam->FarClip);
+    // Beyond the shadows, so a coarse chunk never shows its whole self's shadow.
+    f.CoarseTerrainDistance = std::max(f.Quality->CoarseTerrainDistance, f.ShadowDistance);
     return true;
 }
 
@@ -1271,9 +1328,14 @@ void Renderer::Gl::DrawTerrainSurface(FrameContext& f, const DrawItem& d, unsign
         }
         const unsigned key =
             kTerrainFeature | fog | c.Layers | ReceiverFeatures(f, d.Receive, lo, hi);
+        // Far off, where a vertex is a few pixels apart, every other one draws the same ground.
+        const bool coarse =
+            c.CoarseCount > 0 && DistanceToBox(f.CamPos, lo, hi) > f.CoarseTerrainDistance;
+        const GLsizei chunkFirst = coarse ? c.CoarseFirst : c.First;
+        const GLsizei chunkCount = coarse ? c.CoarseCount : c.Count;
         // Local lights are set per program use, so a chunk lit by others starts a new run.
         const bool sameLights = !(key & kLocalsFeature);
-        if (key != current || !sameLights || first + count != c.First)
+        if (key != current || !sameLights || first + count != chunkFirst)
             flush();
         if (key != current || !sameLights) {
             Program& s = UseSurface(f, key);
@@ -1288,8 +1350,8 @@ void Renderer::Gl::DrawTerrainSurface(FrameContext& f, const DrawItem& d, unsign
             current = key;
         }
         if (count == 0)
-            first = c.First;
-        count += c.Count;
+            first = chunkFirst;
+        count += chunkCount;
     }
     flush();
 }
