@@ -249,7 +249,8 @@ precision mediump float;
 void main() {}
 )";
 
-const char* const kSkyVertex = R"(#version 300 es
+// A triangle covering the screen, for drawing into a whole texture.
+const char* const kScreenVertex = R"(#version 300 es
 out vec2 vNdc;
 void main() {
     // One triangle covering the screen, at the far plane.
@@ -259,27 +260,13 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 300 es
+// The clouds' noise depends on the direction alone, so it is drawn once into a texture over
+// the cloud plane (kCloudExtent each way, the reach of the sky's projection at the horizon)
+// and the sky reads one tap of it instead of four octaves of hashed noise per pixel.
+const char* const kCloudNoiseFragment = R"(#version 300 es
 precision highp float;
 in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform float uExposure;
-uniform int uPanorama;
-uniform sampler2D uPanoramaTex;
-uniform vec3 uSunDir;     // towards the sun
-uniform vec3 uSunColor;   // 0 when there is no sun
-uniform float uStars;
-uniform float uClouds;
 out vec4 oColor;
-
-float Hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
 float Hash2(vec2 p) {
     return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
 }
@@ -300,37 +287,82 @@ float Fbm(vec2 p) {
     }
     return s / 0.9375;
 }
+void main() {
+    oColor = vec4(Fbm(vNdc * 20.0), 0.0, 0.0, 1.0);
+}
+)";
+
+// The sky, compiled per set of features it shows (PANORAMA, STARS, SUN, CLOUDS, each 0 or 1):
+// what a sky does not show costs nothing per pixel. The ray through a pixel is linear across
+// the screen, so it is found per vertex; only its length is taken per pixel.
+const char* const kSkyVertexBody = R"(
+uniform mat4 uInvViewProj;
+out vec3 vRay;
+void main() {
+    // One triangle covering the screen, at the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragmentBody = R"(
+precision highp float;
+in vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uExposure;
+uniform sampler2D uPanoramaTex;
+uniform sampler2D uCloudNoise; // Fbm over the cloud plane, [-20, 20] each way
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;
+uniform float uStars;
+uniform float uClouds;
+out vec4 oColor;
+
+#if STARS
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+#endif
 
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vRay);
     vec3 c;
     if (dir.y >= 0.0)
-        c = mix(uHorizon, uZenith, pow(clamp(dir.y, 0.0, 1.0), 0.5));
+        c = mix(uHorizon, uZenith, sqrt(clamp(dir.y, 0.0, 1.0)));
     else
         c = mix(uHorizon, uGround, pow(clamp(-dir.y, 0.0, 1.0), 0.4));
-    if (uPanorama == 1 && dir.y >= 0.0) {
+#if PANORAMA
+    if (dir.y >= 0.0) {
         vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / 3.1415927);
         c = texture(uPanoramaTex, uv).rgb;
     }
+#endif
     c *= uExposure;
     if (dir.y > 0.0) {
-        if (uStars > 0.0) {
-            vec3 cell = floor(dir * 280.0);
-            float h = Hash(cell);
-            float star = step(1.0 - 0.004 * uStars, h) * smoothstep(0.0, 0.15, dir.y);
-            c += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0)));
-        }
+#if STARS
+        vec3 cell = floor(dir * 280.0);
+        float h = Hash(cell);
+        float star = step(1.0 - 0.004 * uStars, h) * smoothstep(0.0, 0.15, dir.y);
+        c += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0)));
+#endif
+#if SUN
         float s = max(dot(dir, uSunDir), 0.0);
         c += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.18);
-        if (uClouds > 0.0) {
-            vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
-            float n = Fbm(p);
-            float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.12, dir.y);
-            vec3 cloud = mix(uHorizon * 1.05, vec3(0.55 + 0.45 * (1.0 - uClouds)), n) * uExposure;
-            c = mix(c, cloud, cover * 0.85);
-        }
+#endif
+#if CLOUDS
+        vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
+        float n = texture(uCloudNoise, p / 40.0 + 0.5).r;
+        float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.12, dir.y);
+        vec3 cloud = mix(uHorizon * 1.05, vec3(0.55 + 0.45 * (1.0 - uClouds)), n) * uExposure;
+        c = mix(c, cloud, cover * 0.85);
+#endif
     }
     oColor = vec4(c, 1.0);
 }

@@ -13,6 +13,8 @@ struct QualityProfile {
     // The render scale on a renderer without a GPU (llvmpipe and its kind), where every pixel
     // is shaded on the CPU: the scale that keeps the level's frame rate.
     float SoftwareRenderScale = 1.0f;
+    // Terrain further than this (and than the shadows reach) is drawn at every other vertex.
+    float CoarseTerrainDistance = 100.0f;
 };
 
 class RenderQuality {

@@ -234,7 +234,46 @@ struct TerrainChunk {
     // The layers with any weight in the chunk (surface key bits): a chunk all grass samples
     // one texture, not four.
     unsigned Layers = kAllLayers;
+    // The same ground at every other vertex (its border kept whole, so it meets any
+    // neighbour without a crack), for far away; 0 when the chunk has none.
+    GLsizei CoarseFirst = 0, CoarseCount = 0;
 };
+
+// Appends the coarse triangles of the chunk of quads [cx, cx + n) x [cz, cz + m) of a grid
+// `row` vertices wide (n and m even): 2 x 2 quads become two triangles, and those along the
+// chunk's border a fan round their centre through every border vertex. Winding as the grid's.
+void AppendCoarseChunk(std::vector<uint32_t>& out, uint32_t row, int cx, int cz, int n, int m) {
+    auto tri = [&](glm::ivec2 a, glm::ivec2 b, glm::ivec2 c) {
+        // The grid's triangles turn clockwise in (i, j); keep to that.
+        const glm::ivec2 u = b - a, v = c - a;
+        if (u.x * v.y - u.y * v.x > 0)
+            std::swap(b, c);
+        for (glm::ivec2 p : {a, b, c})
+            out.push_back(static_cast<uint32_t>(p.y) * row + static_cast<uint32_t>(p.x));
+    };
+    for (int j = cz; j < cz + m; j += 2) {
+        for (int i = cx; i < cx + n; i += 2) {
+            const glm::ivec2 corner[4] = {{i, j}, {i + 2, j}, {i + 2, j + 2}, {i, j + 2}};
+            const bool border[4] = {j == cz, i + 2 == cx + n, j + 2 == cz + m, i == cx};
+            if (!border[0] && !border[1] && !border[2] && !border[3]) {
+                tri(corner[0], corner[3], corner[2]);
+                tri(corner[0], corner[2], corner[1]);
+                continue;
+            }
+            const glm::ivec2 centre(i + 1, j + 1);
+            for (int side = 0; side < 4; ++side) {
+                const glm::ivec2 a = corner[side], b = corner[(side + 1) % 4];
+                if (border[side]) {
+                    const glm::ivec2 mid = (a + b) / 2;
+                    tri(centre, a, mid);
+                    tri(centre, mid, b);
+                } else {
+                    tri(centre, a, b);
+                }
+            }
+        }
+    }
+}
 
 struct TerrainGpu {
     std::weak_ptr<TerrainData> Owner;
@@ -325,7 +364,13 @@ struct Renderer::Gl {
     bool Ready = false;
     bool Failed = false;
     bool Software = false; // the context shades on the CPU (see QualityProfile)
-    Program Depth, Sky, Particles, Ui;
+    Program Depth, CloudBake, Particles, Ui;
+    // Sky programs by the features a sky shows (panorama, stars, sun, clouds), made when needed.
+    std::array<Program, 16> Skies;
+    Program& UseSky(unsigned features);
+    // The sky's cloud noise, drawn the first time a cloudy sky shows (see the shader).
+    GLuint CloudNoise = 0;
+    void EnsureCloudNoise(FrameContext& f);
     // Surface programs by feature key, made the first time a draw needs one. Pass is the
     // surface pass whose shared uniforms (camera, light, fog, shadows) the program holds.
     struct SurfaceVariant {
@@ -440,7 +485,7 @@ struct Renderer::Gl {
 void Renderer::Gl::Init() {
     using namespace gl_shaders;
     Depth.Id = Link(kDepthVertex, kDepthFragment);
-    Sky.Id = Link(kSkyVertex, kSkyFragment);
+    CloudBake.Id = Link(kScreenVertex, kCloudNoiseFragment);
     Particles.Id = Link(kParticleVertex, kParticleFragment);
     Ui.Id = Link(kUiVertex, kUiFragment);
     glGenVertexArrays(1, &EmptyVao);
@@ -474,8 +519,6 @@ void Renderer::Gl::Init() {
                                        {2, 4, offsetof(UiVertex, Color)}});
     glBindVertexArray(0);
 
-    glUseProgram(Sky.Id);
-    glUniform1i(Sky["uPanoramaTex"], 0);
     glUseProgram(Particles.Id);
     glUniform1i(Particles["uTex"], 0);
     glUseProgram(Ui.Id);
@@ -512,8 +555,14 @@ void Renderer::Gl::Release() {
         glDeleteBuffers(3, bufs);
     }
     Terrains.clear();
-    for (Program* p : {&Depth, &Sky, &Particles, &Ui})
+    for (Program* p : {&Depth, &CloudBake, &Particles, &Ui})
         glDeleteProgram(p->Id);
+    for (Program& p : Skies) {
+        glDeleteProgram(p.Id);
+        p = Program{};
+    }
+    glDeleteTextures(1, &CloudNoise);
+    CloudNoise = 0;
     for (auto& v : Surfaces) {
         if (v)
             glDeleteProgram(v->Prog.Id);
@@ -679,7 +728,7 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
     t.Chunks.clear();
     if (quads > 0 && m->Indices.size() == expected &&
         m->Vertices.size() >= static_cast<size_t>(d->Resolution) * d->Resolution) {
-        indices.reserve(expected);
+        indices.reserve(expected + expected / 3);
         for (int cz = 0; cz < quads; cz += kTerrainChunkQuads) {
             for (int cx = 0; cx < quads; cx += kTerrainChunkQuads) {
                 TerrainChunk c;
@@ -709,6 +758,21 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
                 if (c.Layers == 0)
                     c.Layers = kAllLayers;
                 t.Chunks.push_back(c);
+            }
+        }
+        // The coarse versions after all the whole ones, in the same order, so that a run of
+        // neighbouring coarse chunks is one range too.
+        size_t k = 0;
+        for (int cz = 0; cz < quads; cz += kTerrainChunkQuads) {
+            for (int cx = 0; cx < quads; cx += kTerrainChunkQuads, ++k) {
+                const int n = std::min(kTerrainChunkQuads, quads - cx);
+                const int mz = std::min(kTerrainChunkQuads, quads - cz);
+                if (n % 2 != 0 || mz % 2 != 0 || n < 4 || mz < 4)
+                    continue;
+                TerrainChunk& c = t.Chunks[k];
+                c.CoarseFirst = static_cast<GLsizei>(indices.size());
+                AppendCoarseChunk(indices, static_cast<uint32_t>(d->Resolution), cx, cz, n, mz);
+                c.CoarseCount = static_cast<GLsizei>(indices.size()) - c.CoarseFirst;
             }
         }
     } else {
@@ -819,6 +883,7 @@ struct FrameContext {
     int DrawLocal[Light::kMaxLocalLights] = {}; // of those, the ones reaching the draw
     int DrawLocalCount = 0;
     int Taps = 1;
+    float CoarseTerrainDistance = 150.0f; // terrain chunks further away draw every other vertex
 };
 
 void Renderer::Gl::MarkSettled(DrawItem& d, const void* id) {
@@ -910,6 +975,8 @@ bool Renderer::Gl::BeginCamera(FrameContext& f, Camera* cam) {
     f.ShadowTexel = f.NormalBias = 0.0f;
     f.MovingShadows = false;
     f.ShadowDistance = std::min(f.Quality->ShadowDistance, cam->FarClip);
+    // Beyond the shadows, so a coarse chunk never shows its whole self's shadow.
+    f.CoarseTerrainDistance = std::max(f.Quality->CoarseTerrainDistance, f.ShadowDistance);
     return true;
 }
 
@@ -1304,9 +1371,14 @@ void Renderer::Gl::DrawTerrainSurface(FrameContext& f, const DrawItem& d, unsign
         }
         const unsigned key =
             kTerrainFeature | fog | c.Layers | ReceiverFeatures(f, d.Receive, lo, hi);
+        // Far off, where a vertex is a few pixels apart, every other one draws the same ground.
+        const bool coarse =
+            c.CoarseCount > 0 && DistanceToBox(f.CamPos, lo, hi) > f.CoarseTerrainDistance;
+        const GLsizei chunkFirst = coarse ? c.CoarseFirst : c.First;
+        const GLsizei chunkCount = coarse ? c.CoarseCount : c.Count;
         // Local lights are set per program use, so a chunk lit by others starts a new run.
         const bool sameLights = !(key & kLocalsFeature);
-        if (key != current || !sameLights || first + count != c.First)
+        if (key != current || !sameLights || first + count != chunkFirst)
             flush();
         if (key != current || !sameLights) {
             Program& s = UseSurface(f, key);
@@ -1321,8 +1393,8 @@ void Renderer::Gl::DrawTerrainSurface(FrameContext& f, const DrawItem& d, unsign
             current = key;
         }
         if (count == 0)
-            first = c.First;
-        count += c.Count;
+            first = chunkFirst;
+        count += chunkCount;
     }
     flush();
 }
@@ -1364,6 +1436,57 @@ void Renderer::Gl::OpaquePass(FrameContext& f) {
         DrawSurface(f, *d);
 }
 
+void Renderer::Gl::EnsureCloudNoise(FrameContext& f) {
+    if (CloudNoise != 0)
+        return;
+    // 1024 texels over the plane's 40 units keep the finest octave (8 cells a unit) smooth;
+    // mipmaps keep it from sparkling towards the horizon. One byte a texel.
+    constexpr int kSize = 1024;
+    glGenTextures(1, &CloudNoise);
+    glBindTexture(GL_TEXTURE_2D, CloudNoise);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, CloudNoise, 0);
+    glViewport(0, 0, kSize, kSize);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(CloudBake.Id);
+    glBindVertexArray(EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glDeleteFramebuffers(1, &fbo);
+    // Back to the camera being drawn.
+    glBindFramebuffer(GL_FRAMEBUFFER, f.SceneFbo);
+    glViewport(f.Vx, f.Vy, f.Vw, f.Vh);
+    glEnable(GL_DEPTH_TEST);
+}
+
+Program& Renderer::Gl::UseSky(unsigned features) {
+    Program& p = Skies[features & 15u];
+    if (p.Id == 0) {
+        auto flag = [&](const char* name, unsigned bit) {
+            return std::string("#define ") + name + ((features & bit) ? " 1\n" : " 0\n");
+        };
+        const std::string defines = "#version 300 es\n" + flag("PANORAMA", 1u) + flag("STARS", 2u) +
+                                    flag("SUN", 4u) + flag("CLOUDS", 8u);
+        const std::string vs = defines + gl_shaders::kSkyVertexBody;
+        const std::string fs = defines + gl_shaders::kSkyFragmentBody;
+        p.Id = Link(vs.c_str(), fs.c_str());
+        glUseProgram(p.Id);
+        glUniform1i(p["uPanoramaTex"], 0);
+        glUniform1i(p["uCloudNoise"], 1);
+    }
+    glUseProgram(p.Id);
+    return p;
+}
+
 void Renderer::Gl::SkyPass(FrameContext& f) {
     // After the opaque objects: the sky only fills what they left at the far plane.
     if (f.Cam->Clear != CameraClear::Sky)
@@ -1372,8 +1495,12 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
     static const SkyMaterial kPlainSky;
     if (!sky)
         sky = &kPlainSky;
-    glUseProgram(Sky.Id);
-    Program& k = Sky;
+    const float clouds = std::clamp(sky->Clouds, 0.0f, 1.0f);
+    const bool sun = sky->Sun && f.MainLight && f.LightColor != Vec3(0.0f);
+    if (clouds > 0.0f)
+        EnsureCloudNoise(f);
+    Program& k = UseSky((sky->Panorama ? 1u : 0u) | (sky->StarDensity > 0.0f ? 2u : 0u) |
+                        (sun ? 4u : 0u) | (clouds > 0.0f ? 8u : 0u));
     // Without translation: the sky is infinitely far.
     const Mat4 skyView = Mat4(glm::mat3(f.View));
     SetMat4(k["uInvViewProj"], glm::inverse(f.Proj * skyView));
@@ -1381,7 +1508,6 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
     SetVec3(k["uHorizon"], sky->Horizon);
     SetVec3(k["uGround"], sky->Ground);
     glUniform1f(k["uExposure"], sky->Exposure);
-    glUniform1i(k["uPanorama"], sky->Panorama ? 1 : 0);
     if (sky->Panorama) {
         BindTexture(0, sky->Panorama);
         // Round the horizon it wraps; over the pole it must not bleed into the bottom row.
@@ -1389,9 +1515,13 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     SetVec3(k["uSunDir"], -f.LightDir);
-    SetVec3(k["uSunColor"], sky->Sun && f.MainLight ? f.LightColor : Vec3(0.0f));
+    SetVec3(k["uSunColor"], f.LightColor);
     glUniform1f(k["uStars"], sky->StarDensity);
-    glUniform1f(k["uClouds"], std::clamp(sky->Clouds, 0.0f, 1.0f));
+    glUniform1f(k["uClouds"], clouds);
+    if (clouds > 0.0f) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, CloudNoise);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(EmptyVao);

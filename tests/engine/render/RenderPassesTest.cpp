@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
 
@@ -96,7 +97,7 @@ namespace {
 struct TerrainViewCase {
     const char* Name;
     Vec3 Position, Euler;
-    bool Whole; // every triangle is in view
+    bool Whole; // every chunk is in view (from far off: drawn at every other vertex)
 };
 
 class TerrainCullingTest : public RenderFixture,
@@ -119,9 +120,10 @@ TEST_P(TerrainCullingTest, OnlyChunksInViewAreDrawnAndWhatIsSeenIsTheTerrain) {
     Camera* cam = MakeCamera(c.Position, c.Euler);
     RenderFrame();
     constexpr int kAll = (kRes - 1) * (kRes - 1) * 2;
-    if (c.Whole)
-        EXPECT_EQ(renderer_->Stats().Triangles, kAll);
-    else
+    if (c.Whole) {
+        EXPECT_LT(renderer_->Stats().Triangles, kAll / 2) << "far chunks drawn coarse";
+        EXPECT_GT(renderer_->Stats().Triangles, kAll / 4) << "every chunk is drawn";
+    } else
         EXPECT_LT(renderer_->Stats().Triangles, kAll / 2) << "chunks out of view are left out";
     EXPECT_GT(renderer_->Stats().Triangles, 0);
     // Whatever was left out, the ground under the middle of the view is drawn.
@@ -280,4 +282,84 @@ TEST_F(RenderFixture, OpaqueDrawsOfAMaterialFollowEachOtherWithinADistanceBand) 
     RenderFrame();
     EXPECT_EQ(renderer_->Stats().DrawCalls, 12 + 1) << "every prop and the sky";
     EXPECT_EQ(renderer_->Stats().MaterialChanges, 2 + 2) << "two materials in each of two bands";
+}
+
+namespace {
+
+// Rolling ground over 1 km seen from above through a wide lens, on magenta: chunks near the
+// camera are drawn whole and those further than the quality's distance coarse, and any crack
+// between the two would show the magenta through.
+class CoarseTerrainTest : public RenderFixture {
+protected:
+    int RenderAtQuality(int level) {
+        EXPECT_TRUE(RenderQuality::SetLevel(level));
+        RenderFrame();
+        return renderer_->Stats().Triangles;
+    }
+    void TearDown() override {
+        RenderQuality::SetLevel(1);
+        RenderFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(CoarseTerrainTest, FarChunksDrawCoarseWithoutCracks) {
+    PlainSettings();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetEulerAngles({60, 30, 0});
+    sun->AddComponent<Light>()->Shadows = LightShadows::None;
+    auto data = TerrainData::FromFunction(513, {1024, 1024}, [](float x, float z) {
+        return 6.0f * std::sin(x * 0.05f) * std::cos(z * 0.07f) +
+               2.5f * std::sin(x * 0.9f + z * 0.7f);
+    });
+    data->Layers.push_back({Texture::Solid(40, 160, 40)});
+    GameObject* t = GameObject::Create("Terrain");
+    t->GetTransform().SetPosition({-512, 0, -512});
+    t->AddComponent<Terrain>()->Data = data;
+    Camera* cam = MakeCamera({16, 90, 16}, {90, 0, 0});
+    cam->FieldOfView = 120.0f;
+    cam->Clear = CameraClear::SolidColor;
+    cam->BackgroundColor = Vec4(1, 0, 1, 1);
+
+    const int good = RenderAtQuality(1);
+    int magenta = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Vec3 p = Pixel(x, y);
+            magenta += p.r > 0.8f && p.b > 0.8f && p.g < 0.2f;
+        }
+    EXPECT_EQ(magenta, 0) << "no crack where a coarse chunk meets a whole one";
+    // Beautiful keeps whole chunks further out, so the same view has more triangles.
+    const int beautiful = RenderAtQuality(2);
+    EXPECT_GT(beautiful, good);
+}
+
+TEST_F(RenderFixture, EachTerrainChunkShowsTheLayersPaintedOnIt) {
+    // Painted halves, red on -X and blue on +X, blended over a few metres in the middle: the
+    // chunks of one colour sample only their layer, the middle ones both.
+    PlainSettings();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetEulerAngles({90, 0, 0});
+    sun->AddComponent<Light>()->Shadows = LightShadows::None;
+    constexpr int kRes = 129;
+    auto data = TerrainData::FromFunction(kRes, {256, 256}, [](float, float) { return 0.0f; });
+    data->Layers.push_back({Texture::Solid(220, 30, 30)});
+    data->Layers.push_back({Texture::Solid(30, 30, 220)});
+    data->Layers[1].Weights.resize(kRes * kRes);
+    for (int j = 0; j < kRes; ++j)
+        for (int i = 0; i < kRes; ++i)
+            data->Layers[1].Weights[j * kRes + i] = std::clamp((i - 62) / 4.0f, 0.0f, 1.0f);
+    data->MarkChanged();
+    GameObject* t = GameObject::Create("Terrain");
+    t->GetTransform().SetPosition({-128, 0, -128});
+    t->AddComponent<Terrain>()->Data = data;
+    Camera* cam = MakeCamera({0, 60, 0}, {90, 0, 0});
+    RenderFrame();
+    const Vec3 west = PixelAt(*cam, {-30, 0, 5}), east = PixelAt(*cam, {30, 0, 5});
+    const Vec3 middle = PixelAt(*cam, {0, 0, 5}); // i = 64: half each
+    EXPECT_GT(west.r, west.b + 0.4f);
+    EXPECT_GT(east.b, east.r + 0.4f);
+    EXPECT_GT(middle.r, 0.25f) << "both layers show where they blend";
+    EXPECT_GT(middle.b, 0.25f);
 }
