@@ -13,10 +13,43 @@
 namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kG = 9.81f;
-constexpr float kDrivenWheelRadius = 0.8f; // the rigs' rear wheels
+constexpr float kPeakRpm = 1800.0f; // the engine curve's peak, where its power is greatest
+// The hardest pull the levels ask for: their steepest grade with the biggest trailer loaded.
+constexpr float kSteepestGrade = 0.20f;
+constexpr float kHeaviestTowKg = 1800.0f + 300.0f;
+constexpr float kRolling = 0.028f; // tractor and trailer together, times the weight
+constexpr float kFirstGear = 3.2f, kTopGear = 1.0f;
+constexpr int kGears = 6;
+
+// Six ratios from first to top, one of them set so that the steepest loaded climb runs a little
+// past the engine's peak: there the pull exceeds the load by a tenth at full torque, so
+// the rig settles just over the peak at nearly all its power. Between, close geometric steps.
+std::vector<float> GearRatios(float engineTorque, float finalDrive, float wheelRadius,
+                              float massKg) {
+    const float omega = kPeakRpm * 2.0f * kPi / 60.0f;
+    const float slope = std::atan(kSteepestGrade);
+    const float load =
+        (massKg + kHeaviestTowKg) * kG * (std::sin(slope) + kRolling * std::cos(slope));
+    const float climbSpeed = engineTorque * omega / load; // m/s, at the peak's power
+    const float climb = std::clamp(omega * wheelRadius / climbSpeed / finalDrive * 1.12f,
+                                   kTopGear * 1.15f, kFirstGear / 1.15f);
+    // The gear of a plain geometric set nearest that ratio takes it; the rest close up round it.
+    const float step = std::log(kFirstGear / kTopGear) / (kGears - 1);
+    const int at = std::clamp(static_cast<int>(std::lround(std::log(kFirstGear / climb) / step)), 1,
+                              kGears - 2);
+    std::vector<float> ratios(kGears);
+    for (int i = 0; i < kGears; ++i) {
+        if (i <= at)
+            ratios[i] = kFirstGear * std::pow(climb / kFirstGear, static_cast<float>(i) / at);
+        else
+            ratios[i] =
+                climb * std::pow(kTopGear / climb, static_cast<float>(i - at) / (kGears - 1 - at));
+    }
+    return ratios;
+}
 } // namespace
 
-TractorHandling HandlingFor(const TractorItemKVZ& record, float massKg) {
+TractorHandling HandlingFor(const TractorItemKVZ& record, float massKg, float drivenWheelRadius) {
     const float power = std::clamp(record.Power, 0.0f, 1.0f);
     const float torque = std::clamp(record.Torque, 0.0f, 1.0f);
     const float brakes = std::clamp(record.Brakes, 0.0f, 1.0f);
@@ -31,7 +64,11 @@ TractorHandling HandlingFor(const TractorItemKVZ& record, float massKg) {
     h.EngineTorqueNm = wattsPerKg * massKg / peakOmega;
     // Top gear (ratio 1) reaches the governed 2350 rpm a tenth past the top speed.
     const float governedOmega = 2350.0f * 2.0f * kPi / 60.0f;
-    h.FinalDrive = governedOmega * kDrivenWheelRadius / (h.TopSpeedKmh / 3.6f * 1.1f);
+    const float radius = std::max(drivenWheelRadius, 0.1f);
+    h.FinalDrive = governedOmega * radius / (h.TopSpeedKmh / 3.6f * 1.1f);
+    h.GearRatios = GearRatios(h.EngineTorqueNm, h.FinalDrive, radius, massKg);
+    h.ShiftTime = 0.5f - 0.45f * power * power;
+    h.ShiftDrive = 0.3f + 0.7f * power * power;
     h.BrakeForceN = massKg * kG * (0.15f + 0.7f * brakes);
     h.RearGrip = 1.4f + 0.8f * grip;
     h.FrontGrip = 1.1f + 0.8f * grip;
@@ -43,9 +80,10 @@ void ApplyHandling(const TractorHandling& h, hh::VehicleController& vehicle, hh:
     vehicle.MaxEngineTorque = h.EngineTorqueNm;
     vehicle.TopSpeedKmh = h.TopSpeedKmh;
     vehicle.FinalDrive = h.FinalDrive;
-    // Six close ratios: on a grade each tractor finds a gear near its best pull, so a stronger
-    // engine climbs faster rather than landing in a gear that happens to suit a weaker one.
-    vehicle.GearRatios = {3.2f, 2.5f, 1.95f, 1.55f, 1.25f, 1.0f};
+    if (!h.GearRatios.empty())
+        vehicle.GearRatios = h.GearRatios;
+    vehicle.ShiftTime = h.ShiftTime;
+    vehicle.ShiftDrive = h.ShiftDrive;
     vehicle.BrakeForce = h.BrakeForceN;
     for (hh::Transform* child : body.GetTransform().Children()) {
         if (auto* wheel = child->Owner().GetComponent<hh::WheelCollider>())

@@ -3,6 +3,8 @@
 // the pull on a grade, brakes the stopping, suspension the grip.
 #pragma once
 
+#include <vector>
+
 class TractorItemKVZ;
 
 namespace hh {
@@ -15,12 +17,20 @@ struct TractorHandling {
     float EngineTorqueNm = 300.0f; // at the peak of the curve
     float TopSpeedKmh = 36.0f;
     float FinalDrive = 20.0f; // geared so that top gear runs out just past the top speed
+    // First gear to top, one of them set for the steepest grade of the levels with the heaviest
+    // load, so every tractor climbs it near its engine's best and the stronger climbs faster.
+    std::vector<float> GearRatios;
+    // A dearer tractor's gearbox changes quicker and keeps more of the drive while it does.
+    float ShiftTime = 0.4f; // seconds
+    float ShiftDrive = 0.6f;
     float BrakeForceN = 22000.0f;
     float RearGrip = 1.6f; // wheel friction slip, driven wheels
     float FrontGrip = 1.3f;
 };
 
-TractorHandling HandlingFor(const TractorItemKVZ& record, float massKg);
+// `drivenWheelRadius`: the tractor's own rear wheels, which gear it as much as its gearbox does.
+TractorHandling HandlingFor(const TractorItemKVZ& record, float massKg,
+                            float drivenWheelRadius = 0.8f);
 
 // Sets the controller, the body's mass and the grip of every wheel below the body's object.
 void ApplyHandling(const TractorHandling& handling, hh::VehicleController& vehicle,

@@ -66,7 +66,10 @@ struct TractorLook {
     float MassKg; // heavier up the range
 };
 const std::array<TractorLook, 6>& TractorLooks();
-// Gives tractor `index` (0..5) its handling: its showroom figures made real, on its weight.
+// The rig's wheels take tractor `index`'s design: its tyre sizes, standing on the same ground.
+void FitWheels(int index, hh::GameObject& tractor);
+// Gives tractor `index` (0..5) its handling: its showroom figures made real, on its weight,
+// geared on the wheels the rig stands on (fit them first).
 void TuneTractor(int index, hh::VehicleController& vehicle, hh::Rigidbody& body);
 
 // A procedural texture made once per run and shared by every later build of the scene: making

@@ -53,11 +53,44 @@ const std::array<TractorLook, 6>& TractorLooks() {
     return looks;
 }
 
+namespace {
+const char* const kWheelNames[] = {"WheelRearLeft", "WheelRearRight", "WheelFrontLeft",
+                                   "WheelFrontRight"};
+} // namespace
+
+void FitWheels(int index, GameObject& tractor) {
+    if (index < 0 || index >= art::kTractorDesigns)
+        return;
+    const art::TractorDesign& design = art::TractorDesigns()[static_cast<size_t>(index)];
+    for (int w = 0; w < 4; ++w) {
+        Transform* found = tractor.GetTransform().Find(kWheelNames[w]);
+        WheelCollider* wheel = found ? found->Owner().GetComponent<WheelCollider>() : nullptr;
+        if (!wheel)
+            continue;
+        const bool rear = w < 2;
+        const float side = w % 2 == 0 ? -1.0f : 1.0f;
+        wheel->Radius = rear ? design.RearRadius : design.FrontRadius;
+        found->SetLocalPosition(rear ? art::RearWheelCentre(design, side)
+                                     : art::FrontWheelCentre(design, side));
+    }
+}
+
 void TuneTractor(int index, VehicleController& vehicle, Rigidbody& body) {
     const auto tractors = DataProviderKVZ::GetTractorsList();
     if (index < 0 || index >= tractors.Count() || index >= static_cast<int>(TractorLooks().size()))
         return;
-    ApplyHandling(HandlingFor(*tractors[index], TractorLooks()[static_cast<size_t>(index)].MassKg),
+    // Geared on the wheels it stands on: the rear tyres of the big tractors are taller.
+    float radius = 0.0f;
+    int driven = 0;
+    for (Transform* child : body.GetTransform().Children()) {
+        if (auto* wheel = child->Owner().GetComponent<WheelCollider>(); wheel && wheel->Motor) {
+            radius += wheel->Radius;
+            ++driven;
+        }
+    }
+    const float mass = TractorLooks()[static_cast<size_t>(index)].MassKg;
+    ApplyHandling(driven ? HandlingFor(*tractors[index], mass, radius / static_cast<float>(driven))
+                         : HandlingFor(*tractors[index], mass),
                   vehicle, body);
 }
 
@@ -79,20 +112,11 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     // Looks over the rig's colliders, shared with the showroom's stand; the rig's wheels take the
     // design's sizes (standing on the same ground) and carry its tyres round and into the turns.
     const art::TractorArt looks = art::BuildTractorArt(index, t);
-    const art::TractorDesign& design = art::TractorDesigns()[static_cast<size_t>(index)];
-    const char* wheelNames[] = {"WheelRearLeft", "WheelRearRight", "WheelFrontLeft",
-                                "WheelFrontRight"};
+    FitWheels(index, *t);
     for (int w = 0; w < 4; ++w) {
-        Transform* found = t->GetTransform().Find(wheelNames[w]);
-        WheelCollider* wheel = found ? found->Owner().GetComponent<WheelCollider>() : nullptr;
-        if (!wheel)
-            continue;
-        const bool rear = w < 2;
-        const float side = w % 2 == 0 ? -1.0f : 1.0f;
-        wheel->Radius = rear ? design.RearRadius : design.FrontRadius;
-        found->SetLocalPosition(rear ? art::RearWheelCentre(design, side)
-                                     : art::FrontWheelCentre(design, side));
-        wheel->Visual = looks.Wheels[static_cast<size_t>(w)];
+        Transform* found = t->GetTransform().Find(kWheelNames[w]);
+        if (WheelCollider* wheel = found ? found->Owner().GetComponent<WheelCollider>() : nullptr)
+            wheel->Visual = looks.Wheels[static_cast<size_t>(w)];
     }
 
     auto* vehicle = t->GetComponent<VehicleController>();
@@ -193,9 +217,20 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
             wheel->Visual = looks.Wheels[static_cast<size_t>(w)];
     }
 
-    // A generous eye, so the probe finds it with the tractor pitched or rolled by the ground.
-    if (auto* eye = rig.HitchPoint->GetComponent<BoxCollider>())
+    // A generous eye, so the probe finds it with the tractor pitched or rolled by the ground;
+    // under it, down to just clear of the ground, a trigger the probe sees as well (it counts
+    // triggers) and nothing bumps into: a tractor backing up out of a hollow brings its tow point
+    // in low (on Bumpy 7 it passed 0.42 m under the eye's centre, and the chassis jammed against
+    // the eye instead of coupling).
+    if (auto* eye = rig.HitchPoint->GetComponent<BoxCollider>()) {
         eye->Size = {0.8f, 0.7f, 0.2f};
+        const float top = -eye->Size.y * 0.5f;
+        const float bottom = -(TrailerRig::kRideHeight + TrailerRig::kHitchY) + 0.05f;
+        auto* low = rig.HitchPoint->AddComponent<BoxCollider>();
+        low->Size = {eye->Size.x, top - bottom, eye->Size.z};
+        low->Center = {0.0f, (top + bottom) * 0.5f, 0.0f};
+        low->IsTrigger = true;
+    }
 
     GameObject* pick = GameObject::Create("PickPoint", t);
     pick->GetTransform().SetLocalPosition({0, 2.5f, TrailerRig::kHitchZ});

@@ -42,6 +42,7 @@ void Gearbox::Engage(const GearboxSettings& s) {
     gear_ = 1;
     shiftTimer_ = s.ShiftTime;
     holdTimer_ = 0.0f;
+    strongerFor_ = 0.0f;
 }
 
 void Gearbox::Update(const GearboxSettings& s, const EngineCurve& engine, const GearboxStep& step,
@@ -53,27 +54,41 @@ void Gearbox::Update(const GearboxSettings& s, const EngineCurve& engine, const 
     if (shiftTimer_ > 0.0f || top < 2)
         return;
     const float rpm = DrivenRpm(s, gear_, step.Speed, step.WheelRadius);
+    const float pull = PullAt(s, engine, gear_, step.Speed, step.WheelRadius);
+    const bool hard = step.Throttle > 0.5f;
     // Up: the engine is near its limit and the next gear, at the pedal's share of its pull, still
-    // beats the load. On a grade it cannot, so the box stays in the low gear at governed speed.
-    if (gear_ < top && rpm > s.ShiftUpRpm) {
+    // beats the load (on a grade it cannot, so the box stays in the low gear); or, with the pedal
+    // down, the next gear pulls at least as hard at this speed, past the peak of this one, and
+    // more than the load, so a climb runs in the gear that gives it the most.
+    if (gear_ < top) {
         const float nextRpm = DrivenRpm(s, gear_ + 1, step.Speed, step.WheelRadius);
-        const float nextPull =
-            PullAt(s, engine, gear_ + 1, step.Speed, step.WheelRadius) * step.Throttle;
-        const bool pulls = nextPull > step.Load * s.UpshiftMargin;
+        const float nextPull = PullAt(s, engine, gear_ + 1, step.Speed, step.WheelRadius);
+        const bool pulls =
+            rpm > s.ShiftUpRpm && nextPull * step.Throttle > step.Load * s.UpshiftMargin;
+        // Held for a while: the load the rig feels is still rising as it meets a grade, and a
+        // gear taken too soon would be given back.
+        const bool stronger = hard && rpm > engine.PeakTorqueRpm &&
+                              nextPull >= pull * s.StrongerMargin &&
+                              nextPull > step.Load * s.HoldMargin;
+        strongerFor_ = stronger ? strongerFor_ + dt : 0.0f;
+        const bool strongerThere = strongerFor_ >= s.StrongerFor;
         const bool overrevving = rpm > engine.GovernedRpm && step.Throttle < 0.05f;
-        if ((holdTimer_ <= 0.0f && pulls && nextRpm > s.ShiftDownRpm) || overrevving) {
+        if ((holdTimer_ <= 0.0f && (pulls || strongerThere) && nextRpm > s.ShiftDownRpm) ||
+            overrevving) {
             ++gear_;
             shiftTimer_ = s.ShiftTime;
+            strongerFor_ = 0.0f;
             return;
         }
     }
-    // Down: the engine lugs below its range, or under load the lower gear pulls harder.
+    // Down: the engine lugs below its range, or under load the lower gear pulls clearly harder
+    // at this speed (without running past its governor).
     if (gear_ > 1) {
         const bool lugging = rpm < s.ShiftDownRpm;
-        const bool lowerPullsMore =
-            step.Throttle > 0.5f &&
-            PullAt(s, engine, gear_, step.Speed, step.WheelRadius) < step.Load &&
-            DrivenRpm(s, gear_ - 1, step.Speed, step.WheelRadius) < s.ShiftUpRpm;
+        const float lowerRpm = DrivenRpm(s, gear_ - 1, step.Speed, step.WheelRadius);
+        const bool lowerPullsMore = hard && pull < step.Load && lowerRpm < engine.GovernedRpm &&
+                                    PullAt(s, engine, gear_ - 1, step.Speed, step.WheelRadius) >
+                                        pull * s.StrongerMargin * s.DownshiftMargin;
         if (lugging || lowerPullsMore) {
             --gear_;
             shiftTimer_ = s.ShiftTime * 0.5f;

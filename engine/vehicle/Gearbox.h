@@ -1,7 +1,8 @@
-// Gearbox: the tractor's engine torque curve and the choice of forward gear. It shifts up only
-// when the next gear can still pull the load the tractor feels (so a loaded rig on a steep grade
-// stays in the low gear instead of hunting), keeps some drive while the clutch takes up a shift,
-// and holds a downshift for a while so that a climb is not given up at once.
+// Gearbox: the tractor's engine torque curve and the choice of forward gear. It shifts up when
+// the next gear can still pull the load the tractor feels, or, with the pedal down, when the next
+// gear pulls as hard at this speed (so a climb runs in the gear that gives it the most, and a
+// loaded rig on a steep grade stays low instead of hunting); it keeps some drive while the clutch
+// takes up a shift, and holds a downshift for a while so that a climb is not given up at once.
 #pragma once
 
 #include <span>
@@ -27,6 +28,12 @@ struct GearboxSettings {
     float ShiftDrive = 0.6f;    // fraction of the drive kept while it does
     float DownshiftHold = 2.5f; // seconds after a downshift before the next upshift
     float UpshiftMargin = 1.1f; // the next gear must pull this much more than the load
+    // Pedal down, the next gear takes over once it pulls this share of this one at the same
+    // speed; a lower gear takes back only when it pulls this much more again (no hunting).
+    float StrongerMargin = 1.0f;
+    float DownshiftMargin = 1.06f;
+    float HoldMargin = 1.08f; // ... and only into a gear that pulls this much more than the load
+    float StrongerFor = 0.6f; // seconds all that must hold
 };
 
 // What the gearbox sees in one fixed step of driving forward.
@@ -56,6 +63,7 @@ private:
     int gear_ = 1;
     float shiftTimer_ = 0.0f;
     float holdTimer_ = 0.0f;
+    float strongerFor_ = 0.0f; // how long the next gear has pulled harder
 };
 
 } // namespace hh

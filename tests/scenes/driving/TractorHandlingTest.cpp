@@ -1,5 +1,6 @@
 // The six tractors drive as their showroom figures say: each dearer one is quicker away, faster
-// on the flat, stronger up a loaded grade and stops shorter than the one before it.
+// on the flat, stronger up a loaded grade, quicker up the levels' steepest grade loaded, and
+// stops shorter than the one before it.
 #include "TractorTrials.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,18 @@ using tractor_trials::Trial;
 namespace {
 
 struct Figures {
-    float ZeroTo25 = 0, TopSpeed = 0, LoadedGrade15 = 0, Stopping = 0;
+    float ZeroTo25 = 0, TopSpeed = 0, LoadedGrade15 = 0, Climb20 = 0, Stopping = 0;
 };
+
+constexpr float kClimbMetres = 50.0f;
 
 Figures Measure(int index) {
     Figures f;
     f.ZeroTo25 = Trial(index).SecondsTo(25.0f);
     f.TopSpeed = Trial(index).SpeedAfter(40.0f);
     f.LoadedGrade15 = Trial(index, 0.15f, true).SpeedAfter(30.0f);
+    // The levels' steepest grade, loaded, from a standstill on it.
+    f.Climb20 = Trial(index, 0.20f, true).SecondsToGo(kClimbMetres);
     f.Stopping = Trial(index).StoppingDistance(25.0f);
     return f;
 }
@@ -31,6 +36,8 @@ TEST_P(TractorPairTest, TheDearerTractorIsClearlyBetterInEveryFigure) {
     EXPECT_LT(b.ZeroTo25, a.ZeroTo25 * 0.97f) << "pace";
     EXPECT_GT(b.TopSpeed, a.TopSpeed + 0.8f) << "top speed";
     EXPECT_GT(b.LoadedGrade15, a.LoadedGrade15 + 0.5f) << "pull on a loaded grade";
+    ASSERT_GT(a.Climb20, 0.0f) << "tractor " << cheaper + 1 << " climbs the loaded 20 % grade";
+    EXPECT_LT(b.Climb20, a.Climb20 * 0.98f) << "climb up the steepest grade, loaded";
     EXPECT_GT(a.Stopping, 0.0f);
     EXPECT_LT(b.Stopping, a.Stopping * 0.98f) << "brakes";
     // Every tractor is still a tractor, and every one pulls the heaviest load up the grade.

@@ -1,6 +1,7 @@
-// Trials of the six tractors as the driving scene tunes them, on the physics rigs: pace from a
-// standstill, top speed on the flat, speed up a grade with the heaviest trailer and cargo, and
-// stopping distance. Shared by the handling test and its benchmark table.
+// Trials of the six tractors as the driving scene tunes them, on the physics rigs with their own
+// wheels: pace from a standstill, top speed on the flat, speed and climb time up a grade with the
+// heaviest trailer and cargo, and stopping distance. Shared by the handling test and its benchmark
+// table.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -44,6 +45,7 @@ public:
         hh::TractorRig rig = hh::BuildTractor("Tractor", hh::Vec3(0));
         vehicle_ = rig.Root->GetComponent<hh::VehicleController>();
         body_ = rig.Root->GetComponent<hh::Rigidbody>();
+        gameplay_scene::FitWheels(index, *rig.Root); // as the driving scene builds it
         gameplay_scene::TuneTractor(index, *vehicle_, *body_);
         if (loaded) {
             const float z = hh::TractorRig::kHitchZ - hh::TrailerRig::kHitchZ;
@@ -68,6 +70,17 @@ public:
         for (int i = 0; i < 3000; ++i) {
             Run(kStep, 1.0f);
             if (vehicle_->SpeedKmh() >= kmh)
+                return static_cast<float>(i + 1) * kStep;
+        }
+        return -1.0f;
+    }
+    // Seconds of full throttle from a standstill until the tractor has gone `metres` (up the
+    // grade, when there is one), or a negative value if not in 120 s.
+    float SecondsToGo(float metres) {
+        const hh::Vec3 from = body_->Owner().GetTransform().Position();
+        for (int i = 0; i < 6000; ++i) {
+            Run(kStep, 1.0f);
+            if (glm::length(body_->Owner().GetTransform().Position() - from) >= metres)
                 return static_cast<float>(i + 1) * kStep;
         }
         return -1.0f;
