@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         hh::Engine engine;
         engine.AddSystem<QuitRelay>();
         engine.AddSystem<SaveWatch>();
-        InstallSystems(engine, SetupOptions{options->Headless});
+        InstallSystems(engine, SetupOptions{options->Headless, !options->Headless});
         RegisterScenes(engine);
 
         ScriptRunner* script = nullptr;

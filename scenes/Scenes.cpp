@@ -62,6 +62,7 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     hh::TweenSystem::Install(engine);
     hh::AudioSystemOptions audio;
     audio.UseDevice = !options.Headless;
+    audio.MakeSamples = options.MakeAudioSamples;
     engine.AddSystem<hh::AudioSystem>(audio);
     // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
     engine.AddSystem<hh::Renderer>();

@@ -8,6 +8,9 @@
 
 struct SetupOptions {
     bool Headless = false;
+    // Without an audio device the mix is made only when something reads it (tests do); a
+    // headless run moves the play heads alone.
+    bool MakeAudioSamples = true;
 };
 
 // Adds the engine systems (physics, tweens, UI, audio, HTTP, ...) in their frame order.

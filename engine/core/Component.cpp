@@ -74,6 +74,7 @@ void Component::StartRoutine(std::string name, Routine routine) {
         return;
     }
     routines_.push_back(std::make_unique<RunningRoutine>(RunningRoutine{std::move(name), h}));
+    WantTicks();
     // Runs its first step at once, inside this call. The vector may grow during the step, so
     // keep the entry by pointer.
     Resume(*routines_.back());
@@ -175,6 +176,14 @@ void Component::Invoke(std::string name, double seconds, std::function<void()> c
     Engine& e = owner_->engine_;
     scheduled_.push_back(
         {std::move(name), e.GameTime() + seconds, e.FrameCount(), std::move(call)});
+    WantTicks();
+}
+
+void Component::WantTicks() {
+    if (!ticking_) {
+        ticking_ = true;
+        owner_->engine_.newTicking_.push_back(this);
+    }
 }
 
 void Component::CancelInvoke(std::string_view name) {

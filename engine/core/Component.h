@@ -46,13 +46,14 @@ public:
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
 
-    // Engine callbacks. All optional.
+    // Engine callbacks. All optional. The per-frame ones a class leaves alone are no longer
+    // called once the engine has seen them do nothing (an override need not call these).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { unused_ |= kNoFixedUpdate; }
+    virtual void Update() { unused_ |= kNoUpdate; }
+    virtual void LateUpdate() { unused_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -108,7 +109,15 @@ private:
     void TickScheduled();
     void PruneRoutines();
 
+    // The per-frame callbacks found empty; what the engine's lists of callees go by.
+    enum Unused : uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+    // Tells the engine the component has routines or scheduled calls to tick from now on.
+    void WantTicks();
+
     GameObject* owner_ = nullptr;
+    uint64_t order_ = 0; // creation order, which every pass of the engine keeps
+    uint8_t unused_ = 0;
+    bool ticking_ = false; // in the engine's list of components with routines or calls
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

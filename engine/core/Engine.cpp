@@ -46,6 +46,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Engine::Register(Component* component) {
+    component->order_ = ++nextOrder_;
     components_.push_back(component);
 }
 
@@ -57,6 +58,7 @@ void Engine::Awaken(Component* c) {
     if (c->awoken_ || c->destroyed_)
         return;
     c->awoken_ = true;
+    newlyAwoken_.push_back(c);
     c->Awake();
     // Awake may have deactivated the object or destroyed it.
     if (c->enabled_ && !c->destroyed_ && !c->owner_->pendingDestroy_ &&
@@ -146,6 +148,16 @@ void Engine::Compact() {
     if (!needsCompact_)
         return;
     needsCompact_ = false;
+    // The lists of the passes point at components about to be freed.
+    auto dropDestroyed = [](std::vector<Component*>& list) {
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyed_; }),
+            list.end());
+    };
+    for (auto& list : callees_)
+        dropDestroyed(list);
+    for (auto* list : {&newlyStarted_, &awaitingStart_, &newlyAwoken_, &ticking_, &newTicking_})
+        dropDestroyed(*list);
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return c->destroyed_; }),
                       components_.end());
@@ -307,28 +319,128 @@ void Engine::DoLoadScene(const std::string& name) {
     EndConstruction();
 }
 
-template <class F> void Engine::ForEachLive(F&& call) {
-    // Components created during the pass wait for the next frame.
-    const size_t count = components_.size();
+template <class F> void Engine::ForEachLive(int callback, F&& call) {
+    TakeNewlyStarted();
+    const uint8_t unused = static_cast<uint8_t>(1u << callback);
+    std::vector<Component*>& callees = callees_[callback];
+    // Components created during the pass wait for the next frame (they have not started).
+    const size_t count = callees.size();
+    bool found = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabled_ || c->owner_->pendingDestroy_ ||
+        Component* c = callees[i];
+        if (c->destroyed_ || !c->enabled_ || c->owner_->pendingDestroy_ ||
             !c->owner_->ActiveInHierarchy())
             continue;
         call(c);
+        found = found || (c->unused_ & unused);
     }
+    if (found)
+        callees.erase(std::remove_if(callees.begin(), callees.end(),
+                                     [unused](Component* c) { return c->unused_ & unused; }),
+                      callees.end());
+}
+
+void Engine::TakeNewlyStarted() {
+    if (newlyStarted_.empty())
+        return;
+    std::sort(newlyStarted_.begin(), newlyStarted_.end(), ByOrder);
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Component*> fresh;
+        for (Component* c : newlyStarted_) {
+            if (!c->destroyed_ && !(c->unused_ & (1u << k)))
+                fresh.push_back(c);
+        }
+        std::vector<Component*> merged;
+        merged.reserve(callees_[k].size() + fresh.size());
+        std::merge(callees_[k].begin(), callees_[k].end(), fresh.begin(), fresh.end(),
+                   std::back_inserter(merged), ByOrder);
+        callees_[k].swap(merged);
+    }
+    newlyStarted_.clear();
 }
 
 void Engine::RunStarts() {
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+    // Those made during the pass wait for the next frame; those awoken during it by an earlier
+    // Start start in it when they come later in creation order, as a walk of all would have it.
+    const uint64_t last = nextOrder_;
+    MergeInOrder(awaitingStart_, newlyAwoken_, last);
+    std::vector<Component*> walk;
+    walk.swap(awaitingStart_);
+    for (size_t i = 0; i < walk.size(); ++i) {
+        Component* c = walk[i];
         if (c->started_ || !c->awoken_ || c->destroyed_ || !c->enabled_ ||
             c->owner_->pendingDestroy_ || !c->owner_->ActiveInHierarchy())
             continue;
         c->started_ = true;
+        newlyStarted_.push_back(c);
         c->Start();
+        if (newlyAwoken_.empty())
+            continue;
+        std::vector<Component*> later, kept;
+        for (Component* n : newlyAwoken_)
+            (n->order_ > c->order_ && n->order_ <= last ? later : kept).push_back(n);
+        newlyAwoken_.swap(kept);
+        std::sort(later.begin(), later.end(), ByOrder);
+        std::vector<Component*> rest(walk.begin() + static_cast<std::ptrdiff_t>(i) + 1, walk.end());
+        walk.resize(i + 1);
+        std::merge(rest.begin(), rest.end(), later.begin(), later.end(), std::back_inserter(walk),
+                   ByOrder);
     }
+    // Still waiting: disabled, on an inactive object, or awoken too late for this pass.
+    for (Component* c : walk) {
+        if (!c->started_ && !c->destroyed_)
+            awaitingStart_.push_back(c);
+    }
+    MergeInOrder(awaitingStart_, newlyAwoken_, last);
+}
+
+void Engine::RunTicks() {
+    // One walk's worth of components for both passes, as each goes in creation order: calls
+    // first, then routines. What either starts waits for a later frame (its own frame check).
+    const uint64_t last = nextOrder_;
+    MergeInOrder(ticking_, newTicking_, last);
+    const size_t count = ticking_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = ticking_[i];
+        if (!c->destroyed_)
+            c->TickScheduled();
+    }
+    MergeInOrder(ticking_, newTicking_, last);
+    for (size_t i = 0; i < ticking_.size(); ++i) {
+        Component* c = ticking_[i];
+        if (!c->destroyed_)
+            c->TickRoutines();
+    }
+    ticking_.erase(std::remove_if(ticking_.begin(), ticking_.end(),
+                                  [](Component* c) {
+                                      if (!c->routines_.empty() || !c->scheduled_.empty())
+                                          return false;
+                                      c->ticking_ = false;
+                                      return true;
+                                  }),
+                   ticking_.end());
+}
+
+bool Engine::ByOrder(const Component* a, const Component* b) {
+    return a->order_ < b->order_;
+}
+
+void Engine::MergeInOrder(std::vector<Component*>& into, std::vector<Component*>& from,
+                          uint64_t last) {
+    if (from.empty())
+        return;
+    std::vector<Component*> take, keep;
+    for (Component* c : from)
+        (c->order_ <= last ? take : keep).push_back(c);
+    from.swap(keep);
+    if (take.empty())
+        return;
+    std::sort(take.begin(), take.end(), ByOrder);
+    std::vector<Component*> merged;
+    merged.reserve(into.size() + take.size());
+    std::merge(into.begin(), into.end(), take.begin(), take.end(), std::back_inserter(merged),
+               ByOrder);
+    into.swap(merged);
 }
 
 void Engine::Step(double dt) {
@@ -354,7 +466,7 @@ void Engine::Step(double dt) {
         ++fixedSteps_;
         ++steps;
         inFixedStep_ = true;
-        ForEachLive([](Component* c) { c->FixedUpdate(); });
+        ForEachLive(0, [](Component* c) { c->FixedUpdate(); });
         ForEachSystem([](System& s) { s.FixedStep(kFixedStep); });
         inFixedStep_ = false;
     }
@@ -362,22 +474,10 @@ void Engine::Step(double dt) {
     if (steps == MaxFixedStepsPerFrame && fixedAccumulator_ > kFixedStep)
         fixedAccumulator_ = 0.0;
 
-    ForEachLive([](Component* c) { c->Update(); });
-    {
-        const size_t count = components_.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            if (!c->destroyed_)
-                c->TickScheduled();
-        }
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            if (!c->destroyed_)
-                c->TickRoutines();
-        }
-    }
+    ForEachLive(1, [](Component* c) { c->Update(); });
+    RunTicks();
     ForEachSystem([](System& s) { s.AfterUpdate(); });
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    ForEachLive(2, [](Component* c) { c->LateUpdate(); });
     ForEachSystem([](System& s) { s.AfterLateUpdate(); });
 
     ProcessDestroyQueue();

@@ -165,12 +165,30 @@ private:
     void Compact();
     void DoLoadScene(const std::string& name);
     void RunStarts();
-    template <class F> void ForEachLive(F&& call);
+    template <class F> void ForEachLive(int callback, F&& call);
+    void RunTicks();
+    void TakeNewlyStarted();
+    static bool ByOrder(const Component* a, const Component* b);
+    // Merges the entries of `from` made up to `last` into the ordered `into` (the rest stay).
+    static void MergeInOrder(std::vector<Component*>& into, std::vector<Component*>& from,
+                             uint64_t last);
     void InsertSystem(std::unique_ptr<System> system);
     template <class F> void ForEachSystem(F&& call);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_; // creation order
+    // What the passes of a frame walk instead of every component, each in creation order as a
+    // walk of every component goes: the started components that may do something in each
+    // per-frame callback (FixedUpdate, Update, LateUpdate), the awoken ones waiting for Start,
+    // and those with routines or scheduled calls. The `new` lists are merged in at a pass's
+    // start, so what comes up during a pass waits for the next, as before.
+    std::vector<Component*> callees_[3];
+    std::vector<Component*> newlyStarted_;
+    std::vector<Component*> awaitingStart_;
+    std::vector<Component*> newlyAwoken_;
+    std::vector<Component*> ticking_;
+    std::vector<Component*> newTicking_;
+    uint64_t nextOrder_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TerrainEdges.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -60,6 +61,7 @@ struct ColliderState {
     std::unique_ptr<btCollisionShape> Shape;
     std::unique_ptr<btTriangleMesh> Mesh;
     std::unique_ptr<btTriangleInfoMap> EdgeInfo; // Shape's inner-edge data, if a surface
+    std::unique_ptr<TerrainEdges> FieldEdges;    // fills EdgeInfo as contacts reach it
     std::vector<float> HeightData;               // the heightfield reads from here
     Vec3 ShapeOffset{0.0f}; // terrain: where Bullet's centred shape sits in object space
     std::unique_ptr<btCollisionObject> Object; // static scenery or trigger

@@ -127,14 +127,19 @@ void SmoothInternalEdges(ColliderState& s) {
     btGenerateInternalEdgeInfo(static_cast<btBvhTriangleMeshShape*>(s.Shape.get()),
                                s.EdgeInfo.get());
 }
+// A height field's edge info is made where contacts first reach it (see TerrainEdges).
 void SmoothInternalEdges(ColliderState& s, const detail::HeightfieldSource& field) {
     s.EdgeInfo = std::make_unique<btTriangleInfoMap>();
-    detail::GenerateTerrainEdgeInfo(*static_cast<btHeightfieldTerrainShape*>(s.Shape.get()), field,
-                                    *s.EdgeInfo);
+    s.FieldEdges = std::make_unique<detail::TerrainEdges>(
+        *static_cast<btHeightfieldTerrainShape*>(s.Shape.get()), field, *s.EdgeInfo);
 }
 
 bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
                          int index0, const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (auto* edges = detail::TerrainEdges::Of(w0->getCollisionObject()->getCollisionShape()))
+        edges->Ensure(part0, index0);
+    if (auto* edges = detail::TerrainEdges::Of(w1->getCollisionObject()->getCollisionShape()))
+        edges->Ensure(part1, index1);
     // Either side may be the triangle surface; the utility ignores the call otherwise.
     btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
     btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
@@ -143,6 +148,7 @@ bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0
 
 // A collider's shape in world units about its own local origin.
 void BuildShape(ColliderState& s, const Collider& c, const ShapeDesc& d, Vec3 scale) {
+    s.FieldEdges.reset();
     s.Shape.reset();
     s.EdgeInfo.reset();
     s.Mesh.reset();

@@ -6,20 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <thread>
-#include <vector>
 
 namespace hh::detail {
 namespace {
 
-// Bullet names a field's triangle by part 2 * column (+1 for the second of the cell) and
-// index row, hashed as part << (31 - 10) | index: a band's row r is the field's row r + first.
-constexpr int kPartShift = 31 - 10; // MAX_NUM_PARTS_IN_BITS of btQuantizedBvh.h
+// Bullet names a field's triangle by part 2 * column (+1 for the second of the cell) and index
+// row, hashed as part << (31 - 10) | index (MAX_NUM_PARTS_IN_BITS of btQuantizedBvh.h).
+constexpr int kPartShift = 31 - 10;
 constexpr int kIndexMask = (1 << kPartShift) - 1;
+constexpr int kMaxParts = 1 << 10;
 
-// A band reproduces the field's own vertex arithmetic exactly when every grid coordinate times
-// the scale is exact in float: the band's vertices are then the field's moved by an exact
+// A patch reproduces the field's own vertex arithmetic exactly when every grid coordinate times
+// the scale is exact in float: the patch's vertices are then the field's moved by an exact
 // offset, and every edge and normal Bullet derives from their differences is the same.
 bool ExactGrid(float scale, int samples) {
     const double fine = std::ldexp(static_cast<double>(scale), 1); // half-cell steps
@@ -27,65 +25,78 @@ bool ExactGrid(float scale, int samples) {
     return fine == std::round(fine * 256.0) / 256.0 && steps * fine * 256.0 < (1 << 24);
 }
 
-std::unique_ptr<btHeightfieldTerrainShape> BandShape(const HeightfieldSource& s, int firstRow,
-                                                     int rows) {
-    auto band = std::make_unique<btHeightfieldTerrainShape>(
-        s.Width, rows, s.Heights + static_cast<size_t>(firstRow) * s.Width, 1.0f, s.MinHeight,
-        s.MaxHeight, 1, PHY_FLOAT, false);
-    band->setLocalScaling(btVector3(s.ScaleX, 1.0f, s.ScaleZ));
-    return band;
-}
-
 } // namespace
 
-void GenerateTerrainEdgeInfo(btHeightfieldTerrainShape& shape, const HeightfieldSource& source,
-                             btTriangleInfoMap& map, int bands) {
-    const int cells = source.Length - 1; // rows of triangles
-    if (bands <= 0)
-        bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    // Bands start on even rows (Bullet's zigzag and diamond splits go by row parity) and are
-    // long enough that the rows they repeat at their edges stay a small share.
-    bands = std::min(bands, cells / 32);
-    if (bands <= 1 || !ExactGrid(source.ScaleX, source.Width) ||
-        !ExactGrid(source.ScaleZ, source.Length) || (cells >> kPartShift) != 0) {
-        btGenerateInternalEdgeInfo(&shape, &map);
+TerrainEdges::TerrainEdges(btHeightfieldTerrainShape& shape, const HeightfieldSource& source,
+                           btTriangleInfoMap& map)
+    : source_(source), map_(map) {
+    const int cellsX = source.Width - 1, cellsZ = source.Length - 1;
+    const bool patches = cellsX > 0 && cellsZ > 0 && 2 * cellsX <= kMaxParts &&
+                         cellsZ <= kIndexMask && ExactGrid(source.ScaleX, source.Width) &&
+                         ExactGrid(source.ScaleZ, source.Length);
+    if (!patches) {
+        btGenerateInternalEdgeInfo(&shape, &map); // sets the map on the shape
+    } else {
+        patchesX_ = (cellsX + kPatchCells - 1) / kPatchCells;
+        patchesZ_ = (cellsZ + kPatchCells - 1) / kPatchCells;
+        done_.assign(static_cast<size_t>(patchesX_) * patchesZ_, 0);
+        shape.setTriangleInfoMap(&map);
+    }
+    shape.setUserPointer(this);
+}
+
+TerrainEdges* TerrainEdges::Of(const btCollisionShape* shape) {
+    if (!shape || shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE)
+        return nullptr;
+    return static_cast<TerrainEdges*>(shape->getUserPointer());
+}
+
+void TerrainEdges::Ensure(int part, int index) {
+    const int px = (part / 2) / kPatchCells, pz = index / kPatchCells;
+    if (px < 0 || pz < 0 || px >= patchesX_ || pz >= patchesZ_)
         return;
-    }
-    struct Band {
-        int First = 0, Last = 0; // the rows of triangles it owns
-        btTriangleInfoMap Map;
-    };
-    std::vector<Band> parts(static_cast<size_t>(bands));
-    for (int b = 0; b < bands; ++b) {
-        parts[b].First = (cells * b / bands) & ~1;
-        parts[b].Last = b + 1 == bands ? cells : (cells * (b + 1) / bands) & ~1;
-    }
-    auto make = [&source](Band& band) {
-        // One row of cells either side, so the band's edge triangles meet every neighbour.
-        const int first = std::max(band.First - 2, 0);
-        const int last = std::min(band.Last + 1, source.Length - 1);
-        auto piece = BandShape(source, first, last - first + 1);
-        btTriangleInfoMap all;
-        btGenerateInternalEdgeInfo(piece.get(), &all);
-        for (int i = 0; i < all.size(); ++i) {
-            const int key = all.getKeyAtIndex(i).getUid1();
-            const int row = (key & kIndexMask) + first;
-            if (row < band.First || row >= band.Last)
-                continue;
-            band.Map.insert(btHashInt((key & ~kIndexMask) | row), *all.getAtIndex(i));
+    if (!done_[static_cast<size_t>(pz) * patchesX_ + px])
+        MakePatch(px, pz);
+}
+
+void TerrainEdges::EnsureAll() {
+    for (int pz = 0; pz < patchesZ_; ++pz) {
+        for (int px = 0; px < patchesX_; ++px) {
+            if (!done_[static_cast<size_t>(pz) * patchesX_ + px])
+                MakePatch(px, pz);
         }
-    };
-    std::vector<std::thread> workers;
-    for (size_t b = 1; b < parts.size(); ++b)
-        workers.emplace_back(make, std::ref(parts[b]));
-    make(parts[0]);
-    for (std::thread& t : workers)
-        t.join();
-    for (const Band& band : parts) {
-        for (int i = 0; i < band.Map.size(); ++i)
-            map.insert(band.Map.getKeyAtIndex(i), *band.Map.getAtIndex(i));
     }
-    shape.setTriangleInfoMap(&map);
+}
+
+void TerrainEdges::MakePatch(int px, int pz) {
+    done_[static_cast<size_t>(pz) * patchesX_ + px] = 1;
+    ++made_;
+    const HeightfieldSource& s = source_;
+    // The patch's cells, and samples one cell wider all round so its edge triangles meet every
+    // neighbour; starting on even columns and rows, as Bullet's zigzag and diamond splits go by
+    // their parity.
+    const int x0 = px * kPatchCells, x1 = std::min(x0 + kPatchCells, s.Width - 1);
+    const int z0 = pz * kPatchCells, z1 = std::min(z0 + kPatchCells, s.Length - 1);
+    const int sx0 = std::max(x0 - 2, 0), sx1 = std::min(x1 + 1, s.Width - 1);
+    const int sz0 = std::max(z0 - 2, 0), sz1 = std::min(z1 + 1, s.Length - 1);
+    const int w = sx1 - sx0 + 1, l = sz1 - sz0 + 1;
+    std::vector<float> heights(static_cast<size_t>(w) * l);
+    for (int z = 0; z < l; ++z)
+        std::copy_n(s.Heights + static_cast<size_t>(sz0 + z) * s.Width + sx0, w,
+                    heights.begin() + static_cast<std::ptrdiff_t>(z) * w);
+    btHeightfieldTerrainShape piece(w, l, heights.data(), 1.0f, s.MinHeight, s.MaxHeight, 1,
+                                    PHY_FLOAT, false);
+    piece.setLocalScaling(btVector3(s.ScaleX, 1.0f, s.ScaleZ));
+    btTriangleInfoMap local;
+    btGenerateInternalEdgeInfo(&piece, &local);
+    for (int i = 0; i < local.size(); ++i) {
+        const int key = local.getKeyAtIndex(i).getUid1();
+        const int part = key >> kPartShift;
+        const int x = part / 2 + sx0, z = (key & kIndexMask) + sz0;
+        if (x < x0 || x >= x1 || z < z0 || z >= z1)
+            continue;
+        map_.insert(btHashInt(((2 * x + (part & 1)) << kPartShift) | z), *local.getAtIndex(i));
+    }
 }
 
 } // namespace hh::detail

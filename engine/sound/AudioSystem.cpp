@@ -19,8 +19,10 @@ AudioSystem::AudioSystem(const AudioSystemOptions& options)
         else
             Log::Warning("Audio: " + error + "; sound is mixed without a device");
     }
-    if (!device_)
+    if (!device_) {
         null_ = std::make_unique<NullAudioOutput>(*mixer_);
+        null_->SetMakeSamples(options.MakeSamples);
+    }
 }
 
 AudioSystem::~AudioSystem() {

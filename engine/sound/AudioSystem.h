@@ -21,6 +21,9 @@ struct AudioSystemOptions {
     // The audio device; without one (headless runs, tests, no device) the null output mixes on
     // the engine's clock and records what played.
     bool UseDevice = false;
+    // Without a device: whether the null output makes the samples (tests read them) or only
+    // moves the play heads on (a headless run, which nobody hears).
+    bool MakeSamples = true;
     int SampleRate = 48000;
     int MaxVoices = 64;
 };

@@ -288,7 +288,7 @@ void Mixer::ClearRecords() {
     records_.clear();
 }
 
-void Mixer::MixVoice(Voice& v, float target, float* out, int frames) {
+template <bool kMake> void Mixer::MixVoice(Voice& v, float target, float* out, int frames) {
     if (!v.Primed) {
         v.Gain = target;
         v.Primed = true;
@@ -318,6 +318,20 @@ void Mixer::MixVoice(Voice& v, float target, float* out, int frames) {
     const float* d = v.Data;
     const int64_t last = v.Frames - 1;
     for (int i = 0; i < frames; ++i) {
+        if constexpr (!kMake) {
+            // The play head alone, step by step as below, so it ends on the very same frame.
+            pos += rate;
+            if (pos >= n) {
+                if (v.Loop) {
+                    pos = std::fmod(pos, n);
+                } else {
+                    v.State = VoiceState::Ended;
+                    v.EndFrame = frames_ + uint64_t(i + 1);
+                    break;
+                }
+            }
+            continue;
+        }
         const float g = i < ramp ? start + (target - start) * float(i + 1) / float(ramp) : target;
         const int64_t i0 = int64_t(pos);
         const float frac = float(pos - double(i0));
@@ -354,6 +368,15 @@ void Mixer::Render(float* out, int frames) {
     if (frames <= 0)
         return;
     std::fill(out, out + size_t(frames) * kChannels, 0.0f);
+    RenderVoices<true>(out, frames);
+}
+
+void Mixer::Advance(int frames) {
+    if (frames > 0)
+        RenderVoices<false>(nullptr, frames);
+}
+
+template <bool kMake> void Mixer::RenderVoices(float* out, int frames) {
     std::lock_guard lock(mutex_);
     // Parents come before their children, so one pass folds the chain of gains.
     for (size_t g = 0; g < groups_.size(); ++g) {
@@ -363,7 +386,7 @@ void Mixer::Render(float* out, int frames) {
     }
     for (Voice& v : voices_) {
         if (v.State == VoiceState::Playing)
-            MixVoice(v, v.Volume * groupGains_[size_t(v.Group)], out, frames);
+            MixVoice<kMake>(v, v.Volume * groupGains_[size_t(v.Group)], out, frames);
     }
     frames_ += uint64_t(frames);
 }

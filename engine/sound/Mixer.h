@@ -111,6 +111,9 @@ public:
     // Any one thread at a time (the output's): mixes `frames` stereo frames into `out`,
     // overwriting it. Never allocates.
     void Render(float* out, int frames);
+    // Moves every play head on by `frames` exactly as Render would, making no samples: for an
+    // output nobody listens to, where only when sounds end matters.
+    void Advance(int frames);
     uint64_t FramesRendered() const;
     double Clock() const { return double(FramesRendered()) / sampleRate_; }
 
@@ -154,7 +157,8 @@ private:
     const Voice* Lookup(VoiceId id) const;
     void ReapLocked();
     void FreeLocked(Voice& voice, PlayEnd end, double when);
-    void MixVoice(Voice& voice, float target, float* out, int frames);
+    template <bool kMake> void MixVoice(Voice& voice, float target, float* out, int frames);
+    template <bool kMake> void RenderVoices(float* out, int frames);
     bool ValidGroup(GroupId group) const { return group >= 0 && group < int(groups_.size()); }
 
     const int sampleRate_;

@@ -21,6 +21,12 @@ void NullAudioOutput::Advance(double seconds) {
 void NullAudioOutput::RenderFrames(int64_t frames) {
     while (frames > 0) {
         const int n = int(std::min<int64_t>(frames, kBlockFrames));
+        if (!makeSamples_) {
+            // In the same blocks as a mix, so every voice's gain ramps and ends alike.
+            mixer_.Advance(n);
+            frames -= n;
+            continue;
+        }
         mixer_.Render(block_.data(), n);
         const auto end = block_.begin() + ptrdiff_t(n) * Mixer::kChannels;
         float peak = 0.0f;

@@ -26,6 +26,9 @@ public:
     void ClearCapture() { captured_.clear(); }
     // Largest absolute sample of the last block mixed.
     float LastPeak() const { return lastPeak_; }
+    // Off: only the play heads move (sounds still end on time), no samples are made, none are
+    // captured and the peak stays 0. For a run nobody listens to.
+    void SetMakeSamples(bool make) { makeSamples_ = make; }
 
 private:
     Mixer& mixer_;
@@ -34,6 +37,7 @@ private:
     double carry_ = 0.0;
     float lastPeak_ = 0.0f;
     bool capture_ = false;
+    bool makeSamples_ = true;
 };
 
 } // namespace hh

@@ -106,7 +106,7 @@ AutopilotReport PlayLevelHeadless(LevelMode mode, int number, int tractorIndex, 
     AutopilotReport report;
     {
         hh::Engine engine;
-        InstallSystems(engine, SetupOptions{true});
+        InstallSystems(engine, SetupOptions{true, false});
         RegisterScenes(engine);
         Autopilot& pilot = engine.AddSystem<Autopilot>();
         engine.AddSystem<LevelLauncher>(PlayChoice{mode, number}, tractorIndex, trailerIndex);

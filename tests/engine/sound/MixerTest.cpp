@@ -369,3 +369,62 @@ TEST_F(MixerTest, RenderThreadAndMainThreadShareTheMixer) {
 }
 
 } // namespace
+
+namespace {
+
+// Two mixers fed the same voices and changes, one making samples and one only moving its play
+// heads, must agree frame for frame on where every voice is and when each ends: headless runs
+// move the heads alone, and what plays and stops is part of the game's state.
+TEST(MixerPlayHeads, MovingThemAloneEndsEverySoundOnTheFrameAMixWould) {
+    hh::Log::SetEcho(false);
+    struct Side {
+        hh::Mixer Mixer{hh::MixerOptions{kRate, 8, true}};
+        hh::NullAudioOutput Out{Mixer};
+        hh::GroupId Sfx = Mixer.AddGroup("gameSound");
+        std::vector<hh::VoiceId> Voices;
+    };
+    Side mixed, moved;
+    moved.Out.SetMakeSamples(false);
+    const hh::ClipPtr shortClip = Constant("short", 0.37, 0.5f);
+    const hh::ClipPtr tone = Sine("tone", 1.13, 440.0, 0.4f);
+    // At another sample rate, so the play head's steps are no exact binary fractions.
+    const hh::ClipPtr other = hh::MakeClip("other", 1, 44100, std::vector<float>(30000, 0.3f));
+    for (Side* s : {&mixed, &moved}) {
+        // A one-shot at an odd pitch, a loop that speeds up, one muted, one faded in.
+        s->Voices.push_back(s->Mixer.Play(tone, {s->Sfx, 1.0f, 1.37f, false}));
+        s->Voices.push_back(s->Mixer.Play(shortClip, {s->Sfx, 0.8f, 0.91f, true}));
+        s->Voices.push_back(s->Mixer.Play(tone, {s->Sfx, 0.0f, 1.0f, false}));
+        s->Voices.push_back(s->Mixer.Play(shortClip, {s->Sfx, 0.0f, 1.0f, false}));
+        s->Voices.push_back(s->Mixer.Play(other, {s->Sfx, 0.7f, 1.0f, true}));
+        s->Voices.push_back(s->Mixer.Play(other, {s->Sfx, 0.7f, 1.1f, false}));
+    }
+    for (int frame = 0; frame < 240; ++frame) {
+        for (Side* s : {&mixed, &moved}) {
+            s->Mixer.SetPitch(s->Voices[1], 0.91f + 0.004f * frame);
+            if (frame == 5)
+                s->Mixer.SetVolume(s->Voices[3], 0.6f); // a ramp from silence
+            if (frame == 50)
+                s->Mixer.Play(shortClip, {s->Sfx, 0.5f, 0.77f, false});
+            s->Out.Advance(kFrame);
+            s->Mixer.Update();
+        }
+        for (size_t v = 0; v < mixed.Voices.size(); ++v) {
+            ASSERT_EQ(moved.Mixer.IsPlaying(moved.Voices[v]),
+                      mixed.Mixer.IsPlaying(mixed.Voices[v]))
+                << "voice " << v << " at frame " << frame;
+            ASSERT_EQ(moved.Mixer.Position(moved.Voices[v]), mixed.Mixer.Position(mixed.Voices[v]))
+                << "voice " << v << " at frame " << frame;
+        }
+    }
+    const auto a = mixed.Mixer.Records(), b = moved.Mixer.Records();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].Clip, b[i].Clip);
+        EXPECT_EQ(a[i].Stop, b[i].Stop) << a[i].Clip << " ends at the same moment";
+    }
+    EXPECT_FALSE(mixed.Mixer.IsPlaying(mixed.Voices[0])) << "the one-shots have ended";
+    EXPECT_GT(mixed.Out.LastPeak(), 0.0f);
+    EXPECT_EQ(moved.Out.LastPeak(), 0.0f) << "nothing was made";
+}
+
+} // namespace
