@@ -312,6 +312,18 @@ void SetVertexLayout(GLsizei stride, std::initializer_list<VertexAttribute> attr
     }
 }
 
+// Writes `bytes` into the bound buffer at `target`, which holds room for `room` bytes: grown (to
+// twice what is asked, so a list that grows a little each frame does not grow it each time) only
+// when they do not fit, else written over in place. The last frame's draws are done with it
+// (WaitForLastFrame), so nothing waits.
+void StreamInto(GLenum target, size_t& room, const void* data, size_t bytes) {
+    if (bytes > room) {
+        room = bytes * 2;
+        glBufferData(target, static_cast<GLsizeiptr>(room), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 // Meshes and terrain share one vertex: position, normal, uv at locations 0-2.
 void SetMeshVertexLayout() {
     SetVertexLayout(sizeof(MeshVertex), {{0, 3, offsetof(MeshVertex, Position)},
@@ -397,6 +409,7 @@ struct Renderer::Gl {
     // Streaming buffers.
     GLuint ParticleVao = 0, ParticleVbo = 0;
     GLuint UiVao = 0, UiVbo = 0, UiIbo = 0;
+    size_t UiVboBytes = 0, UiIboBytes = 0; // what the UI buffers hold room for
     // The particle instances of a frame go into one buffer, each camera's after the last one's,
     // so that no draw of the frame waits for a buffer another one still reads. It grows when a
     // frame needs more, and is otherwise only written into.
@@ -590,6 +603,7 @@ void Renderer::Gl::Release() {
     SceneFbo = SceneColor = SceneDepth = 0;
     SceneW = SceneH = 0;
     ParticleCapacity = ParticleCursor = 0;
+    UiVboBytes = UiIboBytes = 0;
 }
 
 void Renderer::Gl::Sweep() {
@@ -1675,12 +1689,11 @@ void Renderer::Gl::UiPass(FrameContext& f, const UiDrawList& list) {
     glUniform2f(Ui["uScreen"], static_cast<float>(f.Width), static_cast<float>(f.Height));
     glBindVertexArray(UiVao);
     glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices.size() * sizeof(UiVertex)),
-                 list.Vertices.data(), GL_STREAM_DRAW);
+    StreamInto(GL_ARRAY_BUFFER, UiVboBytes, list.Vertices.data(),
+               list.Vertices.size() * sizeof(UiVertex));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, UiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.Indices.size() * sizeof(uint32_t)),
-                 list.Indices.data(), GL_STREAM_DRAW);
+    StreamInto(GL_ELEMENT_ARRAY_BUFFER, UiIboBytes, list.Indices.data(),
+               list.Indices.size() * sizeof(uint32_t));
     for (const UiDrawCommand& c : list.Commands) {
         // A malformed command is skipped rather than read past the buffers.
         if (c.IndexCount == 0 ||
