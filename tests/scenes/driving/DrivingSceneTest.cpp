@@ -822,6 +822,23 @@ TEST_F(DrivingSceneTest, CouplingDuringTheTopViewEndsInTheBodyViewWithTheCargoCh
     EXPECT_FLOAT_EQ(Tractor().ChaseCamera->FollowDistance, hitch->TpsDistance);
 }
 
+// Backing up out of a hollow brings the tow point in low, half a metre under the eye's centre: the
+// probe still finds the eye (the trigger under it) and couples, where the chassis used to jam
+// against the eye and push.
+TEST_F(DrivingSceneTest, ATowPointComingInUnderTheEyeStillCouples) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+    ASSERT_NE(hitch, nullptr);
+    hh::Transform& trailer = hitch->RootRigidbody->Owner().GetTransform();
+    trailer.SetPosition(trailer.Position() + hh::Vec3(0, 0.5f, 0)); // parked up on a rise
+    hh::Input::SetKey(hh::Key::S, true);
+    const bool coupled =
+        game.AdvanceUntil([&] { return Tractor().IsTrailerConnected; }, 20.0, kStep);
+    hh::Input::ReleaseAll();
+    EXPECT_TRUE(coupled);
+}
+
 TEST_F(DrivingSceneTest, TheTrailerSettlesOnTheTowPointWithoutAJump) {
     Play(LevelMode::Hill, 1);
     StartEngine();
