@@ -38,14 +38,18 @@ FrameSummary FrameReport::Summary() const {
     return s;
 }
 
-std::string FrameReport::Line(double peakMegabytes, double startupSeconds) const {
+std::string FrameReport::Line(double peakMegabytes, double startupSeconds,
+                              double setupSeconds) const {
     const FrameSummary s = Summary();
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "frames=%d fps=%.1f median_ms=%.2f p99_ms=%.2f draws=%d triangles=%d "
-                  "peak_mb=%.0f startup_ms=%.0f",
-                  s.Frames, s.MeanFps, s.MedianMs, s.P99Ms, s.DrawCalls, s.Triangles, peakMegabytes,
-                  startupSeconds * 1000.0);
+    int n = std::snprintf(line, sizeof line,
+                          "frames=%d fps=%.1f median_ms=%.2f p99_ms=%.2f draws=%d triangles=%d "
+                          "peak_mb=%.0f startup_ms=%.0f",
+                          s.Frames, s.MeanFps, s.MedianMs, s.P99Ms, s.DrawCalls, s.Triangles,
+                          peakMegabytes, startupSeconds * 1000.0);
+    if (setupSeconds >= 0.0 && n > 0 && static_cast<size_t>(n) < sizeof line)
+        std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " setup_ms=%.0f",
+                      setupSeconds * 1000.0);
     return line;
 }
 

@@ -29,8 +29,9 @@ public:
     bool Full() const { return samples_.size() >= wanted_; }
     size_t Count() const { return samples_.size(); }
     FrameSummary Summary() const;
-    // "frames=N fps=F median_ms=M p99_ms=P draws=D triangles=T peak_mb=R startup_ms=S"
-    std::string Line(double peakMegabytes, double startupSeconds) const;
+    // "frames=N fps=F median_ms=M p99_ms=P draws=D triangles=T peak_mb=R startup_ms=S", then
+    // " setup_ms=U" when a set-up time is given (from the scene's set-up to its first frame).
+    std::string Line(double peakMegabytes, double startupSeconds, double setupSeconds = -1.0) const;
 
 private:
     size_t wanted_;

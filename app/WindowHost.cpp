@@ -115,6 +115,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     bool first = true;
     bool f12Held = false;
     double startup = 0.0;
+    double setup = -1.0;
     bool fullscreenHeld = false;
     // The last windowed size, kept while fullscreen so that leaving it comes back to it.
     int keptW = config.Width, keptH = config.Height;
@@ -207,8 +208,10 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
                 exitCode = 1;
         }
         window->Swap();
-        if (first)
+        if (first) {
             startup = options.LaunchTime >= 0.0 ? now() - options.LaunchTime : 0.0;
+            setup = options.SetupStart >= 0.0 ? now() - options.SetupStart : -1.0;
+        }
         if (minFrame > 0.0 && !done) {
             // Deadlines on a fixed grid keep the pace even; a late frame starts a new grid
             // rather than rushing the next ones to catch up.
@@ -224,7 +227,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
             break;
     }
     if (options.ReportFrames > 0) {
-        const std::string line = report.Line(PeakResidentMegabytes(), startup);
+        const std::string line = report.Line(PeakResidentMegabytes(), startup, setup);
         if (options.ReportLine)
             options.ReportLine(line);
         else

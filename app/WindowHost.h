@@ -30,6 +30,9 @@ struct WindowOptions {
     int IdleFps = 10;
     // When the process started, on the loop's clock, for the start-up time in the report.
     double LaunchTime = -1.0;
+    // When the first scene's (or the level's) set-up began, on the same clock: the report gives
+    // the time from it to the first frame shown, the whole of what a player waits for.
+    double SetupStart = -1.0;
     // The loop's clock in seconds and its wait; tests pass a virtual pair. Empty = the steady
     // clock and a real sleep.
     std::function<double()> Now;

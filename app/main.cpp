@@ -230,6 +230,7 @@ int main(int argc, char** argv) {
             // A frame report measures what frames cost, so it runs unlimited unless asked.
             w.MaxFps = options->MaxFps >= 0 ? options->MaxFps : options->Frames > 0 ? 0 : -1;
             w.LaunchTime = launchTime;
+            w.SetupStart = setupStart;
             exitCode = RunWindowed(engine, w);
         }
         if (autopilot) {

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
+#include <vector>
 
 namespace gameplay_scene {
 
@@ -354,6 +356,12 @@ void BuildParking(GameObject* root) {
 } // namespace
 
 void BuildEnvironments(LevelHandlerKVZ& handler) {
+    // The grounds are made once per run and shared; the other three are made side by side with
+    // the first one's scenery (waited for where they are used, and below at the latest).
+    std::vector<std::future<void>> grounds;
+    for (LevelEnvironmentKind kind :
+         {LevelEnvironmentKind::Bumpy, LevelEnvironmentKind::City, LevelEnvironmentKind::Parking})
+        grounds.push_back(std::async(std::launch::async, [kind] { SharedEnvironment(kind); }));
     GameObject* weatherObject = GameObject::Create("WeatherLook");
     auto* weather = weatherObject->AddComponent<art::WeatherLook>();
     GameObject* hill = GameObject::Create("HillAndOffroadEnvironment");
@@ -381,6 +389,8 @@ void BuildEnvironments(LevelHandlerKVZ& handler) {
     weather->RainSky = handler.RainSky;
     weather->NightSky = handler.NightSky;
     weather->Sun = handler.DirectionalLight;
+    for (std::future<void>& ground : grounds)
+        ground.get();
 }
 
 } // namespace gameplay_scene

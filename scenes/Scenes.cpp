@@ -5,6 +5,7 @@
 #include "engine/net/HttpSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/sound/AudioSystem.h"
@@ -67,4 +68,5 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
     engine.AddSystem<hh::Renderer>();
     engine.AddSystem<QualitySync>();
+    hh::ProceduralTextures::SetPaintAhead(!options.Headless);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace hh {
 
@@ -20,8 +21,12 @@ const std::string& Collider::Tag() const {
 Rigidbody* Collider::AttachedRigidbody() const {
     for (Transform* t = &Owner().GetTransform(); t; t = t->Parent()) {
         for (const auto& c : t->Owner().Components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(c.get());
-            if (rb && rb->IsActiveAndEnabled() && !rb->Owner().IsPendingDestroy())
+            // Rigidbody is final: its exact type is the test, cheaper than a cast that looks
+            // through every base, and this runs for every collider at every physics step.
+            if (typeid(*c) != typeid(Rigidbody))
+                continue;
+            auto* rb = static_cast<Rigidbody*>(c.get());
+            if (rb->IsActiveAndEnabled() && !rb->Owner().IsPendingDestroy())
                 return rb;
         }
     }

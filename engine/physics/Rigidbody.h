@@ -19,7 +19,7 @@ struct BodyState;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;

@@ -4,7 +4,10 @@
 #include "engine/render/Noise.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -45,6 +48,58 @@ Texture::SharedPixels Paint(int size, const std::function<Vec4(float, float)>& c
     return px;
 }
 
+std::atomic<bool> g_paintAhead{false};
+
+// Paints queued surfaces on one thread of its own, in the order they were asked for. A texture
+// read before its turn paints itself at once (or waits for the painting under way).
+class PaintAhead {
+public:
+    static PaintAhead& Get() {
+        static PaintAhead painter;
+        return painter;
+    }
+    void Queue(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(job));
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_one();
+    }
+    ~PaintAhead() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            jobs_.clear();
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (stop_)
+                return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::thread thread_;
+    bool stop_ = false;
+};
+
 // A generated surface: its size at once, its pixels when first read. Every level asks for the
 // same few surfaces again, so the pixels are painted once per run and shared by every texture
 // of that surface (a caller that repaints its own replaces them for itself alone).
@@ -64,13 +119,15 @@ TexturePtr Make(const std::string& name, int size, uint32_t seed,
             entry = std::make_shared<Painting>();
         painting = entry;
     }
-    return Texture::Painted(
-        size, size,
-        [painting, size, colour = std::move(colour)] {
-            std::call_once(painting->Once, [&] { painting->Pixels = Paint(size, colour); });
+    auto paint =
+        [painting, size,
+         colour = std::make_shared<const std::function<Vec4(float, float)>>(std::move(colour))] {
+            std::call_once(painting->Once, [&] { painting->Pixels = Paint(size, *colour); });
             return painting->Pixels;
-        },
-        name);
+        };
+    if (g_paintAhead)
+        PaintAhead::Get().Queue([paint] { paint(); });
+    return Texture::Painted(size, size, std::move(paint), name);
 }
 
 // Tileable fractal noise at texture coordinates u, v (0..1) with `cells` base cells.
@@ -123,6 +180,10 @@ Vec3 RoadSideColour(float u, float v, uint32_t seed) {
 }
 
 } // namespace
+
+void ProceduralTextures::SetPaintAhead(bool ahead) {
+    g_paintAhead = ahead;
+}
 
 TexturePtr ProceduralTextures::Grass(int size, uint32_t seed) {
     return Make("Grass", size, seed, [seed, size](float u, float v) {

@@ -10,6 +10,11 @@ namespace hh {
 
 class ProceduralTextures {
 public:
+    // Off (the default), a surface is painted when its pixels are first read: a headless run
+    // paints none. On (a window), each is painted on a thread of its own as soon as it is
+    // asked for, so the first frame finds most of them made. The pixels are the same either way.
+    static void SetPaintAhead(bool ahead);
+
     // Tileable surfaces, size x size (a power of two works best), repeat wrap, mipmaps.
     static TexturePtr Grass(int size = 256, uint32_t seed = 1);
     static TexturePtr Snow(int size = 256, uint32_t seed = 2);

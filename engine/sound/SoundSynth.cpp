@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace hh {
@@ -346,17 +348,25 @@ ClipPtr MusicLoop(int rate) {
 } // namespace synth
 
 SynthClips SynthClips::Make(int sampleRate) {
+    // Each clip is a pure function of the rate (its noise has its own seed), so the long ones
+    // are made side by side: the loading scene waits on them at every launch.
     SynthClips c;
-    c.Click = synth::Click(sampleRate);
-    c.Beep = synth::Beep(sampleRate);
-    c.CouplingClunk = synth::CouplingClunk(sampleRate);
-    c.Success = synth::Success(sampleRate);
-    c.Failure = synth::Failure(sampleRate);
-    c.EngineLoop = synth::EngineLoop(sampleRate);
-    c.Horn = synth::Horn(sampleRate);
-    c.Rain = synth::Rain(sampleRate);
-    c.Thunder = synth::Thunder(sampleRate);
-    c.MusicLoop = synth::MusicLoop(sampleRate);
+    const std::pair<ClipPtr*, ClipPtr (*)(int)> jobs[] = {{&c.MusicLoop, synth::MusicLoop},
+                                                          {&c.Rain, synth::Rain},
+                                                          {&c.EngineLoop, synth::EngineLoop},
+                                                          {&c.Thunder, synth::Thunder},
+                                                          {&c.Success, synth::Success},
+                                                          {&c.Failure, synth::Failure},
+                                                          {&c.Horn, synth::Horn},
+                                                          {&c.CouplingClunk, synth::CouplingClunk},
+                                                          {&c.Beep, synth::Beep},
+                                                          {&c.Click, synth::Click}};
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < std::size(jobs); ++i)
+        workers.emplace_back([&job = jobs[i], sampleRate] { *job.first = job.second(sampleRate); });
+    *jobs[0].first = jobs[0].second(sampleRate);
+    for (std::thread& t : workers)
+        t.join();
     return c;
 }
 

@@ -59,6 +59,10 @@ TEST(FrameReport, StopsAtItsSizeAndReportsNothingFromNothing) {
     EXPECT_EQ(report.Count(), 2u);
     EXPECT_EQ(report.Line(12.0, 0.25).substr(0, 9), "frames=2 ");
     EXPECT_NE(report.Line(12.0, 0.25).find("peak_mb=12 startup_ms=250"), std::string::npos);
+    // The set-up to the first frame, when given, comes last.
+    EXPECT_EQ(report.Line(12.0, 0.25).find("setup_ms"), std::string::npos);
+    const std::string line = report.Line(12.0, 0.25, 0.125);
+    EXPECT_EQ(line.substr(line.size() - 13), " setup_ms=125");
 }
 
 } // namespace

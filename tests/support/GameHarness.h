@@ -21,7 +21,9 @@ class GameHarness {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    GameHarness() : GameHarness(Setup()) {}
+    GameHarness() : GameHarness(Setup(), SetupOptions{true}) {}
+    // With other system options (a level played start to end needs no audio samples).
+    explicit GameHarness(const SetupOptions& options) : GameHarness(Setup(), options) {}
     ~GameHarness() { MobileAds::Reset(); }
 
     // The ad network every ad object of the run comes from.
@@ -61,9 +63,9 @@ private:
         Prefs::OpenInMemory();
         return {};
     }
-    explicit GameHarness(Prepared) {
+    GameHarness(Prepared, const SetupOptions& options) {
         MobileAds::SetNetwork(Ads);
-        InstallSystems(engine_, SetupOptions{true});
+        InstallSystems(engine_, options);
         RegisterScenes(engine_);
     }
 

@@ -270,11 +270,14 @@ TEST_F(WindowHostTest, TheFrameReportCountsTheFramesAfterTheFirstAndStops) {
     options.MaxFps = 0;
     options.ReportFrames = 4;
     options.LaunchTime = clock.Seconds - 0.1;
+    options.SetupStart = clock.Seconds - 0.05;
     clock.Use(options);
     std::string line;
     options.ReportLine = [&](const std::string& l) { line = l; };
     EXPECT_EQ(RunWindowed(engine, options), 0);
     EXPECT_EQ(engine.FrameCount(), 5u) << "the first frame, then four measured ones";
+    EXPECT_NE(line.find("setup_ms=75"), std::string::npos)
+        << "the set-up to the first frame shown: " << line;
     EXPECT_NE(line.find("frames=4 "), std::string::npos) << line;
     EXPECT_NE(line.find("fps=40.0 "), std::string::npos) << line;
     EXPECT_NE(line.find("median_ms=25.00 "), std::string::npos) << line;

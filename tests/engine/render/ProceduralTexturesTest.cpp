@@ -45,3 +45,26 @@ TEST(ValueNoise, TilesAcrossItsPeriod) {
             << "seam of period " << period;
     }
 }
+
+// A run that draws nothing must not pay for pixels: a generated surface knows its size and
+// name at once and is painted only when something reads it, with the same pixels then as a
+// texture painted ahead on the painter's thread.
+TEST(ProceduralTextures, PaintedOnlyWhenReadUnlessPaintedAhead) {
+    ProceduralTextures::SetPaintAhead(false);
+    const TexturePtr lazy = ProceduralTextures::Mud(64, 901);
+    EXPECT_EQ(lazy->Width(), 64);
+    EXPECT_EQ(lazy->Height(), 64);
+    EXPECT_EQ(lazy->Name, "Mud");
+    EXPECT_FALSE(lazy->HasPixels());
+    const uint64_t version = lazy->Version();
+    ASSERT_EQ(lazy->Pixels().size(), 64u * 64u * 4u);
+    EXPECT_TRUE(lazy->HasPixels());
+    EXPECT_EQ(lazy->Version(), version) << "the pixels it stood for from the start";
+
+    ProceduralTextures::SetPaintAhead(true);
+    const TexturePtr ahead = ProceduralTextures::Mud(64, 902);
+    const TexturePtr twin = ProceduralTextures::Mud(64, 902);
+    ProceduralTextures::SetPaintAhead(false);
+    EXPECT_EQ(ahead->Pixels(), twin->Pixels());
+    EXPECT_NE(ahead->Pixels(), lazy->Pixels()) << "another seed";
+}

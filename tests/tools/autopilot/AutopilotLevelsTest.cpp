@@ -46,7 +46,8 @@ class AutopilotPlays : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(AutopilotPlays, CompletesTheLevelKeepingAFifthOfItsCountdown) {
     const LevelCase& c = GetParam();
-    GameHarness game;
+    // Headless as the level check runs: the sounds' play heads move, no samples are made.
+    GameHarness game(SetupOptions{true, false});
     Autopilot& pilot = game.GetEngine().AddSystem<Autopilot>();
     game.GetEngine().AddSystem<LevelLauncher>(PlayChoice{c.Mode, c.Number}, c.Tractor, c.Trailer);
     game.Load("LoadingKVZ");
