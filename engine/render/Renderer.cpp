@@ -189,6 +189,7 @@ struct DrawItem {
     float Distance = 0.0f; // from the camera being drawn: to the bounds (opaque), centre (blended)
     int Band = 0;          // opaque: the distance band drawn together, nearest first
     bool Settled = false;  // has not moved for a while: drawn into the kept layer of shadows
+    Mat4 Place{1.0f};      // where it last moved to (see MarkSettled): what the shadow keys hold
 };
 
 // How long an object has stood still, to tell scenery from what moves.
@@ -901,11 +902,20 @@ struct FrameContext {
 };
 
 void Renderer::Gl::MarkSettled(DrawItem& d, const void* id) {
+    // A body at rest in the physics trembles by far less than a millimetre, which no shadow
+    // texel shows: it counts as still until it strays a millimetre (axes a thousandth) from
+    // where it last moved to, so that a parked rig settles and neither map is drawn for it.
     Stillness& s = Still[id];
-    s.StillFrames = s.SeenFrame + 1 == FrameNumber && s.Model == d.Model ? s.StillFrames + 1 : 0;
-    s.Model = d.Model;
+    bool near = s.SeenFrame + 1 == FrameNumber;
+    for (int c = 0; c < 4 && near; ++c)
+        for (int r = 0; r < 4 && near; ++r)
+            near = std::abs(s.Model[c][r] - d.Model[c][r]) <= 1e-3f;
+    s.StillFrames = near ? s.StillFrames + 1 : 0;
+    if (!near)
+        s.Model = d.Model;
     s.SeenFrame = FrameNumber;
     d.Settled = s.StillFrames >= kSettledFrames;
+    d.Place = s.Model;
 }
 
 void Renderer::Gl::Gather() {
@@ -1082,7 +1092,7 @@ void Renderer::Gl::ShadowPass(FrameContext& f) {
         if (!d.Cast || !Visible(lightPlanes, d.Lo, d.Hi))
             continue;
         Hasher& key = d.Settled ? settled : moving;
-        key.Add(d.Model);
+        key.Add(d.Place);
         // Uploaded first, so that the generation read below already counts this frame's.
         if (d.TerrainPtr) {
             UploadTerrain(d.TerrainPtr->Data);
@@ -1146,17 +1156,22 @@ void Renderer::Gl::ShadowPass(FrameContext& f) {
         return; // nothing moves in the light's view
     // The small map: the moving casters' extent across the light (kept inside the scenery
     // map's), from just before them to far behind, where their shadows may land.
+    // Its edges on a grid of a quarter metre, so that a caster trembling on the spot does not
+    // move the map (and redraw it) with every frame.
     const float margin = 0.5f;
-    const float x0 = std::max(movingLo.x - margin, -radius),
-                x1 = std::min(movingHi.x + margin, radius);
-    const float y0 = std::max(movingLo.y - margin, -radius),
-                y1 = std::min(movingHi.y + margin, radius);
+    auto snapDown = [](float v) { return std::floor(v * 4.0f) / 4.0f; };
+    auto snapUp = [](float v) { return std::ceil(v * 4.0f) / 4.0f; };
+    const float x0 = std::max(snapDown(movingLo.x - margin), -radius),
+                x1 = std::min(snapUp(movingHi.x + margin), radius);
+    const float y0 = std::max(snapDown(movingLo.y - margin), -radius),
+                y1 = std::min(snapUp(movingHi.y + margin), radius);
     if (x0 >= x1 || y0 >= y1)
         return;
     const float half = std::max(x1 - x0, y1 - y0) * 0.5f;
     const Vec2 mid((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
     // lookAt looks down -Z: nearer the light is larger z.
-    const float zNear = -(movingHi.z + margin), zFar = -movingLo.z + 2.0f * radius + 150.0f;
+    const float zNear = -snapUp(movingHi.z + margin),
+                zFar = -snapDown(movingLo.z) + 2.0f * radius + 150.0f;
     const int movingSize = std::max(256, quality.ShadowMapSize / 4);
     if (MovingShadow.Ensure(movingSize))
         MovingKey = 0;

@@ -162,6 +162,29 @@ TEST_F(ShadowReuseTest, ScenerySettledIsKeptWhileOnlyWhatMovesIsDrawnAgain) {
     }
 }
 
+TEST_F(ShadowReuseTest, ACasterTremblingAtRestSettlesAndKeepsItsShadow) {
+    // A body at rest in the physics shifts by a fraction of a millimetre every step: that is
+    // no reason to draw a shadow map again, frame after frame.
+    Build();
+    GameObject* rig = GameObject::Create("Rig");
+    rig->AddComponent<MeshRenderer>(Mesh::Box({2, 2, 2}),
+                                    Material::Make("Rig", Vec4(0.2f, 0.2f, 0.5f, 1.0f)));
+    int drawnLate = 0;
+    for (int i = 0; i < 60; ++i) {
+        rig->GetTransform().SetPosition({6, 1, 0.0002f * (i % 3)});
+        RenderFrame();
+        if (i >= 45)
+            drawnLate += renderer_->Stats().ShadowCasters;
+    }
+    EXPECT_EQ(drawnLate, 0) << "neither map is drawn again for a trembling caster";
+    EXPECT_TRUE(Shadowed({6, 0, 1.6f})) << "its shadow is kept";
+    // A real move still counts at once.
+    rig->GetTransform().SetPosition({6, 1, -3.0f});
+    RenderFrame();
+    EXPECT_GT(renderer_->Stats().ShadowCasters, 0);
+    EXPECT_TRUE(Shadowed({6, 0, -1.4f})) << "the shadow follows the move";
+}
+
 namespace {
 
 struct StreakCase {
