@@ -22,7 +22,16 @@ void CargoHoldKVZ::FixedUpdate() {
     const float dt = static_cast<float>(hh::Engine::kFixedStep);
     const hh::Vec3 velocity = body->Velocity();
     if (!primed_) {
-        lastVelocity_ = velocity;
+        // A load put on a rig that still rolls moves with the bed from the start: put on at rest,
+        // the joint would snap it to the bed's speed in a step, a jolt no strap holds.
+        hh::ConfigurableJoint* joint = Hold.Get();
+        if (hh::Rigidbody* bed = joint ? joint->ConnectedBody.Get() : nullptr) {
+            const hh::Vec3 spin = bed->AngularVelocity();
+            const hh::Vec3 arm = body->PhysicsPosition() - bed->WorldCenterOfMass();
+            body->SetVelocity(bed->Velocity() + glm::cross(spin, arm));
+            body->SetAngularVelocity(spin);
+        }
+        lastVelocity_ = body->Velocity();
         primed_ = true;
         return;
     }

@@ -443,6 +443,28 @@ INSTANTIATE_TEST_SUITE_P(Knocks, CargoJoltTest,
                              return std::string(info.param.Name);
                          });
 
+// The rig still rolls when the cargo is chosen (backing onto the hitch on a grade): the load
+// goes on at the bed's speed, so the straps feel no jolt from being put on.
+TEST_F(DrivingSceneTest, ALoadPutOnARollingRigStaysStrapped) {
+    Play(LevelMode::Hill, 1);
+    StartEngine();
+    auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+    ASSERT_NE(hitch, nullptr);
+    hitch->AttachTrailer();
+    game.Advance(1.6, kStep);
+    const hh::Vec3 rolling = TractorT().Forward() * -2.0f; // about 7 km/h backwards
+    for (hh::GameObject* o : {&Tractor().Owner(), &TrailerObject()})
+        o->GetComponent<hh::Rigidbody>()->SetVelocity(rolling);
+    H().SelectCargo(0);
+    game.AdvanceUntil([&] { return !Hud().LoadingCargoPanel->ActiveSelf(); }, 30.0, kStep);
+    game.Advance(1.0, kStep);
+    auto* hold = game.FindComponent<CargoHoldKVZ>(false);
+    ASSERT_NE(hold, nullptr);
+    EXPECT_TRUE(hold->IsHeld());
+    EXPECT_LT(hold->PeakAlongBedG(), 0.5f);
+    EXPECT_FALSE(hh::Log::Contains("Cargo came loose"));
+}
+
 TEST_F(DrivingSceneTest, ARigRolledOnItsSideLosesItsLoad) {
     CargoHoldKVZ* hold = CoupleAndLoad();
     ASSERT_NE(hold, nullptr);
