@@ -57,7 +57,7 @@ void WeatherLook::LateUpdate() {
     // Shops keep their lights on in the dim of rain and night: a warm glow behind the glass.
     for (const hh::MaterialPtr& window : Materials.Windows)
         if (window)
-            window->Emission = t.LampsOn ? hh::Vec3(0.75f, 0.6f, 0.35f) : hh::Vec3(0.0f);
+            window->Emission = t.LampsOn ? hh::Vec3(0.6f, 0.45f, 0.22f) : hh::Vec3(0.0f);
     for (const hh::Ref<hh::GameObject>& glow : Materials.LampGlows)
         if (hh::GameObject* g = glow.Get(); g && g->ActiveSelf() != t.LampsOn)
             g->SetActive(t.LampsOn);
