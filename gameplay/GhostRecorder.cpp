@@ -32,7 +32,9 @@ void GhostRecorder::Start() {
         recording_.Tractor = gm->SelectedTractor ? gm->SelectedTractor->Id - 1 : 0;
         recording_.Trailer = gm->SelectedTrailer ? gm->SelectedTrailer->Id - 1 : 0;
     }
-    DressAs(best_ ? *best_ : recording_);
+    // Dressed only when there is a best run to show: a level without one builds no ghost.
+    if (best_)
+        DressAs(*best_);
     // A pose every tenth of a second of a 500 s level, reserved once: no allocation mid-run.
     recording_.Frames.reserve(static_cast<size_t>(GhostRun::kRateHz) * 600);
     SetActive(GhostTractor, false);
@@ -162,7 +164,8 @@ void GhostRecorder::StartReplay() {
 
 void GhostRecorder::StopReplay() {
     replaying_ = false;
-    DressAs(best_ ? *best_ : recording_);
+    if (best_)
+        DressAs(*best_);
     SetActive(ReplayCamera, false);
 }
 

@@ -179,8 +179,10 @@ void TopViewInset::LateUpdate() {
         Hide();
         return;
     }
-    if (!Bay)
+    if (!Bay && !bayLooked_) {
         Bay = hh::GameObject::Find("ParkingVolume");
+        bayLooked_ = true; // a level without one draws the rig alone, without a search a frame
+    }
     hh::GameObject& tractorObject = tractor->Owner();
     hh::GameObject& trailerObject = trailerBody->Owner();
     if (tractor_.Of.Get() != &tractorObject)

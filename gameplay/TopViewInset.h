@@ -70,6 +70,7 @@ private:
     void AddBody(const Footprint& body, Role role, hh::Vec4 color);
 
     bool showing_ = false;
+    bool bayLooked_ = false;
     std::vector<Shape> shapes_;
     hh::Vec2 centre_{0.0f};
     hh::Vec2 offset_{0.0f}; // of the centre from the tow point, in the heading frame

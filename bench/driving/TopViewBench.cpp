@@ -117,7 +117,7 @@ void BM_BackingUpInParking(benchmark::State& state) {
 BENCHMARK(BM_BackingUpInParking)
     ->DenseRange(kNone, kSecondCamera)
     ->Iterations(240)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -257,6 +257,11 @@ const MaterialPtr& FlatRoof() {
     return m;
 }
 
+const MaterialPtr& ShopWindow() {
+    static const MaterialPtr m = Paint("ShopWindow", {0.25f, 0.32f, 0.38f, 1}, 0.95f);
+    return m;
+}
+
 } // namespace
 
 void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMaterials& weather) {
@@ -272,6 +277,9 @@ void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMate
     }();
     if (std::find(weather.Roofs.begin(), weather.Roofs.end(), FlatRoof()) == weather.Roofs.end())
         weather.Roofs.push_back(FlatRoof());
+    if (std::find(weather.Windows.begin(), weather.Windows.end(), ShopWindow()) ==
+        weather.Windows.end())
+        weather.Windows.push_back(ShopWindow());
     // The facade tile is one storey (3.5 m) high and one bay (3.5 m) wide.
     if (auto* r = building->GetComponent<hh::MeshRenderer>()) {
         r->Mesh = hh::Mesh::Box(size, 3.5f);
@@ -307,13 +315,12 @@ void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMate
 void CityBlocks::Finish(GameObject* root) {
     static const MaterialPtr trim = Paint("Cornice", {0.85f, 0.83f, 0.78f, 1}, 0.3f);
     static const MaterialPtr door = Paint("StreetDoor", {0.2f, 0.14f, 0.1f, 1}, 0.4f);
-    static const MaterialPtr shop = Paint("ShopWindow", {0.25f, 0.32f, 0.38f, 1}, 0.95f);
     for (auto& [key, b] : blocks_) {
         GameObject* block = GameObject::Create("BlockDetails", root);
         Show("Roofs", block, b.Roofs, FlatRoof());
         Show("Cornices", block, b.Cornices, trim);
         Show("Doors", block, b.Doors, door, false);
-        Show("ShopWindows", block, b.Shops, shop, false);
+        Show("ShopWindows", block, b.Shops, ShopWindow(), false);
     }
     blocks_.clear();
 }

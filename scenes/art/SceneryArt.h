@@ -29,6 +29,7 @@ struct WeatherMaterials {
     std::vector<hh::MaterialPtr> Roofs;
     std::vector<hh::MaterialPtr> Foliage; // hedges and bushes: a lighter dusting of snow
     std::vector<hh::MaterialPtr> Lamps;
+    std::vector<hh::MaterialPtr> Windows;           // lit from inside whenever the lamps are
     std::vector<hh::MaterialPtr> WetGround;         // roads and pavements that shine in the rain
     std::vector<hh::Ref<hh::GameObject>> LampGlows; // pools of light under the lamps, at night
 };

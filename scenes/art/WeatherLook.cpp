@@ -54,6 +54,10 @@ void WeatherLook::LateUpdate() {
     for (const hh::MaterialPtr& lamp : Materials.Lamps)
         if (lamp)
             lamp->Emission = t.LampsOn ? hh::Vec3(1.1f, 0.95f, 0.6f) : hh::Vec3(0.0f);
+    // Shops keep their lights on in the dim of rain and night: a warm glow behind the glass.
+    for (const hh::MaterialPtr& window : Materials.Windows)
+        if (window)
+            window->Emission = t.LampsOn ? hh::Vec3(0.6f, 0.45f, 0.22f) : hh::Vec3(0.0f);
     for (const hh::Ref<hh::GameObject>& glow : Materials.LampGlows)
         if (hh::GameObject* g = glow.Get(); g && g->ActiveSelf() != t.LampsOn)
             g->SetActive(t.LampsOn);

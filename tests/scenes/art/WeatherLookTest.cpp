@@ -50,6 +50,10 @@ TEST_P(WeatherLookTest, DressesTheLevelForItsSky) {
         EXPECT_EQ(glm::length(lamp->Emission) > 0.5f, t.LampsOn);
     for (const auto& glow : look.Materials.LampGlows)
         EXPECT_EQ(glow.Get()->ActiveSelf(), t.LampsOn);
+    // The city's shop windows are lit with them, in the rain as at night.
+    for (const hh::MaterialPtr& window : look.Materials.Windows)
+        EXPECT_EQ(glm::length(window->Emission) > 0.5f, t.LampsOn) << window->Name;
+    EXPECT_FALSE(look.Materials.Windows.empty());
     // Snow whitens the roofs; nothing else does.
     for (const hh::MaterialPtr& roof : look.Materials.Roofs) {
         const float whiteness = std::min({roof->Color.r, roof->Color.g, roof->Color.b});

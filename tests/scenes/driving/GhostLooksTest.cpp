@@ -84,6 +84,8 @@ protected:
 TEST_F(GhostLooksTest, TheBestRunDrivesAgainAsItsOwnMachinesSeeThroughAndUntouchable) {
     GhostRecorder* recorder = Play(4, 2);
     ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->DressedTractor(), -1) << "no best run yet: no ghost built";
+    EXPECT_TRUE(recorder->GhostTractor->GetTransform().Children().empty());
     StartAndDrive(0.4f);
     game.Advance(3.0);
     PlayUIKVZ::Instance->LevelComplete();
