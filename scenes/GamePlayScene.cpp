@@ -144,7 +144,9 @@ void BuildGamePlayScene() {
     GameObject* arrow = GameObject::Create("Arrow");
     AddMesh("Head", arrow, Mesh::Cone(0.5f, 1.2f, 12),
             Material::Make("ArrowPaint", Vec4(0.1f, 0.9f, 0.3f, 1.0f)), {0, 0, 0.6f}, {90, 0, 0});
-    arrow->AddComponent<ArrowFollowKVZ>();
+    // High enough to clear the top of the view from every tractor's driver's seat, low enough
+    // to read as the rig's own arrow in the chase and top views.
+    arrow->AddComponent<ArrowFollowKVZ>()->ArrowHeightFromPlayer = 4.0f;
     arrow->SetActive(false);
     handler->Arrow = arrow;
 

@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/CargoHoldKVZ.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/GhostRecorder.h"
@@ -562,6 +563,37 @@ TEST_F(DrivingSceneTest, TheDriversSeatViewSeesTheRoadPastTheExhaust) {
                                          200.0f));
         EXPECT_GT(hit.Distance + 3.0f, 8.0f);
         EXPECT_LT(hit.Distance + 3.0f, 80.0f) << "looks at the road, not the sky";
+    }
+}
+
+// City mode's guidance arrow hovers over the coupled rig; from the driver's seat of every
+// tractor it stays above the top of the view instead of hanging across the windscreen.
+TEST_F(DrivingSceneTest, TheCityArrowStaysOutOfTheDriversSeatView) {
+    for (int tractor = 0; tractor < 6; ++tractor) {
+        SCOPED_TRACE(tractor);
+        Play(LevelMode::City, 1, tractor);
+        StartEngine();
+        auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
+        ASSERT_NE(hitch, nullptr);
+        hitch->AttachTrailer();
+        game.Advance(4.0, kStep); // the arrow is given its target 1.5 s after coupling
+        auto* follow = game.FindComponent<ArrowFollowKVZ>(false);
+        ASSERT_NE(follow, nullptr);
+        ASSERT_TRUE(follow->ArrowLookAtTarget);
+        hh::GameObject* arrow = &follow->Owner();
+        ASSERT_TRUE(arrow->ActiveInHierarchy());
+        const hh::Transform& eye = Tractor().DriverCamera->GetTransform();
+        const float halfView =
+            Tractor().DriverCamera->GetComponent<hh::Camera>()->FieldOfView * 0.5f;
+        const hh::Transform& a = arrow->GetTransform();
+        constexpr float kConeLength = 1.2f, kConeRadius = 0.5f;
+        for (const hh::Vec3& p : {a.Position(), a.Position() + a.Forward() * kConeLength}) {
+            const hh::Vec3 local = eye.InverseTransformPoint(p);
+            if (local.z <= 0.0f)
+                continue; // behind the driver
+            EXPECT_GT(glm::degrees(std::atan2(local.y - kConeRadius, local.z)), halfView)
+                << "the arrow shows in the top of the driver's view";
+        }
     }
 }
 
