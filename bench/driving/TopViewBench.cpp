@@ -63,6 +63,7 @@ void BM_BackingUpInParking(benchmark::State& state) {
     hh::Renderer& renderer = *engine.GetSystem<hh::Renderer>();
     hh::UiSystem* ui = hh::UiSystem::TryCurrent();
     ui->SetScreenSize(hh::Vec2(1280, 720));
+    ui->BuildEachFrame = true; // a headless engine builds no HUD: this one is drawn
     const double dt = 1.0 / 60.0;
     engine.Step(dt);
 
@@ -120,6 +121,7 @@ BENCHMARK(BM_BackingUpInParking)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime() // llvmpipe draws on threads of its own: count their work too
     ->UseRealTime();
 
 } // namespace
