@@ -42,6 +42,7 @@ endif()
 # Called once every module is added. Listed relative to the top of the tree.
 set(HH_UNITY_ALONE
     engine/core/Log.cpp
+    engine/vehicle/Gearbox.cpp
     engine/vehicle/VehicleController.cpp
     frontend/PrivacyKVZ.cpp
     scenes/DemoScene.cpp

@@ -8,8 +8,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # where the time goes.
 phase_start=$SECONDS
 phase_done() {
-    echo "test.sh: $1 took $((SECONDS - phase_start)) s; CPU so far (user, sys):"
-    times | tail -1 # the children's line; in a $(...) subshell it would read zero
+    echo "test.sh: $1 took $((SECONDS - phase_start)) s; CPU so far (user, sys; of this shell," \
+        "then of what it ran):"
+    times # in a pipe or $(...) it would run in a subshell and read zero
     phase_start=$SECONDS
 }
 
