@@ -12,7 +12,9 @@ namespace {
 const QualityProfile kProfiles[RenderQuality::kLevels] = {
     {1024, 1, 40.0f, 0.5f, 0.4f, 0.5f, 100.0f},
     {2048, 1, 80.0f, 1.0f, 0.7f, 0.75f, 100.0f},
-    {4096, 3, 130.0f, 1.0f, 1.0f, 1.0f, 150.0f},
+    // The tent's four filtered compares soften as much as nine plain ones, at under half the
+    // cost per pixel.
+    {4096, 2, 130.0f, 1.0f, 1.0f, 1.0f, 150.0f},
 };
 } // namespace
 

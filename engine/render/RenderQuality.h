@@ -5,8 +5,10 @@
 namespace hh {
 
 struct QualityProfile {
-    int ShadowMapSize = 2048;     // texels per side
-    int ShadowFilterTaps = 3;     // PCF kernel width: 1, 3 or 5
+    int ShadowMapSize = 2048; // texels per side
+    // Shadow filter: 1 one filtered compare, 2 four of them half a texel out (a tent over
+    // 3 x 3 texels), 3 nine compares a texel apart.
+    int ShadowFilterTaps = 2;
     float ShadowDistance = 80.0f; // shadows fade out at this distance from the camera
     float RenderScale = 1.0f;     // 3D scene resolution relative to the window
     float ParticleScale = 1.0f;   // multiplies every emitter's particle cap
