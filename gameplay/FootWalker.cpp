@@ -81,13 +81,29 @@ bool FootWalker::Blocked(Vec3 from, Vec3 direction, float distance) const {
     auto* world = Engine::Current().GetSystem<PhysicsWorld>();
     if (!world)
         return false;
+    auto solid = [&](Vec3 origin, Vec3 towards, float length) {
+        RaycastHit hit;
+        return world->Raycast(origin, towards, length, hit, QueryTriggers::Ignore) &&
+               hit.Object() != &Owner();
+    };
+    // Where the step ends, a fan of feelers ahead and to either side: walking at a side on a slant
+    // (or past a corner) his body would otherwise end inside it, short of the one ray ahead, and
+    // shove it. The feelers square to the way he walks are a little shorter, so he can still walk
+    // along a wall he has come up to.
+    constexpr float kFanStep = 15.0f, kFanWide = 90.0f, kSideReach = 0.9f;
+    const Vec3 to = from + direction * distance;
     // At the knees and at the chest: a drawbar is as solid as a wall.
     for (float height : {0.4f, 1.2f}) {
-        RaycastHit hit;
-        if (world->Raycast(from + Vec3(0.0f, height, 0.0f), direction, BodyRadius + distance, hit,
-                           QueryTriggers::Ignore) &&
-            hit.Object() != &Owner())
+        const Vec3 up(0.0f, height, 0.0f);
+        if (solid(from + up, direction, BodyRadius + distance))
             return true;
+        for (float degrees = -kFanWide; degrees <= kFanWide; degrees += kFanStep) {
+            const Vec3 feeler =
+                glm::angleAxis(glm::radians(degrees), Vec3(0.0f, 1.0f, 0.0f)) * direction;
+            const float reach = std::abs(degrees) > 60.0f ? kSideReach : 1.0f;
+            if (solid(to + up, feeler, BodyRadius * reach))
+                return true;
+        }
     }
     return false;
 }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -534,6 +535,52 @@ TEST_F(KeyboardDrivingTest, TheDriverOnFootIsStoppedByTheTractorAndCannotPushIt)
     const Vec3 d = Driver().Position() - tractor;
     EXPECT_GT(std::sqrt(d.x * d.x + d.z * d.z), 0.9f) << "the driver did not walk into it";
 }
+
+// Walking at the tractor's side at a slant, at a smooth and at a slow frame rate: his body stops
+// clear of the tractor's, so it neither overlaps nor shoves it (a shoved tractor carries the
+// get-in zone's edge past him and Enter does nothing).
+struct SlantCase {
+    const char* Name;
+    float AngleDegrees; // from straight at the side towards the tractor's front
+    double Frame;
+};
+class FootSlantTest : public KeyboardDrivingTest, public testing::WithParamInterface<SlantCase> {};
+
+TEST_P(FootSlantTest, TheDriverStopsClearOfTheTractorsSide) {
+    const SlantCase& c = GetParam();
+    game.Advance(2.0, kFrame); // the parked tractor settles on its wheels
+    const Vec3 tractor = TractorAt();
+    const Vec3 side = GamePlayKVZ::Instance->GetTransform().Right();
+    const Vec3 forward = TractorForward();
+    const float a = glm::radians(c.AngleDegrees);
+    // Three metres out from the side, walking at the tractor's middle along the slant.
+    const Vec3 start = tractor + side * 3.0f - forward * (3.0f * std::tan(a));
+    Driver().SetPosition({start.x, Driver().Position().y, start.z});
+    Driver().LookAt(Vec3(tractor.x, Driver().Position().y, tractor.z));
+    game.Advance(0.2, c.Frame);
+    Input::SetKey(Key::W, true);
+    // 3.5 m/s: at the tractor with time to spare, pressing on.
+    game.Advance(3.0f / std::cos(a) / 3.5f + 1.5f, c.Frame);
+    Input::SetKey(Key::W, false);
+    game.Advance(1.0, c.Frame);
+    EXPECT_LT(glm::length(TractorAt() - tractor), 0.05f) << "the tractor was not pushed";
+    // The chassis is 1.3 m wide and runs from 1.6 m behind the tractor's centre to 1.8 m ahead;
+    // the driver's body is 0.35 m round.
+    const Vec3 at =
+        GamePlayKVZ::Instance->GetTransform().InverseTransformPoint(Driver().Position());
+    const float dx = std::max(std::fabs(at.x) - 0.65f, 0.0f);
+    const float dz = std::max({at.z - 1.8f, -1.6f - at.z, 0.0f});
+    EXPECT_GT(std::hypot(dx, dz), 0.35f + 0.02f) << "his body keeps clear of the tractor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slants, FootSlantTest,
+                         testing::Values(SlantCase{"Square", 0.0f, 1.0 / 60.0},
+                                         SlantCase{"Slant45", 45.0f, 1.0 / 60.0},
+                                         SlantCase{"Slant65", 65.0f, 1.0 / 60.0},
+                                         SlantCase{"Slant45At15Fps", 45.0f, 1.0 / 15.0}),
+                         [](const testing::TestParamInfo<SlantCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 TEST_F(KeyboardDrivingTest, SHeldAtAStandstillBacksUpAndWDrivesOnAgain) {
     Drive();
