@@ -18,7 +18,7 @@ namespace {
 constexpr Vec2 kBox{1500.0f, 900.0f};
 constexpr float kRowTop = -210.0f, kRowStep = 72.0f;
 constexpr Vec2 kKeyButton{200.0f, 64.0f};
-const Vec4 kPanel{0.08f, 0.10f, 0.14f, 0.97f};
+const Vec4 kPanel{0.08f, 0.10f, 0.14f, 1.0f}; // opaque: the settings page stands behind it
 const Vec4 kKeyColor{0.22f, 0.36f, 0.55f, 1.0f};
 
 // What cannot be rebound: walking, driving, the buttons' own keys and the controller.

@@ -136,4 +136,11 @@ TEST_F(ControlsScreenTest, ResetPutsEveryKeyBack) {
         EXPECT_EQ(Shown(i), hh::KeyName(DefaultKey(i)));
 }
 
+// The screen opens over the settings page: its box hides what stands behind it.
+TEST_F(ControlsScreenTest, TheBoxIsOpaque) {
+    hh::GameObject* box = engine.Find("Canvas/ControlsPanel/ControlsBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetComponent<hh::Image>()->Color.a, 1.0f);
+}
+
 } // namespace
