@@ -35,6 +35,7 @@ public:
     // Renderer bookkeeping.
     uint32_t GpuVao = 0, GpuVbo = 0, GpuIbo = 0;
     uint64_t GpuVersion = 0;
+    uint64_t GpuSerial = 0;     // which upload of the renderer's it was: new content, new number
     uint32_t GpuIndexCount = 0; // 0 when the indices were unusable (out of range)
 
     // Centred on the origin. UVs span 0..1 per face, unless uvPerUnit > 0 (then 1 per that

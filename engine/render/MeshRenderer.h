@@ -13,6 +13,9 @@ public:
     MaterialPtr Material; // shared: see Material
     bool CastShadows = true;
     bool ReceiveShadows = true;
+    // Never moves (merged scenery): its shadow is kept from the first frame, instead of being
+    // drawn again and again until it has stood still for a while.
+    bool Fixed = false;
 
     MeshRenderer() = default;
     MeshRenderer(MeshPtr mesh, MaterialPtr material)

@@ -178,6 +178,8 @@ bool Visible(const std::array<Plane, 6>& planes, Vec3 lo, Vec3 hi) {
     return true;
 }
 
+struct Stillness;
+
 struct DrawItem {
     Mat4 Model;
     Mesh* MeshPtr = nullptr;
@@ -186,19 +188,27 @@ struct DrawItem {
     Vec3 Lo, Hi;
     bool Cast = true;
     bool Receive = true;
-    float Distance = 0.0f; // from the camera being drawn: to the bounds (opaque), centre (blended)
-    int Band = 0;          // opaque: the distance band drawn together, nearest first
-    bool Settled = false;  // has not moved for a while: drawn into the kept layer of shadows
-    Mat4 Place{1.0f};      // where it last moved to (see MarkSettled): what the shadow keys hold
+    float Distance = 0.0f;  // from the camera being drawn: to the bounds (opaque), centre (blended)
+    int Band = 0;           // opaque: the distance band drawn together, nearest first
+    bool Settled = false;   // in the kept layer of shadows (see MarkSettled)
+    bool MaySettle = false; // still long enough to join that layer when it is drawn anyway
+    Stillness* Still = nullptr;
+    Mat4 Place{1.0f}; // where it last moved to (see MarkSettled): what the shadow keys hold
 };
 
 // How long an object has stood still, to tell scenery from what moves.
 struct Stillness {
     Mat4 Model{1.0f};
     int StillFrames = 0;
-    uint64_t SeenFrame = 0;
+    uint64_t SeenFrame = 0; // 0: not seen yet
+    bool Kept = false;      // drawn into the kept layer of shadows
 };
 constexpr int kSettledFrames = 30;
+// A caster that has come to rest waits in the small map (which costs nothing while it keeps
+// still) until the kept layer is drawn anyway, so that stopping costs no frame of its own; only
+// after this long at rest does it move over by itself, before the small map grows too coarse
+// for it (a parked rig and a walker walking away from it).
+constexpr int kKeptAfterFrames = 600;
 
 // The opaque pass's distance band: 0 within 4 m, then bands twice as deep each (12, 28, 60, 124
 // m...); the terrain, at the largest distance, last.
@@ -280,6 +290,7 @@ struct TerrainGpu {
     std::weak_ptr<TerrainData> Owner;
     GLuint Vao = 0, Vbo = 0, Weights = 0, Ibo = 0;
     uint64_t Version = 0;
+    uint64_t Serial = 0; // as Mesh::GpuSerial
     GLsizei IndexCount = 0;
     std::vector<TerrainChunk> Chunks; // row by row, each chunk's indices after the last one's
 };
@@ -461,9 +472,9 @@ struct Renderer::Gl {
     uint64_t MovingKey = 0;
     std::unordered_map<const void*, Stillness> Still; // by renderer or terrain component
     uint64_t FrameNumber = 0;
-    void MarkSettled(DrawItem& d, const void* id);
-    // Counts every upload and free of geometry: a mesh made anew at a freed one's address, with
-    // the same version, must still redraw the shadow map.
+    void MarkSettled(DrawItem& d, const void* id, bool fixed);
+    // Counts every upload of geometry, numbering each (Mesh::GpuSerial): a mesh made anew at a
+    // freed one's address, with the same version, must still redraw the shadow map.
     uint64_t GeometryGeneration = 0;
 
     // The passes of a frame, in the order Render runs them.
@@ -609,7 +620,6 @@ void Renderer::Gl::Release() {
 
 void Renderer::Gl::Sweep() {
     // Textures and meshes made and dropped by scenes (or swapped out) give their GPU copies back.
-    const size_t before = Meshes.size() + Terrains.size();
     Textures.erase(std::remove_if(Textures.begin(), Textures.end(),
                                   [](const TextureEntry& e) {
                                       if (!e.Owner.expired())
@@ -638,8 +648,6 @@ void Renderer::Gl::Sweep() {
             ++it;
         }
     }
-    if (Meshes.size() + Terrains.size() != before)
-        ++GeometryGeneration;
 }
 
 GLuint Renderer::Gl::TextureName(const TexturePtr& t) {
@@ -700,7 +708,7 @@ void Renderer::Gl::UploadMesh(const MeshPtr& m) {
     glVertexAttrib4f(3, 1.0f, 0.0f, 0.0f, 0.0f);
     glBindVertexArray(0);
     m->GpuVersion = m->Version();
-    ++GeometryGeneration;
+    m->GpuSerial = ++GeometryGeneration;
 }
 
 TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
@@ -803,7 +811,7 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
     glBindVertexArray(0);
     t.IndexCount = static_cast<GLsizei>(indices.size());
     t.Version = d->Version();
-    ++GeometryGeneration;
+    t.Serial = ++GeometryGeneration;
     return t;
 }
 
@@ -901,20 +909,34 @@ struct FrameContext {
     float CoarseTerrainDistance = 150.0f; // terrain chunks further away draw every other vertex
 };
 
-void Renderer::Gl::MarkSettled(DrawItem& d, const void* id) {
+void Renderer::Gl::MarkSettled(DrawItem& d, const void* id, bool fixed) {
     // A body at rest in the physics trembles by far less than a millimetre, which no shadow
     // texel shows: it counts as still until it strays a millimetre (axes a thousandth) from
     // where it last moved to, so that a parked rig settles and neither map is drawn for it.
+    // What never moves (merged scenery, the ground) is kept from the first frame it is seen
+    // (again): the level's first frame draws it once, and nothing later has to move it over.
     Stillness& s = Still[id];
-    bool near = s.SeenFrame + 1 == FrameNumber;
-    for (int c = 0; c < 4 && near; ++c)
-        for (int r = 0; r < 4 && near; ++r)
-            near = std::abs(s.Model[c][r] - d.Model[c][r]) <= 1e-3f;
-    s.StillFrames = near ? s.StillFrames + 1 : 0;
-    if (!near)
+    if (fixed && (s.SeenFrame == 0 || s.SeenFrame + 1 != FrameNumber)) {
         s.Model = d.Model;
+        s.StillFrames = kSettledFrames;
+        s.Kept = true;
+    } else {
+        bool near = s.SeenFrame != 0 && s.SeenFrame + 1 == FrameNumber;
+        for (int c = 0; c < 4 && near; ++c)
+            for (int r = 0; r < 4 && near; ++r)
+                near = std::abs(s.Model[c][r] - d.Model[c][r]) <= 1e-3f;
+        s.StillFrames = near ? std::min(s.StillFrames + 1, kKeptAfterFrames) : 0;
+        if (!near) {
+            s.Model = d.Model;
+            s.Kept = false;
+        }
+        if (s.StillFrames >= kKeptAfterFrames)
+            s.Kept = true;
+    }
     s.SeenFrame = FrameNumber;
-    d.Settled = s.StillFrames >= kSettledFrames;
+    d.Settled = s.Kept;
+    d.MaySettle = !s.Kept && s.StillFrames >= kSettledFrames;
+    d.Still = &s;
     d.Place = s.Model;
 }
 
@@ -950,7 +972,7 @@ void Renderer::Gl::Gather() {
                     d.Cast = mr->CastShadows;
                     d.Receive = mr->ReceiveShadows;
                     WorldBounds(d.Model, mr->Mesh->BoundsMin(), mr->Mesh->BoundsMax(), d.Lo, d.Hi);
-                    MarkSettled(d, mr);
+                    MarkSettled(d, mr, mr->Fixed);
                     Items.push_back(d);
                 } else if (auto* tr = dynamic_cast<Terrain*>(comp)) {
                     if (!tr->Data || tr->Data->Resolution < 2)
@@ -964,7 +986,7 @@ void Renderer::Gl::Gather() {
                     d.Receive = tr->ReceiveShadows;
                     const MeshPtr& m = tr->Data->GetMesh();
                     WorldBounds(d.Model, m->BoundsMin(), m->BoundsMax(), d.Lo, d.Hi);
-                    MarkSettled(d, tr);
+                    MarkSettled(d, tr, true);
                     Items.push_back(d);
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
                     if (ps->ParticleCount() > 0)
@@ -1086,36 +1108,55 @@ void Renderer::Gl::ShadowPass(FrameContext& f) {
     const auto lightPlanes = FrustumPlanes(f.ShadowMat);
     f.ShadowPlanes = lightPlanes;
     Hasher settled, moving;
-    Vec3 movingLo(std::numeric_limits<float>::max()),
-        movingHi(std::numeric_limits<float>::lowest());
-    for (const DrawItem& d : Items) {
-        if (!d.Cast || !Visible(lightPlanes, d.Lo, d.Hi))
-            continue;
-        Hasher& key = d.Settled ? settled : moving;
-        key.Add(d.Place);
-        // Uploaded first, so that the generation read below already counts this frame's.
-        if (d.TerrainPtr) {
-            UploadTerrain(d.TerrainPtr->Data);
-            key.Add(d.TerrainPtr->Data.get());
-        } else {
-            UploadMesh(d.Renderer->Mesh);
-            key.Add(d.MeshPtr);
-        }
-        if (!d.Settled) {
-            // The moving casters' bounds in the light's view.
-            for (int c = 0; c < 8; ++c) {
-                const Vec3 corner(c & 1 ? d.Hi.x : d.Lo.x, c & 2 ? d.Hi.y : d.Lo.y,
-                                  c & 4 ? d.Hi.z : d.Lo.z);
-                const Vec3 l = Vec3(lightView * Vec4(corner, 1.0f));
-                movingLo = glm::min(movingLo, l);
-                movingHi = glm::max(movingHi, l);
+    Vec3 movingLo, movingHi;
+    bool maySettle = false;
+    auto keys = [&] {
+        settled = Hasher();
+        moving = Hasher();
+        movingLo = Vec3(std::numeric_limits<float>::max());
+        movingHi = Vec3(std::numeric_limits<float>::lowest());
+        for (const DrawItem& d : Items) {
+            if (!d.Cast || !Visible(lightPlanes, d.Lo, d.Hi))
+                continue;
+            maySettle = maySettle || d.MaySettle;
+            Hasher& key = d.Settled ? settled : moving;
+            key.Add(d.Place);
+            // The upload's number, not the address alone: a new mesh where a freed one was, or
+            // new vertices, make a new key; an upload of something outside the map does not.
+            if (d.TerrainPtr) {
+                key.Add(d.TerrainPtr->Data.get());
+                key.Add(UploadTerrain(d.TerrainPtr->Data).Serial);
+            } else {
+                UploadMesh(d.Renderer->Mesh);
+                key.Add(d.MeshPtr);
+                key.Add(d.MeshPtr->GpuSerial);
+            }
+            if (!d.Settled) {
+                // The moving casters' bounds in the light's view.
+                for (int c = 0; c < 8; ++c) {
+                    const Vec3 corner(c & 1 ? d.Hi.x : d.Lo.x, c & 2 ? d.Hi.y : d.Lo.y,
+                                      c & 4 ? d.Hi.z : d.Lo.z);
+                    const Vec3 l = Vec3(lightView * Vec4(corner, 1.0f));
+                    movingLo = glm::min(movingLo, l);
+                    movingHi = glm::max(movingHi, l);
+                }
             }
         }
-    }
-    for (Hasher* key : {&settled, &moving}) {
-        key->Add(f.ShadowMat);
-        key->Add(SceneryShadow.Size);
-        key->Add(GeometryGeneration);
+        for (Hasher* key : {&settled, &moving}) {
+            key->Add(f.ShadowMat);
+            key->Add(SceneryShadow.Size);
+        }
+    };
+    keys();
+    // The kept layer is drawn again anyway: what has come to rest joins it now, for free.
+    if (maySettle && settled.Value != SceneryKey) {
+        for (DrawItem& d : Items)
+            if (d.MaySettle) {
+                d.Settled = true;
+                d.MaySettle = false;
+                d.Still->Kept = true;
+            }
+        keys();
     }
 
     auto drawCasters = [&](bool settledOnes, const Mat4& viewProj,

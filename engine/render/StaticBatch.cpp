@@ -148,6 +148,7 @@ void StaticBatch::Merge() {
         auto* r = o->AddComponent<MeshRenderer>(g.Merged, g.MaterialRef);
         r->CastShadows = g.Cast;
         r->ReceiveShadows = g.Receive;
+        r->Fixed = true;
         batches_.emplace_back(o);
     }
 }

@@ -146,7 +146,14 @@ TEST_F(ShadowReuseTest, ScenerySettledIsKeptWhileOnlyWhatMovesIsDrawnAgain) {
     rig->AddComponent<MeshRenderer>(Mesh::Box({2, 2, 2}),
                                     Material::Make("Rig", Vec4(0.2f, 0.2f, 0.5f, 1.0f)));
     for (int i = 0; i < 40; ++i)
-        RenderFrame(); // plane, box and rig settle
+        RenderFrame(); // plane, box and rig come to rest, and wait in the small map
+    EXPECT_EQ(renderer_->Stats().ShadowCasters, 0) << "coming to rest costs no map of its own";
+    // The light turns a little: the kept layer is drawn again anyway, and takes all three.
+    sun_->GetTransform().SetEulerAngles({61, 0, 0});
+    RenderFrame();
+    EXPECT_EQ(renderer_->Stats().ShadowCasters, 3) << "the kept layer with plane, box and rig";
+    RenderFrame();
+    EXPECT_EQ(renderer_->Stats().ShadowCasters, 0);
     // The rig drives on along -Z each frame; the box and the plane stand still. Its first move
     // takes it out of the kept layer (which is drawn again once); after that only it is drawn.
     for (int i = 1; i <= 4; ++i) {
@@ -386,3 +393,70 @@ TEST_F(RenderFixture, EachTerrainChunkShowsTheLayersPaintedOnIt) {
     EXPECT_GT(middle.r, 0.25f) << "both layers show where they blend";
     EXPECT_GT(middle.b, 0.25f);
 }
+
+TEST_F(ShadowReuseTest, FixedSceneryIsKeptFromTheFirstFrameAndARigComingToRestCostsNoRedraw) {
+    Build();
+    for (const char* name : {"Plane", "Box"})
+        GameObject::Find(name)->GetComponent<MeshRenderer>()->Fixed = true;
+    GameObject* rig = GameObject::Create("Rig");
+    rig->AddComponent<MeshRenderer>(Mesh::Box({2, 2, 2}),
+                                    Material::Make("Rig", Vec4(0.2f, 0.2f, 0.5f, 1.0f)));
+    for (int i = 0; i <= 10; ++i) {
+        rig->GetTransform().SetPosition({6, 1, -0.5f * i});
+        RenderFrame();
+        if (i > 0) {
+            EXPECT_EQ(renderer_->Stats().ShadowCasters, 1) << "frame " << i << ": only the rig";
+        }
+    }
+    // At rest from now on: neither map is drawn again, however long it stands.
+    int drawn = 0;
+    for (int i = 0; i < 80; ++i) {
+        RenderFrame();
+        drawn += renderer_->Stats().ShadowCasters;
+    }
+    EXPECT_EQ(drawn, 0);
+    EXPECT_TRUE(Shadowed({0, 0, 1.6f})) << "the box's shadow";
+    EXPECT_TRUE(Shadowed({6, 0, 1.6f - 5.0f})) << "the rig's shadow where it stopped";
+}
+
+namespace {
+
+struct UploadCase {
+    const char* Name;
+    bool OwnMesh; // the box's own mesh changes (else another mesh, casting nothing, appears)
+    bool Redrawn;
+};
+
+class ShadowUploadTest : public ShadowReuseTest, public testing::WithParamInterface<UploadCase> {};
+
+} // namespace
+
+TEST_P(ShadowUploadTest, OnlyAnUploadOfACasterInTheMapDrawsItAgain) {
+    Build();
+    box_->GetComponent<MeshRenderer>()->Fixed = true;
+    RenderFrame();
+    RenderFrame();
+    ASSERT_EQ(renderer_->Stats().ShadowCasters, 0);
+    const UploadCase& c = GetParam();
+    if (c.OwnMesh) {
+        Mesh& m = *box_->GetComponent<MeshRenderer>()->Mesh;
+        for (MeshVertex& v : m.Vertices)
+            v.Position.x -= 6.0f; // the same object, its box now 6 m to the side
+        m.MarkChanged();
+    } else {
+        GameObject* glow = GameObject::Create("Glow");
+        glow->GetTransform().SetPosition({-10, 3, 0});
+        glow->AddComponent<MeshRenderer>(Mesh::Sphere(0.5f, 6, 8),
+                                         Material::Make("Glow", Vec4(1.0f)))
+            ->CastShadows = false;
+    }
+    RenderFrame();
+    EXPECT_EQ(renderer_->Stats().ShadowCasters > 0, c.Redrawn);
+    EXPECT_EQ(Shadowed({0, 0, 1.6f}), !c.OwnMesh) << "the shadow is where the box is";
+    EXPECT_EQ(Shadowed({-6, 0, 1.6f}), c.OwnMesh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, ShadowUploadTest,
+                         testing::Values(UploadCase{"AnotherMeshAppears", false, false},
+                                         UploadCase{"TheCastersMeshChanges", true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });

@@ -49,7 +49,8 @@ protected:
         o->GetTransform().SetLocalPosition(at);
         o->GetTransform().SetLocalEulerAngles(euler);
         o->GetTransform().SetLocalScale(scale);
-        o->AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+        // Standing scenery, like the batches made of it: both pictures show the kept shadows.
+        o->AddComponent<MeshRenderer>(std::move(mesh), std::move(material))->Fixed = true;
     }
     // The largest difference of any channel over the picture, in 8-bit steps.
     static int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
