@@ -35,12 +35,7 @@ void BM_BackingUpInParking(benchmark::State& state) {
     state.SetLabel(kNames[variant]);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     hh::Log::SetEcho(false);
-    hh::WindowConfig config;
-    config.Width = 1280;
-    config.Height = 720;
-    config.Hidden = true;
-    config.VSync = false;
-    config.Offscreen = true;
+    const auto config = hh::WindowConfig::HiddenOffscreen(1280, 720);
     std::string error;
     auto window = hh::Window::Open(config, &error);
     if (!window) {

@@ -25,12 +25,7 @@ void BM_DemoFrame(benchmark::State& state) {
     const int height = static_cast<int>(state.range(1));
     const int quality = static_cast<int>(state.range(2));
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    hh::WindowConfig config;
-    config.Width = width;
-    config.Height = height;
-    config.Hidden = true;
-    config.VSync = false;
-    config.Offscreen = true;
+    const auto config = hh::WindowConfig::HiddenOffscreen(width, height);
     std::string error;
     auto window = hh::Window::Open(config, &error);
     if (!window) {

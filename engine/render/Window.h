@@ -21,6 +21,18 @@ struct WindowConfig {
     bool VSync = true;
     // Use the offscreen driver even when a display is there (tests, benchmarks).
     bool Offscreen = false;
+
+    // A hidden offscreen window of the given size that never waits for a display's refresh:
+    // what tests, benchmarks and tools draw into.
+    static WindowConfig HiddenOffscreen(int width, int height) {
+        WindowConfig c;
+        c.Width = width;
+        c.Height = height;
+        c.Hidden = true;
+        c.VSync = false;
+        c.Offscreen = true;
+        return c;
+    }
 };
 
 class Window {

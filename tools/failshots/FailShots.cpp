@@ -117,12 +117,7 @@ int main(int argc, char** argv) {
     const std::string level = argc > 2 ? argv[2] : "hill:1";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     hh::Log::SetEcho(false);
-    hh::WindowConfig config;
-    config.Width = kWidth;
-    config.Height = kHeight;
-    config.Hidden = true;
-    config.VSync = false;
-    config.Offscreen = true;
+    const auto config = hh::WindowConfig::HiddenOffscreen(kWidth, kHeight);
     std::string error;
     auto window = hh::Window::Open(config, &error);
     if (!window) {

@@ -22,12 +22,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine_ = std::make_unique<Engine>();
-        WindowConfig config;
-        config.Width = kW;
-        config.Height = kH;
-        config.Hidden = true;
-        config.VSync = false;
-        config.Offscreen = true;
+        const auto config = WindowConfig::HiddenOffscreen(kW, kH);
         window_ = Window::Open(config);
         ASSERT_TRUE(window_) << "no offscreen GL context";
         ASSERT_EQ(window_->Width(), kW);

@@ -122,12 +122,7 @@ protected:
         const char* trace = std::getenv("HH_ALLOC_TRACE");
         gTrace = trace != nullptr;
         gTraceRender = trace && std::string(trace) == "render";
-        hh::WindowConfig config;
-        config.Width = kW;
-        config.Height = kH;
-        config.Hidden = true;
-        config.VSync = false;
-        config.Offscreen = true;
+        const auto config = hh::WindowConfig::HiddenOffscreen(kW, kH);
         window_ = hh::Window::Open(config);
         ASSERT_TRUE(window_) << "no offscreen GL context";
         renderer_ = &game_.GetEngine().AddSystem<hh::Renderer>();
