@@ -317,19 +317,24 @@ template <bool kMake> void Mixer::MixVoice(Voice& v, float target, float* out, i
 
     const float* d = v.Data;
     const int64_t last = v.Frames - 1;
+    // One step of the play head after frame i; false once a one-shot has ended. Both paths
+    // below take the same steps, so a voice mixed without samples ends on the very same frame.
+    const auto step = [&](int i) {
+        pos += rate;
+        if (pos < n)
+            return true;
+        if (v.Loop) {
+            pos = std::fmod(pos, n);
+            return true;
+        }
+        v.State = VoiceState::Ended;
+        v.EndFrame = frames_ + uint64_t(i + 1);
+        return false;
+    };
     for (int i = 0; i < frames; ++i) {
         if constexpr (!kMake) {
-            // The play head alone, step by step as below, so it ends on the very same frame.
-            pos += rate;
-            if (pos >= n) {
-                if (v.Loop) {
-                    pos = std::fmod(pos, n);
-                } else {
-                    v.State = VoiceState::Ended;
-                    v.EndFrame = frames_ + uint64_t(i + 1);
-                    break;
-                }
-            }
+            if (!step(i))
+                break;
             continue;
         }
         const float g = i < ramp ? start + (target - start) * float(i + 1) / float(ramp) : target;
@@ -350,16 +355,8 @@ template <bool kMake> void Mixer::MixVoice(Voice& v, float target, float* out, i
         }
         out[2 * i] += left * g;
         out[2 * i + 1] += right * g;
-        pos += rate;
-        if (pos >= n) {
-            if (v.Loop) {
-                pos = std::fmod(pos, n);
-            } else {
-                v.State = VoiceState::Ended;
-                v.EndFrame = frames_ + uint64_t(i + 1);
-                break;
-            }
-        }
+        if (!step(i))
+            break;
     }
     v.Position = pos;
 }
