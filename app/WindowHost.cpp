@@ -42,6 +42,20 @@ void SaveScreenshot(hh::Renderer& renderer, int w, int h) {
         hh::Log::Warning("Screenshot not saved to " + file.string());
 }
 
+// "first frame: step_ms=.. render_ms=.. swap_ms=.. programs=N program_ms=.. ...": the first
+// frame of a scene is where its GPU objects are made, so its cost is told apart.
+std::string FirstFrameLine(double step, double render, double swap, const hh::GpuPrepCost& c) {
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "first frame: step_ms=%.0f render_ms=%.0f swap_ms=%.0f programs=%d "
+                  "program_ms=%.0f textures=%d texture_ms=%.0f paint_wait_ms=%.0f meshes=%d "
+                  "mesh_ms=%.0f",
+                  step * 1000.0, render * 1000.0, swap * 1000.0, c.Programs,
+                  c.ProgramSeconds * 1000.0, c.Textures, c.TextureSeconds * 1000.0,
+                  c.PaintWaitSeconds * 1000.0, c.Meshes, c.MeshSeconds * 1000.0);
+    return line;
+}
+
 } // namespace
 
 std::filesystem::path NewScreenshotPath(const std::filesystem::path& dir, std::time_t now) {
@@ -116,6 +130,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     bool f12Held = false;
     double startup = 0.0;
     double setup = -1.0;
+    std::string firstFrame; // where the first frame's time went, for the report
     bool fullscreenHeld = false;
     // The last windowed size, kept while fullscreen so that leaving it comes back to it.
     int keptW = config.Width, keptH = config.Height;
@@ -144,6 +159,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
         const double dt = first ? 1.0 / 60.0 : std::max(frameStart - last, 0.0);
         last = frameStart;
         engine.Step(dt);
+        const double stepped = now();
         const hh::UiDrawList* list = ui ? &ui->DrawList() : nullptr;
         if (mayIdle) {
             const uint64_t key = renderer->SceneKey(window->Width(), window->Height(), list);
@@ -169,6 +185,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
             }
         }
         renderer->Render(window->Width(), window->Height(), list);
+        const double rendered = now();
         // Read after the step, so a script's held key counts as well as a player's press.
         const bool f12 = hh::Input::GetKey(hh::Key::F12);
         if (f12 && !f12Held)
@@ -211,6 +228,9 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
         if (first) {
             startup = options.LaunchTime >= 0.0 ? now() - options.LaunchTime : 0.0;
             setup = options.SetupStart >= 0.0 ? now() - options.SetupStart : -1.0;
+            if (options.ReportFrames > 0)
+                firstFrame = FirstFrameLine(stepped - frameStart, rendered - stepped,
+                                            now() - rendered, renderer->PrepCost());
         }
         if (minFrame > 0.0 && !done) {
             // Deadlines on a fixed grid keep the pace even; a late frame starts a new grid
@@ -228,10 +248,12 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     }
     if (options.ReportFrames > 0) {
         const std::string line = report.Line(PeakResidentMegabytes(), startup, setup);
-        if (options.ReportLine)
+        if (options.ReportLine) {
             options.ReportLine(line);
-        else
+        } else {
+            std::printf("%s\n", firstFrame.c_str());
             std::printf("%s\n", line.c_str());
+        }
     }
     remember();
     // The renderer's GL objects go while their context is still alive.

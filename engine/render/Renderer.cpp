@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +28,28 @@
 
 namespace hh {
 namespace {
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Adds the time from its making to its end to one figure of the set-up cost.
+class CostTimer {
+public:
+    CostTimer(int& count, double& seconds) : count_(count), seconds_(seconds), start_(Now()) {}
+    ~CostTimer() {
+        ++count_;
+        seconds_ += Now() - start_;
+    }
+    CostTimer(const CostTimer&) = delete;
+    CostTimer& operator=(const CostTimer&) = delete;
+
+private:
+    int& count_;
+    double& seconds_;
+    double start_;
+};
 
 GLuint Compile(GLenum type, const char* source) {
     GLuint s = glCreateShader(type);
@@ -385,6 +408,7 @@ struct DepthMap {
 };
 
 struct Renderer::Gl {
+    GpuPrepCost Cost;
     bool Ready = false;
     bool Failed = false;
     bool Software = false; // the context shades on the CPU (see QualityProfile)
@@ -509,10 +533,14 @@ struct Renderer::Gl {
 
 void Renderer::Gl::Init() {
     using namespace gl_shaders;
-    Depth.Id = Link(kDepthVertex, kDepthFragment);
-    CloudBake.Id = Link(kScreenVertex, kCloudNoiseFragment);
-    Particles.Id = Link(kParticleVertex, kParticleFragment);
-    Ui.Id = Link(kUiVertex, kUiFragment);
+    {
+        CostTimer timer(Cost.Programs, Cost.ProgramSeconds);
+        Depth.Id = Link(kDepthVertex, kDepthFragment);
+        CloudBake.Id = Link(kScreenVertex, kCloudNoiseFragment);
+        Particles.Id = Link(kParticleVertex, kParticleFragment);
+        Ui.Id = Link(kUiVertex, kUiFragment);
+        Cost.Programs += 3;
+    }
     glGenVertexArrays(1, &EmptyVao);
     Software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -655,9 +683,15 @@ GLuint Renderer::Gl::TextureName(const TexturePtr& t) {
         return t->GpuHandle;
     if (t->Width() <= 0 || t->Height() <= 0)
         return White;
+    CostTimer timer(Cost.Textures, Cost.TextureSeconds);
     if (t->GpuHandle == 0) {
         glGenTextures(1, &t->GpuHandle);
         Textures.push_back({t, t->GpuHandle});
+    }
+    if (!t->HasPixels()) {
+        const double start = Now();
+        t->Pixels();
+        Cost.PaintWaitSeconds += Now() - start;
     }
     glBindTexture(GL_TEXTURE_2D, t->GpuHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -680,6 +714,7 @@ GLuint Renderer::Gl::TextureName(const TexturePtr& t) {
 void Renderer::Gl::UploadMesh(const MeshPtr& m) {
     if (m->GpuVao != 0 && m->GpuVersion == m->Version())
         return;
+    CostTimer timer(Cost.Meshes, Cost.MeshSeconds);
     // An index past the vertices would make the GPU read outside the buffer: such a mesh is
     // not drawn at all, and says so once per change.
     const size_t vertexCount = m->Vertices.size();
@@ -725,6 +760,7 @@ TerrainGpu& Renderer::Gl::UploadTerrain(const std::shared_ptr<TerrainData>& d) {
     }
     if (t.Vao != 0 && t.Version == d->Version())
         return t;
+    CostTimer timer(Cost.Meshes, Cost.MeshSeconds);
     const MeshPtr& m = d->GetMesh();
     const std::vector<Vec4>& w = d->GetVertexWeights();
     if (t.Vao == 0) {
@@ -1305,6 +1341,7 @@ void Renderer::Gl::SetSharedSurfaceUniforms(FrameContext& f, Program& s) {
 Program& Renderer::Gl::UseSurface(FrameContext& f, unsigned key) {
     std::unique_ptr<SurfaceVariant>& v = Surfaces[key % kSurfaceVariants];
     if (!v) {
+        CostTimer timer(Cost.Programs, Cost.ProgramSeconds);
         v = std::make_unique<SurfaceVariant>();
         v->Prog.Id = LinkSurface(key);
         glUseProgram(v->Prog.Id);
@@ -1548,6 +1585,7 @@ Program& Renderer::Gl::UseSky(unsigned features) {
                                     flag("SUN", 4u) + flag("CLOUDS", 8u);
         const std::string vs = defines + gl_shaders::kSkyVertexBody;
         const std::string fs = defines + gl_shaders::kSkyFragmentBody;
+        CostTimer timer(Cost.Programs, Cost.ProgramSeconds);
         p.Id = Link(vs.c_str(), fs.c_str());
         glUseProgram(p.Id);
         glUniform1i(p["uPanoramaTex"], 0);
@@ -1967,6 +2005,10 @@ uint64_t Renderer::SceneKey(int width, int height, const UiDrawList* uiList) {
         add(c.ClipRect);
     }
     return key.Value;
+}
+
+const GpuPrepCost& Renderer::PrepCost() const {
+    return gl_->Cost;
 }
 
 uint64_t Renderer::FramesRendered() const {

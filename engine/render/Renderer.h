@@ -22,6 +22,18 @@ struct RenderStats {
     int MaterialChanges = 0; // surface draws whose material (or program) differed from the last
 };
 
+// What the renderer has spent making GPU objects since it started, each a count and the wall
+// time it took: the part of a level's set-up that happens in its first frames.
+struct GpuPrepCost {
+    int Programs = 0; // compiled and linked (or loaded from the program cache)
+    double ProgramSeconds = 0.0;
+    int Textures = 0; // uploaded, including the wait for their pixels to be painted
+    double TextureSeconds = 0.0;
+    double PaintWaitSeconds = 0.0; // of TextureSeconds, the wait for pixels still unpainted
+    int Meshes = 0;                // meshes and terrains uploaded
+    double MeshSeconds = 0.0;
+};
+
 // Whether a GL_RENDERER string names a renderer that shades on the CPU.
 bool IsSoftwareRenderer(const char* name);
 
@@ -50,6 +62,7 @@ public:
     // The framebuffer's pixels after Render, RGBA8, top row first.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
     const RenderStats& Stats() const { return stats_; }
+    const GpuPrepCost& PrepCost() const;
 
     // Graphics quality level 0..2 (shadow resolution, render scale, particle caps, shadow
     // distance); another value is refused and the level is kept.
