@@ -6,6 +6,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderQuality.h"
@@ -702,7 +703,11 @@ GLuint Renderer::Gl::TextureName(const TexturePtr& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (t->Mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        int level = 0;
+        for (const MipLevel& m : MipLevelsBelow(t->Pixels().data(), t->Width(), t->Height()))
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, m.Width, m.Height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, m.Pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
