@@ -262,6 +262,45 @@ const MaterialPtr& ShopWindow() {
     return m;
 }
 
+// The facade tile: one storey high and one bay wide, its window's glass in these fractions.
+constexpr float kStorey = 3.5f;
+constexpr float kGlassLeft = 0.26f, kGlassRight = 0.74f, kGlassBottom = 0.29f, kGlassTop = 0.81f;
+
+// A pane the size of one bay's glass, facing +z, textured with the facade's own glass so that by
+// day it cannot be told from the windows around it.
+const hh::Mesh& RoomPane() {
+    static const hh::Mesh pane = [] {
+        hh::Mesh m;
+        const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (const Vec2& c : corners)
+            m.Vertices.push_back(
+                {Vec3(c.x - 0.5f, c.y - 0.5f, 0.0f),
+                 {0, 0, 1},
+                 {glm::mix(kGlassLeft, kGlassRight, c.x), glm::mix(kGlassBottom, kGlassTop, c.y)}});
+        m.Indices = {0, 1, 2, 0, 2, 3};
+        m.MarkChanged();
+        return m;
+    }();
+    return pane;
+}
+
+// The lit rooms' glass and the colour each glows with after dark.
+struct RoomLight {
+    MaterialPtr Glass;
+    Vec3 Night;
+};
+const std::vector<RoomLight>& RoomLights() {
+    static const std::vector<RoomLight> lights = [] {
+        auto glass = [](const char* name) {
+            return Paint(name, {0.92f, 0.92f, 0.92f, 1}, 0.3f, FacadeTexture());
+        };
+        return std::vector<RoomLight>{{glass("RoomWarm"), {0.78f, 0.56f, 0.26f}},
+                                      {glass("RoomCool"), {0.3f, 0.38f, 0.52f}},
+                                      {glass("RoomDim"), {0.42f, 0.25f, 0.12f}}};
+    }();
+    return lights;
+}
+
 } // namespace
 
 void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMaterials& weather) {
@@ -280,6 +319,9 @@ void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMate
     if (std::find(weather.Windows.begin(), weather.Windows.end(), ShopWindow()) ==
         weather.Windows.end())
         weather.Windows.push_back(ShopWindow());
+    if (weather.Rooms.empty())
+        for (const RoomLight& r : RoomLights())
+            weather.Rooms.emplace_back(r.Glass, r.Night);
     // The facade tile is one storey (3.5 m) high and one bay (3.5 m) wide.
     if (auto* r = building->GetComponent<hh::MeshRenderer>()) {
         r->Mesh = hh::Mesh::Box(size, 3.5f);
@@ -309,6 +351,24 @@ void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMate
         b.Doors.Box({1.6f, 2.6f, 0.12f}, at(0, 1.3f, 0.04f), {0, yaw + faceYaw, 0});
         for (float along : {-5.0f, 5.0f})
             b.Shops.Box({3.4f, 2.2f, 0.1f}, at(along, 1.6f, 0.04f), {0, yaw + faceYaw, 0});
+        // Upper floors: a pane over each window whose room is lit. A building has its own share
+        // of lit rooms; a flat of two bays is lit or dark as a whole, one room of it at times not.
+        const float width = side % 2 == 0 ? size.x : size.z;
+        const float occupancy = 0.2f + 0.3f * Hash(variant, 7);
+        for (int storey = 1; (storey + kGlassTop) * kStorey < size.y - 0.5f; ++storey)
+            for (int bay = 0; (bay + kGlassRight) * kStorey <= width; ++bay) {
+                const int flat = (variant * 4 + side) * 64 + storey * 8 + bay / 2;
+                if (Hash(flat, 1) >= occupancy || Hash(flat * 8 + bay, 2) < 0.12f)
+                    continue;
+                const float kind = Hash(flat, 3);
+                const int room = kind < 0.6f ? Warm : kind < 0.85f ? Cool : Dim;
+                const Vec3 pane((kGlassRight - kGlassLeft) * kStorey,
+                                (kGlassTop - kGlassBottom) * kStorey, 1.0f);
+                const float along = -width * 0.5f + (bay + 0.5f) * kStorey;
+                const float up = (storey + (kGlassBottom + kGlassTop) * 0.5f) * kStorey;
+                b.Rooms[room].Add(RoomPane(),
+                                  Pose(at(along, up, 0.04f), {0, yaw + faceYaw, 0}, pane));
+            }
     }
 }
 
@@ -321,6 +381,8 @@ void CityBlocks::Finish(GameObject* root) {
         Show("Cornices", block, b.Cornices, trim);
         Show("Doors", block, b.Doors, door, false);
         Show("ShopWindows", block, b.Shops, ShopWindow(), false);
+        for (int room = 0; room < kRoomKinds; ++room)
+            Show("LitRooms", block, b.Rooms[room], RoomLights()[room].Glass, false);
     }
     blocks_.clear();
 }

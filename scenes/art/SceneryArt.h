@@ -29,7 +29,10 @@ struct WeatherMaterials {
     std::vector<hh::MaterialPtr> Roofs;
     std::vector<hh::MaterialPtr> Foliage; // hedges and bushes: a lighter dusting of snow
     std::vector<hh::MaterialPtr> Lamps;
-    std::vector<hh::MaterialPtr> Windows;           // lit from inside whenever the lamps are
+    std::vector<hh::MaterialPtr> Windows; // lit from inside whenever the lamps are
+    // The upper floors' rooms that have their lights on: each material glows its own colour
+    // while the lamps are lit, and is plain glass by day.
+    std::vector<std::pair<hh::MaterialPtr, hh::Vec3>> Rooms;
     std::vector<hh::MaterialPtr> WetGround;         // roads and pavements that shine in the rain
     std::vector<hh::Ref<hh::GameObject>> LampGlows; // pools of light under the lamps, at night
 };
@@ -49,9 +52,14 @@ public:
     void Finish(hh::GameObject* root);
 
 private:
+    // How a lit room looks at night: warm lamplight, the cool of a screen or a strip light, a
+    // lamp behind curtains.
+    enum Room { Warm, Cool, Dim, kRoomKinds };
     struct Block {
         MeshBuilder Roofs, Cornices, Doors, Shops;
+        MeshBuilder Rooms[kRoomKinds];
     };
+
     float blockSize_;
     std::map<std::pair<int, int>, Block> blocks_;
 };

@@ -58,6 +58,9 @@ void WeatherLook::LateUpdate() {
     for (const hh::MaterialPtr& window : Materials.Windows)
         if (window)
             window->Emission = t.LampsOn ? hh::Vec3(0.6f, 0.45f, 0.22f) : hh::Vec3(0.0f);
+    for (const auto& [room, glow] : Materials.Rooms)
+        if (room)
+            room->Emission = t.LampsOn ? glow : hh::Vec3(0.0f);
     for (const hh::Ref<hh::GameObject>& glow : Materials.LampGlows)
         if (hh::GameObject* g = glow.Get(); g && g->ActiveSelf() != t.LampsOn)
             g->SetActive(t.LampsOn);

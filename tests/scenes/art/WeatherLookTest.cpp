@@ -54,6 +54,10 @@ TEST_P(WeatherLookTest, DressesTheLevelForItsSky) {
     for (const hh::MaterialPtr& window : look.Materials.Windows)
         EXPECT_EQ(glm::length(window->Emission) > 0.5f, t.LampsOn) << window->Name;
     EXPECT_FALSE(look.Materials.Windows.empty());
+    // So are the upper floors' lit rooms, each in its own colour; by day they are plain glass.
+    ASSERT_FALSE(look.Materials.Rooms.empty());
+    for (const auto& [room, glow] : look.Materials.Rooms)
+        EXPECT_EQ(room->Emission, t.LampsOn ? glow : hh::Vec3(0.0f)) << room->Name;
     // Snow whitens the roofs; nothing else does.
     for (const hh::MaterialPtr& roof : look.Materials.Roofs) {
         const float whiteness = std::min({roof->Color.r, roof->Color.g, roof->Color.b});
