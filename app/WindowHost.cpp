@@ -111,6 +111,11 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     hh::Renderer* renderer = engine.GetSystem<hh::Renderer>();
     if (!renderer)
         renderer = &engine.AddSystem<hh::Renderer>();
+    double setupStart = options.SetupStart;
+    if (options.Prepare) {
+        if (const double start = options.Prepare(); start >= 0.0)
+            setupStart = start;
+    }
 
     const std::function<double()> now = options.Now ? options.Now : SteadySeconds;
     const std::function<void(double)> sleep = options.Sleep ? options.Sleep : [](double s) {
@@ -227,7 +232,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
         window->Swap();
         if (first) {
             startup = options.LaunchTime >= 0.0 ? now() - options.LaunchTime : 0.0;
-            setup = options.SetupStart >= 0.0 ? now() - options.SetupStart : -1.0;
+            setup = setupStart >= 0.0 ? now() - setupStart : -1.0;
             if (options.ReportFrames > 0)
                 firstFrame = FirstFrameLine(stepped - frameStart, rendered - stepped,
                                             now() - rendered, renderer->PrepCost());

@@ -33,6 +33,11 @@ struct WindowOptions {
     // When the first scene's (or the level's) set-up began, on the same clock: the report gives
     // the time from it to the first frame shown, the whole of what a player waits for.
     double SetupStart = -1.0;
+    // Run once the window and its GL context are open, before the first frame; returns the
+    // set-up start to report instead of SetupStart (a level chosen on the command line is set
+    // up here, in an open window as when it is chosen in the menu), or a negative value to keep
+    // SetupStart.
+    std::function<double()> Prepare;
     // The loop's clock in seconds and its wait; tests pass a virtual pair. Empty = the steady
     // clock and a real sleep.
     std::function<double()> Now;

@@ -204,18 +204,27 @@ int main(int argc, char** argv) {
                 std::cerr << "hitchhaul: " << error << "\n";
                 return 2;
             }
-            setupStart = SteadySeconds();
-            engine.LoadSceneNow("GamePlayKVZ");
         }
-        if (options->Frames > 0)
-            std::printf("set-up of '%s': %.0f ms\n", level ? options->Level.c_str() : first.c_str(),
-                        (SteadySeconds() - setupStart) * 1000.0);
+        // The driving scene is built in the open window when there is one, as it is when the
+        // level is chosen in the menu.
+        auto buildLevel = [&] {
+            if (level) {
+                setupStart = SteadySeconds();
+                engine.LoadSceneNow("GamePlayKVZ");
+            }
+            if (options->Frames > 0)
+                std::printf("set-up of '%s': %.0f ms\n",
+                            level ? options->Level.c_str() : first.c_str(),
+                            (SteadySeconds() - setupStart) * 1000.0);
+            return setupStart;
+        };
 
         // A script without a time limit ends the run when its last step is done.
         auto stop = [&] {
             return script && (script->Failed() || (script->Finished() && options->Seconds <= 0));
         };
         if (options->Headless) {
+            buildLevel();
             exitCode = RunHeadless(engine, *options, stop);
         } else {
             WindowOptions w;
@@ -231,6 +240,7 @@ int main(int argc, char** argv) {
             w.MaxFps = options->MaxFps >= 0 ? options->MaxFps : options->Frames > 0 ? 0 : -1;
             w.LaunchTime = launchTime;
             w.SetupStart = setupStart;
+            w.Prepare = buildLevel;
             exitCode = RunWindowed(engine, w);
         }
         if (autopilot) {

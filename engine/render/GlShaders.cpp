@@ -249,49 +249,6 @@ precision mediump float;
 void main() {}
 )";
 
-// A triangle covering the screen, for drawing into a whole texture.
-const char* const kScreenVertex = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-    // One triangle covering the screen, at the far plane.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-// The clouds' noise depends on the direction alone, so it is drawn once into a texture over
-// the cloud plane (kCloudExtent each way, the reach of the sky's projection at the horizon)
-// and the sky reads one tap of it instead of four octaves of hashed noise per pixel.
-const char* const kCloudNoiseFragment = R"(#version 300 es
-precision highp float;
-in vec2 vNdc;
-out vec4 oColor;
-float Hash2(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
-}
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash2(i), Hash2(i + vec2(1.0, 0.0)), f.x),
-               mix(Hash2(i + vec2(0.0, 1.0)), Hash2(i + vec2(1.0, 1.0)), f.x), f.y);
-}
-float Fbm(vec2 p) {
-    float s = 0.0;
-    float a = 0.5;
-    for (int i = 0; i < 4; ++i) {
-        s += Noise(p) * a;
-        p *= 2.03;
-        a *= 0.5;
-    }
-    return s / 0.9375;
-}
-void main() {
-    oColor = vec4(Fbm(vNdc * 20.0), 0.0, 0.0, 1.0);
-}
-)";
-
 // The sky, compiled per set of features it shows (PANORAMA, STARS, SUN, CLOUDS, each 0 or 1):
 // what a sky does not show costs nothing per pixel. The ray through a pixel is linear across
 // the screen, so it is found per vertex; only its length is taken per pixel.

@@ -9,11 +9,9 @@ extern const char* const kSurfaceVertexBody;
 extern const char* const kSurfaceFragmentBody;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
-extern const char* const kScreenVertex;
 // The sky's stages, without #version: the renderer puts it first, with the sky's features.
 extern const char* const kSkyVertexBody;
 extern const char* const kSkyFragmentBody;
-extern const char* const kCloudNoiseFragment; // drawn once with kScreenVertex: the sky's noise
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;

@@ -11,14 +11,16 @@ namespace hh {
 struct MipLevel {
     int Width = 0;
     int Height = 0;
-    std::vector<uint8_t> Pixels; // RGBA8, Width * Height * 4
+    std::vector<uint8_t> Pixels; // Width * Height texels of `channels` bytes (RGBA8 by default)
 };
 
-// The level below a width x height RGBA8 picture: each side halved (rounded down, at least 1),
-// each pixel the mean of the 2 x 2 block above it (of what is left of the block at an odd edge).
-MipLevel HalveLevel(const uint8_t* pixels, int width, int height);
+// The level below a width x height picture of `channels` bytes a texel: each side halved
+// (rounded down, at least 1), each texel the mean of the 2 x 2 block above it (of what is left
+// of the block at an odd edge).
+MipLevel HalveLevel(const uint8_t* pixels, int width, int height, int channels = 4);
 
 // Every level below the picture down to 1 x 1, largest first (none for a 1 x 1 picture).
-std::vector<MipLevel> MipLevelsBelow(const uint8_t* pixels, int width, int height);
+std::vector<MipLevel> MipLevelsBelow(const uint8_t* pixels, int width, int height,
+                                     int channels = 4);
 
 } // namespace hh

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CloudNoise.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -413,13 +414,13 @@ struct Renderer::Gl {
     bool Ready = false;
     bool Failed = false;
     bool Software = false; // the context shades on the CPU (see QualityProfile)
-    Program Depth, CloudBake, Particles, Ui;
+    Program Depth, Particles, Ui;
     // Sky programs by the features a sky shows (panorama, stars, sun, clouds), made when needed.
     std::array<Program, 16> Skies;
     Program& UseSky(unsigned features);
-    // The sky's cloud noise, drawn the first time a cloudy sky shows (see the shader).
+    // The sky's cloud noise, uploaded the first time a cloudy sky shows.
     GLuint CloudNoise = 0;
-    void EnsureCloudNoise(FrameContext& f);
+    void EnsureCloudNoise();
     // Surface programs by feature key, made the first time a draw needs one. Pass is the
     // surface pass whose shared uniforms (camera, light, fog, shadows) the program holds.
     struct SurfaceVariant {
@@ -537,11 +538,11 @@ void Renderer::Gl::Init() {
     {
         CostTimer timer(Cost.Programs, Cost.ProgramSeconds);
         Depth.Id = Link(kDepthVertex, kDepthFragment);
-        CloudBake.Id = Link(kScreenVertex, kCloudNoiseFragment);
         Particles.Id = Link(kParticleVertex, kParticleFragment);
         Ui.Id = Link(kUiVertex, kUiFragment);
-        Cost.Programs += 3;
+        Cost.Programs += 2;
     }
+    PaintCloudNoiseAhead(); // the first cloudy sky uploads it
     glGenVertexArrays(1, &EmptyVao);
     Software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -609,7 +610,7 @@ void Renderer::Gl::Release() {
         glDeleteBuffers(3, bufs);
     }
     Terrains.clear();
-    for (Program* p : {&Depth, &CloudBake, &Particles, &Ui})
+    for (Program* p : {&Depth, &Particles, &Ui})
         glDeleteProgram(p->Id);
     for (Program& p : Skies) {
         glDeleteProgram(p.Id);
@@ -1548,36 +1549,23 @@ void Renderer::Gl::OpaquePass(FrameContext& f) {
         DrawSurface(f, *d);
 }
 
-void Renderer::Gl::EnsureCloudNoise(FrameContext& f) {
+void Renderer::Gl::EnsureCloudNoise() {
     if (CloudNoise != 0)
         return;
-    // 1024 texels over the plane's 40 units keep the finest octave (8 cells a unit) smooth;
-    // mipmaps keep it from sparkling towards the horizon. One byte a texel.
-    constexpr int kSize = 1024;
+    // Painted on the CPU since Init (see CloudNoise.h); mipmaps keep it from sparkling towards
+    // the horizon.
+    const std::vector<MipLevel>& levels = CloudNoiseLevels();
     glGenTextures(1, &CloudNoise);
     glBindTexture(GL_TEXTURE_2D, CloudNoise);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_R8, levels[i].Width, levels[i].Height,
+                     0, GL_RED, GL_UNSIGNED_BYTE, levels[i].Pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, CloudNoise, 0);
-    glViewport(0, 0, kSize, kSize);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(CloudBake.Id);
-    glBindVertexArray(EmptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glDeleteFramebuffers(1, &fbo);
-    // Back to the camera being drawn.
-    glBindFramebuffer(GL_FRAMEBUFFER, f.SceneFbo);
-    glViewport(f.Vx, f.Vy, f.Vw, f.Vh);
-    glEnable(GL_DEPTH_TEST);
 }
 
 Program& Renderer::Gl::UseSky(unsigned features) {
@@ -1611,7 +1599,7 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
     const float clouds = std::clamp(sky->Clouds, 0.0f, 1.0f);
     const bool sun = sky->Sun && f.MainLight && f.LightColor != Vec3(0.0f);
     if (clouds > 0.0f)
-        EnsureCloudNoise(f);
+        EnsureCloudNoise();
     Program& k = UseSky((sky->Panorama ? 1u : 0u) | (sky->StarDensity > 0.0f ? 2u : 0u) |
                         (sun ? 4u : 0u) | (clouds > 0.0f ? 8u : 0u));
     // Without translation: the sky is infinitely far.

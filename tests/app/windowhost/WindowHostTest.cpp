@@ -286,6 +286,36 @@ TEST_F(WindowHostTest, TheFrameReportCountsTheFramesAfterTheFirstAndStops) {
     EXPECT_EQ(line.find("draws=0 "), std::string::npos) << "the wall is drawn: " << line;
 }
 
+TEST_F(WindowHostTest, ASetUpPreparedInTheOpenWindowIsTimedFromItsOwnStart) {
+    Engine engine;
+    BuildRedWall();
+    VirtualClock clock;
+    auto* slow = GameObject::Create("Slow")->AddComponent<SlowFrames>();
+    slow->Clock = &clock;
+    slow->Cost = 0.025;
+    WindowOptions options;
+    options.Width = 48;
+    options.Height = 32;
+    options.MaxFps = 0;
+    options.ReportFrames = 2;
+    options.LaunchTime = clock.Seconds - 0.1;
+    options.SetupStart = clock.Seconds - 0.05;
+    clock.Use(options);
+    int prepared = 0;
+    options.Prepare = [&] {
+        ++prepared;
+        EXPECT_EQ(engine.FrameCount(), 0u) << "prepared before the first frame";
+        return clock.Seconds - 0.01;
+    };
+    std::string line;
+    options.ReportLine = [&](const std::string& l) { line = l; };
+    EXPECT_EQ(RunWindowed(engine, options), 0);
+    EXPECT_EQ(prepared, 1);
+    EXPECT_NE(line.find("setup_ms=35"), std::string::npos)
+        << "from the prepared start to the end of the first frame: " << line;
+    EXPECT_NE(line.find("startup_ms=125"), std::string::npos) << line;
+}
+
 namespace {
 
 // Slides the wall a little every frame: a picture that never settles.
