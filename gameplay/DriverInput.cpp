@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "gameplay/GamePlayKVZ.h"
+#include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
 
 #include <algorithm>
@@ -40,6 +41,12 @@ bool GameStandsStill() {
     return hh::Time::TimeScale() == 0.0 || (gm && gm->IsGameEnded);
 }
 
+// A panel stands in for the driving HUD while the clock runs (the cargo choice and its loading).
+bool PanelHoldsTheRig() {
+    const PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
+    return hud && hud->HoldsTheRig();
+}
+
 bool PadAtRest() {
     if (!Input::HasController())
         return true;
@@ -72,6 +79,9 @@ hh::VehicleInputs DriverInput::ReadInputs(const hh::VehicleController& vehicle) 
     hh::VehicleInputs in;
     if (GameStandsStill())
         return in;
+    if (PanelHoldsTheRig())
+        return HoldTheRig(vehicle);
+    holdBrake_ = -1.0f;
     // In reverse the keys swap: S backs up, W stops. (The fully automatic box swaps the pedals
     // itself.)
     const bool reverse =
@@ -105,6 +115,33 @@ hh::VehicleInputs DriverInput::ReadInputs(const hh::VehicleController& vehicle) 
     return in;
 }
 
+// Nobody can drive while a panel holds the rig, and a rig left on a grade must not roll away: the
+// brakes hold it until the HUD is back. A rig still rolling is slowed as a careful driver would,
+// the brake eased on and off to keep the slowing near kHoldSlowing whatever the tractor's brakes
+// and the load behind it, so the load is not thrown against its straps; once it stands it is held
+// hard, on the handbrake too.
+hh::VehicleInputs DriverInput::HoldTheRig(const hh::VehicleController& vehicle) {
+    hh::VehicleInputs in;
+    const float speed = std::fabs(vehicle.SpeedKmh()) / 3.6f;
+    if (speed < kHoldStandingKmh / 3.6f) {
+        holdBrake_ = 1.0f;
+        in.Brake = 1.0f;
+        in.Handbrake = true;
+        return in;
+    }
+    const float dt = static_cast<float>(hh::Engine::kFixedStep);
+    if (holdBrake_ < 0.0f) {
+        holdBrake_ = kHoldFirstBrake;
+    } else {
+        const float slowing = (holdSpeed_ - speed) / dt;
+        holdBrake_ += (slowing < kHoldSlowing ? kHoldBrakeRate : -kHoldBrakeRate) * dt;
+        holdBrake_ = std::clamp(holdBrake_, kHoldFirstBrake, 1.0f);
+    }
+    holdSpeed_ = speed;
+    in.Brake = holdBrake_;
+    return in;
+}
+
 void DriverInput::ChangeDirectionByPedals(hh::VehicleController& v) {
     const bool forwardKey = Held(Key::W) || Held(Key::Up);
     const bool backKey = Held(Key::S) || Held(Key::Down);
@@ -130,7 +167,7 @@ void DriverInput::Update() {
     const bool pad = Input::HasController();
     const bool leftShoulder = pad && Input::GetControllerButton(ControllerButton::LeftShoulder);
     const bool rightShoulder = pad && Input::GetControllerButton(ControllerButton::RightShoulder);
-    if (GameStandsStill()) {
+    if (GameStandsStill() || PanelHoldsTheRig()) {
         // Whatever is held now is left over when play resumes, until it is let go.
         for (Key k : kDrivingKeys)
             stale_[static_cast<size_t>(k)] = Input::GetKey(k);

@@ -4,8 +4,9 @@
 //
 // The pedal keys follow the gearbox: S or Down held at a standstill selects reverse and then backs
 // up, W or Up held at a standstill in reverse selects drive. While the game stands still (paused,
-// an end panel, an advert) nothing acts on the tractor, and a key or trigger held meanwhile counts
-// only once it has been let go.
+// an end panel, an advert) or a panel takes the driving HUD's place (the cargo choice and its
+// loading) nothing acts on the tractor, and a key or trigger held meanwhile counts only once it
+// has been let go; a panel holds the rig on its brakes.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -37,6 +38,13 @@ public:
 
     // Seconds a pedal key is held at a standstill before the gearbox changes direction.
     static constexpr float kDirectionHoldSeconds = 0.3f;
+    // While a panel holds the rig: the slowing asked of a rig still rolling (m/s², about a
+    // quarter of a g), the brake it starts from and how fast the brake follows (per second), and
+    // the speed under which the rig counts as standing and is held hard.
+    static constexpr float kHoldSlowing = 2.5f;
+    static constexpr float kHoldFirstBrake = 0.3f;
+    static constexpr float kHoldBrakeRate = 3.0f;
+    static constexpr float kHoldStandingKmh = 1.0f;
 
     hh::VehicleInputs ReadInputs(const hh::VehicleController& vehicle) override;
 
@@ -49,6 +57,7 @@ private:
     bool Held(hh::Key key);
     bool PadActive();
     void ChangeDirectionByPedals(hh::VehicleController& v);
+    hh::VehicleInputs HoldTheRig(const hh::VehicleController& vehicle);
 
     hh::Ref<hh::VehicleController> vehicle_;
     std::array<bool, static_cast<size_t>(hh::Key::Count)> stale_{};
@@ -56,6 +65,8 @@ private:
     float directionHold_ = 0.0f;
     bool leftShoulderHeld_ = false;
     bool rightShoulderHeld_ = false;
+    float holdBrake_ = -1.0f; // the brake while a panel holds the rig; negative when none does
+    float holdSpeed_ = 0.0f;  // m/s, at the last step of the hold
 };
 
 // The active tractor's controls, or nullptr before there is one.

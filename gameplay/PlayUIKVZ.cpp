@@ -113,6 +113,11 @@ double PlayUIKVZ::RunSeconds() const {
     return end - runStartTime_;
 }
 
+bool PlayUIKVZ::HoldsTheRig() const {
+    const hh::GameObject* hud = PlayPanel.Get();
+    return RunStarted() && hud && !hud->ActiveSelf();
+}
+
 hh::Routine PlayUIKVZ::TimeStart() {
     time = 0;
     if (const GameManager* gm = GameManager::Instance()) {

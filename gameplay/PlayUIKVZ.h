@@ -107,6 +107,10 @@ public:
     double RunSeconds() const;
     bool RunStarted() const { return runStartTime_ >= 0.0; }
     bool RunEnded() const { return runEndTime_ >= 0.0; }
+    // After the engine start, a panel stands in for the driving HUD (the cargo choice and its
+    // loading, the pause, an ending): the player has no controls, so nothing drives the tractor
+    // and its brakes hold the rig where it stands.
+    bool HoldsTheRig() const;
     // The last completion's stars, time and best flag; zero before any completion.
     const LevelResult& LastResult() const { return lastResult_; }
 
