@@ -12,7 +12,9 @@
 #include "scenes/art/WeatherLook.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <future>
 #include <map>
 #include <vector>
@@ -187,6 +189,14 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
     country.Max = env.Max;
     country.GroundHeight = [&env](float x, float z) { return env.GroundHeight(x, z); };
     country.DistanceToRoad = [&env](float x, float z) { return env.DistanceToRoad(x, z); };
+    for (const LevelRoad& r : env.Roads) {
+        std::vector<Vec2> line;
+        for (const Vec3& p : r.Points)
+            line.push_back({p.x, p.z});
+        if (r.Closed && !line.empty())
+            line.push_back(line.front());
+        country.Roads.push_back(std::move(line));
+    }
     for (LevelMode mode : {LevelMode::Hill, LevelMode::Offroad}) {
         for (int n = 1; n <= 15; ++n) {
             const LevelData* level = PlayedLevel(mode, n);
@@ -198,9 +208,34 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
             for (const LevelPlacement* p : {&level->Tractor, &level->Trailer, &level->Driver})
                 keep(p->Position);
             keep(level->Parking.Center);
+            // The way the rig goes, backing from the trailer's spot onto the route, and what
+            // lies along it.
+            std::vector<Vec2> way{{level->Trailer.Position.X, level->Trailer.Position.Z}};
+            for (const LevelPoint& p : level->Route)
+                way.push_back({p.X, p.Z});
+            country.Routes.push_back(std::move(way));
+            auto keepOff = [&](const LevelBox& box, float margin) {
+                const float reach = 0.5f * std::hypot(box.Size.x, box.Size.z);
+                country.KeepOff.push_back({{box.Center.X, box.Center.Z}, reach + margin});
+            };
+            for (const auto* boxes :
+                 {&level->Hurdles, &level->Water, &level->Gates, &level->FailSurfaces})
+                for (const LevelBox& box : *boxes)
+                    keepOff(box, 3.0f);
+            for (const LevelLandslide& slide : level->Landslides) {
+                keepOff(slide.Trigger, 3.0f);
+                for (const LevelPoint& stone : slide.Stones)
+                    country.KeepOff.push_back({{stone.X, stone.Z}, 6.0f});
+            }
+            keepOff(level->GetInZone, 3.0f);
+            keepOff(level->Parking, 6.0f);
+            for (const LevelPlacement* p : {&level->Tractor, &level->Trailer, &level->Driver})
+                country.KeepOff.push_back({{p->Position.X, p->Position.Z}, 12.0f});
         }
     }
     art::BuildCountryside(GameObject::Create("Countryside", root), country, weather);
+    // Hedgerows, fences and gates, crop, bushes, rocks and trees along every level's way.
+    art::BuildRouteside(GameObject::Create("Routeside", root), country, handler.RockMat, weather);
 
     // Boulders dressing the hills, well off the roads and off every level's way: a trailer
     // cutting a corner beside its route must not find one.

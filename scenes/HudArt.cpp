@@ -204,4 +204,14 @@ hh::Sprite Star() {
     return s;
 }
 
+hh::Sprite Coin() {
+    static const hh::Sprite s = Draw("HudCoin", 128, [](glm::vec2 p) {
+        const float face = Circle(p, 0.95f);
+        const float groove = std::abs(Circle(p, 0.74f)) - 0.045f; // between the rim and the face
+        const float stamp = Star5(p - glm::vec2(0.0f, -0.04f), 0.48f, 0.2f);
+        return std::max({face, -groove, -stamp});
+    });
+    return s;
+}
+
 } // namespace hud_art

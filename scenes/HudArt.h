@@ -20,5 +20,6 @@ hh::Sprite Pause();     // two upright bars
 hh::Sprite Horn();      // a flared horn with sound waves
 hh::Sprite Padlock();   // a closed padlock: a locked level
 hh::Sprite Star();      // a five-pointed star: a level's rating
+hh::Sprite Coin();      // a coin with a rim and a star struck in its face: the player's coins
 
 } // namespace hud_art

@@ -625,7 +625,8 @@ void BuildTopBar(MainMenuKVZ* menu, GameObject* canvas) {
     const Vec2 topRight(1.0f, 1.0f);
     GameObject* coins =
         Box("CoinsBox", canvas, topRight, {kCoinsWidth, kTopBarHeight}, {kCoinsX, kTopBarY});
-    hh::ui::CreateImage("CoinIcon", coins, {0.0f, 0.5f}, {56.0f, 56.0f}, {48.0f, 0.0f}, kGold);
+    hh::ui::CreateImage("CoinIcon", coins, {0.0f, 0.5f}, {56.0f, 56.0f}, {48.0f, 0.0f}, kGold)
+        ->Sprite = hud_art::Coin();
     hh::Text* cash = Label("TotalCashKVZ", coins, "0", 52.0f, {0.5f, 0.5f}, {240.0f, 80.0f},
                            {30.0f, 0.0f}, kGold);
     cash->Alignment = hh::TextAnchor::MiddleRight;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace art {
 
@@ -95,6 +96,11 @@ struct CountryMaterials {
     MaterialPtr Hedge =
         Paint("Hedge", {0.8f, 0.9f, 0.8f, 1}, 0.1f, hh::ProceduralTextures::Leaves(128, 43));
     MaterialPtr Brick = Paint("Chimney", {0.6f, 0.3f, 0.22f, 1}, 0.2f);
+};
+
+// The route-side pieces' materials: the farms' hedge and fence, and their own trunks and crop.
+struct CountryMaterialsView {
+    MaterialPtr Hedge, FenceWood, Trunk, Crop;
 };
 
 // One farmstead at `c` facing `yaw`: house, barn, silo, a fenced yard with a gap for the lane,
@@ -186,7 +192,7 @@ void Farmstead(GameObject* root, Vec2 c, float yawDeg, const Country& country,
 
 } // namespace
 
-int BuildCountryside(GameObject* root, const Country& country, WeatherMaterials& weather) {
+int BuildCountryside(GameObject* root, Country& country, WeatherMaterials& weather) {
     static const CountryMaterials m;
     weather.Roofs.push_back(m.Tiles);
     weather.Roofs.push_back(m.Sheet);
@@ -220,6 +226,7 @@ int BuildCountryside(GameObject* root, const Country& country, WeatherMaterials&
         if (hi - lo > 4.0f)
             continue;
         Farmstead(root, p, std::fmod(a * 57.0f, 360.0f), country, m, i);
+        country.KeepOff.push_back({p, 38.0f}); // the yard's hedges reach 37 m from its middle
         ++farms;
     }
     // Bushes in clumps off the roads, merged by the square kilometre quarter they stand in.
@@ -247,6 +254,335 @@ int BuildCountryside(GameObject* root, const Country& country, WeatherMaterials&
     for (MeshBuilder& q : quarters)
         Show("Bushes", root, q, m.Hedge);
     return farms;
+}
+
+namespace {
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(p, a + ab * t);
+}
+
+// Segments (a point where both ends meet), each keeping things its own distance off, bucketed by
+// square cells: a query looks at the few items near it, not at every level's every one.
+class SegmentIndex {
+public:
+    explicit SegmentIndex(float reach) : reach_(reach) {}
+    void Add(Vec2 a, Vec2 b, float radius) {
+        const float grow = radius + reach_;
+        const Vec2 lo = glm::min(a, b) - grow, hi = glm::max(a, b) + grow;
+        for (int x = Cell(lo.x); x <= Cell(hi.x); ++x)
+            for (int z = Cell(lo.y); z <= Cell(hi.y); ++z)
+                cells_[Key(x, z)].push_back({a, b, radius});
+    }
+    void AddLine(const std::vector<Vec2>& line, float radius) {
+        for (size_t i = 0; i + 1 < line.size(); ++i)
+            Add(line[i], line[i + 1], radius);
+    }
+    // How far `p` lies outside the nearest item's distance (negative inside it), or `reach` when
+    // nothing comes that close.
+    float Distance(Vec2 p) const {
+        float best = reach_;
+        if (auto it = cells_.find(Key(Cell(p.x), Cell(p.y))); it != cells_.end())
+            for (const Item& item : it->second)
+                best = std::min(best, SegmentDistance(p, item.A, item.B) - item.Radius);
+        return best;
+    }
+
+private:
+    struct Item {
+        Vec2 A, B;
+        float Radius;
+    };
+    static constexpr float kCell = 32.0f;
+    static int Cell(float v) { return static_cast<int>(std::floor(v / kCell)); }
+    static int64_t Key(int x, int z) {
+        return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z);
+    }
+    float reach_;
+    std::unordered_map<int64_t, std::vector<Item>> cells_;
+};
+
+// Where the route-side pieces may go, and the meshes they are merged into.
+class Routeside {
+public:
+    Routeside(const Country& country, const hh::MaterialPtr& rock)
+        : country_(country), routes_(kRoutesideSolidClear + 4.0f), kept_(1.0f), rock_(rock) {
+        for (const std::vector<Vec2>& route : country.Routes)
+            routes_.AddLine(route, 0.0f);
+        for (const std::vector<Vec2>& road : country.Roads)
+            kept_.AddLine(road, kRoadClear);
+        for (const KeepOut& k : country.KeepOff)
+            kept_.Add(k.Center, k.Center, k.Radius);
+    }
+
+    // Whether a point `clearance` off every route is free: on the ground, off the roads, out of
+    // every kept-off patch.
+    bool Clear(Vec2 p, float clearance) const {
+        constexpr float kEdge = 6.0f;
+        if (p.x < country_.Min.x + kEdge || p.y < country_.Min.y + kEdge ||
+            p.x > country_.Max.x - kEdge || p.y > country_.Max.y - kEdge)
+            return false;
+        return routes_.Distance(p) >= clearance && kept_.Distance(p) >= 0.0f;
+    }
+    // Samples at most 2 m apart: a piece reaching r from the line and 1 m past a sample is clear
+    // by `clearance` less about hypot(1, r).
+    bool ClearLine(Vec2 a, Vec2 b, float clearance) const {
+        const int n = std::max(1, static_cast<int>(std::ceil(glm::distance(a, b) / 2.0f)));
+        for (int i = 0; i <= n; ++i)
+            if (!Clear(glm::mix(a, b, static_cast<float>(i) / n), clearance))
+                return false;
+        return true;
+    }
+    // A strip from the line a..b out to `depth` along `out`, sampled every 2.5 m across.
+    bool ClearStrip(Vec2 a, Vec2 b, Vec2 out, float depth, float clearance) const {
+        for (float across = 0.0f; across <= depth + 0.01f; across += depth / 2.0f)
+            if (!ClearLine(a + out * across, b + out * across, clearance))
+                return false;
+        return true;
+    }
+    // A spot far enough from every piece placed so far.
+    bool Room(Vec2 p, float spacing) const {
+        return std::none_of(placed_.begin(), placed_.end(),
+                            [&](Vec2 q) { return glm::distance(p, q) < spacing; });
+    }
+
+    // A trimmed hedgerow from a to b, in short lengths that follow the ground, lumpy on top.
+    void Hedgerow(Vec2 a, Vec2 b, int seed) {
+        static const hh::MeshPtr lump = hh::Mesh::Sphere(1.0f, 4, 6);
+        const auto& ground = country_.GroundHeight;
+        const float length = glm::distance(a, b);
+        const int n = std::max(1, static_cast<int>(length / 4.0f));
+        const Vec2 d = (b - a) / static_cast<float>(n);
+        const float yaw = glm::degrees(std::atan2(d.x, d.y));
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = a + d * static_cast<float>(i), q = p + d, mid = (p + q) * 0.5f;
+            const float y = ground(p.x, p.y), y2 = ground(q.x, q.y);
+            const float pitch = -glm::degrees(std::atan2(y2 - y, glm::length(d)));
+            const float tall = 1.5f + 0.4f * Hash(seed, i);
+            hedges_.Taper({1.6f, glm::length(d) + 0.4f}, {1.0f, glm::length(d) + 0.2f}, tall, 0.0f,
+                          {mid.x, (y + y2) * 0.5f + tall * 0.5f - 0.2f, mid.y}, {pitch, yaw, 0});
+            const float s = 0.7f + 0.4f * Hash(seed, 50 + i);
+            hedges_.Add(*lump, Pose({mid.x, ground(mid.x, mid.y) + tall - 0.1f, mid.y},
+                                    {0, yaw + 30.0f * i, 0}, {0.75f * s, 0.55f * s, 1.6f * s}));
+        }
+        placed_.push_back((a + b) * 0.5f);
+    }
+
+    // Standing crop over a field's edge: from the line a..b, `depth` metres out along `out`.
+    void Crop(Vec2 a, Vec2 b, Vec2 out, float depth) {
+        const auto& ground = country_.GroundHeight;
+        const float length = glm::distance(a, b);
+        const int n = std::max(1, static_cast<int>(length / 5.0f));
+        const Vec2 d = (b - a) / static_cast<float>(n);
+        const float yaw = glm::degrees(std::atan2(d.x, d.y));
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = a + d * (i + 0.5f) + out * (depth * 0.5f);
+            // Sunk to its lowest corner, its top an arm's height over the middle.
+            float low = 1e9f;
+            for (float sa : {-0.5f, 0.5f})
+                for (float so : {-0.5f, 0.5f}) {
+                    const Vec2 c = p + d * sa + out * (so * depth);
+                    low = std::min(low, ground(c.x, c.y));
+                }
+            const float top = ground(p.x, p.y) + 0.9f, bottom = low - 0.2f;
+            crops_.Box({depth, top - bottom, glm::length(d) + 0.05f},
+                       {p.x, (top + bottom) * 0.5f, p.y}, {0, yaw, 0}, 2.0f);
+        }
+    }
+
+    // A post-and-rail fence from a to b with a five-bar gate across a gap in its middle.
+    void FenceWithGate(Vec2 a, Vec2 b) {
+        const auto& ground = country_.GroundHeight;
+        const Vec2 mid = (a + b) * 0.5f, along = glm::normalize(b - a);
+        constexpr float kGate = 3.6f;
+        Fence(fences_, a, mid - along * (kGate * 0.5f + 0.15f), ground);
+        Fence(fences_, mid + along * (kGate * 0.5f + 0.15f), b, ground);
+        const float yaw = glm::degrees(std::atan2(along.x, along.y));
+        const hh::Quat q = hh::QuatFromEuler({0, yaw, 0});
+        const float y = ground(mid.x, mid.y);
+        auto at = [&](float x, float up) { return Vec3(mid.x, y, mid.y) + q * Vec3(0, up, x); };
+        for (float s : {-1.0f, 1.0f}) // hanging and latch posts
+            fences_.Box({0.22f, 1.7f, 0.22f}, at(s * (kGate * 0.5f + 0.12f), 0.65f), {0, yaw, 0});
+        for (int bar = 0; bar < 5; ++bar)
+            fences_.Box({0.05f, 0.09f, kGate}, at(0, 0.3f + 0.22f * bar), {0, yaw, 0});
+        for (float s : {-1.0f, 1.0f}) // the stiles at its ends
+            fences_.Box({0.07f, 1.05f, 0.1f}, at(s * (kGate * 0.5f - 0.05f), 0.72f), {0, yaw, 0});
+        const float brace = std::atan2(0.88f, kGate);
+        fences_.Box({0.06f, 0.09f, std::hypot(kGate, 0.88f)}, at(0, 0.74f),
+                    {glm::degrees(brace), yaw, 0});
+        placed_.push_back(mid);
+    }
+
+    void Bush(Vec2 p, float size, int seed) {
+        static const hh::MeshPtr bush = hh::Mesh::Sphere(1.0f, 5, 7);
+        bushes_.Add(*bush, Pose({p.x, country_.GroundHeight(p.x, p.y) + 0.5f * size, p.y},
+                                {0, 67.0f * seed, 0}, {1.3f * size, 0.9f * size, 1.2f * size}));
+        placed_.push_back(p);
+    }
+
+    void Rock(GameObject* root, Vec2 p, float size, int seed) {
+        static const hh::MeshPtr stone = [] {
+            auto m = hh::Mesh::Sphere(1.0f, 6, 8);
+            for (auto& v : m->Vertices) // knobbly, not a ball
+                v.Position *= 1.0f + 0.15f * std::sin(v.Position.x * 5.0f + v.Position.y * 3.0f) *
+                                         std::cos(v.Position.z * 4.0f);
+            m->RecalculateNormals();
+            return m;
+        }();
+        const Vec3 at{p.x, country_.GroundHeight(p.x, p.y) + 0.25f * size, p.y};
+        rocks_.Add(*stone, Pose(at, {0, 97.0f * seed, 8.0f * (seed % 3)},
+                                {1.3f * size, 0.75f * size, 1.0f * size}));
+        Solid(root, at, {2.2f * size, 1.4f * size, 1.8f * size}, 97.0f * seed);
+        placed_.push_back(p);
+    }
+
+    // A field tree: a trunk (solid) and a crown of three lumps of leaves.
+    void Tree(GameObject* root, Vec2 p, float size, int seed) {
+        static const hh::MeshPtr lump = hh::Mesh::Sphere(1.0f, 5, 7);
+        const float y = country_.GroundHeight(p.x, p.y);
+        const float trunk = 3.0f * size;
+        trunks_.Cylinder(0.22f * size, trunk + 0.6f, 7, {p.x, y + trunk * 0.5f - 0.3f, p.y});
+        const Vec3 crown{p.x, y + trunk + 1.2f * size, p.y};
+        for (int k = 0; k < 3; ++k) {
+            const float a = glm::radians(120.0f * k + 40.0f * seed);
+            const Vec3 off = Vec3(std::sin(a), 0.25f * (k - 1), std::cos(a)) * (0.9f * size);
+            const float s = size * (1.5f + 0.4f * Hash(seed, k));
+            crowns_.Add(*lump, Pose(crown + off, {0, 50.0f * k, 0}, {s, s * 0.85f, s}));
+        }
+        Solid(root, {p.x, y + trunk * 0.5f, p.y}, {0.5f * size, trunk, 0.5f * size}, 0.0f);
+        placed_.push_back(p);
+    }
+
+    // The merged meshes under `root`.
+    void Finish(GameObject* root, const CountryMaterialsView& m) {
+        auto show = [&](const char* name, MeshBuilder& b, const MaterialPtr& mat) {
+            if (GameObject* o = Show(name, root, b, mat))
+                o->GetTransform().SetLocalPosition(Vec3(0.0f));
+        };
+        show("Hedgerows", hedges_, m.Hedge);
+        show("Bushes", bushes_, m.Hedge);
+        show("Crowns", crowns_, m.Hedge);
+        show("FieldFences", fences_, m.FenceWood);
+        show("Trunks", trunks_, m.Trunk);
+        show("Crops", crops_, m.Crop);
+        show("FieldRocks", rocks_, rock_);
+    }
+
+private:
+    static void Solid(GameObject* root, Vec3 at, Vec3 size, float yaw) {
+        GameObject* o = GameObject::Create("Solid", root);
+        o->GetTransform().SetLocalPosition(at);
+        o->GetTransform().SetLocalEulerAngles({0, yaw, 0});
+        o->AddComponent<hh::BoxCollider>()->Size = size;
+    }
+
+    static constexpr float kRoadClear = 9.0f; // Hill's roads: 8 m and their verges
+    const Country& country_;
+    SegmentIndex routes_, kept_;
+    MaterialPtr rock_;
+    std::vector<Vec2> placed_;
+    MeshBuilder hedges_, bushes_, crowns_, fences_, trunks_, crops_, rocks_;
+};
+
+} // namespace
+
+int BuildRouteside(GameObject* root, const Country& country, const MaterialPtr& rock,
+                   WeatherMaterials& weather) {
+    static const CountryMaterials country_m;
+    static const CountryMaterialsView m{
+        country_m.Hedge, country_m.FenceWood,
+        Paint("FieldTrunk", {0.5f, 0.4f, 0.32f, 1}, 0.1f, country_m.FenceWood->MainTexture),
+        Paint("Crop", {0.86f, 0.74f, 0.42f, 1}, 0.1f, hh::ProceduralTextures::Hay(64, 45))};
+    if (std::find(weather.Foliage.begin(), weather.Foliage.end(), m.Crop) == weather.Foliage.end())
+        weather.Foliage.push_back(m.Crop); // stubble under snow
+    Routeside side(country, rock);
+    int pieces = 0;
+    for (size_t r = 0; r < country.Routes.size(); ++r) {
+        const std::vector<Vec2>& route = country.Routes[r];
+        // A station every 26 m along the route, a piece beside it on one side or the other.
+        float next = 14.0f, walked = 0.0f;
+        int station = 0;
+        for (size_t i = 0; i + 1 < route.size(); ++i) {
+            const Vec2 a = route[i], b = route[i + 1];
+            const float len = glm::distance(a, b);
+            if (len < 0.01f)
+                continue;
+            const Vec2 t = (b - a) / len;
+            for (; next <= walked + len; next += 26.0f, ++station) {
+                const int seed = static_cast<int>(r) * 997 + station;
+                const Vec2 p = a + t * (next - walked);
+                const Vec2 n = Vec2(t.y, -t.x) * (Hash(seed, 6) < 0.5f ? -1.0f : 1.0f);
+                const float off = 10.5f + 4.0f * Hash(seed, 8);
+                const Vec2 c = p + n * off;
+                if (!side.Room(c, 18.0f))
+                    continue;
+                const int kind = static_cast<int>(Hash(seed, 7) * 6.0f) % 6;
+                bool built = false;
+                if (kind <= 1) {
+                    const float length = 18.0f + 16.0f * Hash(seed, 9);
+                    const Vec2 ha = c - t * (length * 0.5f), hb = c + t * (length * 0.5f);
+                    if (side.ClearLine(ha, hb, kRoutesideClear + 1.5f)) {
+                        side.Hedgerow(ha, hb, seed);
+                        if (Hash(seed, 10) < 0.45f &&
+                            side.ClearStrip(ha + n * 1.6f, hb + n * 1.6f, n, 5.0f,
+                                            kRoutesideClear + 1.7f))
+                            side.Crop(ha + n * 1.6f, hb + n * 1.6f, n, 5.0f);
+                        built = true;
+                    }
+                } else if (kind == 2) {
+                    const float length = 22.0f + 12.0f * Hash(seed, 9);
+                    const Vec2 fa = c - t * (length * 0.5f), fb = c + t * (length * 0.5f);
+                    if (side.ClearLine(fa, fb, kRoutesideClear + 1.2f)) {
+                        side.FenceWithGate(fa, fb);
+                        if (Hash(seed, 10) < 0.5f &&
+                            side.ClearStrip(fa + n * 1.0f, fb + n * 1.0f, n, 5.0f,
+                                            kRoutesideClear + 1.7f))
+                            side.Crop(fa + n * 1.0f, fb + n * 1.0f, n, 5.0f);
+                        built = true;
+                    }
+                } else if (kind == 3) {
+                    for (int k = 0; k < 4; ++k) {
+                        const float s = 0.8f + 0.7f * Hash(seed, 20 + k);
+                        const Vec2 q =
+                            c + t * (4.0f * (k - 1.5f)) + n * (3.0f * Hash(seed, 30 + k));
+                        if (side.Clear(q, kRoutesideClear + 1.7f * s)) {
+                            side.Bush(q, s, seed + k);
+                            built = true;
+                        }
+                    }
+                } else if (kind == 4) {
+                    for (int k = 0; k < 3; ++k) {
+                        const float s = 0.6f + 0.8f * Hash(seed, 40 + k);
+                        const Vec2 q = c + n * (kRoutesideSolidClear - off + 1.5f * s + 2.0f * k) +
+                                       t * (3.5f * (k - 1.0f));
+                        if (side.Clear(q, kRoutesideSolidClear + 1.5f * s)) {
+                            side.Rock(root, q, s, seed + k);
+                            built = true;
+                        }
+                    }
+                } else {
+                    const int count = Hash(seed, 11) < 0.5f ? 1 : 2;
+                    for (int k = 0; k < count; ++k) {
+                        const float s = 0.9f + 0.35f * Hash(seed, 50 + k);
+                        const Vec2 q = c + n * (4.0f + 3.0f * k) + t * (6.0f * k);
+                        // The crown spreads about 2.9 m from the trunk at this size.
+                        if (side.Clear(q, std::max(kRoutesideSolidClear + 0.5f,
+                                                   kRoutesideClear + 3.2f * s))) {
+                            side.Tree(root, q, s, seed + k);
+                            built = true;
+                        }
+                    }
+                }
+                pieces += built ? 1 : 0;
+            }
+            walked += len;
+        }
+    }
+    side.Finish(root, m);
+    return pieces;
 }
 
 namespace {

@@ -16,13 +16,27 @@
 
 namespace art {
 
+// A round patch the route-side scenery stays out of: a hurdle, a pool, a gate, a start.
+struct KeepOut {
+    hh::Vec2 Center;
+    float Radius;
+};
+
 // What the country scenery needs to know of the ground.
 struct Country {
     hh::Vec2 Min, Max;
     std::function<float(float, float)> GroundHeight;
     std::function<float(float, float)> DistanceToRoad;
-    std::vector<hh::Vec2> KeepClear; // points of every level's routes, starts and goals
+    std::vector<hh::Vec2> KeepClear;           // points of every level's routes, starts and goals
+    std::vector<std::vector<hh::Vec2>> Routes; // every level's way over this ground
+    std::vector<std::vector<hh::Vec2>> Roads;  // the roads' centrelines, closed ones closed
+    std::vector<KeepOut> KeepOff;              // what lies along those ways, and the farmyards
 };
+
+// How far the route-side scenery keeps from every route's centreline: the rig driving a little
+// wide brushes nothing, and what it could hit (rocks, trunks) stands further off.
+inline constexpr float kRoutesideClear = 9.0f;
+inline constexpr float kRoutesideSolidClear = 12.0f;
 
 // Materials the weather changes: roofs take snow, lamps glow at night.
 struct WeatherMaterials {
@@ -38,8 +52,15 @@ struct WeatherMaterials {
 };
 
 // Farmsteads and bushes under `root`, clear of the roads and of `country.KeepClear`; buildings
-// are solid. Returns how many farmsteads found room.
-int BuildCountryside(hh::GameObject* root, const Country& country, WeatherMaterials& weather);
+// are solid. Each farmyard is added to `country.KeepOff`. Returns how many farmsteads found room.
+int BuildCountryside(hh::GameObject* root, Country& country, WeatherMaterials& weather);
+
+// Field edges along `country.Routes`: hedgerows, post-and-rail fences with a gate, strips of
+// standing crop behind them, bushes, rocks (in `rock`) and trees, clear of the routes by the
+// distances above, of the roads and of `country.KeepOff`; rocks and trunks are solid. Returns
+// how many pieces found room.
+int BuildRouteside(hh::GameObject* root, const Country& country, const hh::MaterialPtr& rock,
+                   WeatherMaterials& weather);
 
 // The city's buildings. Each is a solid box already in place; Dress gives it a facade and adds its
 // doors, shop windows, cornice and roof to the meshes of its street block, and Finish puts those

@@ -13,7 +13,8 @@ const WeatherTuning& TuningFor(SkyWeather weather) {
         {80.0f, 450.0f, {0.05f, 0.06f, 0.09f}, false, 0.0f, 0.0f},  // day
         {40.0f, 260.0f, {0.10f, 0.11f, 0.13f}, false, 0.0f, 0.85f}, // snow: a white-out far off
         {25.0f, 170.0f, {0.09f, 0.10f, 0.12f}, true, 1.0f, 0.0f},   // rain: close and grey
-        {20.0f, 220.0f, {0.15f, 0.19f, 0.30f}, true, 0.3f, 0.0f},   // night: moonlight, dew
+        // night: moonlight over the snow the night levels lie under, dew on the roads
+        {20.0f, 220.0f, {0.15f, 0.19f, 0.30f}, true, 0.3f, 0.85f},
     };
     return tunings[static_cast<int>(weather)];
 }

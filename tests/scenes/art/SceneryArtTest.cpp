@@ -1,20 +1,28 @@
-// The scenery's own rules: the city's lit rooms sit on the facade's windows, upper floors only.
+// The scenery's own rules: the city's lit rooms sit on the facade's windows, upper floors only;
+// the country along every Hill and Offroad route is dressed, and kept off the routes, the roads
+// and everything the levels put beside them.
 #include "scenes/art/SceneryArt.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/levels/LevelEnvironment.h"
+#include "scenes/levels/LevelGeometry.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
 
 using hh::GameObject;
 using hh::Vec3;
+using hh::test::GameHarness;
 
 // Every renderer named `name` under `root`, with its mesh in world space.
 void ForEachMesh(GameObject& root, const std::string& name,
@@ -26,7 +34,7 @@ void ForEachMesh(GameObject& root, const std::string& name,
 }
 
 TEST(CityBlocks, LitRoomsSitOnTheUpperFloorsWindows) {
-    hh::test::GameHarness game;
+    GameHarness game;
     hh::ConstructionScope build;
     art::WeatherMaterials weather;
     art::CityBlocks blocks(80.0f);
@@ -85,6 +93,160 @@ TEST(CityBlocks, LitRoomsSitOnTheUpperFloorsWindows) {
     EXPECT_LT(panes, windows / 2);
     EXPECT_EQ(kinds.size(), 3u);
     EXPECT_EQ(weather.Rooms.size(), 3u);
+}
+
+// Every Hill and Offroad level's way (backing from the trailer's spot, then the route) and the
+// footprints of what it must not meet.
+struct LevelWays {
+    std::vector<std::vector<hh::Vec2>> Routes;
+    std::vector<std::pair<std::string, Footprint>> Dangers;
+    std::vector<hh::Vec2> Offroad; // sample points every 5 m along the Offroad routes
+    std::vector<int> OffroadLevel; // which level each sample belongs to
+};
+
+LevelWays Ways() {
+    LevelWays w;
+    for (LevelMode mode : {LevelMode::Hill, LevelMode::Offroad})
+        for (int n = 1; n <= kLevelsPerMode; ++n) {
+            const LevelData* level = PlayedLevel(mode, n);
+            if (!level)
+                continue;
+            std::vector<hh::Vec2> way{Ground(level->Trailer.Position)};
+            for (const hh::Vec2& p : GroundPoints(level->Route))
+                way.push_back(p);
+            const std::string name = std::string(LevelModeName(mode)) + std::to_string(n);
+            for (const auto* boxes :
+                 {&level->Hurdles, &level->Water, &level->Gates, &level->FailSurfaces})
+                for (const LevelBox& b : *boxes)
+                    w.Dangers.push_back({name, FootprintOf(b)});
+            for (const LevelLandslide& slide : level->Landslides)
+                w.Dangers.push_back({name + " landslide", FootprintOf(slide.Trigger)});
+            w.Dangers.push_back({name + " parking", FootprintOf(level->Parking)});
+            if (mode == LevelMode::Offroad)
+                for (size_t i = 0; i + 1 < way.size(); ++i) {
+                    const float len = glm::distance(way[i], way[i + 1]);
+                    for (float t = 0.0f; t < len; t += 5.0f) {
+                        w.Offroad.push_back(glm::mix(way[i], way[i + 1], t / len));
+                        w.OffroadLevel.push_back(n);
+                    }
+                }
+            w.Routes.push_back(std::move(way));
+        }
+    return w;
+}
+
+float DistanceToRoutes(const LevelWays& w, hh::Vec2 p, float within) {
+    float best = within;
+    for (const std::vector<hh::Vec2>& route : w.Routes)
+        for (size_t i = 0; i + 1 < route.size(); ++i) {
+            const hh::Vec2 a = route[i], b = route[i + 1];
+            if (p.x < std::min(a.x, b.x) - within || p.x > std::max(a.x, b.x) + within ||
+                p.y < std::min(a.y, b.y) - within || p.y > std::max(a.y, b.y) + within)
+                continue;
+            const hh::Vec2 ab = b - a;
+            const float t =
+                std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            best = std::min(best, glm::distance(p, a + ab * t));
+        }
+    return best;
+}
+
+class RoutesideTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.Load("LoadingKVZ");
+        game.Step();
+        ASSERT_TRUE(SelectLevelForPlay({LevelMode::Offroad, 1}, 0, 0));
+        game.GetEngine().LoadScene("GamePlayKVZ");
+        game.Step();
+        game.Step();
+        routeside = game.Find("HillAndOffroadEnvironment/Routeside");
+        ASSERT_NE(routeside, nullptr);
+    }
+    // Every vertex of the meshes under `root`, on the ground plane.
+    static std::vector<hh::Vec2> Vertices(GameObject& root) {
+        std::vector<hh::Vec2> out;
+        std::function<void(GameObject&)> walk = [&](GameObject& o) {
+            if (auto* r = o.GetComponent<hh::MeshRenderer>(); r && r->Mesh) {
+                const hh::Mat4 m = o.GetTransform().LocalToWorld();
+                for (const hh::MeshVertex& v : r->Mesh->Vertices) {
+                    const Vec3 p = Vec3(m * hh::Vec4(v.Position, 1.0f));
+                    out.push_back({p.x, p.z});
+                }
+            }
+            for (hh::Transform* c : o.GetTransform().Children())
+                walk(c->Owner());
+        };
+        walk(root);
+        return out;
+    }
+    GameHarness game;
+    GameObject* routeside = nullptr;
+};
+
+TEST_F(RoutesideTest, EveryPieceKeepsOffEveryRouteRoadAndDanger) {
+    const LevelWays ways = Ways();
+    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
+    const std::vector<hh::Vec2> vertices = Vertices(*routeside);
+    ASSERT_GT(vertices.size(), 1000u);
+    int offRoute = 0, onRoad = 0, inDanger = 0;
+    for (const hh::Vec2& p : vertices) {
+        if (DistanceToRoutes(ways, p, art::kRoutesideClear) < art::kRoutesideClear - 0.01f &&
+            ++offRoute < 5)
+            ADD_FAILURE() << "a piece at " << p.x << ", " << p.y << " is in a route's way";
+        if (env.DistanceToRoad(p.x, p.y) < 6.0f && ++onRoad < 5)
+            ADD_FAILURE() << "a piece at " << p.x << ", " << p.y << " is on a road";
+        for (const auto& [level, f] : ways.Dangers)
+            if (Contains(f, p, 2.0f) && ++inDanger < 5)
+                ADD_FAILURE() << "a piece at " << p.x << ", " << p.y << " is on " << level
+                              << "'s hurdle, water, gate or goal";
+    }
+    EXPECT_EQ(offRoute + onRoad + inDanger, 0);
+    // What the rig would hit stands further off: its colliders' whole footprints.
+    int solids = 0;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (auto* box = o.GetComponent<hh::BoxCollider>()) {
+            const hh::Transform& t = o.GetTransform();
+            const Vec3 c = t.Position();
+            const Footprint f = FootprintOf({c.x, c.z}, {box->Size.x, box->Size.z},
+                                            hh::EulerFromQuat(t.Rotation()).y);
+            for (const std::vector<hh::Vec2>& route : ways.Routes)
+                EXPECT_GE(Distance(f, route), art::kRoutesideSolidClear - 0.01f)
+                    << o.Name << " at " << c.x << ", " << c.z;
+            ++solids;
+        }
+        for (hh::Transform* ch : o.GetTransform().Children())
+            walk(ch->Owner());
+    };
+    walk(*routeside);
+    EXPECT_GT(solids, 10) << "rocks and trunks are solid";
+}
+
+TEST_F(RoutesideTest, EveryOffroadRouteRunsThroughDressedCountry) {
+    const LevelWays ways = Ways();
+    // Where the pieces are, by 5 m cell.
+    std::set<std::pair<int, int>> dressed;
+    for (const hh::Vec2& p : Vertices(*routeside))
+        dressed.insert(
+            {static_cast<int>(std::floor(p.x / 5.0f)), static_cast<int>(std::floor(p.y / 5.0f))});
+    // Along most of each route, something stands within 30 m on one side or the other.
+    std::map<int, std::pair<int, int>> seen; // level: samples with scenery near, all samples
+    for (size_t i = 0; i < ways.Offroad.size(); ++i) {
+        const hh::Vec2 p = ways.Offroad[i];
+        bool near = false;
+        const int cx = static_cast<int>(std::floor(p.x / 5.0f)),
+                  cz = static_cast<int>(std::floor(p.y / 5.0f));
+        for (int dx = -6; dx <= 6 && !near; ++dx)
+            for (int dz = -6; dz <= 6 && !near; ++dz)
+                near = dressed.count({cx + dx, cz + dz}) > 0;
+        auto& [hits, all] = seen[ways.OffroadLevel[i]];
+        hits += near ? 1 : 0;
+        ++all;
+    }
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kLevelsPerMode));
+    for (const auto& [level, count] : seen)
+        EXPECT_GE(count.first, count.second * 6 / 10)
+            << "Offroad " << level << ": " << count.first << " of " << count.second;
 }
 
 } // namespace

@@ -58,13 +58,14 @@ TEST_P(WeatherLookTest, DressesTheLevelForItsSky) {
     ASSERT_FALSE(look.Materials.Rooms.empty());
     for (const auto& [room, glow] : look.Materials.Rooms)
         EXPECT_EQ(room->Emission, t.LampsOn ? glow : hh::Vec3(0.0f)) << room->Name;
-    // Snow whitens the roofs; nothing else does.
+    // Snow whitens the roofs, and the snowy night's; nothing else does.
+    const bool snowy = c.Expect == SkyWeather::Snow || c.Expect == SkyWeather::Night;
     for (const hh::MaterialPtr& roof : look.Materials.Roofs) {
         const float whiteness = std::min({roof->Color.r, roof->Color.g, roof->Color.b});
-        EXPECT_EQ(whiteness > 0.75f, c.Expect == SkyWeather::Snow) << roof->Name;
+        EXPECT_EQ(whiteness > 0.75f, snowy) << roof->Name;
     }
     for (const hh::MaterialPtr& leaves : look.Materials.Foliage)
-        EXPECT_EQ(leaves->Color.r > 0.9f, c.Expect == SkyWeather::Snow) << "snow on the hedges";
+        EXPECT_EQ(leaves->Color.r > 0.9f, snowy) << "snow on the hedges";
     // Rain soaks the ground: darker and glossier than it is dry.
     for (const hh::MaterialPtr& ground : look.Materials.WetGround) {
         if (c.Expect == SkyWeather::Rain) {

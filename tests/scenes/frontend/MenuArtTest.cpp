@@ -193,7 +193,7 @@ TEST_F(MenuArt, TheTurntableTurnsTheMachineUnderItsLamps) {
 }
 
 // Each icon is a clear shape: some ink and much clear ground, pairwise unlike; the pause bars and
-// the star are mirror images of themselves.
+// the star and the coin are mirror images of themselves.
 TEST(HudIcons, EachIconIsItsOwnClearShape) {
     const struct {
         const char* Name;
@@ -203,7 +203,7 @@ TEST(HudIcons, EachIconIsItsOwnClearShape) {
         {"camera", hud_art::Camera(), false},  {"headlight", hud_art::Headlight(), false},
         {"pause", hud_art::Pause(), true},     {"horn", hud_art::Horn(), false},
         {"padlock", hud_art::Padlock(), true}, {"star", hud_art::Star(), true},
-        {"wheel", hud_art::Wheel(), false},
+        {"wheel", hud_art::Wheel(), false},    {"coin", hud_art::Coin(), true},
     };
     for (const auto& icon : icons) {
         SCOPED_TRACE(icon.Name);
