@@ -14,6 +14,7 @@
 #include "frontend/CameraRotationKVZ.h"
 #include "frontend/LockedLook.h"
 #include "frontend/MainMenuKVZ.h"
+#include "frontend/MenuRest.h"
 #include "frontend/PrivacyKVZ.h"
 #include "frontend/StandCaption.h"
 #include "gameplay/ControlsScreen.h"
@@ -815,6 +816,11 @@ void BuildMenu(const Stand& stand, GameObject* animatedCamera, GameObject* rotat
     BuildPrivacyPopUp(menu, canvas);
     BuildMessages(menu, canvas);
     BuildCrossPromotionPopUp(menu, canvas);
+    // A menu left alone eases to a still picture, which the window keeps without redrawing;
+    // input sets it moving at once. The spinner of a wait keeps turning.
+    auto* rest = menu->Owner().AddComponent<MenuRest>();
+    rest->KeepMoving.emplace_back(menu->LoadingPanelKVZ.Get());
+    rest->Orbit = rotatingCamera->GetComponent<CameraRotationKVZ>();
 }
 
 void BuildMainMenuScene() {

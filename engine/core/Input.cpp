@@ -254,6 +254,7 @@ void Input::SetKey(Key key, bool down) {
         s.KeysPressed[k] = true;
     if (!down && s.Keys[k])
         s.KeysReleased[k] = true;
+    s.Activity += s.Keys[k] != down ? 1 : 0;
     s.Keys[k] = down;
 }
 void Input::SetMouseButton(int button, bool down) {
@@ -264,6 +265,7 @@ void Input::SetMouseButton(int button, bool down) {
         s.MousePressed[button] = true;
     if (!down && s.Mouse[button])
         s.MouseReleased[button] = true;
+    s.Activity += s.Mouse[button] != down ? 1 : 0;
     s.Mouse[button] = down;
 }
 void Input::SetMousePosition(Vec2 pixels) {
@@ -272,6 +274,7 @@ void Input::SetMousePosition(Vec2 pixels) {
         s.MouseSeen = true;
         s.FrameStartMouse = pixels;
     }
+    s.Activity += s.MousePosition != pixels ? 1 : 0;
     s.MousePosition = pixels;
 }
 void Input::SetTouch(int64_t fingerId, bool down, Vec2 position) {
@@ -310,6 +313,7 @@ void Input::SetTouch(int64_t fingerId, bool down, Vec2 position) {
     }
     touch->Held = down;
     touch->Position = position;
+    ++s.Activity;
     if (touch->Primary) {
         SetMousePosition(position);
         s.Mouse[0] = down;
@@ -317,10 +321,23 @@ void Input::SetTouch(int64_t fingerId, bool down, Vec2 position) {
 }
 
 void Input::SetControllerAxis(ControllerAxis axis, float value) {
-    State().Axes[static_cast<size_t>(axis)] = value;
+    InputState& s = State();
+    float& a = s.Axes[static_cast<size_t>(axis)];
+    // A stick at rest wanders by a little; a push is what counts.
+    s.Activity += std::abs(value - a) > kAxisActivity ? 1 : 0;
+    a = value;
 }
 void Input::SetControllerButton(ControllerButton button, bool down) {
-    State().Buttons[static_cast<size_t>(button)] = down;
+    InputState& s = State();
+    bool& b = s.Buttons[static_cast<size_t>(button)];
+    s.Activity += b != down ? 1 : 0;
+    b = down;
+}
+uint64_t Input::Activity() {
+    return State().Activity;
+}
+void Input::NoteActivity() {
+    ++State().Activity;
 }
 void Input::SetControllerConnected(bool connected) {
     State().ControllerConnected = connected;

@@ -152,6 +152,14 @@ public:
     static void SetControllerButton(ControllerButton button, bool down);
     static void SetControllerConnected(bool connected);
     static void ReleaseAll();
+
+    // Counts what the player did: a key or button pressed or released, the pointer moved, a
+    // finger down, moved or up, a stick pushed. What only decorates a screen (a menu's motion)
+    // may rest while it stays the same, and wake the moment it changes.
+    static uint64_t Activity();
+    // Input that reaches the game by another way (a script's click) counts too.
+    static void NoteActivity();
+    static constexpr float kAxisActivity = 0.15f;
 };
 
 // The state behind the static facade; one per engine.
@@ -186,6 +194,7 @@ struct InputState {
     std::array<bool, static_cast<size_t>(ControllerButton::Count)> Buttons{};
     bool ControllerConnected = false;
     std::array<Touch, Input::kMaxTouches> Touches{};
+    uint64_t Activity = 0;
 
     void BeginFrame(); // fixes this frame's pointer movement
     void EndFrame();   // remembers what was held, for the next frame's down/up edges

@@ -380,6 +380,9 @@ int Tweens::ResumeAll(GameObject& object, bool descendants) {
 int Tweens::KillAll(GameObject& object, bool complete, bool descendants) {
     return TweenSystem::Current().KillAll(object, complete, descendants);
 }
+int Tweens::SetSpeedAll(GameObject& object, double speed, bool descendants) {
+    return TweenSystem::Current().SetSpeedAll(object, speed, descendants);
+}
 int Tweens::ActiveCount() {
     return TweenSystem::Current().ActiveCount();
 }

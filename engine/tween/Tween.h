@@ -96,6 +96,9 @@ public:
     static int PauseAll(GameObject& object, bool descendants = true);
     static int ResumeAll(GameObject& object, bool descendants = true);
     static int KillAll(GameObject& object, bool complete = false, bool descendants = true);
+    // Runs them at `speed` times their clock (1 as made, 0 holds them where they are, below 0
+    // counts as 0): motion that eases to rest and back without losing its place in the loop.
+    static int SetSpeedAll(GameObject& object, double speed, bool descendants = true);
     // Active tweens of the current engine.
     static int ActiveCount();
 };

@@ -38,6 +38,7 @@ struct TweenData {
     int CompletedLoops = 0;
     bool RealTime = false;
     bool Paused = false;
+    double Speed = 1.0; // times its clock: below 1 it slows, at 0 it stands where it is
     bool Started = false;
     bool Finished = false; // completed or killed
 

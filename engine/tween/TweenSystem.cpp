@@ -40,7 +40,7 @@ void TweenSystem::Advance(double gameDt, double realDt) {
     // Index loop: completion calls may add tweens (to added_) but never reorder this list.
     for (size_t i = 0; i < tweens_.size(); ++i) {
         detail::TweenData& t = *tweens_[i];
-        t.Advance(t.RealTime ? realDt : gameDt);
+        t.Advance((t.RealTime ? realDt : gameDt) * t.Speed);
     }
     advancing_ = false;
     Prune();
@@ -90,6 +90,11 @@ int TweenSystem::PauseAll(GameObject& object, bool descendants) {
 
 int TweenSystem::ResumeAll(GameObject& object, bool descendants) {
     return ForTweensOf(object, descendants, [](detail::TweenData& t) { t.Paused = false; });
+}
+
+int TweenSystem::SetSpeedAll(GameObject& object, double speed, bool descendants) {
+    const double s = std::max(speed, 0.0);
+    return ForTweensOf(object, descendants, [s](detail::TweenData& t) { t.Speed = s; });
 }
 
 int TweenSystem::KillAll(GameObject& object, bool complete, bool descendants) {

@@ -34,6 +34,7 @@ public:
 
     int PauseAll(GameObject& object, bool descendants);
     int ResumeAll(GameObject& object, bool descendants);
+    int SetSpeedAll(GameObject& object, double speed, bool descendants);
     int KillAll(GameObject& object, bool complete, bool descendants);
     int ActiveCount() const;
 

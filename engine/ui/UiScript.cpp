@@ -1,5 +1,6 @@
 #include "engine/ui/UiScript.h"
 
+#include "engine/core/Input.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiSystem.h"
 
@@ -39,6 +40,8 @@ Resolved Resolve(GameObject& object, bool requireInteractable) {
         r.Error = name + " is not interactable";
         return r;
     }
+    // As a player's own press would, it wakes what rests while nobody touches anything.
+    Input::NoteActivity();
     // Pressed at the element's centre, where a player's finger would land.
     if (UiSystem* ui = UiSystem::TryCurrent()) {
         if (auto node = ui->NodeOf(object))

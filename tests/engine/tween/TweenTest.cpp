@@ -178,6 +178,27 @@ TEST_F(TweenFixture, PauseResumeAndKillReachAnObjectAndAllItsDescendants) {
     EXPECT_EQ(Tweens::ActiveCount(), 1); // the sibling's
 }
 
+// A speed slows an endless loop, 0 holds it where it stands, 1 carries on from that very place;
+// an object outside the subtree keeps its pace.
+TEST_F(TweenFixture, SpeedSlowsHoldsAndResumesATweenInPlace) {
+    GameObject* root = Make("root");
+    GameObject* child = Make("child", root);
+    GameObject* other = Make("other");
+    for (GameObject* o : {child, other})
+        Tweens::MoveLocalX(*o, 8.0f, 4.0).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    Run(1.0);
+    EXPECT_EQ(Tweens::SetSpeedAll(*root, 0.5), 1);
+    Run(1.0);
+    EXPECT_FLOAT_EQ(child->GetTransform().LocalPosition().x, 3.0f) << "one and a half seconds in";
+    Tweens::SetSpeedAll(*root, -2.0); // counts as held, never runs backwards
+    Run(10.0);
+    EXPECT_FLOAT_EQ(child->GetTransform().LocalPosition().x, 3.0f);
+    Tweens::SetSpeedAll(*root, 1.0);
+    Run(3.0);
+    EXPECT_FLOAT_EQ(child->GetTransform().LocalPosition().x, 7.0f) << "back from the end at 4.5 s";
+    EXPECT_FLOAT_EQ(other->GetTransform().LocalPosition().x, 2.0f) << "15 s: on its way back";
+}
+
 TEST_F(TweenFixture, RealTimeTweensRunWhileTheGameIsStopped) {
     GameObject* popup = Make("popup");
     GameObject* wheel = Make("wheel");
