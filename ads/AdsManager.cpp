@@ -93,7 +93,11 @@ void AdsManager::InitInterstitial() {
 }
 
 void AdsManager::ShowInterstitial() {
-    StartRoutine("InterstitialHandler", InterstitialHandler());
+    ShowInterstitial({});
+}
+
+void AdsManager::ShowInterstitial(std::function<bool()> wanted) {
+    StartRoutine("InterstitialHandler", InterstitialHandler(std::move(wanted)));
 }
 
 void AdsManager::AfterAd() {
@@ -101,13 +105,26 @@ void AdsManager::AfterAd() {
     IsMoveOn = true;
 }
 
-hh::Routine AdsManager::InterstitialHandler() {
+hh::Routine AdsManager::InterstitialHandler(std::function<bool()> wanted) {
     IsMoveOn = false;
     hh::SetActive(AdMayAppearPanel, true);
     int i = 0;
-    // Real time throughout: the flow also runs while the game is paused.
-    co_await hh::WaitForRealSeconds(1.0);
+    const auto left = [&wanted] { return wanted && !wanted(); };
+    // Real time throughout: the flow also runs while the game is paused. For a moment the player
+    // may leave, a wait ends as soon as it is left.
+    const auto until = [&left](double seconds) {
+        const double end = hh::Time::RealTime() + seconds;
+        return [end, &left] { return hh::Time::RealTime() >= end || left(); };
+    };
+    if (wanted)
+        co_await hh::WaitUntil(until(1.0));
+    else
+        co_await hh::WaitForRealSeconds(1.0);
     for (;;) {
+        if (left()) {
+            AfterAd();
+            co_return;
+        }
         if (Interstitial && Interstitial->IsLoaded()) {
             Interstitial->Show();
             InitInterstitial();
@@ -121,7 +138,10 @@ hh::Routine AdsManager::InterstitialHandler() {
             AfterAd();
             co_return;
         }
-        co_await hh::WaitForRealSeconds(1.0);
+        if (wanted)
+            co_await hh::WaitUntil(until(1.0));
+        else
+            co_await hh::WaitForRealSeconds(1.0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/PersistentSingleton.h"
 #include "engine/core/Ref.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ public:
     static AdsManager* Instance();
 
     void ShowInterstitial();
+    // As ShowInterstitial, for an advert that belongs to a moment the player may leave before it
+    // shows (a pause, an end panel): once `wanted` reads false the flow ends at once without
+    // showing anything, and the loaded advert waits for the next moment.
+    void ShowInterstitial(std::function<bool()> wanted);
     bool MoveOnAfterAd() const { return IsMoveOn; }
     void AfterAd();
     void InitInterstitial();
@@ -92,7 +97,7 @@ private:
     enum class WhenNoVideo { Nothing, TellMenu };
     void ShowRewardedVideo(WhenNoVideo none);
     void RewardedVideoAdResult(bool result);
-    hh::Routine InterstitialHandler();
+    hh::Routine InterstitialHandler(std::function<bool()> wanted);
     BannerClass* Slot(int index);
 
     std::vector<int> subscriptions_;  // on rewardBasedVideo, in subscription order

@@ -56,6 +56,16 @@ void ShowInterstitial() {
         ads->ShowInterstitial();
 }
 
+// The same for an advert that belongs to a panel: once the panel is gone (resumed, left), none
+// shows.
+void ShowInterstitialOver(hh::Ref<hh::GameObject> panel) {
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowInterstitial([panel] {
+            const hh::GameObject* p = panel.Get();
+            return p && p->ActiveSelf();
+        });
+}
+
 bool MoveOnAfterAd() {
     AdsManager* ads = AdsManager::Instance();
     return !ads || ads->MoveOnAfterAd();
@@ -175,8 +185,8 @@ hh::Routine PlayUIKVZ::AttachTruck() {
     SetActive(AttachTruckPanel, false);
 }
 
-hh::Routine PlayUIKVZ::ShowAd() {
-    ShowInterstitial();
+hh::Routine PlayUIKVZ::ShowAd(hh::Ref<hh::GameObject> panel) {
+    ShowInterstitialOver(std::move(panel));
     co_await hh::WaitUntil(MoveOnAfterAd);
     co_await hh::WaitForRealSeconds(1.0);
 }
@@ -253,7 +263,7 @@ void PlayUIKVZ::OnPauseClick() {
     SetActive(MobileDragPanel, false);
     SetActive(PausePanel, true);
     SetSliderFromStore();
-    StartRoutine(ShowAd());
+    StartRoutine(ShowAd(PausePanel));
     hh::Time::SetTimeScale(0.0);
     Click();
     MuteEffects();
@@ -394,7 +404,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     }
     }
     SetActive(panel, true);
-    StartRoutine(ShowAd());
+    StartRoutine(ShowAd(panel));
     hh::Time::SetTimeScale(0.0);
 }
 

@@ -132,7 +132,9 @@ private:
     hh::Routine TimeStart();
     hh::Routine CargoLoading();
     hh::Routine AttachTruck();
-    hh::Routine ShowAd();
+    // The advert step; the advert shows only while `panel` (the pause or the ending's panel) is
+    // up, so one that comes late never covers play or the next scene.
+    hh::Routine ShowAd(hh::Ref<hh::GameObject> panel);
 
     int time = 0;
     bool IsTouchOn = true;

@@ -5,6 +5,7 @@
 #include "ads/CrossPromotionManager.h"
 #include "audio/SoundSetup.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "frontend/LoadingGameKVZ.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
@@ -15,8 +16,18 @@ namespace {
 
 using namespace menu_style;
 
+// Lets taps through everything under `o`: a notice to read, not a pane to stop the player.
+void SeeThroughToTaps(hh::GameObject& o) {
+    for (hh::Graphic* g : o.GetComponents<hh::Graphic>())
+        g->RaycastTarget = false;
+    for (hh::Transform* child : o.GetTransform().Children())
+        SeeThroughToTaps(child->Owner());
+}
+
 // The ads manager with its configured ad units and banner slots, and its "an advert may appear"
-// panel on a canvas of its own that lives as long as the manager.
+// panel on a canvas of its own that lives as long as the manager. The panel only tells: the
+// buttons under it (the pause panel's Resume) still take presses, and the advert itself, when it
+// comes, catches every tap.
 void BuildAdsManagerObject(const AdsSettings& settings) {
     hh::GameObject* object = hh::GameObject::Create("AdsManager");
     auto* ads = object->AddComponent<AdsManager>();
@@ -27,6 +38,7 @@ void BuildAdsManagerObject(const AdsSettings& settings) {
     Box("AdMayAppearBox", panel, {0.5f, 0.5f}, {900.0f, 200.0f});
     Label("AdMayAppearText", panel, "An advert may appear...", 56.0f, {0.5f, 0.5f},
           {860.0f, 160.0f});
+    SeeThroughToTaps(*panel);
     panel->SetActive(false);
     ads->AdMayAppearPanel = panel;
 }
