@@ -145,6 +145,61 @@ GameObject* AddTrees(const std::string& name, GameObject* parent, const LevelEnv
     return trees;
 }
 
+// What the country scenery of a ground needs: its shape and roads, and every way the levels of
+// `modes` drive over it with what lies along them.
+art::Country CountryOf(const LevelEnvironment& env, std::initializer_list<LevelMode> modes) {
+    art::Country country;
+    country.Min = env.Min;
+    country.Max = env.Max;
+    country.GroundHeight = [&env](float x, float z) { return env.GroundHeight(x, z); };
+    country.DistanceToRoad = [&env](float x, float z) { return env.DistanceToRoad(x, z); };
+    for (const LevelRoad& r : env.Roads) {
+        std::vector<Vec2> line;
+        for (const Vec3& p : r.Points)
+            line.push_back({p.x, p.z});
+        if (r.Closed && !line.empty())
+            line.push_back(line.front());
+        country.Roads.push_back(std::move(line));
+    }
+    for (LevelMode mode : modes) {
+        for (int n = 1; n <= kLevelsPerMode; ++n) {
+            const LevelData* level = PlayedLevel(mode, n);
+            if (!level)
+                continue;
+            auto keep = [&](const LevelPoint& p) { country.KeepClear.push_back({p.X, p.Z}); };
+            for (const LevelPoint& p : level->Route)
+                keep(p);
+            for (const LevelPlacement* p : {&level->Tractor, &level->Trailer, &level->Driver})
+                keep(p->Position);
+            keep(level->Parking.Center);
+            // The way the rig goes, backing from the trailer's spot onto the route, and what
+            // lies along it.
+            std::vector<Vec2> way{{level->Trailer.Position.X, level->Trailer.Position.Z}};
+            for (const LevelPoint& p : level->Route)
+                way.push_back({p.X, p.Z});
+            country.Routes.push_back(std::move(way));
+            auto keepOff = [&](const LevelBox& box, float margin) {
+                const float reach = 0.5f * std::hypot(box.Size.x, box.Size.z);
+                country.KeepOff.push_back({{box.Center.X, box.Center.Z}, reach + margin});
+            };
+            for (const auto* boxes :
+                 {&level->Hurdles, &level->Water, &level->Gates, &level->FailSurfaces})
+                for (const LevelBox& box : *boxes)
+                    keepOff(box, 3.0f);
+            for (const LevelLandslide& slide : level->Landslides) {
+                keepOff(slide.Trigger, 3.0f);
+                for (const LevelPoint& stone : slide.Stones)
+                    country.KeepOff.push_back({{stone.X, stone.Z}, 6.0f});
+            }
+            keepOff(level->GetInZone, 3.0f);
+            keepOff(level->Parking, 6.0f);
+            for (const LevelPlacement* p : {&level->Tractor, &level->Trailer, &level->Driver})
+                country.KeepOff.push_back({{p->Position.X, p->Position.Z}, 12.0f});
+        }
+    }
+    return country;
+}
+
 void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
                          art::WeatherMaterials& weather) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
@@ -184,55 +239,7 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
     handler.Road = road;
 
     // Farmsteads and bushes, kept off every Hill and Offroad level's way.
-    art::Country country;
-    country.Min = env.Min;
-    country.Max = env.Max;
-    country.GroundHeight = [&env](float x, float z) { return env.GroundHeight(x, z); };
-    country.DistanceToRoad = [&env](float x, float z) { return env.DistanceToRoad(x, z); };
-    for (const LevelRoad& r : env.Roads) {
-        std::vector<Vec2> line;
-        for (const Vec3& p : r.Points)
-            line.push_back({p.x, p.z});
-        if (r.Closed && !line.empty())
-            line.push_back(line.front());
-        country.Roads.push_back(std::move(line));
-    }
-    for (LevelMode mode : {LevelMode::Hill, LevelMode::Offroad}) {
-        for (int n = 1; n <= 15; ++n) {
-            const LevelData* level = PlayedLevel(mode, n);
-            if (!level)
-                continue;
-            auto keep = [&](const LevelPoint& p) { country.KeepClear.push_back({p.X, p.Z}); };
-            for (const LevelPoint& p : level->Route)
-                keep(p);
-            for (const LevelPlacement* p : {&level->Tractor, &level->Trailer, &level->Driver})
-                keep(p->Position);
-            keep(level->Parking.Center);
-            // The way the rig goes, backing from the trailer's spot onto the route, and what
-            // lies along it.
-            std::vector<Vec2> way{{level->Trailer.Position.X, level->Trailer.Position.Z}};
-            for (const LevelPoint& p : level->Route)
-                way.push_back({p.X, p.Z});
-            country.Routes.push_back(std::move(way));
-            auto keepOff = [&](const LevelBox& box, float margin) {
-                const float reach = 0.5f * std::hypot(box.Size.x, box.Size.z);
-                country.KeepOff.push_back({{box.Center.X, box.Center.Z}, reach + margin});
-            };
-            for (const auto* boxes :
-                 {&level->Hurdles, &level->Water, &level->Gates, &level->FailSurfaces})
-                for (const LevelBox& box : *boxes)
-                    keepOff(box, 3.0f);
-            for (const LevelLandslide& slide : level->Landslides) {
-                keepOff(slide.Trigger, 3.0f);
-                for (const LevelPoint& stone : slide.Stones)
-                    country.KeepOff.push_back({{stone.X, stone.Z}, 6.0f});
-            }
-            keepOff(level->GetInZone, 3.0f);
-            keepOff(level->Parking, 6.0f);
-            for (const LevelPlacement* p : {&level->Tractor, &level->Trailer, &level->Driver})
-                country.KeepOff.push_back({{p->Position.X, p->Position.Z}, 12.0f});
-        }
-    }
+    art::Country country = CountryOf(env, {LevelMode::Hill, LevelMode::Offroad});
     art::BuildCountryside(GameObject::Create("Countryside", root), country, weather);
     // Hedgerows, fences and gates, crop, bushes, rocks and trees along every level's way.
     art::BuildRouteside(GameObject::Create("Routeside", root), country, handler.RockMat, weather);
@@ -284,7 +291,7 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
     }
 }
 
-void BuildBumpy(LevelHandlerKVZ& handler, GameObject* root) {
+void BuildBumpy(LevelHandlerKVZ& handler, GameObject* root, art::WeatherMaterials& weather) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::Bumpy);
     handler.GreenTexturesforBumpy = {
         // Churned, rutted ground where the tracks run, rock on the steep, grass in the hollows.
@@ -296,6 +303,18 @@ void BuildBumpy(LevelHandlerKVZ& handler, GameObject* root) {
         CachedTexture("SnowRock(256, 55)", [] { return ProceduralTextures::SnowRock(256, 55); }),
         CachedTexture("Snow(256, 56)", [] { return ProceduralTextures::Snow(256, 56); })};
     handler.Bumpytrn = AddTerrain("Bumpytrn", root, env.Terrain, handler.GreenTexturesforBumpy);
+    // The rough ground's field edges along every Bumpy level's way. Its rocks take the snow as
+    // the hedges do, since its levels swap no rock textures.
+    static const MaterialPtr rock = [] {
+        auto m = Material::Make(
+            "BumpyRock", Vec4(0.8f, 0.78f, 0.75f, 1.0f),
+            CachedTexture("Rock(256, 52)", [] { return ProceduralTextures::Rock(256, 52); }));
+        m->Smoothness = 0.15f;
+        return m;
+    }();
+    weather.Foliage.push_back(rock);
+    art::BuildRouteside(GameObject::Create("Routeside", root), CountryOf(env, {LevelMode::Bumpy}),
+                        rock, weather);
 }
 
 void BuildFlatGround(GameObject* root, const LevelEnvironment& env, MaterialPtr material) {
@@ -402,7 +421,7 @@ void BuildEnvironments(LevelHandlerKVZ& handler) {
     GameObject* hill = GameObject::Create("HillAndOffroadEnvironment");
     BuildHillAndOffroad(handler, hill, weather->Materials);
     GameObject* bumpy = GameObject::Create("BumpyEnvironment");
-    BuildBumpy(handler, bumpy);
+    BuildBumpy(handler, bumpy, weather->Materials);
     GameObject* city = GameObject::Create("CityEnvironment");
     BuildCity(city, weather->Materials);
     GameObject* parking = GameObject::Create("ParkingEnvironment");

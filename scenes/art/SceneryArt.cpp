@@ -351,7 +351,7 @@ public:
 
     // A trimmed hedgerow from a to b, in short lengths that follow the ground, lumpy on top.
     void Hedgerow(Vec2 a, Vec2 b, int seed) {
-        static const hh::MeshPtr lump = hh::Mesh::Sphere(1.0f, 4, 6);
+        static const hh::MeshPtr lump = hh::Mesh::Sphere(1.0f, 3, 6);
         const auto& ground = country_.GroundHeight;
         const float length = glm::distance(a, b);
         const int n = std::max(1, static_cast<int>(length / 4.0f));
@@ -417,7 +417,7 @@ public:
     }
 
     void Bush(Vec2 p, float size, int seed) {
-        static const hh::MeshPtr bush = hh::Mesh::Sphere(1.0f, 5, 7);
+        static const hh::MeshPtr bush = hh::Mesh::Sphere(1.0f, 4, 6);
         bushes_.Add(*bush, Pose({p.x, country_.GroundHeight(p.x, p.y) + 0.5f * size, p.y},
                                 {0, 67.0f * seed, 0}, {1.3f * size, 0.9f * size, 1.2f * size}));
         placed_.push_back(p);
@@ -425,7 +425,7 @@ public:
 
     void Rock(GameObject* root, Vec2 p, float size, int seed) {
         static const hh::MeshPtr stone = [] {
-            auto m = hh::Mesh::Sphere(1.0f, 6, 8);
+            auto m = hh::Mesh::Sphere(1.0f, 5, 6);
             for (auto& v : m->Vertices) // knobbly, not a ball
                 v.Position *= 1.0f + 0.15f * std::sin(v.Position.x * 5.0f + v.Position.y * 3.0f) *
                                          std::cos(v.Position.z * 4.0f);
@@ -441,7 +441,7 @@ public:
 
     // A field tree: a trunk (solid) and a crown of three lumps of leaves.
     void Tree(GameObject* root, Vec2 p, float size, int seed) {
-        static const hh::MeshPtr lump = hh::Mesh::Sphere(1.0f, 5, 7);
+        static const hh::MeshPtr lump = hh::Mesh::Sphere(1.0f, 4, 6);
         const float y = country_.GroundHeight(p.x, p.y);
         const float trunk = 3.0f * size;
         trunks_.Cylinder(0.22f * size, trunk + 0.6f, 7, {p.x, y + trunk * 0.5f - 0.3f, p.y});

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -95,18 +96,18 @@ TEST(CityBlocks, LitRoomsSitOnTheUpperFloorsWindows) {
     EXPECT_EQ(weather.Rooms.size(), 3u);
 }
 
-// Every Hill and Offroad level's way (backing from the trailer's spot, then the route) and the
+// Every level's way over one ground (backing from the trailer's spot, then the route) and the
 // footprints of what it must not meet.
 struct LevelWays {
     std::vector<std::vector<hh::Vec2>> Routes;
     std::vector<std::pair<std::string, Footprint>> Dangers;
-    std::vector<hh::Vec2> Offroad; // sample points every 5 m along the Offroad routes
-    std::vector<int> OffroadLevel; // which level each sample belongs to
+    std::vector<hh::Vec2> Dressed; // points every 5 m along the routes that should be dressed
+    std::vector<std::string> DressedLevel; // which level each point belongs to
 };
 
-LevelWays Ways() {
+LevelWays Ways(const std::vector<LevelMode>& modes, const std::vector<LevelMode>& dressed) {
     LevelWays w;
-    for (LevelMode mode : {LevelMode::Hill, LevelMode::Offroad})
+    for (LevelMode mode : modes)
         for (int n = 1; n <= kLevelsPerMode; ++n) {
             const LevelData* level = PlayedLevel(mode, n);
             if (!level)
@@ -122,12 +123,12 @@ LevelWays Ways() {
             for (const LevelLandslide& slide : level->Landslides)
                 w.Dangers.push_back({name + " landslide", FootprintOf(slide.Trigger)});
             w.Dangers.push_back({name + " parking", FootprintOf(level->Parking)});
-            if (mode == LevelMode::Offroad)
+            if (std::find(dressed.begin(), dressed.end(), mode) != dressed.end())
                 for (size_t i = 0; i + 1 < way.size(); ++i) {
                     const float len = glm::distance(way[i], way[i + 1]);
                     for (float t = 0.0f; t < len; t += 5.0f) {
-                        w.Offroad.push_back(glm::mix(way[i], way[i + 1], t / len));
-                        w.OffroadLevel.push_back(n);
+                        w.Dressed.push_back(glm::mix(way[i], way[i + 1], t / len));
+                        w.DressedLevel.push_back(name);
                     }
                 }
             w.Routes.push_back(std::move(way));
@@ -151,16 +152,26 @@ float DistanceToRoutes(const LevelWays& w, hh::Vec2 p, float within) {
     return best;
 }
 
-class RoutesideTest : public ::testing::Test {
+// A ground, the modes whose levels drive over it, and those whose routes must run through
+// dressed country all along.
+struct GroundCase {
+    const char* Name;
+    LevelEnvironmentKind Kind;
+    std::vector<LevelMode> Modes;
+    std::vector<LevelMode> Dressed;
+};
+
+class RoutesideTest : public ::testing::TestWithParam<GroundCase> {
 protected:
     void SetUp() override {
         game.Load("LoadingKVZ");
         game.Step();
-        ASSERT_TRUE(SelectLevelForPlay({LevelMode::Offroad, 1}, 0, 0));
+        ASSERT_TRUE(SelectLevelForPlay({GetParam().Dressed.front(), 1}, 0, 0));
         game.GetEngine().LoadScene("GamePlayKVZ");
         game.Step();
         game.Step();
-        routeside = game.Find("HillAndOffroadEnvironment/Routeside");
+        const LevelEnvironment& env = SharedEnvironment(GetParam().Kind);
+        routeside = game.Find(env.Name + "/Routeside");
         ASSERT_NE(routeside, nullptr);
     }
     // Every vertex of the meshes under `root`, on the ground plane.
@@ -184,9 +195,9 @@ protected:
     GameObject* routeside = nullptr;
 };
 
-TEST_F(RoutesideTest, EveryPieceKeepsOffEveryRouteRoadAndDanger) {
-    const LevelWays ways = Ways();
-    const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::HillAndOffroad);
+TEST_P(RoutesideTest, EveryPieceKeepsOffEveryRouteRoadAndDanger) {
+    const LevelWays ways = Ways(GetParam().Modes, GetParam().Dressed);
+    const LevelEnvironment& env = SharedEnvironment(GetParam().Kind);
     const std::vector<hh::Vec2> vertices = Vertices(*routeside);
     ASSERT_GT(vertices.size(), 1000u);
     int offRoute = 0, onRoad = 0, inDanger = 0;
@@ -222,31 +233,42 @@ TEST_F(RoutesideTest, EveryPieceKeepsOffEveryRouteRoadAndDanger) {
     EXPECT_GT(solids, 10) << "rocks and trunks are solid";
 }
 
-TEST_F(RoutesideTest, EveryOffroadRouteRunsThroughDressedCountry) {
-    const LevelWays ways = Ways();
+TEST_P(RoutesideTest, EveryRouteRunsThroughDressedCountry) {
+    const LevelWays ways = Ways(GetParam().Modes, GetParam().Dressed);
     // Where the pieces are, by 5 m cell.
     std::set<std::pair<int, int>> dressed;
     for (const hh::Vec2& p : Vertices(*routeside))
         dressed.insert(
             {static_cast<int>(std::floor(p.x / 5.0f)), static_cast<int>(std::floor(p.y / 5.0f))});
     // Along most of each route, something stands within 30 m on one side or the other.
-    std::map<int, std::pair<int, int>> seen; // level: samples with scenery near, all samples
-    for (size_t i = 0; i < ways.Offroad.size(); ++i) {
-        const hh::Vec2 p = ways.Offroad[i];
+    std::map<std::string, std::pair<int, int>> seen; // level: samples with scenery near, all
+    for (size_t i = 0; i < ways.Dressed.size(); ++i) {
+        const hh::Vec2 p = ways.Dressed[i];
         bool near = false;
         const int cx = static_cast<int>(std::floor(p.x / 5.0f)),
                   cz = static_cast<int>(std::floor(p.y / 5.0f));
         for (int dx = -6; dx <= 6 && !near; ++dx)
             for (int dz = -6; dz <= 6 && !near; ++dz)
                 near = dressed.count({cx + dx, cz + dz}) > 0;
-        auto& [hits, all] = seen[ways.OffroadLevel[i]];
+        auto& [hits, all] = seen[ways.DressedLevel[i]];
         hits += near ? 1 : 0;
         ++all;
     }
-    ASSERT_EQ(seen.size(), static_cast<size_t>(kLevelsPerMode));
+    ASSERT_EQ(seen.size(), kLevelsPerMode * GetParam().Dressed.size());
     for (const auto& [level, count] : seen)
-        EXPECT_GE(count.first, count.second * 6 / 10)
-            << "Offroad " << level << ": " << count.first << " of " << count.second;
+        EXPECT_GE(count.first, count.second * 7 / 10)
+            << level << ": " << count.first << " of " << count.second;
 }
+
+INSTANTIATE_TEST_SUITE_P(Grounds, RoutesideTest,
+                         ::testing::Values(GroundCase{"HillAndOffroad",
+                                                      LevelEnvironmentKind::HillAndOffroad,
+                                                      {LevelMode::Hill, LevelMode::Offroad},
+                                                      {LevelMode::Offroad, LevelMode::Hill}},
+                                           GroundCase{"Bumpy",
+                                                      LevelEnvironmentKind::Bumpy,
+                                                      {LevelMode::Bumpy},
+                                                      {LevelMode::Bumpy}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
