@@ -7,8 +7,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -423,12 +425,39 @@ std::unique_ptr<LevelEnvironment> BuildEnvironment(LevelEnvironmentKind kind) {
     return BuildHillAndOffroad();
 }
 
+namespace {
+
+struct SharedEnvironments {
+    std::once_flag Once[4];
+    std::unique_ptr<LevelEnvironment> Built[4];
+    std::mutex AheadMutex;
+    // After Built: the builds under way are waited for before the environments go at exit.
+    std::vector<std::future<void>> Ahead;
+};
+
+SharedEnvironments& Shared() {
+    static SharedEnvironments shared;
+    return shared;
+}
+
+} // namespace
+
 const LevelEnvironment& SharedEnvironment(LevelEnvironmentKind kind) {
-    static std::once_flag once[4];
-    static std::unique_ptr<LevelEnvironment> built[4];
+    SharedEnvironments& shared = Shared();
     const auto i = static_cast<size_t>(kind);
-    std::call_once(once[i], [&] { built[i] = BuildEnvironment(kind); });
-    return *built[i];
+    std::call_once(shared.Once[i], [&] { shared.Built[i] = BuildEnvironment(kind); });
+    return *shared.Built[i];
+}
+
+void BuildEnvironmentsAhead() {
+    SharedEnvironments& shared = Shared();
+    std::lock_guard<std::mutex> lock(shared.AheadMutex);
+    if (!shared.Ahead.empty())
+        return;
+    for (LevelEnvironmentKind kind :
+         {LevelEnvironmentKind::HillAndOffroad, LevelEnvironmentKind::City,
+          LevelEnvironmentKind::Bumpy, LevelEnvironmentKind::Parking})
+        shared.Ahead.push_back(std::async(std::launch::async, [kind] { SharedEnvironment(kind); }));
 }
 
 float ValueNoise(float x, float z, unsigned seed) {
