@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 void MarkerScaleKVZ::LateUpdate() {
     const hh::Vec3 at = GetTransform().Position();
     float nearest = std::numeric_limits<float>::max();
-    for (const hh::Camera* camera : hh::Camera::AllActive())
+    static thread_local std::vector<hh::Camera*> cameras; // kept: asked every frame
+    hh::Camera::AllActiveUnordered(cameras);
+    for (const hh::Camera* camera : cameras)
         nearest = std::min(nearest, glm::length(camera->GetTransform().Position() - at));
     if (nearest == std::numeric_limits<float>::max())
         return;

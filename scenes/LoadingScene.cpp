@@ -9,6 +9,7 @@
 #include "frontend/LoadingGameKVZ.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/Scenes.h"
+#include "scenes/levels/LevelEnvironment.h"
 #include "state/GameLinks.h"
 #include "state/GameManager.h"
 
@@ -44,6 +45,7 @@ void BuildAdsManagerObject(const AdsSettings& settings) {
 }
 
 void BuildLoadingScene() {
+    BuildEnvironmentsAhead(); // the driving scene's grounds, made while the menus show
     const auto path = AdsSettings::DefaultPath();
     const std::string document = ReadSettingsDocument(path, UserSettingsPath());
     const AdsSettings settings = AdsSettings::Parse(document, path.string());

@@ -10,9 +10,12 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace hh {
 namespace {
@@ -59,8 +62,16 @@ struct HeightfieldHolder {
     }
 };
 
+// One TileCache layer of a tile, made by dtBuildTileCacheLayer (dtAlloc'd).
+struct LayerBlob {
+    unsigned char* Data = nullptr;
+    int Size = 0;
+};
+
+// The layers of one tile, into `out`; false when Recast fails. Touches no shared state, so tiles
+// are made side by side.
 bool RasterizeTile(NavMesh::Detail& d, const NavGeometry& geo, const float* bmin, const float* bmax,
-                   int tx, int tz) {
+                   int tx, int tz, std::vector<LayerBlob>& out) {
     const NavMeshBuildSettings& s = d.Settings;
     rcContext ctx(false);
     rcConfig cfg{};
@@ -149,16 +160,55 @@ bool RasterizeTile(NavMesh::Detail& d, const NavGeometry& geo, const float* bmin
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int dataSize = 0;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&d.Compressor, &header, layer.heights, layer.areas,
+        PassThroughCompressor compressor; // stateless; one per thread all the same
+        if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas,
                                                  layer.cons, &data, &dataSize)))
             return false;
-        if (dtStatusFailed(
-                d.Cache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-            dtFree(data);
-            return false;
-        }
+        out.push_back({data, dataSize});
     }
     return true;
+}
+
+// Every tile's layers, made on up to `threads` threads, handed to the cache in the order of a
+// single-threaded build (row by row, layer by layer): the mesh is the same either way.
+bool RasterizeTiles(NavMesh::Detail& d, const NavGeometry& geo, const float* bmin,
+                    const float* bmax) {
+    const int tiles = d.TilesX * d.TilesZ;
+    std::vector<std::vector<LayerBlob>> layers(static_cast<size_t>(tiles));
+    std::vector<char> ok(static_cast<size_t>(tiles), 1);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < tiles; i = next++)
+            ok[static_cast<size_t>(i)] = RasterizeTile(
+                d, geo, bmin, bmax, i % d.TilesX, i / d.TilesX, layers[static_cast<size_t>(i)]);
+    };
+    const int threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(8, tiles));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers)
+        t.join();
+    bool built = true;
+    for (int i = 0; i < tiles; ++i) {
+        if (!ok[static_cast<size_t>(i)] && built) {
+            Log::Error("NavMesh: building tile " + std::to_string(i % d.TilesX) + "," +
+                       std::to_string(i / d.TilesX) + " failed");
+            built = false;
+        }
+        for (LayerBlob& b : layers[static_cast<size_t>(i)]) {
+            if (built && dtStatusSucceed(d.Cache->addTile(b.Data, b.Size,
+                                                          DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+                continue;
+            if (built)
+                Log::Error("NavMesh: the tile cache refused a layer of tile " +
+                           std::to_string(i % d.TilesX) + "," + std::to_string(i / d.TilesX));
+            built = false;
+            dtFree(b.Data);
+        }
+    }
+    return built;
 }
 
 } // namespace
@@ -265,15 +315,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
         Log::Error("NavMesh: could not allocate the mesh (too many tiles?)");
         return nullptr;
     }
-    for (int tz = 0; tz < d.TilesZ; ++tz) {
-        for (int tx = 0; tx < d.TilesX; ++tx) {
-            if (!RasterizeTile(d, geometry, bmin, bmax, tx, tz)) {
-                Log::Error("NavMesh: building tile " + std::to_string(tx) + "," +
-                           std::to_string(tz) + " failed");
-                return nullptr;
-            }
-        }
-    }
+    if (!RasterizeTiles(d, geometry, bmin, bmax))
+        return nullptr;
     for (int tz = 0; tz < d.TilesZ; ++tz) {
         for (int tx = 0; tx < d.TilesX; ++tx)
             d.Cache->buildNavMeshTilesAt(tx, tz, d.Mesh);

@@ -38,7 +38,28 @@ template <class F> void ForEachActiveCamera(bool childrenInOrder, F&& visit) {
     }
 }
 
+// The cameras alive on this thread: each engine and its objects live on one thread.
+thread_local std::vector<Camera*> t_cameras;
+
 } // namespace
+
+// A camera counts once it has come to life (its object active once): one that never has is
+// on an inactive object, so not among the active ones anyway.
+void Camera::Awake() {
+    if (std::find(t_cameras.begin(), t_cameras.end(), this) == t_cameras.end())
+        t_cameras.push_back(this);
+}
+
+Camera::~Camera() {
+    std::erase(t_cameras, this);
+}
+
+void Camera::AllActiveUnordered(std::vector<Camera*>& out) {
+    out.clear();
+    for (Camera* c : t_cameras)
+        if (c->Enabled() && c->Owner().ActiveInHierarchy() && !c->Owner().IsPendingDestroy())
+            out.push_back(c);
+}
 
 Camera* Camera::Main() {
     Camera* best = nullptr;

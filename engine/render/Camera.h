@@ -43,6 +43,16 @@ public:
 
     // The active, enabled camera with the highest Depth, or nullptr.
     static Camera* Main();
+    // Every active, enabled camera of this thread's engine into `out` (cleared first), in no set
+    // order: read from the cameras alive, without a walk of the scene, for those that ask every
+    // frame and need no order (the nearest camera to a point).
+    static void AllActiveUnordered(std::vector<Camera*>& out);
+
+    void Awake() override;
+    Camera() = default;
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
 
     void Describe(StateList& out) const override;
 };

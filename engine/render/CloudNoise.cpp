@@ -11,7 +11,7 @@
 namespace hh {
 namespace {
 
-std::vector<MipLevel> Paint() {
+std::vector<MipLevel> PaintCloudLevels() {
     // The texture spans the cloud plane's [-20, 20] each way, as the sky shader reads it; 1024
     // texels over 40 units keep the finest octave (8 cells a unit) smooth.
     constexpr int n = kCloudNoiseSize;
@@ -42,25 +42,25 @@ std::vector<MipLevel> Paint() {
     return levels;
 }
 
-std::mutex g_mutex;
-std::shared_future<std::vector<MipLevel>> g_levels;
+std::mutex g_cloudMutex;
+std::shared_future<std::vector<MipLevel>> g_cloudLevels;
 
 } // namespace
 
 void PaintCloudNoiseAhead() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_levels.valid())
-        g_levels = std::async(std::launch::async, Paint).share();
+    std::lock_guard<std::mutex> lock(g_cloudMutex);
+    if (!g_cloudLevels.valid())
+        g_cloudLevels = std::async(std::launch::async, PaintCloudLevels).share();
 }
 
 const std::vector<MipLevel>& CloudNoiseLevels() {
     PaintCloudNoiseAhead();
     std::shared_future<std::vector<MipLevel>> levels;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        levels = g_levels;
+        std::lock_guard<std::mutex> lock(g_cloudMutex);
+        levels = g_cloudLevels;
     }
-    // The shared state lives as long as g_levels, which is never replaced once set.
+    // The shared state lives as long as g_cloudLevels, which is never replaced once set.
     return levels.get();
 }
 

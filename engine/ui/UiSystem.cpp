@@ -99,48 +99,35 @@ void UiSystem::Register(Canvas* canvas) {
     canvases_.emplace_back(canvas);
 }
 
-void UiSystem::CollectNodes() {
-    nodes_.clear();
-    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    std::vector<Canvas*> order;
-    for (const auto& c : canvases_) {
-        Canvas* canvas = c.Get();
-        if (!canvas->IsActiveAndEnabled() || canvas->Owner().IsPendingDestroy())
-            continue;
-        // A canvas inside another is part of the outer tree.
-        Transform* parent = canvas->GetTransform().Parent();
-        if (parent && parent->Owner().GetComponentInParent<Canvas>())
-            continue;
-        order.push_back(canvas);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
-    for (Canvas* canvas : order) {
-        const float scale = canvas->ScaleFactor();
-        UiNode root;
-        root.Object = &canvas->Owner();
-        root.Root = canvas;
-        root.Size = screen_ / scale;
-        root.Pivot = Vec2(0.5f);
-        root.CanvasScale = scale;
-        // Canvas units (origin at the centre, y up) to window pixels (origin top-left, y down).
-        root.Matrix = Mat4(1.0f);
-        root.Matrix[0][0] = scale;
-        root.Matrix[1][1] = -scale;
-        root.Matrix[3][0] = screen_.x * 0.5f;
-        root.Matrix[3][1] = screen_.y * 0.5f;
-        if (RectTransform* rt = root.Object->GetComponent<RectTransform>())
-            rt->SizeDelta = root.Size; // so code can read the canvas's size from it
-        nodes_.push_back(root);
-        for (Transform* child : canvas->GetTransform().Children())
-            Visit(*child, root, canvas);
-    }
+bool UiSystem::IsRootCanvas(const Canvas& canvas) const {
+    if (!canvas.IsActiveAndEnabled() || canvas.Owner().IsPendingDestroy())
+        return false;
+    // A canvas inside another is part of the outer tree.
+    Transform* parent = canvas.GetTransform().Parent();
+    return !(parent && parent->Owner().GetComponentInParent<Canvas>());
 }
 
-void UiSystem::Visit(Transform& t, const UiNode& parent, Canvas* root) {
+UiNode UiSystem::RootNode(Canvas& canvas) const {
+    const float scale = canvas.ScaleFactor();
+    UiNode root;
+    root.Object = &canvas.Owner();
+    root.Root = &canvas;
+    root.Size = screen_ / scale;
+    root.Pivot = Vec2(0.5f);
+    root.CanvasScale = scale;
+    // Canvas units (origin at the centre, y up) to window pixels (origin top-left, y down).
+    root.Matrix = Mat4(1.0f);
+    root.Matrix[0][0] = scale;
+    root.Matrix[1][1] = -scale;
+    root.Matrix[3][0] = screen_.x * 0.5f;
+    root.Matrix[3][1] = screen_.y * 0.5f;
+    if (RectTransform* rt = root.Object->GetComponent<RectTransform>())
+        rt->SizeDelta = root.Size; // so code can read the canvas's size from it
+    return root;
+}
+
+UiNode UiSystem::ChildNode(Transform& t, const UiNode& parent, Canvas* root) {
     GameObject& o = t.Owner();
-    if (!o.ActiveSelf() || o.IsPendingDestroy())
-        return;
     UiNode node;
     node.Object = &o;
     node.Root = root;
@@ -160,6 +147,32 @@ void UiSystem::Visit(Transform& t, const UiNode& parent, Canvas* root) {
     }
     node.Matrix = parent.Matrix * glm::translate(Mat4(1.0f), Vec3(origin, 0.0f)) *
                   glm::mat4_cast(t.LocalRotation()) * glm::scale(Mat4(1.0f), t.LocalScale());
+    return node;
+}
+
+void UiSystem::CollectNodes() {
+    nodes_.clear();
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Canvas*> order;
+    for (const auto& c : canvases_) {
+        if (IsRootCanvas(*c.Get()))
+            order.push_back(c.Get());
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    for (Canvas* canvas : order) {
+        const UiNode root = RootNode(*canvas);
+        nodes_.push_back(root);
+        for (Transform* child : canvas->GetTransform().Children())
+            Visit(*child, root, canvas);
+    }
+}
+
+void UiSystem::Visit(Transform& t, const UiNode& parent, Canvas* root) {
+    GameObject& o = t.Owner();
+    if (!o.ActiveSelf() || o.IsPendingDestroy())
+        return;
+    const UiNode node = ChildNode(t, parent, root);
     nodes_.push_back(node);
     for (Transform* child : t.Children())
         Visit(*child, node, root);
@@ -171,12 +184,31 @@ const std::vector<UiNode>& UiSystem::Layout() {
 }
 
 std::optional<UiNode> UiSystem::NodeOf(GameObject& object) {
-    CollectNodes();
-    for (const UiNode& n : nodes_) {
-        if (n.Object == &object)
-            return n;
+    // Only the way from the object up to its canvas is laid out, as CollectNodes lays out the
+    // whole tree: asked every frame (the minimap's viewport), the rest of the UI costs nothing.
+    std::vector<Transform*>& chain = chainScratch_;
+    chain.clear();
+    Canvas* root = nullptr;
+    for (Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        Canvas* canvas = t->Owner().GetComponent<Canvas>();
+        if (canvas && IsRootCanvas(*canvas) &&
+            std::any_of(canvases_.begin(), canvases_.end(),
+                        [&](const Ref<Canvas>& c) { return c.Get() == canvas; })) {
+            root = canvas;
+            break;
+        }
+        chain.push_back(t);
     }
-    return std::nullopt;
+    if (!root)
+        return std::nullopt;
+    UiNode node = RootNode(*root);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        GameObject& o = (*it)->Owner();
+        if (!o.ActiveSelf() || o.IsPendingDestroy())
+            return std::nullopt;
+        node = ChildNode(**it, node, root);
+    }
+    return node;
 }
 
 GameObject* UiSystem::Raycast(Vec2 window) {

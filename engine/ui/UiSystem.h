@@ -83,12 +83,18 @@ private:
     void CollectNodes();
     void DrawFocusRing(UiDrawContext& context);
     void Visit(Transform& t, const UiNode& parent, Canvas* root);
+    // An active canvas that is no part of another's tree: the top of one tree of nodes.
+    bool IsRootCanvas(const Canvas& canvas) const;
+    UiNode RootNode(Canvas& canvas) const;
+    // Where `t` stands inside its parent's node.
+    static UiNode ChildNode(Transform& t, const UiNode& parent, Canvas* root);
     void RoutePointers();
     void Route(const PointerState& pointer);
 
     Vec2 screen_{1920.0f, 1080.0f};
     std::vector<Ref<Canvas>> canvases_;
     std::vector<UiNode> nodes_;
+    std::vector<Transform*> chainScratch_; // NodeOf's way up, kept between calls
     UiDrawList drawList_;
     // By pointer id: what took each pointer's press.
     std::array<Ref<GameObject>, Input::kMaxTouches + 1> pressed_;

@@ -7,8 +7,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -189,19 +192,31 @@ Heightfield BuildTerrain(const TerrainRecipe& r, const std::vector<LevelRoad>& r
         }
     }
 
-    for (int row = 0; row < field.Rows; ++row) {
-        for (int col = 0; col < field.Columns; ++col) {
-            const float x = r.Min.x + col * r.CellSize, z = r.Min.y + row * r.CellSize;
-            const size_t k = static_cast<size_t>(row) * field.Columns + col;
-            float h = BaseHeight(r, x, z) + DetailHeight(r, x, z);
-            const float d = roadDistance[k];
-            if (d < flat)
-                h = roadHeight[k];
-            else if (d < reach)
-                h = glm::mix(roadHeight[k], h, SmoothStep((d - flat) / kShoulder));
-            field.Heights[k] = h;
+    // Each sample depends on its place alone, so bands of rows are made side by side: the
+    // heights are the same as made one by one, and the first level waits on the hills.
+    auto rows = [&](int first, int last) {
+        for (int row = first; row < last; ++row) {
+            for (int col = 0; col < field.Columns; ++col) {
+                const float x = r.Min.x + col * r.CellSize, z = r.Min.y + row * r.CellSize;
+                const size_t k = static_cast<size_t>(row) * field.Columns + col;
+                float h = BaseHeight(r, x, z) + DetailHeight(r, x, z);
+                const float d = roadDistance[k];
+                if (d < flat)
+                    h = roadHeight[k];
+                else if (d < reach)
+                    h = glm::mix(roadHeight[k], h, SmoothStep((d - flat) / kShoulder));
+                field.Heights[k] = h;
+            }
         }
-    }
+    };
+    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                 std::min(8, std::max(field.Rows / 32, 1)));
+    std::vector<std::thread> workers;
+    for (int b = 1; b < bands; ++b)
+        workers.emplace_back(rows, field.Rows * b / bands, field.Rows * (b + 1) / bands);
+    rows(0, field.Rows / bands);
+    for (std::thread& t : workers)
+        t.join();
     return field;
 }
 
@@ -423,12 +438,39 @@ std::unique_ptr<LevelEnvironment> BuildEnvironment(LevelEnvironmentKind kind) {
     return BuildHillAndOffroad();
 }
 
+namespace {
+
+struct SharedEnvironments {
+    std::once_flag Once[4];
+    std::unique_ptr<LevelEnvironment> Built[4];
+    std::mutex AheadMutex;
+    // After Built: the builds under way are waited for before the environments go at exit.
+    std::vector<std::future<void>> Ahead;
+};
+
+SharedEnvironments& Shared() {
+    static SharedEnvironments shared;
+    return shared;
+}
+
+} // namespace
+
 const LevelEnvironment& SharedEnvironment(LevelEnvironmentKind kind) {
-    static std::once_flag once[4];
-    static std::unique_ptr<LevelEnvironment> built[4];
+    SharedEnvironments& shared = Shared();
     const auto i = static_cast<size_t>(kind);
-    std::call_once(once[i], [&] { built[i] = BuildEnvironment(kind); });
-    return *built[i];
+    std::call_once(shared.Once[i], [&] { shared.Built[i] = BuildEnvironment(kind); });
+    return *shared.Built[i];
+}
+
+void BuildEnvironmentsAhead() {
+    SharedEnvironments& shared = Shared();
+    std::lock_guard<std::mutex> lock(shared.AheadMutex);
+    if (!shared.Ahead.empty())
+        return;
+    for (LevelEnvironmentKind kind :
+         {LevelEnvironmentKind::HillAndOffroad, LevelEnvironmentKind::City,
+          LevelEnvironmentKind::Bumpy, LevelEnvironmentKind::Parking})
+        shared.Ahead.push_back(std::async(std::launch::async, [kind] { SharedEnvironment(kind); }));
 }
 
 float ValueNoise(float x, float z, unsigned seed) {

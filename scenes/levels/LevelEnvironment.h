@@ -80,6 +80,10 @@ GroundArea EnvironmentArea(LevelEnvironmentKind kind);
 std::unique_ptr<LevelEnvironment> BuildEnvironment(LevelEnvironmentKind kind);
 // Built once per run and shared: the environments never change after building.
 const LevelEnvironment& SharedEnvironment(LevelEnvironmentKind kind);
+// Starts building every shared environment on threads of their own and returns at once (the
+// first scene asks, so that a level finds its grounds made); SharedEnvironment waits for a
+// build under way.
+void BuildEnvironmentsAhead();
 
 // Seeded value noise in -1..1 with smooth interpolation, and its fractal sum.
 float ValueNoise(float x, float z, unsigned seed);

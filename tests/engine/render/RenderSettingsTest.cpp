@@ -74,6 +74,41 @@ TEST(Camera, AllActiveIsOrderedByDepthAndSkipsInactive) {
     EXPECT_EQ(Camera::Main(), top);
 }
 
+TEST(Camera, TheUnorderedListHoldsTheSameCamerasAsTheWalkOfTheScene) {
+    Engine engine;
+    auto sorted = [](std::vector<Camera*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    auto unordered = [] {
+        std::vector<Camera*> out;
+        Camera::AllActiveUnordered(out);
+        return out;
+    };
+    GameObject* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", parent)->AddComponent<Camera>();
+    auto* plain = GameObject::Create("Plain")->AddComponent<Camera>();
+    GameObject* late = GameObject::Create("Late");
+    late->SetActive(false);
+    auto* waiting = late->AddComponent<Camera>(); // never active yet
+    auto* disabled = GameObject::Create("Disabled")->AddComponent<Camera>();
+    disabled->SetEnabled(false);
+    EXPECT_EQ(sorted(unordered()), sorted(Camera::AllActive()));
+    EXPECT_EQ(unordered().size(), 2u);
+
+    parent->SetActive(false); // a camera under an inactive parent drops out
+    late->SetActive(true);    // one that comes to life joins
+    EXPECT_EQ(sorted(unordered()), sorted(Camera::AllActive()));
+    EXPECT_EQ(sorted(unordered()), sorted({plain, waiting}));
+
+    parent->SetActive(true);
+    GameObject::Destroy(&plain->Owner()); // gone at the end of the frame, left out at once
+    EXPECT_EQ(sorted(unordered()), sorted({child, waiting}));
+    engine.Step(0.02);
+    EXPECT_EQ(sorted(unordered()), sorted(Camera::AllActive()));
+    EXPECT_EQ(unordered().size(), 2u);
+}
+
 TEST(Camera, ViewMatrixLooksAlongForward) {
     Engine engine;
     auto* c = GameObject::Create("Cam")->AddComponent<Camera>();

@@ -55,6 +55,48 @@ TEST_F(Layout, AnchorsPivotAndPositionPlaceTheElementInWindowPixels) {
     EXPECT_NEAR(corners[1].y, 0.0f, 1e-3f);
 }
 
+TEST_F(Layout, OneElementsNodeIsWhereTheWholeLayoutPutsIt) {
+    // A tree with what the whole layout skips or treats apart: an inactive branch, a plain
+    // grouping object, a canvas nested in another, a second canvas drawn under the first, a
+    // disabled canvas, an object on no canvas, and rotated, scaled, slid elements.
+    GameObject* panel = ui::CreatePanel("Panel", canvas);
+    panel->GetTransform().SetLocalPosition({-300.0f, 20.0f, 0.0f});
+    GameObject* group = GameObject::Create("Group", panel);
+    group->GetTransform().SetLocalScale(Vec3(0.5f));
+    GameObject* deep = ui::CreateRect("Deep", group, {0.25f, 0.75f}, {120.0f, 60.0f}, {5, 5});
+    deep->GetTransform().SetLocalEulerAngles({0, 0, 30});
+    GameObject* hidden = ui::CreateRect("Hidden", panel, {0.5f, 0.5f}, {10.0f, 10.0f});
+    GameObject* underHidden = ui::CreateRect("UnderHidden", hidden, {0, 0}, {4.0f, 4.0f});
+    hidden->SetActive(false);
+    GameObject* nested = ui::CreateCanvas("Nested", 5);
+    nested->GetTransform().SetParent(&deep->GetTransform(), false);
+    GameObject* inNested = ui::CreateRect("InNested", nested, {1, 1}, {30.0f, 30.0f});
+    GameObject* lower = ui::CreateCanvas("Lower", -1);
+    GameObject* onLower = ui::CreateRect("OnLower", lower, {0.5f, 0.0f}, {300.0f, 80.0f});
+    GameObject* off = ui::CreateCanvas("Off");
+    GameObject* onOff = ui::CreateRect("OnOff", off, {0.5f, 0.5f}, {50.0f, 50.0f});
+    off->GetComponent<Canvas>()->SetEnabled(false);
+    GameObject* loose = GameObject::Create("Loose");
+    ui.SetScreenSize({2340.0f, 1080.0f});
+
+    const std::vector<UiNode> all = ui.Layout();
+    for (const UiNode& n : all) {
+        const auto one = ui.NodeOf(*n.Object);
+        ASSERT_TRUE(one) << n.Object->Name;
+        EXPECT_EQ(one->Root, n.Root) << n.Object->Name;
+        EXPECT_EQ(one->Size, n.Size) << n.Object->Name;
+        EXPECT_EQ(one->Pivot, n.Pivot) << n.Object->Name;
+        EXPECT_EQ(one->CanvasScale, n.CanvasScale) << n.Object->Name;
+        EXPECT_EQ(one->Matrix, n.Matrix) << n.Object->Name;
+    }
+    for (GameObject* o : {deep, nested, inNested, onLower})
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const UiNode& n) {
+            return n.Object == o;
+        })) << o->Name;
+    for (GameObject* o : {hidden, underHidden, off, onOff, loose})
+        EXPECT_FALSE(ui.NodeOf(*o)) << o->Name << " is on no active canvas";
+}
+
 TEST_F(Layout, StretchedChildrenFollowTheirParentAndItsLocalXAndScale) {
     GameObject* panel = ui::CreatePanel("Panel", canvas);
     GameObject* inner = ui::CreateRect("Inner", panel, {0.5f, 0.5f}, {100.0f, 100.0f});
