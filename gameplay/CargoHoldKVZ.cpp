@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "gameplay/PlayUIKVZ.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,12 @@ void CargoHoldKVZ::OnEnable() {
 
 void CargoHoldKVZ::FixedUpdate() {
     hh::Rigidbody* body = Owner().GetComponent<hh::Rigidbody>();
-    if (!held_ || !body)
+    if (!body)
         return;
+    if (!held_) {
+        WatchTheFall(*body);
+        return;
+    }
     const float dt = static_cast<float>(hh::Engine::kFixedStep);
     const hh::Vec3 velocity = body->Velocity();
     if (!primed_) {
@@ -30,6 +35,8 @@ void CargoHoldKVZ::FixedUpdate() {
             const hh::Vec3 arm = body->PhysicsPosition() - bed->WorldCenterOfMass();
             body->SetVelocity(bed->Velocity() + glm::cross(spin, arm));
             body->SetAngularVelocity(spin);
+            bed_ = bed;
+            placeOnBed_ = bed->GetTransform().InverseTransformPoint(body->PhysicsPosition());
         }
         lastVelocity_ = body->Velocity();
         primed_ = true;
@@ -63,8 +70,25 @@ void CargoHoldKVZ::GiveWay() {
     hh::Log::Write("Cargo came loose: " + Owner().Name);
 }
 
+// A loose load may ride on, slide about the bed or leave it. Once it is well below its place or
+// far from it, it is off the trailer: on ordinary ground that fails nothing, so the player is told.
+void CargoHoldKVZ::WatchTheFall(const hh::Rigidbody& body) {
+    const hh::Rigidbody* bed = bed_.Get();
+    if (fallenOff_ || !bed)
+        return;
+    const hh::Vec3 now = bed->GetTransform().InverseTransformPoint(body.PhysicsPosition());
+    const hh::Vec3 moved = now - placeOnBed_;
+    if (-moved.y < FallenDrop && glm::length(hh::Vec3(moved.x, 0.0f, moved.z)) < FallenAway)
+        return;
+    fallenOff_ = true;
+    hh::Log::Write("Cargo fell off: " + Owner().Name);
+    if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
+        hud->CargoLost();
+}
+
 void CargoHoldKVZ::Describe(hh::StateList& out) const {
     out.push_back({"IsHeld", held_});
+    out.push_back({"HasFallenOff", fallenOff_});
     out.push_back({"PeakAlongBedG", static_cast<double>(peakAlong_)});
     out.push_back({"PeakLiftG", static_cast<double>(peakLift_)});
 }

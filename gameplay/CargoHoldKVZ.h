@@ -19,12 +19,18 @@ public:
     float MaxAlongBedG = 0.7f;
     float MaxLiftG = 0.6f;
     float HoldTime = 0.12f; // seconds over which the demand is averaged: one bump is no jolt
+    // A loose load this far below its place on the bed, or this far from it along the bed, has
+    // fallen off the trailer (the bed stands about a metre off the ground).
+    float FallenDrop = 0.5f;
+    float FallenAway = 3.0f;
 
     void OnEnable() override;
     void FixedUpdate() override;
     void Describe(hh::StateList& out) const override;
 
     bool IsHeld() const { return held_; }
+    // Off the trailer: it has come loose and left the bed. The HUD is told once.
+    bool HasFallenOff() const { return fallenOff_; }
     // What the straps hold now, smoothed, in g.
     float AlongBedG() const { return alongBed_; }
     float LiftG() const { return lift_; }
@@ -35,8 +41,13 @@ public:
     void GiveWay();
 
 private:
+    void WatchTheFall(const hh::Rigidbody& body);
+
     bool held_ = true;
-    bool primed_ = false; // one step seen, so the next can tell the change of speed
+    bool fallenOff_ = false;
+    hh::Ref<hh::Rigidbody> bed_;
+    hh::Vec3 placeOnBed_{0.0f}; // where the load was put, in the bed's own frame
+    bool primed_ = false;       // one step seen, so the next can tell the change of speed
     hh::Vec3 lastVelocity_{0.0f};
     float alongBed_ = 0.0f, lift_ = 0.0f;
     float peakAlong_ = 0.0f, peakLift_ = 0.0f;

@@ -179,6 +179,29 @@ void PlayUIKVZ::AttachTruckInstruction() {
     StartRoutine("AttachTruck", AttachTruck());
 }
 
+void PlayUIKVZ::CargoLost() {
+    if (!IsRoutineRunning("CargoLost"))
+        StartRoutine("CargoLost", CargoLostHint());
+}
+
+hh::Routine PlayUIKVZ::CargoLostHint() {
+    const auto ended = [] {
+        const GameManager* gm = GameManager::Instance();
+        return gm && gm->IsGameEnded;
+    };
+    // A load landing on a fail surface has hidden the HUD by then, and ends the level.
+    co_await hh::WaitForSeconds(kCargoLostSettleSeconds);
+    co_await hh::WaitUntil([this, ended] {
+        const hh::GameObject* hud = PlayPanel.Get();
+        return ended() || (hud && hud->ActiveSelf());
+    });
+    if (ended())
+        co_return;
+    SetActive(CargoLostPanel, true);
+    co_await hh::WaitForRealSeconds(kCargoLostSeconds);
+    SetActive(CargoLostPanel, false);
+}
+
 hh::Routine PlayUIKVZ::AttachTruck() {
     SetActive(AttachTruckPanel, true);
     co_await hh::WaitForRealSeconds(3.0);

@@ -36,6 +36,8 @@ public:
     hh::Ref<hh::GameObject> LevelCompletePanel;
     hh::Ref<hh::GameObject> LoadingCargoPanel;
     hh::Ref<hh::GameObject> AttachTruckPanel;
+    // The hint that the load has fallen off (on ordinary ground the level goes on).
+    hh::Ref<hh::GameObject> CargoLostPanel;
     hh::Ref<hh::GameObject> MobileDragPanel;
     hh::Ref<hh::GameObject> MinimapBG;
     hh::Ref<hh::GameObject> MinimapObj;
@@ -62,6 +64,12 @@ public:
     void OnStartEngineClick();
     void LoadingCargo();
     void AttachTruckInstruction();
+    // The load has left the trailer. Once it has landed, unless the level is ending for it (a
+    // fail surface) or otherwise, CargoLostPanel shows for kCargoLostSeconds, waiting for the
+    // driving HUD to be back if a panel is up.
+    void CargoLost();
+    static constexpr double kCargoLostSettleSeconds = 1.0;
+    static constexpr double kCargoLostSeconds = 4.0;
     void OnPauseClick();
     void OnResumeClick();
     void OnReplay();
@@ -132,6 +140,7 @@ private:
     hh::Routine TimeStart();
     hh::Routine CargoLoading();
     hh::Routine AttachTruck();
+    hh::Routine CargoLostHint();
     // The advert step; the advert shows only while `panel` (the pause or the ending's panel) is
     // up, so one that comes late never covers play or the next scene.
     hh::Routine ShowAd(hh::Ref<hh::GameObject> panel);

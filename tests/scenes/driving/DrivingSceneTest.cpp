@@ -18,6 +18,7 @@
 #include "engine/sound/AudioSource.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
@@ -491,9 +492,45 @@ TEST_F(DrivingSceneTest, TheRealLoadFallingOnAFailSurfaceFailsTheLevel) {
     hold->GetTransform().SetPosition(surface->GetTransform().Position() + hh::Vec3(0, 2.5f, 0));
     hold->Owner().GetComponent<hh::Rigidbody>()->SetVelocity(hh::Vec3(0.0f));
     ASSERT_TRUE(game.AdvanceUntil([&] { return surface->IsAdShow; }, 3.0, kStep));
-    game.Advance(3.2, kStep);
+    for (double t = 0.0; t < 3.2; t += kStep) {
+        game.Step(kStep);
+        ASSERT_FALSE(Hud().CargoLostPanel->ActiveSelf()) << "no word of driving on, " << t;
+    }
     EXPECT_TRUE(Hud().LevelFailPanel->ActiveSelf());
     ExpectFailedFor(FailReason::Cargo, "The cargo fell onto the ground.");
+}
+
+// Off the trailer onto ordinary ground the load fails nothing, and the player is told so: a hint
+// once it has landed, gone again a few seconds later, with the level running on.
+TEST_F(DrivingSceneTest, ALoadLostOnOrdinaryGroundIsToldAndTheLevelGoesOn) {
+    CargoHoldKVZ* hold = CoupleAndLoad();
+    ASSERT_NE(hold, nullptr);
+    EXPECT_FALSE(hold->HasFallenOff());
+    hold->GiveWay();
+    game.Advance(1.0, kStep);
+    EXPECT_FALSE(hold->HasFallenOff()) << "loose on the bed is not off it";
+    EXPECT_FALSE(Hud().CargoLostPanel->ActiveSelf());
+    // Pushed off the side away from the level's fail surface.
+    const hh::Transform& bed = TrailerObject().GetTransform();
+    const LevelFailKVZ* surface = game.FindComponent<LevelFailKVZ>(false);
+    ASSERT_NE(surface, nullptr);
+    const hh::Vec3 away =
+        glm::dot(surface->GetTransform().Position() - bed.Position(), bed.Right()) > 0.0f
+            ? -bed.Right()
+            : bed.Right();
+    hold->GetTransform().SetPosition(hold->GetTransform().Position() + away * 3.5f);
+    hold->Owner().GetComponent<hh::Rigidbody>()->SetVelocity(hh::Vec3(0.0f));
+    ASSERT_TRUE(game.AdvanceUntil([&] { return hold->HasFallenOff(); }, 3.0, kStep));
+    EXPECT_TRUE(hh::Log::Contains("Cargo fell off: " + hold->Owner().Name));
+    ASSERT_TRUE(game.AdvanceUntil([&] { return Hud().CargoLostPanel->ActiveSelf(); },
+                                  PlayUIKVZ::kCargoLostSettleSeconds + 0.5, kStep));
+    EXPECT_EQ(Hud().CargoLostPanel->GetComponentInChildren<hh::Text>()->GetText(),
+              "Cargo lost! Park to finish the level");
+    EXPECT_FALSE(Gm().IsGameEnded) << "ordinary ground fails nothing";
+    EXPECT_TRUE(Hud().PlayPanel->ActiveSelf());
+    game.Advance(PlayUIKVZ::kCargoLostSeconds + 0.1, kStep);
+    EXPECT_FALSE(Hud().CargoLostPanel->ActiveSelf());
+    EXPECT_FALSE(Gm().IsGameEnded);
 }
 
 // Hill 1's fail surface lies across the open ground beside its road: a patch the rig drives

@@ -304,9 +304,11 @@ TEST_F(MainMenu, TheLevelPageShowsTheStarsAndBestTimeOfEachUnlockedLevel) {
     Prefs::SetInt("Level4Stars", 2); // left in the store, but the level is locked
     Prefs::SetInt("Level4BestTimeMs", 90000);
     OpenMenu();
-    GoToModePage();
-    Click("HillModeButton");
-    game.Advance(1.1);
+    // Each press waits for the page it is on to rest, and for the page it brings to arrive.
+    ClickInto("PlayButton", "TractorSelectionPanelKVZ");
+    ClickInto("PlayButtonOnTractorSelectionKVZ", "TrailerSelectionPanelKVZ");
+    ClickInto("PlayButtonOnTrailerSelectionKVZ", "ModeSelectionPanelKVZ");
+    ClickInto("HillModeButton", "HillLevelsPanelKVZ");
     // Stars lit gold in the button's star row; -1: the row is hidden (a locked level).
     const auto litStars = [&](const std::string& button) {
         GameObject* row = game.Find(button + "/Stars", true);

@@ -32,6 +32,16 @@ protected:
     }
     // Lets the pages' slide end: a page takes taps only once it stands still on its place.
     void Settle() { game.Advance(Menu().InTime + 0.1); }
+    // Presses `button` once the page it is on takes taps, and waits until `page` has come to rest
+    // in its place: whatever a slide costs, the next step acts on pages standing still.
+    void ClickInto(const std::string& button, const std::string& page) {
+        ASSERT_TRUE(game.AdvanceUntil([&] { return !Menu().AnySliding(); }, 10.0))
+            << "the pages never came to rest before " << button;
+        Click(button);
+        ASSERT_TRUE(game.AdvanceUntil(
+            [&] { return Menu().TakesInput(&Object(page)) && !Menu().AnySliding(); }, 10.0))
+            << button << " did not bring " << page << " to rest";
+    }
     // From the main panel through the showroom onto the mode page.
     void GoToModePage() {
         for (const char* button :
