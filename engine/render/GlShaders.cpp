@@ -5,6 +5,29 @@ namespace hh::gl_shaders {
 // Compiled with the same feature defines as the fragment stage below. The shadow maps are
 // orthographic, so their coordinates are linear across a triangle: found per vertex, not per
 // pixel.
+//
+// The ground (TERRAIN) is lit per vertex: it covers most of the screen, its normals turn
+// slowly over a grid of a metre or two and it has no highlight, so the sun, the sky's ambient,
+// the fog and the shadows' fade come out the same from its vertices, and a pixel is left
+// with its layers, its shadow taps and the lights near it.
+// Put before both stages of a surface program, after the defines.
+const char* const kSurfaceCommon = R"(
+precision highp float;
+uniform vec4 uFog; // mode, start, end, density
+// How much of a surface's own colour the fog leaves at distance d.
+float FogKept(float d) {
+#if FOG == 1
+    return clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+#elif FOG == 2
+    return exp(-uFog.w * d);
+#elif FOG == 3
+    return exp(-(uFog.w * d) * (uFog.w * d));
+#else
+    return 1.0;
+#endif
+}
+)";
+
 const char* const kSurfaceVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -17,6 +40,21 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vWeights;
+#if TERRAIN && !UNLIT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uShadowStrength;
+uniform float uShadowDistance;
+// A pixel's colour is albedo * (vLit + vShaded * shadow) + vFogged: the light no shadow takes,
+// the sun's light a shadow takes, and the fog's colour, each already fogged.
+out vec3 vLit;
+out vec3 vShaded;
+out vec3 vFogged;
+#endif
 #if SHADOWS && !UNLIT
 uniform mat4 uShadowMat;
 uniform float uNormalBias;
@@ -44,6 +82,24 @@ void main() {
 #if MOVING
     vMovingShadow = ShadowCoord(uMovingShadowMat, w.xyz, n, uMovingBias);
 #endif
+#endif
+#if TERRAIN && !UNLIT
+    vec3 nl = normalize(vNormal);
+    float dist = length(uCamPos - w.xyz);
+    vec3 sun = uLightColor * max(dot(nl, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbGround, uAmbSky, nl.y * 0.5 + 0.5);
+#if SHADOWS
+    // How much of the sun a full shadow takes here: the strength, faded out towards the
+    // shadows' reach.
+    float fade = clamp((dist - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
+    float taken = uShadowStrength * (1.0 - fade);
+#else
+    float taken = 0.0;
+#endif
+    float kept = FogKept(dist);
+    vLit = (ambient + sun * (1.0 - taken)) * kept;
+    vShaded = sun * taken * kept;
+    vFogged = uFogColor * (1.0 - kept);
 #endif
     gl_Position = uViewProj * w;
 }
@@ -81,6 +137,11 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
+#if TERRAIN && !UNLIT
+in vec3 vLit;
+in vec3 vShaded;
+in vec3 vFogged;
+#endif
 #if SHADOWS && !UNLIT
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
@@ -94,7 +155,6 @@ uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform float uShadowDistance;
 uniform vec3 uCamPos;
-uniform vec4 uFog; // mode, start, end, density
 uniform vec3 uFogColor;
 uniform vec3 uEmission;
 uniform float uSmooth;
@@ -155,30 +215,29 @@ float ShadowIn(sampler2DShadow map, vec3 p, float texel) {
 #endif
 }
 
-// The scenery's map (kept between frames) and the small one fitted round what moves.
-float Shadow(float d) {
-    if (d > uShadowDistance)
-        return 1.0;
+// The scenery's map (kept between frames) and the small one fitted round what moves: 0 in
+// full shadow, 1 in none.
+float ShadowTaps() {
     float s = ShadowIn(uShadowMap, vShadow, uShadowTexel);
 #if MOVING
     s = min(s, ShadowIn(uMovingShadowMap, vMovingShadow, uMovingTexel));
 #endif
-    float fade = clamp((d - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
-    return mix(s, 1.0, fade);
+    return s;
 }
+
+#if !TERRAIN
+// The taps faded out towards the shadows' reach.
+float Shadow(float d) {
+    if (d > uShadowDistance)
+        return 1.0;
+    float fade = clamp((d - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
+    return mix(ShadowTaps(), 1.0, fade);
+}
+#endif
 #endif
 
 vec3 ApplyFog(vec3 c, float d) {
-#if FOG == 1
-    float f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-#elif FOG == 2
-    float f = exp(-uFog.w * d);
-#elif FOG == 3
-    float f = exp(-(uFog.w * d) * (uFog.w * d));
-#else
-    float f = 1.0;
-#endif
-    return mix(uFogColor, c, f);
+    return mix(uFogColor, c, FogKept(d));
 }
 
 void main() {
@@ -202,6 +261,18 @@ void main() {
 #else
     vec4 albedo = texture(uTex0, vUv * uUvScale) * uColor;
 #endif
+#if TERRAIN && !UNLIT
+#if SHADOWS
+    vec3 c = albedo.rgb * (vLit + vShaded * ShadowTaps()) + vFogged;
+#else
+    vec3 c = albedo.rgb * vLit + vFogged;
+#endif
+#if LOCALS
+    // Headlights and lamps on the ground, under the same fog as the rest of it.
+    c += albedo.rgb * LocalLights(normalize(vNormal)) * FogKept(length(uCamPos - vWorld));
+#endif
+    oColor = vec4(c, 1.0);
+#else
     vec3 toCam = uCamPos - vWorld;
     float dist = length(toCam);
 #if UNLIT
@@ -232,6 +303,7 @@ void main() {
     c = ApplyFog(c, dist);
 #endif
     oColor = vec4(c, albedo.a);
+#endif
 }
 )";
 

@@ -107,9 +107,9 @@ std::string SurfaceDefines(unsigned key) {
 GLuint LinkSurface(unsigned key) {
     const std::string defines = SurfaceDefines(key);
     auto stage = [&](GLenum type, const char* body) {
-        const char* sources[2] = {defines.c_str(), body};
+        const char* sources[3] = {defines.c_str(), gl_shaders::kSurfaceCommon, body};
         GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 2, sources, nullptr);
+        glShaderSource(shader, 3, sources, nullptr);
         glCompileShader(shader);
         GLint ok = 0;
         glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
