@@ -364,18 +364,29 @@ void main() {
 }
 )";
 
-// The sky, compiled per set of features it shows (PANORAMA, STARS, SUN, CLOUDS, each 0 or 1):
-// what a sky does not show costs nothing per pixel. The ray through a pixel is linear across
-// the screen, so it is found per vertex; only its length is taken per pixel.
+// The sky depends on the direction alone, so what does not change from frame to frame (the
+// gradient, a panorama, the clouds) is drawn once into a cube map (BAKE, one face at a time,
+// with PANORAMA and CLOUDS) and each frame reads one tap of it, scaled by the exposure
+// (lightning flares it). What is small or changes with the light (STARS, SUN) stays per pixel
+// in the drawing program. Each feature is 0 or 1: what a sky does not show costs nothing per
+// pixel. The ray through a pixel is linear across the screen, so it is found per vertex.
 const char* const kSkyVertexBody = R"(
+#if BAKE
+uniform mat3 uFace; // the face's right, up and outward axes
+#else
 uniform mat4 uInvViewProj;
+#endif
 out vec3 vRay;
 void main() {
     // One triangle covering the screen, at the far plane.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+#if BAKE
+    vRay = uFace * vec3(p, 1.0);
+#else
     vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
     vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
     vRay = b.xyz / b.w - a.xyz / a.w;
+#endif
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -383,25 +394,14 @@ void main() {
 const char* const kSkyFragmentBody = R"(
 precision highp float;
 in vec3 vRay;
+out vec4 oColor;
+#if BAKE
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-uniform float uExposure;
 uniform sampler2D uPanoramaTex;
 uniform sampler2D uCloudNoise; // Fbm over the cloud plane, [-20, 20] each way
-uniform vec3 uSunDir;     // towards the sun
-uniform vec3 uSunColor;
-uniform float uStars;
 uniform float uClouds;
-out vec4 oColor;
-
-#if STARS
-float Hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-#endif
 
 void main() {
     vec3 dir = normalize(vRay);
@@ -416,7 +416,36 @@ void main() {
         c = texture(uPanoramaTex, uv).rgb;
     }
 #endif
-    c *= uExposure;
+#if CLOUDS
+    if (dir.y > 0.0) {
+        vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
+        float n = texture(uCloudNoise, p / 40.0 + 0.5, -2.0).r;
+        float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.12, dir.y);
+        vec3 cloud = mix(uHorizon * 1.05, vec3(0.55 + 0.45 * (1.0 - uClouds)), n);
+        c = mix(c, cloud, cover * 0.85);
+    }
+#endif
+    oColor = vec4(c, 1.0);
+}
+#else
+uniform samplerCube uSkyCube;
+uniform float uExposure;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;
+uniform float uStars;
+
+#if STARS
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+#endif
+
+void main() {
+    vec3 c = texture(uSkyCube, vRay).rgb * uExposure;
+#if STARS || SUN
+    vec3 dir = normalize(vRay);
     if (dir.y > 0.0) {
 #if STARS
         vec3 cell = floor(dir * 280.0);
@@ -425,19 +454,18 @@ void main() {
         c += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0)));
 #endif
 #if SUN
+        // The disc s^900 as exp2(900 log2 s), which near s = 1 is exp2(-1298 (1 - s)), and the
+        // glow s^12 by squaring: one exp2 a pixel instead of two pows.
         float s = max(dot(dir, uSunDir), 0.0);
-        c += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.18);
-#endif
-#if CLOUDS
-        vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
-        float n = texture(uCloudNoise, p / 40.0 + 0.5).r;
-        float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.12, dir.y);
-        vec3 cloud = mix(uHorizon * 1.05, vec3(0.55 + 0.45 * (1.0 - uClouds)), n) * uExposure;
-        c = mix(c, cloud, cover * 0.85);
+        float s2 = s * s;
+        float s4 = s2 * s2;
+        c += uSunColor * (exp2(-1298.4 * (1.0 - s)) * 4.0 + s4 * s4 * s4 * 0.18);
 #endif
     }
+#endif
     oColor = vec4(c, 1.0);
 }
+#endif
 )";
 
 const char* const kParticleVertex = R"(#version 300 es
