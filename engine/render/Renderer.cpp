@@ -892,13 +892,15 @@ struct FrameContext {
     Vec3 LightDir{0.0f, -1.0f, 0.0f};
     Vec3 LightColor{0.0f};
     bool Shadows = false;
-    bool Scaled = false; // the 3D scene goes into a smaller target, then is stretched up
+    float ViewDistance = 0.0f; // the quality's limit on a perspective camera's far plane, or 0
+    bool Scaled = false;       // the 3D scene goes into a smaller target, then is stretched up
     int SceneW = 0, SceneH = 0;
     GLuint SceneFbo = 0;
     // The camera being drawn.
     Camera* Cam = nullptr;
     int Vx = 0, Vy = 0, Vw = 0, Vh = 0;
     Mat4 View{1.0f}, Proj{1.0f}, ViewProj{1.0f};
+    float Far = 0.0f; // the far plane it is drawn with
     std::array<Plane, 6> Planes{};
     Vec3 CamPos{0.0f};
     RenderSettings::Resolved Look;
@@ -1019,17 +1021,21 @@ bool Renderer::Gl::BeginCamera(FrameContext& f, Camera* cam) {
     ++f.Stats->Cameras;
     f.Cam = cam;
     f.View = cam->ViewMatrix();
-    f.Proj = cam->ProjectionMatrix(static_cast<float>(f.Vw) / f.Vh);
+    // An orthographic camera (a map from above) keeps its depth: the limit is for views across
+    // the ground.
+    const float farLimit = cam->Orthographic ? 0.0f : f.ViewDistance;
+    f.Proj = cam->ProjectionMatrix(static_cast<float>(f.Vw) / f.Vh, farLimit);
+    f.Far = cam->FarPlane(farLimit);
     f.ViewProj = f.Proj * f.View;
     f.Planes = FrustumPlanes(f.ViewProj);
     f.CamPos = cam->GetTransform().Position();
-    f.Look = f.Settings->Resolve(cam->FarClip);
+    f.Look = f.Settings->Resolve(f.Far);
     if (!cam->ApplyFog || cam->Orthographic)
         f.Look.Fog = FogMode::Off;
     f.ShadowMat = Mat4(1.0f);
     f.ShadowTexel = f.NormalBias = 0.0f;
     f.MovingShadows = false;
-    f.ShadowDistance = std::min(f.Quality->ShadowDistance, cam->FarClip);
+    f.ShadowDistance = std::min(f.Quality->ShadowDistance, f.Far);
     // Beyond the shadows, so a coarse chunk never shows its whole self's shadow.
     f.CoarseTerrainDistance = std::max(f.Quality->CoarseTerrainDistance, f.ShadowDistance);
     return true;
@@ -1267,7 +1273,7 @@ void Renderer::Gl::ClearCamera(FrameContext& f) {
 void Renderer::Gl::BeginSurfaces(FrameContext& f) {
     Light* light = f.MainLight;
     f.Taps = light && light->Shadows == LightShadows::Hard ? 1 : f.Quality->ShadowFilterTaps;
-    Light::LocalLightsNear(f.CamPos, f.Cam->FarClip, Locals);
+    Light::LocalLightsNear(f.CamPos, f.Far, Locals);
     const std::vector<Light*>& locals = Locals;
     f.LocalCount = std::min(static_cast<int>(locals.size()), Light::kMaxLocalLights);
     for (int i = 0; i < f.LocalCount; ++i) {
@@ -1882,8 +1888,10 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         f.LightColor = light->Color * std::max(light->Intensity, 0.0f);
         f.Shadows = light->Shadows != LightShadows::None && light->Intensity > 0.0f;
     }
-    const float scale = std::clamp(
-        g.Software ? f.Quality->SoftwareRenderScale : f.Quality->RenderScale, 0.25f, 1.0f);
+    const QualityChoice choice = ChooseQuality(*f.Quality, g.Software);
+    f.Shadows = f.Shadows && choice.Shadows;
+    f.ViewDistance = choice.ViewDistance;
+    const float scale = choice.RenderScale;
     f.Scaled = scale < 0.999f;
     f.SceneW = f.Scaled ? std::max(1, static_cast<int>(width * scale)) : width;
     f.SceneH = f.Scaled ? std::max(1, static_cast<int>(height * scale)) : height;
