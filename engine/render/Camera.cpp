@@ -91,9 +91,15 @@ Mat4 Camera::ViewMatrix() const {
     return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
-Mat4 Camera::ProjectionMatrix(float aspect) const {
+float Camera::FarPlane(float farLimit) const {
     const float nearClip = std::max(NearClip, 1e-4f);
-    const float farClip = std::max(FarClip, nearClip * 1.001f);
+    const float farClip = farLimit > 0.0f ? std::min(FarClip, farLimit) : FarClip;
+    return std::max(farClip, nearClip * 1.001f);
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect, float farLimit) const {
+    const float nearClip = std::max(NearClip, 1e-4f);
+    const float farClip = FarPlane(farLimit);
     const float a = aspect > 0.0f ? aspect : 1.0f;
     if (Orthographic) {
         const float h = std::max(OrthographicSize, 1e-3f);

@@ -35,7 +35,9 @@ public:
     // World to view: the camera looks along its forward axis (+Z); in view space, as GL expects,
     // that becomes -Z. Scale of the camera's object is ignored.
     Mat4 ViewMatrix() const;
-    Mat4 ProjectionMatrix(float aspect) const;
+    // `farLimit` brings the far plane nearer (a quality's view distance); 0 keeps FarClip.
+    Mat4 ProjectionMatrix(float aspect, float farLimit = 0.0f) const;
+    float FarPlane(float farLimit = 0.0f) const; // the far plane ProjectionMatrix uses
     // Every active, enabled camera, lowest Depth first (creation order among equals).
     static std::vector<Camera*> AllActive();
     // The same into `out` (cleared first): allocates nothing once `out` has room.

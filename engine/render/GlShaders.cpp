@@ -5,6 +5,29 @@ namespace hh::gl_shaders {
 // Compiled with the same feature defines as the fragment stage below. The shadow maps are
 // orthographic, so their coordinates are linear across a triangle: found per vertex, not per
 // pixel.
+//
+// The ground (TERRAIN) is lit per vertex: it covers most of the screen, its normals turn
+// slowly over a grid of a metre or two and it has no highlight, so the sun, the sky's ambient,
+// the fog and the shadows' fade come out the same from its vertices, and a pixel is left
+// with its layers, its shadow taps and the lights near it.
+// Put before both stages of a surface program, after the defines.
+const char* const kSurfaceCommon = R"(
+precision highp float;
+uniform vec4 uFog; // mode, start, end, density
+// How much of a surface's own colour the fog leaves at distance d.
+float FogKept(float d) {
+#if FOG == 1
+    return clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+#elif FOG == 2
+    return exp(-uFog.w * d);
+#elif FOG == 3
+    return exp(-(uFog.w * d) * (uFog.w * d));
+#else
+    return 1.0;
+#endif
+}
+)";
+
 const char* const kSurfaceVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -17,6 +40,21 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vWeights;
+#if TERRAIN && !UNLIT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uShadowStrength;
+uniform float uShadowDistance;
+// A pixel's colour is albedo * (vLit + vShaded * shadow) + vFogged: the light no shadow takes,
+// the sun's light a shadow takes, and the fog's colour, each already fogged.
+out vec3 vLit;
+out vec3 vShaded;
+out vec3 vFogged;
+#endif
 #if SHADOWS && !UNLIT
 uniform mat4 uShadowMat;
 uniform float uNormalBias;
@@ -44,6 +82,24 @@ void main() {
 #if MOVING
     vMovingShadow = ShadowCoord(uMovingShadowMat, w.xyz, n, uMovingBias);
 #endif
+#endif
+#if TERRAIN && !UNLIT
+    vec3 nl = normalize(vNormal);
+    float dist = length(uCamPos - w.xyz);
+    vec3 sun = uLightColor * max(dot(nl, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbGround, uAmbSky, nl.y * 0.5 + 0.5);
+#if SHADOWS
+    // How much of the sun a full shadow takes here: the strength, faded out towards the
+    // shadows' reach.
+    float fade = clamp((dist - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
+    float taken = uShadowStrength * (1.0 - fade);
+#else
+    float taken = 0.0;
+#endif
+    float kept = FogKept(dist);
+    vLit = (ambient + sun * (1.0 - taken)) * kept;
+    vShaded = sun * taken * kept;
+    vFogged = uFogColor * (1.0 - kept);
 #endif
     gl_Position = uViewProj * w;
 }
@@ -81,6 +137,11 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
+#if TERRAIN && !UNLIT
+in vec3 vLit;
+in vec3 vShaded;
+in vec3 vFogged;
+#endif
 #if SHADOWS && !UNLIT
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
@@ -94,7 +155,6 @@ uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform float uShadowDistance;
 uniform vec3 uCamPos;
-uniform vec4 uFog; // mode, start, end, density
 uniform vec3 uFogColor;
 uniform vec3 uEmission;
 uniform float uSmooth;
@@ -155,30 +215,29 @@ float ShadowIn(sampler2DShadow map, vec3 p, float texel) {
 #endif
 }
 
-// The scenery's map (kept between frames) and the small one fitted round what moves.
-float Shadow(float d) {
-    if (d > uShadowDistance)
-        return 1.0;
+// The scenery's map (kept between frames) and the small one fitted round what moves: 0 in
+// full shadow, 1 in none.
+float ShadowTaps() {
     float s = ShadowIn(uShadowMap, vShadow, uShadowTexel);
 #if MOVING
     s = min(s, ShadowIn(uMovingShadowMap, vMovingShadow, uMovingTexel));
 #endif
-    float fade = clamp((d - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
-    return mix(s, 1.0, fade);
+    return s;
 }
+
+#if !TERRAIN
+// The taps faded out towards the shadows' reach.
+float Shadow(float d) {
+    if (d > uShadowDistance)
+        return 1.0;
+    float fade = clamp((d - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
+    return mix(ShadowTaps(), 1.0, fade);
+}
+#endif
 #endif
 
 vec3 ApplyFog(vec3 c, float d) {
-#if FOG == 1
-    float f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-#elif FOG == 2
-    float f = exp(-uFog.w * d);
-#elif FOG == 3
-    float f = exp(-(uFog.w * d) * (uFog.w * d));
-#else
-    float f = 1.0;
-#endif
-    return mix(uFogColor, c, f);
+    return mix(uFogColor, c, FogKept(d));
 }
 
 void main() {
@@ -202,6 +261,18 @@ void main() {
 #else
     vec4 albedo = texture(uTex0, vUv * uUvScale) * uColor;
 #endif
+#if TERRAIN && !UNLIT
+#if SHADOWS
+    vec3 c = albedo.rgb * (vLit + vShaded * ShadowTaps()) + vFogged;
+#else
+    vec3 c = albedo.rgb * vLit + vFogged;
+#endif
+#if LOCALS
+    // Headlights and lamps on the ground, under the same fog as the rest of it.
+    c += albedo.rgb * LocalLights(normalize(vNormal)) * FogKept(length(uCamPos - vWorld));
+#endif
+    oColor = vec4(c, 1.0);
+#else
     vec3 toCam = uCamPos - vWorld;
     float dist = length(toCam);
 #if UNLIT
@@ -232,6 +303,7 @@ void main() {
     c = ApplyFog(c, dist);
 #endif
     oColor = vec4(c, albedo.a);
+#endif
 }
 )";
 
@@ -249,18 +321,29 @@ precision mediump float;
 void main() {}
 )";
 
-// The sky, compiled per set of features it shows (PANORAMA, STARS, SUN, CLOUDS, each 0 or 1):
-// what a sky does not show costs nothing per pixel. The ray through a pixel is linear across
-// the screen, so it is found per vertex; only its length is taken per pixel.
+// The sky depends on the direction alone, so what does not change from frame to frame (the
+// gradient, a panorama, the clouds) is drawn once into a cube map (BAKE, one face at a time,
+// with PANORAMA and CLOUDS) and each frame reads one tap of it, scaled by the exposure
+// (lightning flares it). What is small or changes with the light (STARS, SUN) stays per pixel
+// in the drawing program. Each feature is 0 or 1: what a sky does not show costs nothing per
+// pixel. The ray through a pixel is linear across the screen, so it is found per vertex.
 const char* const kSkyVertexBody = R"(
+#if BAKE
+uniform mat3 uFace; // the face's right, up and outward axes
+#else
 uniform mat4 uInvViewProj;
+#endif
 out vec3 vRay;
 void main() {
     // One triangle covering the screen, at the far plane.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+#if BAKE
+    vRay = uFace * vec3(p, 1.0);
+#else
     vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
     vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
     vRay = b.xyz / b.w - a.xyz / a.w;
+#endif
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -268,25 +351,14 @@ void main() {
 const char* const kSkyFragmentBody = R"(
 precision highp float;
 in vec3 vRay;
+out vec4 oColor;
+#if BAKE
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-uniform float uExposure;
 uniform sampler2D uPanoramaTex;
 uniform sampler2D uCloudNoise; // Fbm over the cloud plane, [-20, 20] each way
-uniform vec3 uSunDir;     // towards the sun
-uniform vec3 uSunColor;
-uniform float uStars;
 uniform float uClouds;
-out vec4 oColor;
-
-#if STARS
-float Hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-#endif
 
 void main() {
     vec3 dir = normalize(vRay);
@@ -301,7 +373,36 @@ void main() {
         c = texture(uPanoramaTex, uv).rgb;
     }
 #endif
-    c *= uExposure;
+#if CLOUDS
+    if (dir.y > 0.0) {
+        vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
+        float n = texture(uCloudNoise, p / 40.0 + 0.5, -2.0).r;
+        float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.12, dir.y);
+        vec3 cloud = mix(uHorizon * 1.05, vec3(0.55 + 0.45 * (1.0 - uClouds)), n);
+        c = mix(c, cloud, cover * 0.85);
+    }
+#endif
+    oColor = vec4(c, 1.0);
+}
+#else
+uniform samplerCube uSkyCube;
+uniform float uExposure;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;
+uniform float uStars;
+
+#if STARS
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+#endif
+
+void main() {
+    vec3 c = texture(uSkyCube, vRay).rgb * uExposure;
+#if STARS || SUN
+    vec3 dir = normalize(vRay);
     if (dir.y > 0.0) {
 #if STARS
         vec3 cell = floor(dir * 280.0);
@@ -310,19 +411,18 @@ void main() {
         c += vec3(star * (0.5 + 0.5 * Hash(cell + 7.0)));
 #endif
 #if SUN
+        // The disc s^900 as exp2(900 log2 s), which near s = 1 is exp2(-1298 (1 - s)), and the
+        // glow s^12 by squaring: one exp2 a pixel instead of two pows.
         float s = max(dot(dir, uSunDir), 0.0);
-        c += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.18);
-#endif
-#if CLOUDS
-        vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
-        float n = texture(uCloudNoise, p / 40.0 + 0.5).r;
-        float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.12, dir.y);
-        vec3 cloud = mix(uHorizon * 1.05, vec3(0.55 + 0.45 * (1.0 - uClouds)), n) * uExposure;
-        c = mix(c, cloud, cover * 0.85);
+        float s2 = s * s;
+        float s4 = s2 * s2;
+        c += uSunColor * (exp2(-1298.4 * (1.0 - s)) * 4.0 + s4 * s4 * s4 * 0.18);
 #endif
     }
+#endif
     oColor = vec4(c, 1.0);
 }
+#endif
 )";
 
 const char* const kParticleVertex = R"(#version 300 es

@@ -4,7 +4,9 @@
 namespace hh::gl_shaders {
 
 // Meshes and terrain: lit, shadowed, fogged. No #version line: the renderer puts it first, with
-// the defines of the features a draw needs (see the source), before both stages.
+// the defines of the features a draw needs (see the source), then kSurfaceCommon, before both
+// stages.
+extern const char* const kSurfaceCommon;
 extern const char* const kSurfaceVertexBody;
 extern const char* const kSurfaceFragmentBody;
 extern const char* const kDepthVertex;

@@ -10,13 +10,24 @@ namespace hh {
 namespace {
 
 const QualityProfile kProfiles[RenderQuality::kLevels] = {
-    {1024, 1, 40.0f, 0.5f, 0.4f, 0.5f, 100.0f},
+    // Fast keeps a two-core software renderer at the display's rate: no shadows there, and a
+    // view that ends (in fog) at 160 m, which leaves out half the scenery's triangles.
+    {1024, 1, 40.0f, 0.5f, 0.4f, 0.5f, 100.0f, false, 160.0f},
     {2048, 1, 80.0f, 1.0f, 0.7f, 0.75f, 100.0f},
     // The tent's four filtered compares soften as much as nine plain ones, at under half the
     // cost per pixel.
     {4096, 2, 130.0f, 1.0f, 1.0f, 1.0f, 150.0f},
 };
 } // namespace
+
+QualityChoice ChooseQuality(const QualityProfile& profile, bool software) {
+    QualityChoice c;
+    c.RenderScale =
+        std::clamp(software ? profile.SoftwareRenderScale : profile.RenderScale, 0.25f, 1.0f);
+    c.Shadows = !software || profile.SoftwareShadows;
+    c.ViewDistance = software ? std::max(profile.SoftwareViewDistance, 0.0f) : 0.0f;
+    return c;
+}
 
 bool RenderQuality::SetLevel(int level) {
     if (level < 0 || level >= kLevels) {

@@ -17,7 +17,20 @@ struct QualityProfile {
     float SoftwareRenderScale = 1.0f;
     // Terrain further than this (and than the shadows reach) is drawn at every other vertex.
     float CoarseTerrainDistance = 100.0f;
+    // On a software renderer: whether the sun casts shadows, and how far a camera sees at most
+    // (0: as far as its own far plane). The fog closes in before that distance, so what is cut
+    // fades out rather than pops.
+    bool SoftwareShadows = true;
+    float SoftwareViewDistance = 0.0f;
 };
+
+// What a level spends on a renderer that shades on the CPU (`software`) or on a GPU.
+struct QualityChoice {
+    float RenderScale = 1.0f;
+    bool Shadows = true;
+    float ViewDistance = 0.0f; // 0: the camera's own far plane
+};
+QualityChoice ChooseQuality(const QualityProfile& profile, bool software);
 
 class RenderQuality {
 public:

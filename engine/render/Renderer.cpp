@@ -132,9 +132,9 @@ std::string SurfaceDefines(unsigned key) {
 GLuint LinkSurface(unsigned key) {
     const std::string defines = SurfaceDefines(key);
     auto stage = [&](GLenum type, const char* body) {
-        const char* sources[2] = {defines.c_str(), body};
+        const char* sources[3] = {defines.c_str(), gl_shaders::kSurfaceCommon, body};
         GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 2, sources, nullptr);
+        glShaderSource(shader, 3, sources, nullptr);
         glCompileShader(shader);
         GLint ok = 0;
         glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -415,12 +415,18 @@ struct Renderer::Gl {
     bool Failed = false;
     bool Software = false; // the context shades on the CPU (see QualityProfile)
     Program Depth, Particles, Ui;
-    // Sky programs by the features a sky shows (panorama, stars, sun, clouds), made when needed.
-    std::array<Program, 16> Skies;
+    // Sky programs by the features a sky shows (panorama, stars, sun, clouds) and whether they
+    // bake its cube, made when needed.
+    std::array<Program, 32> Skies;
     Program& UseSky(unsigned features);
     // The sky's cloud noise, uploaded the first time a cloudy sky shows.
     GLuint CloudNoise = 0;
     void EnsureCloudNoise();
+    // The sky's gradient, panorama and clouds by direction, drawn again only when they change
+    // (SkyCubeKey hashes what they are drawn from).
+    GLuint SkyCube = 0;
+    uint64_t SkyCubeKey = 0;
+    void EnsureSkyCube(FrameContext& f, const SkyMaterial& sky, float clouds);
     // Surface programs by feature key, made the first time a draw needs one. Pass is the
     // surface pass whose shared uniforms (camera, light, fog, shadows) the program holds.
     struct SurfaceVariant {
@@ -618,6 +624,9 @@ void Renderer::Gl::Release() {
     }
     glDeleteTextures(1, &CloudNoise);
     CloudNoise = 0;
+    glDeleteTextures(1, &SkyCube);
+    SkyCube = 0;
+    SkyCubeKey = 0;
     for (auto& v : Surfaces) {
         if (v)
             glDeleteProgram(v->Prog.Id);
@@ -925,13 +934,15 @@ struct FrameContext {
     Vec3 LightDir{0.0f, -1.0f, 0.0f};
     Vec3 LightColor{0.0f};
     bool Shadows = false;
-    bool Scaled = false; // the 3D scene goes into a smaller target, then is stretched up
+    float ViewDistance = 0.0f; // the quality's limit on a perspective camera's far plane, or 0
+    bool Scaled = false;       // the 3D scene goes into a smaller target, then is stretched up
     int SceneW = 0, SceneH = 0;
     GLuint SceneFbo = 0;
     // The camera being drawn.
     Camera* Cam = nullptr;
     int Vx = 0, Vy = 0, Vw = 0, Vh = 0;
     Mat4 View{1.0f}, Proj{1.0f}, ViewProj{1.0f};
+    float Far = 0.0f; // the far plane it is drawn with
     std::array<Plane, 6> Planes{};
     Vec3 CamPos{0.0f};
     RenderSettings::Resolved Look;
@@ -1052,17 +1063,21 @@ bool Renderer::Gl::BeginCamera(FrameContext& f, Camera* cam) {
     ++f.Stats->Cameras;
     f.Cam = cam;
     f.View = cam->ViewMatrix();
-    f.Proj = cam->ProjectionMatrix(static_cast<float>(f.Vw) / f.Vh);
+    // An orthographic camera (a map from above) keeps its depth: the limit is for views across
+    // the ground.
+    const float farLimit = cam->Orthographic ? 0.0f : f.ViewDistance;
+    f.Proj = cam->ProjectionMatrix(static_cast<float>(f.Vw) / f.Vh, farLimit);
+    f.Far = cam->FarPlane(farLimit);
     f.ViewProj = f.Proj * f.View;
     f.Planes = FrustumPlanes(f.ViewProj);
     f.CamPos = cam->GetTransform().Position();
-    f.Look = f.Settings->Resolve(cam->FarClip);
+    f.Look = f.Settings->Resolve(f.Far);
     if (!cam->ApplyFog || cam->Orthographic)
         f.Look.Fog = FogMode::Off;
     f.ShadowMat = Mat4(1.0f);
     f.ShadowTexel = f.NormalBias = 0.0f;
     f.MovingShadows = false;
-    f.ShadowDistance = std::min(f.Quality->ShadowDistance, cam->FarClip);
+    f.ShadowDistance = std::min(f.Quality->ShadowDistance, f.Far);
     // Beyond the shadows, so a coarse chunk never shows its whole self's shadow.
     f.CoarseTerrainDistance = std::max(f.Quality->CoarseTerrainDistance, f.ShadowDistance);
     return true;
@@ -1300,7 +1315,7 @@ void Renderer::Gl::ClearCamera(FrameContext& f) {
 void Renderer::Gl::BeginSurfaces(FrameContext& f) {
     Light* light = f.MainLight;
     f.Taps = light && light->Shadows == LightShadows::Hard ? 1 : f.Quality->ShadowFilterTaps;
-    Light::LocalLightsNear(f.CamPos, f.Cam->FarClip, Locals);
+    Light::LocalLightsNear(f.CamPos, f.Far, Locals);
     const std::vector<Light*>& locals = Locals;
     f.LocalCount = std::min(static_cast<int>(locals.size()), Light::kMaxLocalLights);
     for (int i = 0; i < f.LocalCount; ++i) {
@@ -1568,14 +1583,26 @@ void Renderer::Gl::EnsureCloudNoise() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 }
 
+// Sky program features (see the shader): the baking ones take the first two and the last, the
+// drawing ones the middle two.
+enum SkyFeature : unsigned {
+    kSkyPanorama = 1u << 0,
+    kSkyStars = 1u << 1,
+    kSkySun = 1u << 2,
+    kSkyClouds = 1u << 3,
+    kSkyBake = 1u << 4,
+};
+constexpr int kSkyCubeSize = 512; // texels per face: as fine as the cloud noise on screen
+
 Program& Renderer::Gl::UseSky(unsigned features) {
-    Program& p = Skies[features & 15u];
+    Program& p = Skies[features & 31u];
     if (p.Id == 0) {
         auto flag = [&](const char* name, unsigned bit) {
             return std::string("#define ") + name + ((features & bit) ? " 1\n" : " 0\n");
         };
-        const std::string defines = "#version 300 es\n" + flag("PANORAMA", 1u) + flag("STARS", 2u) +
-                                    flag("SUN", 4u) + flag("CLOUDS", 8u);
+        const std::string defines = "#version 300 es\n" + flag("PANORAMA", kSkyPanorama) +
+                                    flag("STARS", kSkyStars) + flag("SUN", kSkySun) +
+                                    flag("CLOUDS", kSkyClouds) + flag("BAKE", kSkyBake);
         const std::string vs = defines + gl_shaders::kSkyVertexBody;
         const std::string fs = defines + gl_shaders::kSkyFragmentBody;
         CostTimer timer(Cost.Programs, Cost.ProgramSeconds);
@@ -1583,9 +1610,80 @@ Program& Renderer::Gl::UseSky(unsigned features) {
         glUseProgram(p.Id);
         glUniform1i(p["uPanoramaTex"], 0);
         glUniform1i(p["uCloudNoise"], 1);
+        glUniform1i(p["uSkyCube"], 2);
     }
     glUseProgram(p.Id);
     return p;
+}
+
+void Renderer::Gl::EnsureSkyCube(FrameContext& f, const SkyMaterial& sky, float clouds) {
+    Hasher key;
+    key.Add(&sky);
+    key.Add(sky.Zenith);
+    key.Add(sky.Horizon);
+    key.Add(sky.Ground);
+    key.Add(clouds);
+    key.Add(sky.Panorama.get());
+    key.Add(sky.Panorama ? sky.Panorama->Version() : 0);
+    if (SkyCube != 0 && key.Value == SkyCubeKey)
+        return;
+    SkyCubeKey = key.Value;
+    if (clouds > 0.0f)
+        EnsureCloudNoise();
+    if (SkyCube == 0) {
+        glGenTextures(1, &SkyCube);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, SkyCube);
+        for (int face = 0; face < 6; ++face)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, kSkyCubeSize,
+                         kSkyCubeSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Seen magnified: no mipmaps.
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    Program& k =
+        UseSky(kSkyBake | (sky.Panorama ? kSkyPanorama : 0u) | (clouds > 0.0f ? kSkyClouds : 0u));
+    SetVec3(k["uZenith"], sky.Zenith);
+    SetVec3(k["uHorizon"], sky.Horizon);
+    SetVec3(k["uGround"], sky.Ground);
+    glUniform1f(k["uClouds"], clouds);
+    if (sky.Panorama) {
+        BindTexture(0, sky.Panorama);
+        // Round the horizon it wraps; over the pole it must not bleed into the bottom row.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    if (clouds > 0.0f) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, CloudNoise);
+    }
+    // Each face's right, up and outward axes, as GL looks a direction up in a cube map: face
+    // pixel (x, y) of [-1, 1] is the direction outward + x right + y up.
+    static const glm::mat3 kFaces[6] = {
+        {{0, 0, -1}, {0, -1, 0}, {1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {-1, 0, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, -1, 0}},
+        {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}},
+    };
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, kSkyCubeSize, kSkyCubeSize);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(EmptyVao);
+    for (int face = 0; face < 6; ++face) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, SkyCube, 0);
+        glUniformMatrix3fv(k["uFace"], 1, GL_FALSE, glm::value_ptr(kFaces[face]));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDeleteFramebuffers(1, &fbo);
+    // Back to the camera being drawn.
+    glBindFramebuffer(GL_FRAMEBUFFER, f.SceneFbo);
+    glViewport(f.Vx, f.Vy, f.Vw, f.Vh);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::Gl::SkyPass(FrameContext& f) {
@@ -1598,31 +1696,17 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
         sky = &kPlainSky;
     const float clouds = std::clamp(sky->Clouds, 0.0f, 1.0f);
     const bool sun = sky->Sun && f.MainLight && f.LightColor != Vec3(0.0f);
-    if (clouds > 0.0f)
-        EnsureCloudNoise();
-    Program& k = UseSky((sky->Panorama ? 1u : 0u) | (sky->StarDensity > 0.0f ? 2u : 0u) |
-                        (sun ? 4u : 0u) | (clouds > 0.0f ? 8u : 0u));
+    EnsureSkyCube(f, *sky, clouds);
+    Program& k = UseSky((sky->StarDensity > 0.0f ? kSkyStars : 0u) | (sun ? kSkySun : 0u));
     // Without translation: the sky is infinitely far.
     const Mat4 skyView = Mat4(glm::mat3(f.View));
     SetMat4(k["uInvViewProj"], glm::inverse(f.Proj * skyView));
-    SetVec3(k["uZenith"], sky->Zenith);
-    SetVec3(k["uHorizon"], sky->Horizon);
-    SetVec3(k["uGround"], sky->Ground);
     glUniform1f(k["uExposure"], sky->Exposure);
-    if (sky->Panorama) {
-        BindTexture(0, sky->Panorama);
-        // Round the horizon it wraps; over the pole it must not bleed into the bottom row.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
     SetVec3(k["uSunDir"], -f.LightDir);
     SetVec3(k["uSunColor"], f.LightColor);
     glUniform1f(k["uStars"], sky->StarDensity);
-    glUniform1f(k["uClouds"], clouds);
-    if (clouds > 0.0f) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, CloudNoise);
-    }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, SkyCube);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(EmptyVao);
@@ -1835,8 +1919,10 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         f.LightColor = light->Color * std::max(light->Intensity, 0.0f);
         f.Shadows = light->Shadows != LightShadows::None && light->Intensity > 0.0f;
     }
-    const float scale = std::clamp(
-        g.Software ? f.Quality->SoftwareRenderScale : f.Quality->RenderScale, 0.25f, 1.0f);
+    const QualityChoice choice = ChooseQuality(*f.Quality, g.Software);
+    f.Shadows = f.Shadows && choice.Shadows;
+    f.ViewDistance = choice.ViewDistance;
+    const float scale = choice.RenderScale;
     f.Scaled = scale < 0.999f;
     f.SceneW = f.Scaled ? std::max(1, static_cast<int>(width * scale)) : width;
     f.SceneH = f.Scaled ? std::max(1, static_cast<int>(height * scale)) : height;

@@ -266,6 +266,41 @@ INSTANTIATE_TEST_SUITE_P(Distances, FarClipTest,
                          testing::Values(FarCase{50.0f, false}, FarCase{78.0f, false},
                                          FarCase{150.0f, true}, FarCase{300.0f, true}));
 
+// Fast on a software renderer (as here) sees 160 m at most, whatever the camera's far plane;
+// a map from above (orthographic) keeps its own depth.
+struct ViewDistanceCase {
+    const char* Name;
+    int Quality;
+    bool Orthographic;
+    bool Drawn;
+};
+
+class ViewDistanceTest : public RenderFixture,
+                         public testing::WithParamInterface<ViewDistanceCase> {};
+
+TEST_P(ViewDistanceTest, FastEndsThePerspectiveViewSooner) {
+    PlainSettings();
+    Box({0, 1, 200}, {10, 10, 2}, Unlit({1, 0, 0, 1}));
+    Camera* cam = MakeCamera({0, 1, 0}, {0, 0, 0}, 300.0f);
+    cam->Orthographic = GetParam().Orthographic;
+    cam->OrthographicSize = 20.0f;
+    RenderQuality::SetLevel(GetParam().Quality);
+    RenderFrame();
+    RenderQuality::SetLevel(1);
+    const Vec3 c = Pixel(kW / 2, kH / 2);
+    if (GetParam().Drawn)
+        EXPECT_TRUE(Near(c, {1, 0, 0}, 2.0f / 255.0f));
+    else
+        EXPECT_LT(c.r, 0.9f) << "the box at 200 m must not show";
+}
+
+INSTANTIATE_TEST_SUITE_P(Qualities, ViewDistanceTest,
+                         testing::Values(ViewDistanceCase{"FastPerspective", 0, false, false},
+                                         ViewDistanceCase{"GoodPerspective", 1, false, true},
+                                         ViewDistanceCase{"BeautifulPerspective", 2, false, true},
+                                         ViewDistanceCase{"FastOrthographic", 0, true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(RenderFixture, LinearFogFadesObjectsBeforeTheFarPlane) {
     RenderSettings* s = PlainSettings();
     s->Fog = FogMode::Linear;
