@@ -712,8 +712,14 @@ GLuint Renderer::Gl::TextureName(const TexturePtr& t) {
     }
     glBindTexture(GL_TEXTURE_2D, t->GpuHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t->Pixels().data());
+    // Coverage is one red byte, read back as white with that alpha.
+    const bool coverage = t->IsCoverage();
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, t->Width(), t->Height(), 0,
+                 coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+    const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN,
+                              coverage ? GL_ONE : GL_BLUE, coverage ? GL_RED : GL_ALPHA};
+    for (int i = 0; i < 4; ++i)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
     const GLint wrap = t->Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -24,6 +24,21 @@ std::shared_ptr<Texture> Texture::Painted(int width, int height,
     return t;
 }
 
+std::shared_ptr<Texture> Texture::FromCoverage(int width, int height, std::vector<uint8_t> coverage,
+                                               std::string name) {
+    HH_ASSERT(width >= 0 && height >= 0 &&
+                  coverage.size() == static_cast<size_t>(width) * static_cast<size_t>(height),
+              "coverage must be one byte per pixel, width x height");
+    auto t = std::make_shared<Texture>();
+    t->Name = std::move(name);
+    t->width_ = width;
+    t->height_ = height;
+    t->coverage_ = true;
+    t->pixels_ = std::make_shared<const std::vector<uint8_t>>(std::move(coverage));
+    ++t->version_;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a,
                                         std::string name) {
     return FromRgba(1, 1, {r, g, b, a}, std::move(name));
@@ -48,6 +63,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
               "texture pixels must be width x height RGBA8");
     width_ = width;
     height_ = height;
+    coverage_ = false;
     paint_ = nullptr;
     pixels_ = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
     ++version_;

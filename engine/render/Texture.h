@@ -26,17 +26,24 @@ public:
     // must return width * height RGBA8 pixels.
     static std::shared_ptr<Texture>
     Painted(int width, int height, std::function<SharedPixels()> paint, std::string name = {});
+    // White, with one byte of coverage per pixel as its alpha: a font's glyphs, at a quarter of
+    // the memory of the same in RGBA8 (here and on the GPU), drawn exactly alike.
+    static std::shared_ptr<Texture>
+    FromCoverage(int width, int height, std::vector<uint8_t> coverage, std::string name = {});
     // A 1x1 texture of one colour (components 0..255).
     static std::shared_ptr<Texture> Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255,
                                           std::string name = {});
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Paints a painted texture first (on the calling thread).
+    // Paints a painted texture first (on the calling thread). RGBA8, or one byte of coverage
+    // per pixel for a coverage texture.
     const std::vector<uint8_t>& Pixels() const;
+    bool IsCoverage() const { return coverage_; }
     // False while a painted texture's pixels are still unmade.
     bool HasPixels() const { return !paint_; }
-    // Replaces the pixels; the GPU copy is refreshed before the next draw.
+    // Replaces the pixels (RGBA8, also for a coverage texture, which then is one no more); the GPU
+    // copy is refreshed before the next draw.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
     uint64_t Version() const { return version_; }
 
@@ -49,6 +56,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    bool coverage_ = false;
     // Painting on first read changes neither the size nor the version: the pixels are the ones
     // the texture stood for from the start.
     mutable SharedPixels pixels_;

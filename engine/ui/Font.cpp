@@ -127,13 +127,8 @@ std::unique_ptr<Font::Atlas> Font::Bake(int pixelSize) const {
         (width <= height ? width : height) *= 2;
     }
 
-    std::vector<uint8_t> rgba(coverage.size() * 4);
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-        rgba[i * 4 + 3] = coverage[i];
-    }
-    atlas->Texture =
-        Texture::FromRgba(width, height, std::move(rgba), name_ + "@" + std::to_string(pixelSize));
+    atlas->Texture = Texture::FromCoverage(width, height, std::move(coverage),
+                                           name_ + "@" + std::to_string(pixelSize));
     atlas->Texture->Repeat = false;
     atlas->Texture->Mipmaps = false;
 

@@ -562,6 +562,30 @@ TEST_F(RenderFixture, UiBlendsClipsAndSamplesClampedTextures) {
     EXPECT_TRUE(Near(Pixel(98, 10), {1, 1, 0}, 2.0f / 255.0f)) << "right texel";
 }
 
+// A coverage texture (a font's glyphs) draws as white at its coverage, tinted by the vertex
+// colour; given RGBA pixels later, the same GPU texture shows those colours, not one channel.
+TEST_F(RenderFixture, CoverageTexturesDrawWhiteAtTheirCoverageUntilGivenColours) {
+    PlainSettings();
+    MakeCamera({0, 1, 0}, {0, 0, 0});
+    auto glyphs = Texture::FromCoverage(2, 1, {255, 128});
+    glyphs->Repeat = false;
+    glyphs->Mipmaps = false;
+    UiDrawList& ui = renderer_->UiList();
+    auto draw = [&](Vec4 tint) {
+        ui.Clear();
+        Quad(ui, {0, 0, kW, kH}, {0, 0, 0, 1});
+        Quad(ui, {60, 0, 40, 20}, tint, glyphs);
+        RenderFrame();
+    };
+    draw({1.0f, 0.5f, 0.0f, 1.0f});
+    EXPECT_TRUE(Near(Pixel(62, 10), {1.0f, 0.5f, 0.0f}, 2.0f / 255.0f)) << "full coverage";
+    EXPECT_TRUE(Near(Pixel(98, 10), {0.5f, 0.25f, 0.0f}, 3.0f / 255.0f)) << "half over black";
+    glyphs->SetPixels(2, 1, {0, 0, 255, 255, 0, 255, 0, 255});
+    draw({1, 1, 1, 1});
+    EXPECT_TRUE(Near(Pixel(62, 10), {0, 0, 1}, 2.0f / 255.0f)) << "left texel, in colour";
+    EXPECT_TRUE(Near(Pixel(98, 10), {0, 1, 0}, 2.0f / 255.0f)) << "right texel, in colour";
+}
+
 TEST_F(RenderFixture, MalformedUiCommandsAreSkipped) {
     PlainSettings();
     MakeCamera({0, 1, 0}, {0, 0, 0});
