@@ -35,10 +35,11 @@ void BuildAdsManagerObject(const AdsSettings& settings) {
     settings.ApplyTo(*ads);
     hh::GameObject* canvas = hh::ui::CreateCanvas("AdsCanvas", 100);
     canvas->GetTransform().SetParent(&object->GetTransform());
-    hh::GameObject* panel = hh::ui::CreatePanel("AdMayAppearPanel", canvas, kShade);
-    Box("AdMayAppearBox", panel, {0.5f, 0.5f}, {900.0f, 200.0f});
-    Label("AdMayAppearText", panel, "An advert may appear...", 56.0f, {0.5f, 0.5f},
-          {860.0f, 160.0f});
+    // A strip near the top, clear of the panels' titles and buttons it would otherwise hide.
+    hh::GameObject* panel = hh::ui::CreatePanel("AdMayAppearPanel", canvas, hh::Vec4(0.0f));
+    Box("AdMayAppearBox", panel, {0.5f, 0.85f}, {720.0f, 84.0f});
+    Label("AdMayAppearText", panel, "An advert may appear...", 44.0f, {0.5f, 0.85f},
+          {680.0f, 70.0f});
     SeeThroughToTaps(*panel);
     panel->SetActive(false);
     ads->AdMayAppearPanel = panel;

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
 #include "scenes/VehicleModels.h"
 #include "tests/scenes/frontend/MenuFixture.h"
 
@@ -349,6 +350,27 @@ TEST_F(MainMenu, TheTrailerPathSwitchStoresItsChoiceAndSaysWhichItIs) {
     Click("ReversingAidButton");
     EXPECT_EQ(Prefs::GetInt("ReversingAid", -1), 1);
     EXPECT_EQ(Menu().ReversingAidText->GetText(), "Trailer path: On");
+}
+
+// Every control of the settings box takes a pointer pressed at its centre: none lies under
+// another (the trailer path switch once sat under the controls button).
+TEST_F(MainMenu, EverySettingsControlTakesThePointerAtItsCentre) {
+    OpenMenu();
+    Click("SettingsButton");
+    game.Advance(0.5);
+    UiSystem& ui = UiSystem::Current();
+    int seen = 0;
+    for (const char* name :
+         {"SettingsCloseButton", "FastKVZ", "GoodKVZ", "BeautifulKVZ", "SfxSliderKVZ",
+          "CameraFarSliderKVZ", "ReversingAidButton", "ControlsButton"}) {
+        GameObject& control = Object(name);
+        const auto node = ui.NodeOf(control);
+        ASSERT_TRUE(node.has_value()) << name;
+        GameObject* hit = UiSystem::HandlerObject(ui.Raycast(node->ScreenCenter()));
+        EXPECT_EQ(hit, &control) << name << " lies under " << (hit ? hit->Name : "nothing");
+        ++seen;
+    }
+    EXPECT_EQ(seen, 8);
 }
 
 TEST_F(MainMenu, AnEmptyStoreOpensOnGoodQualityFullEffectsAndAViewOf300) {
