@@ -375,7 +375,7 @@ void BuildCity(GameObject* root, art::WeatherMaterials& weather) {
     art::BuildStreets(root, env.StreetLines, env.Min, env.Max, weather);
 }
 
-void BuildParking(GameObject* root) {
+void BuildParking(GameObject* root, art::WeatherMaterials& weather) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::Parking);
     BuildFlatGround(root, env,
                     Material::Make("LotAsphalt", Vec4(0.85f, 0.85f, 0.85f, 1.0f),
@@ -405,6 +405,7 @@ void BuildParking(GameObject* root) {
             break;
         }
     }
+    art::BuildLotLamps(root, env.Min, env.Max, weather);
 }
 
 } // namespace
@@ -425,7 +426,7 @@ void BuildEnvironments(LevelHandlerKVZ& handler) {
     GameObject* city = GameObject::Create("CityEnvironment");
     BuildCity(city, weather->Materials);
     GameObject* parking = GameObject::Create("ParkingEnvironment");
-    BuildParking(parking);
+    BuildParking(parking, weather->Materials);
     for (GameObject* root : {hill, bumpy, city, parking}) {
         // Merged when the level switches its environment on; only that one costs the time.
         root->AddComponent<StaticBatch>()->CellSize = kSceneryCell;

@@ -723,6 +723,46 @@ void CityBlocks::Finish(GameObject* root) {
     blocks_.clear();
 }
 
+namespace {
+
+// Street lamps: posts with an arm, heads that glow while the weather calls for lamps, and pools of
+// light on the ground under them at those times.
+class Lamps {
+public:
+    // A lamp whose post stands at `base` with its head at `head` (both on the ground), 6 m up.
+    void Add(Vec3 base, Vec3 head) {
+        posts_.Cylinder(0.1f, 6.0f, 6, base + Vec3(0, 3.0f, 0));
+        const Vec3 d = head - base;
+        posts_.Box({0.1f, 0.1f, glm::length(d) + 0.1f}, (base + head) * 0.5f + Vec3(0, 6.0f, 0),
+                   {0, glm::degrees(std::atan2(d.x, d.z)), 0});
+        heads_.Box({0.5f, 0.15f, 0.5f}, head + Vec3(0, 5.9f, 0));
+        pools_.Cylinder(3.2f, 0.02f, 12, head + Vec3(0, 0.06f, 0));
+    }
+    void Finish(GameObject* root, WeatherMaterials& weather) {
+        static const MaterialPtr post = Paint("LampPost", {0.18f, 0.2f, 0.22f, 1}, 0.6f);
+        static const MaterialPtr head = Paint("LampHead", {1.0f, 0.92f, 0.7f, 1}, 0.9f);
+        static const MaterialPtr glow = [] {
+            auto m = Paint("LampGlow", {1.0f, 0.85f, 0.5f, 0.18f}, 0.0f);
+            m->Unlit = true;
+            m->Transparent = true;
+            return m;
+        }();
+        if (std::find(weather.Lamps.begin(), weather.Lamps.end(), head) == weather.Lamps.end())
+            weather.Lamps.push_back(head);
+        Show("LampPosts", root, posts_, post);
+        Show("LampHeads", root, heads_, head, false);
+        if (GameObject* g = Show("LampGlow", root, pools_, glow, false)) {
+            weather.LampGlows.push_back(g);
+            g->SetActive(false);
+        }
+    }
+
+private:
+    MeshBuilder posts_, heads_, pools_;
+};
+
+} // namespace
+
 void BuildStreets(GameObject* root, const std::vector<float>& lines, Vec2 min, Vec2 max,
                   WeatherMaterials& weather) {
     static const MaterialPtr paint = [] {
@@ -730,16 +770,8 @@ void BuildStreets(GameObject* root, const std::vector<float>& lines, Vec2 min, V
         m->Emission = {0.08f, 0.08f, 0.08f};
         return m;
     }();
-    static const MaterialPtr post = Paint("LampPost", {0.18f, 0.2f, 0.22f, 1}, 0.6f);
-    static const MaterialPtr head = Paint("LampHead", {1.0f, 0.92f, 0.7f, 1}, 0.9f);
-    static const MaterialPtr glow = [] {
-        auto m = Paint("LampGlow", {1.0f, 0.85f, 0.5f, 0.18f}, 0.0f);
-        m->Unlit = true;
-        m->Transparent = true;
-        return m;
-    }();
-    weather.Lamps.push_back(head);
-    MeshBuilder dashes, posts, heads, pools;
+    MeshBuilder dashes;
+    Lamps lamps;
     for (float line : lines) {
         for (int axis = 0; axis < 2; ++axis) {
             const float from = axis == 0 ? min.y : min.x, to = axis == 0 ? max.y : max.x;
@@ -765,23 +797,30 @@ void BuildStreets(GameObject* root, const std::vector<float>& lines, Vec2 min, V
                     junction = junction || std::fabs(t - other) < 14.0f;
                 if (junction)
                     continue;
-                const Vec3 base = place(t, side * 8.6f);
-                const Vec3 arm = place(t, side * 7.4f);
-                posts.Cylinder(0.1f, 6.0f, 6, base + Vec3(0, 3.0f, 0));
-                posts.Box(axis == 0 ? Vec3(1.3f, 0.1f, 0.1f) : Vec3(0.1f, 0.1f, 1.3f),
-                          (base + arm) * 0.5f + Vec3(0, 6.0f, 0));
-                heads.Box({0.5f, 0.15f, 0.5f}, arm + Vec3(0, 5.9f, 0));
-                pools.Cylinder(3.2f, 0.02f, 12, arm + Vec3(0, 0.06f, 0));
+                lamps.Add(place(t, side * 8.6f), place(t, side * 7.4f));
             }
         }
     }
     Show("RoadMarkings", root, dashes, paint, false);
-    Show("LampPosts", root, posts, post);
-    Show("LampHeads", root, heads, head, false);
-    if (GameObject* g = Show("LampGlow", root, pools, glow, false)) {
-        weather.LampGlows.push_back(g);
-        g->SetActive(false);
-    }
+    lamps.Finish(root, weather);
+}
+
+void BuildLotLamps(GameObject* root, Vec2 min, Vec2 max, WeatherMaterials& weather) {
+    Lamps lamps;
+    // Posts a metre and a half outside the wall, arms reaching as far over it, about every 30 m.
+    auto side = [&](Vec2 a, Vec2 b, Vec2 in) {
+        const int n = std::max(1, static_cast<int>(std::round(glm::distance(a, b) / 30.0f)));
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = glm::mix(a, b, (i + 0.5f) / n);
+            const Vec2 post = p - in * 1.5f, head = p + in * 1.5f;
+            lamps.Add({post.x, 0, post.y}, {head.x, 0, head.y});
+        }
+    };
+    side({min.x, min.y}, {max.x, min.y}, {0, 1});
+    side({min.x, max.y}, {max.x, max.y}, {0, -1});
+    side({min.x, min.y}, {min.x, max.y}, {1, 0});
+    side({max.x, min.y}, {max.x, max.y}, {-1, 0});
+    lamps.Finish(root, weather);
 }
 
 } // namespace art

@@ -87,5 +87,8 @@ private:
 // Dashed centre lines and stop lines on every street, and street lamps along the pavements.
 void BuildStreets(hh::GameObject* root, const std::vector<float>& streetLines, hh::Vec2 min,
                   hh::Vec2 max, WeatherMaterials& weather);
+// Street lamps round the parking lot's walls, standing outside them with their heads over the
+// edge of the lot, lit as the city's are.
+void BuildLotLamps(hh::GameObject* root, hh::Vec2 min, hh::Vec2 max, WeatherMaterials& weather);
 
 } // namespace art

@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WeatherCase{"HillRain", LevelMode::Hill, 3, SkyWeather::Rain},
                       WeatherCase{"HillNight", LevelMode::Hill, 4, SkyWeather::Night},
                       WeatherCase{"CityClear", LevelMode::City, 1, SkyWeather::Day},
-                      WeatherCase{"CityRain", LevelMode::City, 2, SkyWeather::Rain}),
+                      WeatherCase{"CityRain", LevelMode::City, 2, SkyWeather::Rain},
+                      WeatherCase{"ParkingRain", LevelMode::Parking, 2, SkyWeather::Rain},
+                      WeatherCase{"BumpySnow", LevelMode::Bumpy, 2, SkyWeather::Snow}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WeatherLookTest, TheNightIsMoonlitWithTheSunAtZero) {
