@@ -355,23 +355,30 @@ void BuildParking(GameObject* root) {
 
 } // namespace
 
-void BuildEnvironments(LevelHandlerKVZ& handler) {
-    // The grounds are made once per run and shared; the other three are made side by side with
-    // the first one's scenery (waited for where they are used, and below at the latest).
+void BuildEnvironments(LevelHandlerKVZ& handler, LevelMode mode) {
+    // The grounds are made once per run and shared (from the loading scene on, see
+    // BuildEnvironmentsAhead); they are waited for where they are used, and below at the latest.
     std::vector<std::future<void>> grounds;
     for (LevelEnvironmentKind kind :
          {LevelEnvironmentKind::Bumpy, LevelEnvironmentKind::City, LevelEnvironmentKind::Parking})
         grounds.push_back(std::async(std::launch::async, [kind] { SharedEnvironment(kind); }));
     GameObject* weatherObject = GameObject::Create("WeatherLook");
     auto* weather = weatherObject->AddComponent<art::WeatherLook>();
+    // A level shows one environment: the scenery of the other three would be made, batched and
+    // stepped by the physics for nothing.
+    const LevelEnvironmentKind shown = EnvironmentFor(mode);
     GameObject* hill = GameObject::Create("HillAndOffroadEnvironment");
-    BuildHillAndOffroad(handler, hill, weather->Materials);
+    if (shown == LevelEnvironmentKind::HillAndOffroad)
+        BuildHillAndOffroad(handler, hill, weather->Materials);
     GameObject* bumpy = GameObject::Create("BumpyEnvironment");
-    BuildBumpy(handler, bumpy);
+    if (shown == LevelEnvironmentKind::Bumpy)
+        BuildBumpy(handler, bumpy);
     GameObject* city = GameObject::Create("CityEnvironment");
-    BuildCity(city, weather->Materials);
+    if (shown == LevelEnvironmentKind::City)
+        BuildCity(city, weather->Materials);
     GameObject* parking = GameObject::Create("ParkingEnvironment");
-    BuildParking(parking);
+    if (shown == LevelEnvironmentKind::Parking)
+        BuildParking(parking);
     for (GameObject* root : {hill, bumpy, city, parking}) {
         // Merged when the level switches its environment on; only that one costs the time.
         root->AddComponent<StaticBatch>()->CellSize = kSceneryCell;

@@ -53,7 +53,9 @@ TEST_P(WeatherLookTest, DressesTheLevelForItsSky) {
     // The city's shop windows are lit with them, in the rain as at night.
     for (const hh::MaterialPtr& window : look.Materials.Windows)
         EXPECT_EQ(glm::length(window->Emission) > 0.5f, t.LampsOn) << window->Name;
-    EXPECT_FALSE(look.Materials.Windows.empty());
+    if (c.Mode == LevelMode::City) { // only the city's environment is built for its levels
+        EXPECT_FALSE(look.Materials.Windows.empty());
+    }
     // Snow whitens the roofs; nothing else does.
     for (const hh::MaterialPtr& roof : look.Materials.Roofs) {
         const float whiteness = std::min({roof->Color.r, roof->Color.g, roof->Color.b});
