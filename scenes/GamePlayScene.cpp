@@ -71,7 +71,7 @@ void BuildGamePlayScene() {
     handler->NightSky = SkyMaterial::Night();
     render->Skybox = handler->GreenSky;
 
-    BuildEnvironments(*handler);
+    BuildEnvironments(*handler, selection.Mode);
 
     // Cameras: the chase rig (the tractor's, on after Enter) and the minimaps.
     GameObject* chase = GameObject::Create("ChaseCamera");

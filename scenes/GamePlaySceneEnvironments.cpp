@@ -377,11 +377,12 @@ void BuildCity(GameObject* root, art::WeatherMaterials& weather) {
 
 void BuildParking(GameObject* root, art::WeatherMaterials& weather) {
     const LevelEnvironment& env = SharedEnvironment(LevelEnvironmentKind::Parking);
-    BuildFlatGround(root, env,
-                    Material::Make("LotAsphalt", Vec4(0.85f, 0.85f, 0.85f, 1.0f),
-                                   CachedTexture("Asphalt(256, 71)", [] {
-                                       return ProceduralTextures::Asphalt(256, 71);
-                                   })));
+    auto lot = Material::Make(
+        "LotAsphalt", Vec4(0.85f, 0.85f, 0.85f, 1.0f),
+        CachedTexture("Asphalt(256, 71)", [] { return ProceduralTextures::Asphalt(256, 71); }));
+    BuildFlatGround(root, env, lot);
+    // The lot shines in the rain as the city's streets do.
+    weather.WetGround.push_back(lot);
     auto kerb = Material::Make("Kerb", Vec4(0.9f, 0.9f, 0.88f, 1.0f));
     auto cone = Material::Make("Cone", Vec4(1.0f, 0.45f, 0.05f, 1.0f));
     auto wall = Material::Make(
@@ -410,23 +411,30 @@ void BuildParking(GameObject* root, art::WeatherMaterials& weather) {
 
 } // namespace
 
-void BuildEnvironments(LevelHandlerKVZ& handler) {
-    // The grounds are made once per run and shared; the other three are made side by side with
-    // the first one's scenery (waited for where they are used, and below at the latest).
+void BuildEnvironments(LevelHandlerKVZ& handler, LevelMode mode) {
+    // The grounds are made once per run and shared (from the loading scene on, see
+    // BuildEnvironmentsAhead); they are waited for where they are used, and below at the latest.
     std::vector<std::future<void>> grounds;
     for (LevelEnvironmentKind kind :
          {LevelEnvironmentKind::Bumpy, LevelEnvironmentKind::City, LevelEnvironmentKind::Parking})
         grounds.push_back(std::async(std::launch::async, [kind] { SharedEnvironment(kind); }));
     GameObject* weatherObject = GameObject::Create("WeatherLook");
     auto* weather = weatherObject->AddComponent<art::WeatherLook>();
+    // A level shows one environment: the scenery of the other three would be made, batched and
+    // stepped by the physics for nothing.
+    const LevelEnvironmentKind shown = EnvironmentFor(mode);
     GameObject* hill = GameObject::Create("HillAndOffroadEnvironment");
-    BuildHillAndOffroad(handler, hill, weather->Materials);
+    if (shown == LevelEnvironmentKind::HillAndOffroad)
+        BuildHillAndOffroad(handler, hill, weather->Materials);
     GameObject* bumpy = GameObject::Create("BumpyEnvironment");
-    BuildBumpy(handler, bumpy, weather->Materials);
+    if (shown == LevelEnvironmentKind::Bumpy)
+        BuildBumpy(handler, bumpy, weather->Materials);
     GameObject* city = GameObject::Create("CityEnvironment");
-    BuildCity(city, weather->Materials);
+    if (shown == LevelEnvironmentKind::City)
+        BuildCity(city, weather->Materials);
     GameObject* parking = GameObject::Create("ParkingEnvironment");
-    BuildParking(parking, weather->Materials);
+    if (shown == LevelEnvironmentKind::Parking)
+        BuildParking(parking, weather->Materials);
     for (GameObject* root : {hill, bumpy, city, parking}) {
         // Merged when the level switches its environment on; only that one costs the time.
         root->AddComponent<StaticBatch>()->CellSize = kSceneryCell;

@@ -37,9 +37,10 @@ struct Selection {
 };
 Selection CurrentSelection();
 
-// Environments: builds the four roots (inactive) and fills the handler's environment, terrain,
-// road, tree, material and texture fields.
-void BuildEnvironments(LevelHandlerKVZ& handler);
+// Environments: builds the four roots (inactive) and fills the one `mode` plays in, with the
+// handler's environment, terrain, road, tree, material and texture fields of that one (the
+// others would be made for a level that never shows them).
+void BuildEnvironments(LevelHandlerKVZ& handler, LevelMode mode);
 
 // Whether the selected level can be played; when not, builds instead the one object that sends
 // the player back to the menu (the level file's fault is in the log already).

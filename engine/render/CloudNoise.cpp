@@ -1,12 +1,12 @@
 #include "engine/render/CloudNoise.h"
 
+#include "engine/core/Bands.h"
 #include "engine/render/Noise.h"
 
 #include <algorithm>
 #include <cmath>
 #include <future>
 #include <mutex>
-#include <thread>
 
 namespace hh {
 namespace {
@@ -28,13 +28,7 @@ std::vector<MipLevel> PaintCloudLevels() {
                     static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
             }
     };
-    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    std::vector<std::thread> workers;
-    for (int b = 1; b < bands; ++b)
-        workers.emplace_back(rows, n * b / bands, n * (b + 1) / bands);
-    rows(0, n / bands);
-    for (std::thread& t : workers)
-        t.join();
+    InBands(n, 8, rows);
     std::vector<MipLevel> levels;
     levels.push_back(std::move(top));
     for (MipLevel& m : MipLevelsBelow(levels[0].Pixels.data(), n, n, 1))

@@ -1,5 +1,6 @@
 #include "engine/render/ProceduralTextures.h"
 
+#include "engine/core/Bands.h"
 #include "engine/core/Math.h"
 #include "engine/render/Noise.h"
 
@@ -36,15 +37,7 @@ Texture::SharedPixels Paint(int size, const std::function<Vec4(float, float)>& c
     };
     // Every pixel depends on its coordinates alone (the colour functions are pure), so bands of
     // rows can be made side by side: the first frame that draws a surface waits on it.
-    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
-                                 std::min(8, std::max(size / 64, 1)));
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(bands) - 1);
-    for (int b = 1; b < bands; ++b)
-        workers.emplace_back(rows, size * b / bands, size * (b + 1) / bands);
-    rows(0, size / bands);
-    for (std::thread& t : workers)
-        t.join();
+    InBands(size, std::min(8, std::max(size / 64, 1)), rows);
     return px;
 }
 

@@ -3,6 +3,8 @@
 // so their grade stays drivable with a trailer.
 #include "scenes/levels/LevelEnvironment.h"
 
+#include "engine/core/Bands.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <future>
 #include <limits>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -209,14 +210,7 @@ Heightfield BuildTerrain(const TerrainRecipe& r, const std::vector<LevelRoad>& r
             }
         }
     };
-    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
-                                 std::min(8, std::max(field.Rows / 32, 1)));
-    std::vector<std::thread> workers;
-    for (int b = 1; b < bands; ++b)
-        workers.emplace_back(rows, field.Rows * b / bands, field.Rows * (b + 1) / bands);
-    rows(0, field.Rows / bands);
-    for (std::thread& t : workers)
-        t.join();
+    hh::InBands(field.Rows, std::min(8, std::max(field.Rows / 32, 1)), rows);
     return field;
 }
 

@@ -53,9 +53,11 @@ TEST_P(WeatherLookTest, DressesTheLevelForItsSky) {
     // The city's shop windows are lit with them, in the rain as at night.
     for (const hh::MaterialPtr& window : look.Materials.Windows)
         EXPECT_EQ(glm::length(window->Emission) > 0.5f, t.LampsOn) << window->Name;
-    EXPECT_FALSE(look.Materials.Windows.empty());
-    // So are the upper floors' lit rooms, each in its own colour; by day they are plain glass.
-    ASSERT_FALSE(look.Materials.Rooms.empty());
+    if (c.Mode == LevelMode::City) { // only the city's environment is built for its levels
+        EXPECT_FALSE(look.Materials.Windows.empty());
+        // So are the upper floors' lit rooms, each in its own colour; by day they are plain glass.
+        EXPECT_FALSE(look.Materials.Rooms.empty());
+    }
     for (const auto& [room, glow] : look.Materials.Rooms)
         EXPECT_EQ(room->Emission, t.LampsOn ? glow : hh::Vec3(0.0f)) << room->Name;
     // Snow whitens the roofs, and the snowy night's; nothing else does.
@@ -74,7 +76,9 @@ TEST_P(WeatherLookTest, DressesTheLevelForItsSky) {
             EXPECT_LT(ground->Smoothness, 0.6f) << ground->Name;
         }
     }
-    EXPECT_FALSE(look.Materials.WetGround.empty());
+    if (c.Mode != LevelMode::Bumpy) { // the rough ground has no road to shine
+        EXPECT_FALSE(look.Materials.WetGround.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
