@@ -84,7 +84,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The HitchHaul developers <games@hitchhaul.e
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the game links come from dpkg-shlibdeps; what it opens at run time is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libegl1, libegl-mesa0 | libegl-vendor")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, libegl1, libegl-mesa0 | libegl-vendor, libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)
 # For the package tests: the version the build was made with.
