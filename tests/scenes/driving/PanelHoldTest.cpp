@@ -24,7 +24,7 @@ namespace {
 using hh::Input;
 using hh::Key;
 using hh::test::GameHarness;
-constexpr double kStep = hh::Engine::kFixedStep;
+constexpr double kHoldStep = hh::Engine::kFixedStep;
 
 enum class Panel { CargoChoice, CargoLoading, Pause };
 
@@ -50,7 +50,7 @@ protected:
         game.Step();
         game.Find("TractorCanvas")->SetActive(true); // as getting in does
         Press("TractorCanvas/StartEngineButton");
-        game.Advance(1.0, kStep); // settled on the grade, the handbrake off
+        game.Advance(1.0, kHoldStep); // settled on the grade, the handbrake off
     }
     void Press(const std::string& path) {
         hh::GameObject* o = game.Find(path);
@@ -60,7 +60,8 @@ protected:
     // Backs onto the hitch with S as a player does, and lets go once it couples.
     void Couple() {
         Input::SetKey(Key::S, true);
-        ASSERT_TRUE(game.AdvanceUntil([&] { return Tractor().IsTrailerConnected; }, 20.0, kStep));
+        ASSERT_TRUE(
+            game.AdvanceUntil([&] { return Tractor().IsTrailerConnected; }, 20.0, kHoldStep));
         Input::SetKey(Key::S, false);
     }
     GamePlayKVZ& Tractor() { return *GamePlayKVZ::Instance; }
@@ -85,19 +86,20 @@ TEST_P(PanelHoldTest, TheRigStandsWhileThePanelIsUpAndDrivesOnceTheHudIsBack) {
         Couple();
     if (c.Coupled && c.Shown == Panel::Pause) { // loaded and driving on
         ASSERT_TRUE(game.AdvanceUntil([&] { return H().CargoSelectionPanelBase->ActiveSelf(); },
-                                      5.0, kStep));
+                                      5.0, kHoldStep));
         H().SelectCargo(0);
-        ASSERT_TRUE(game.AdvanceUntil([&] { return Hud().PlayPanel->ActiveSelf(); }, 30.0, kStep));
+        ASSERT_TRUE(
+            game.AdvanceUntil([&] { return Hud().PlayPanel->ActiveSelf(); }, 30.0, kHoldStep));
     }
     Vehicle().ShiftTo(c.Gear);
     switch (c.Shown) {
     case Panel::CargoChoice:
         ASSERT_TRUE(game.AdvanceUntil([&] { return H().CargoSelectionPanelBase->ActiveSelf(); },
-                                      5.0, kStep));
+                                      5.0, kHoldStep));
         break;
     case Panel::CargoLoading:
         ASSERT_TRUE(game.AdvanceUntil([&] { return H().CargoSelectionPanelBase->ActiveSelf(); },
-                                      5.0, kStep));
+                                      5.0, kHoldStep));
         H().SelectCargo(0);
         break;
     case Panel::Pause:
@@ -115,16 +117,16 @@ TEST_P(PanelHoldTest, TheRigStandsWhileThePanelIsUpAndDrivesOnceTheHudIsBack) {
         for (hh::GameObject* o : {&Tractor().Owner(), &TrailerObject()})
             o->GetComponent<hh::Rigidbody>()->SetVelocity(rolling);
     }
-    game.Advance(2.0, kStep);
+    game.Advance(2.0, kHoldStep);
     const hh::Vec3 tractor = TractorAt(), trailer = TrailerAt();
     // The player leans on the keys meanwhile: the gas, a shift, the steering.
     for (Key k : {Key::W, Key::S, Key::A, Key::Q}) {
         Input::SetKey(k, true);
-        game.Advance(0.4, kStep);
+        game.Advance(0.4, kHoldStep);
         Input::SetKey(k, false);
-        game.Advance(0.2, kStep);
+        game.Advance(0.2, kHoldStep);
     }
-    game.Advance(0.5, kStep);
+    game.Advance(0.5, kHoldStep);
     EXPECT_LT(glm::length(TractorAt() - panelUp), 2.0f) << "brought to a stop at once";
     // On its brakes a rig on a 12 % grade creeps a centimetre or two a second, no more.
     EXPECT_LT(glm::length(TractorAt() - tractor), 0.1f) << "the tractor stood";
@@ -137,7 +139,8 @@ TEST_P(PanelHoldTest, TheRigStandsWhileThePanelIsUpAndDrivesOnceTheHudIsBack) {
         H().SelectCargo(0);
         [[fallthrough]];
     case Panel::CargoLoading:
-        ASSERT_TRUE(game.AdvanceUntil([&] { return Hud().PlayPanel->ActiveSelf(); }, 30.0, kStep));
+        ASSERT_TRUE(
+            game.AdvanceUntil([&] { return Hud().PlayPanel->ActiveSelf(); }, 30.0, kHoldStep));
         break;
     case Panel::Pause:
         Press("TractorCanvas/PausePanel/ResumeButton");
@@ -151,14 +154,14 @@ TEST_P(PanelHoldTest, TheRigStandsWhileThePanelIsUpAndDrivesOnceTheHudIsBack) {
         EXPECT_LT(load->PeakAlongBedG(), 0.5f);
     }
     Input::SetKey(Key::Space, true); // held still while the HUD settles in
-    game.Advance(0.5, kStep);
+    game.Advance(0.5, kHoldStep);
     Input::SetKey(Key::Space, false);
-    game.Step(kStep);
+    game.Step(kHoldStep);
     EXPECT_EQ(Vehicle().BrakeInput(), 0.0f) << "the brakes let go with the HUD";
     const hh::Vec3 before = TractorAt();
     const Key gas = c.Gear == hh::GearDirection::Reverse ? Key::S : Key::W;
     Input::SetKey(gas, true);
-    game.Advance(3.0, kStep);
+    game.Advance(3.0, kHoldStep);
     EXPECT_GT(glm::length(TractorAt() - before), 1.0f) << "the gas drives the rig away";
 }
 
