@@ -500,8 +500,8 @@ int BuildRouteside(GameObject* root, const Country& country, const MaterialPtr& 
         weather.Foliage.push_back(m.Crop); // stubble under snow
     Routeside side(country, rock);
     int pieces = 0;
-    for (size_t r = 0; r < country.Routes.size(); ++r) {
-        const std::vector<Vec2>& route = country.Routes[r];
+    for (size_t r : country.Dressed) {
+        const std::vector<Vec2>& route = country.Routes.at(r);
         // A station every 26 m along the route, a piece beside it on one side or the other.
         float next = 14.0f, walked = 0.0f;
         int station = 0;

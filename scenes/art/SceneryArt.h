@@ -29,6 +29,7 @@ struct Country {
     std::function<float(float, float)> DistanceToRoad;
     std::vector<hh::Vec2> KeepClear;           // points of every level's routes, starts and goals
     std::vector<std::vector<hh::Vec2>> Routes; // every level's way over this ground
+    std::vector<size_t> Dressed;               // those of Routes the route-side scenery lines
     std::vector<std::vector<hh::Vec2>> Roads;  // the roads' centrelines, closed ones closed
     std::vector<KeepOut> KeepOff;              // what lies along those ways, and the farmyards
 };
@@ -55,10 +56,10 @@ struct WeatherMaterials {
 // are solid. Each farmyard is added to `country.KeepOff`. Returns how many farmsteads found room.
 int BuildCountryside(hh::GameObject* root, Country& country, WeatherMaterials& weather);
 
-// Field edges along `country.Routes`: hedgerows, post-and-rail fences with a gate, strips of
-// standing crop behind them, bushes, rocks (in `rock`) and trees, clear of the routes by the
-// distances above, of the roads and of `country.KeepOff`; rocks and trunks are solid. Returns
-// how many pieces found room.
+// Field edges along the dressed of `country.Routes`: hedgerows, post-and-rail fences with a gate,
+// strips of standing crop behind them, bushes, rocks (in `rock`) and trees, clear of the routes by
+// the distances above, of every route and road and of `country.KeepOff`; rocks and trunks are
+// solid. Returns how many pieces found room.
 int BuildRouteside(hh::GameObject* root, const Country& country, const hh::MaterialPtr& rock,
                    WeatherMaterials& weather);
 
