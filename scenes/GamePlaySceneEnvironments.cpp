@@ -363,7 +363,7 @@ void BuildCity(GameObject* root, art::WeatherMaterials& weather) {
         if (s.Type == EnvironmentSolid::Kind::Building)
             details.Dress(o, s.Size, i, weather);
     }
-    details.Finish(blocks);
+    details.Finish(blocks, weather);
     // Pavements along every street: low kerbs the traffic keeps off.
     auto paving = Material::Make(
         "Pavement", Vec4(0.85f, 0.85f, 0.82f, 1.0f),

@@ -48,8 +48,9 @@ struct WeatherMaterials {
     // The upper floors' rooms that have their lights on: each material glows its own colour
     // while the lamps are lit, and is plain glass by day.
     std::vector<std::pair<hh::MaterialPtr, hh::Vec3>> Rooms;
-    std::vector<hh::MaterialPtr> WetGround;         // roads and pavements that shine in the rain
-    std::vector<hh::Ref<hh::GameObject>> LampGlows; // pools of light under the lamps, at night
+    std::vector<hh::MaterialPtr> WetGround; // roads and pavements that shine in the rain
+    // What shows only while the lamps are lit: pools of light under them, the lit rooms.
+    std::vector<hh::Ref<hh::GameObject>> LampGlows;
 };
 
 // Farmsteads and bushes under `root`, clear of the roads and of `country.KeepClear`; buildings
@@ -64,14 +65,14 @@ int BuildRouteside(hh::GameObject* root, const Country& country, const hh::Mater
                    WeatherMaterials& weather);
 
 // The city's buildings. Each is a solid box already in place; Dress gives it a facade and adds its
-// doors, shop windows, cornice and roof to the meshes of its street block, and Finish puts those
-// under `root`: a few draws per block instead of a few per building.
+// doors, shop windows, cornice, roof and lit rooms to the meshes of its street block, and Finish
+// puts those under `root`: a few draws per block instead of a few per building.
 class CityBlocks {
 public:
     explicit CityBlocks(float blockSize) : blockSize_(blockSize) {}
     // `variant` picks the brick's tint.
     void Dress(hh::GameObject* building, hh::Vec3 size, int variant, WeatherMaterials& weather);
-    void Finish(hh::GameObject* root);
+    void Finish(hh::GameObject* root, WeatherMaterials& weather);
 
 private:
     // How a lit room looks at night: warm lamplight, the cool of a screen or a strip light, a
