@@ -146,8 +146,9 @@ GameObject* AddTrees(const std::string& name, GameObject* parent, const LevelEnv
 }
 
 // What the country scenery of a ground needs: its shape and roads, and every way the levels of
-// `modes` drive over it with what lies along them.
-art::Country CountryOf(const LevelEnvironment& env, std::initializer_list<LevelMode> modes) {
+// `modes` drive over it with what lies along them; the ways of `dressed` are lined with scenery.
+art::Country CountryOf(const LevelEnvironment& env, std::initializer_list<LevelMode> modes,
+                       LevelMode dressed) {
     art::Country country;
     country.Min = env.Min;
     country.Max = env.Max;
@@ -177,6 +178,8 @@ art::Country CountryOf(const LevelEnvironment& env, std::initializer_list<LevelM
             std::vector<Vec2> way{{level->Trailer.Position.X, level->Trailer.Position.Z}};
             for (const LevelPoint& p : level->Route)
                 way.push_back({p.X, p.Z});
+            if (mode == dressed)
+                country.Dressed.push_back(country.Routes.size());
             country.Routes.push_back(std::move(way));
             auto keepOff = [&](const LevelBox& box, float margin) {
                 const float reach = 0.5f * std::hypot(box.Size.x, box.Size.z);
@@ -239,7 +242,10 @@ void BuildHillAndOffroad(LevelHandlerKVZ& handler, GameObject* root,
     handler.Road = road;
 
     // Farmsteads and bushes, kept off every Hill and Offroad level's way.
-    art::Country country = CountryOf(env, {LevelMode::Hill, LevelMode::Offroad});
+    // The Hill levels keep to the roads, which have their own verges and farms; the Offroad ways
+    // cross open country and are lined with field edges.
+    art::Country country =
+        CountryOf(env, {LevelMode::Hill, LevelMode::Offroad}, LevelMode::Offroad);
     art::BuildCountryside(GameObject::Create("Countryside", root), country, weather);
     // Hedgerows, fences and gates, crop, bushes, rocks and trees along every level's way.
     art::BuildRouteside(GameObject::Create("Routeside", root), country, handler.RockMat, weather);
@@ -313,8 +319,8 @@ void BuildBumpy(LevelHandlerKVZ& handler, GameObject* root, art::WeatherMaterial
         return m;
     }();
     weather.Foliage.push_back(rock);
-    art::BuildRouteside(GameObject::Create("Routeside", root), CountryOf(env, {LevelMode::Bumpy}),
-                        rock, weather);
+    art::BuildRouteside(GameObject::Create("Routeside", root),
+                        CountryOf(env, {LevelMode::Bumpy}, LevelMode::Bumpy), rock, weather);
 }
 
 void BuildFlatGround(GameObject* root, const LevelEnvironment& env, MaterialPtr material) {
@@ -357,7 +363,7 @@ void BuildCity(GameObject* root, art::WeatherMaterials& weather) {
         if (s.Type == EnvironmentSolid::Kind::Building)
             details.Dress(o, s.Size, i, weather);
     }
-    details.Finish(blocks);
+    details.Finish(blocks, weather);
     // Pavements along every street: low kerbs the traffic keeps off.
     auto paving = Material::Make(
         "Pavement", Vec4(0.85f, 0.85f, 0.82f, 1.0f),

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/render/StaticBatch.h"
 #include "scenes/art/MeshKit.h"
 
 #include <algorithm>
@@ -500,8 +501,8 @@ int BuildRouteside(GameObject* root, const Country& country, const MaterialPtr& 
         weather.Foliage.push_back(m.Crop); // stubble under snow
     Routeside side(country, rock);
     int pieces = 0;
-    for (size_t r = 0; r < country.Routes.size(); ++r) {
-        const std::vector<Vec2>& route = country.Routes[r];
+    for (size_t r : country.Dressed) {
+        const std::vector<Vec2>& route = country.Routes.at(r);
         // A station every 26 m along the route, a piece beside it on one side or the other.
         float next = 14.0f, walked = 0.0f;
         int station = 0;
@@ -631,7 +632,7 @@ const std::vector<RoomLight>& RoomLights() {
             return Paint(name, {0.92f, 0.92f, 0.92f, 1}, 0.3f, FacadeTexture());
         };
         return std::vector<RoomLight>{{glass("RoomWarm"), {0.78f, 0.56f, 0.26f}},
-                                      {glass("RoomCool"), {0.3f, 0.38f, 0.52f}},
+                                      {glass("RoomCool"), {0.22f, 0.3f, 0.44f}},
                                       {glass("RoomDim"), {0.42f, 0.25f, 0.12f}}};
     }();
     return lights;
@@ -708,9 +709,13 @@ void CityBlocks::Dress(GameObject* building, Vec3 size, int variant, WeatherMate
     }
 }
 
-void CityBlocks::Finish(GameObject* root) {
+void CityBlocks::Finish(GameObject* root, WeatherMaterials& weather) {
     static const MaterialPtr trim = Paint("Cornice", {0.85f, 0.83f, 0.78f, 1}, 0.3f);
     static const MaterialPtr door = Paint("StreetDoor", {0.2f, 0.14f, 0.1f, 1}, 0.4f);
+    // By day a lit room's pane is the facade's own glass over the facade's glass: shown only
+    // while the lamps are lit, it costs nothing in daylight. Switched on and off as a whole, it
+    // is batched on its own.
+    GameObject* rooms = GameObject::Create("LitRoomsAtNight", root);
     for (auto& [key, b] : blocks_) {
         GameObject* block = GameObject::Create("BlockDetails", root);
         Show("Roofs", block, b.Roofs, FlatRoof());
@@ -718,8 +723,11 @@ void CityBlocks::Finish(GameObject* root) {
         Show("Doors", block, b.Doors, door, false);
         Show("ShopWindows", block, b.Shops, ShopWindow(), false);
         for (int room = 0; room < kRoomKinds; ++room)
-            Show("LitRooms", block, b.Rooms[room], RoomLights()[room].Glass, false);
+            Show("LitRooms", rooms, b.Rooms[room], RoomLights()[room].Glass, false);
     }
+    rooms->AddComponent<hh::StaticBatch>()->CellSize = blockSize_ * 3.0f;
+    rooms->SetActive(false);
+    weather.LampGlows.push_back(rooms);
     blocks_.clear();
 }
 

@@ -29,6 +29,7 @@ struct Country {
     std::function<float(float, float)> DistanceToRoad;
     std::vector<hh::Vec2> KeepClear;           // points of every level's routes, starts and goals
     std::vector<std::vector<hh::Vec2>> Routes; // every level's way over this ground
+    std::vector<size_t> Dressed;               // those of Routes the route-side scenery lines
     std::vector<std::vector<hh::Vec2>> Roads;  // the roads' centrelines, closed ones closed
     std::vector<KeepOut> KeepOff;              // what lies along those ways, and the farmyards
 };
@@ -47,30 +48,31 @@ struct WeatherMaterials {
     // The upper floors' rooms that have their lights on: each material glows its own colour
     // while the lamps are lit, and is plain glass by day.
     std::vector<std::pair<hh::MaterialPtr, hh::Vec3>> Rooms;
-    std::vector<hh::MaterialPtr> WetGround;         // roads and pavements that shine in the rain
-    std::vector<hh::Ref<hh::GameObject>> LampGlows; // pools of light under the lamps, at night
+    std::vector<hh::MaterialPtr> WetGround; // roads and pavements that shine in the rain
+    // What shows only while the lamps are lit: pools of light under them, the lit rooms.
+    std::vector<hh::Ref<hh::GameObject>> LampGlows;
 };
 
 // Farmsteads and bushes under `root`, clear of the roads and of `country.KeepClear`; buildings
 // are solid. Each farmyard is added to `country.KeepOff`. Returns how many farmsteads found room.
 int BuildCountryside(hh::GameObject* root, Country& country, WeatherMaterials& weather);
 
-// Field edges along `country.Routes`: hedgerows, post-and-rail fences with a gate, strips of
-// standing crop behind them, bushes, rocks (in `rock`) and trees, clear of the routes by the
-// distances above, of the roads and of `country.KeepOff`; rocks and trunks are solid. Returns
-// how many pieces found room.
+// Field edges along the dressed of `country.Routes`: hedgerows, post-and-rail fences with a gate,
+// strips of standing crop behind them, bushes, rocks (in `rock`) and trees, clear of the routes by
+// the distances above, of every route and road and of `country.KeepOff`; rocks and trunks are
+// solid. Returns how many pieces found room.
 int BuildRouteside(hh::GameObject* root, const Country& country, const hh::MaterialPtr& rock,
                    WeatherMaterials& weather);
 
 // The city's buildings. Each is a solid box already in place; Dress gives it a facade and adds its
-// doors, shop windows, cornice and roof to the meshes of its street block, and Finish puts those
-// under `root`: a few draws per block instead of a few per building.
+// doors, shop windows, cornice, roof and lit rooms to the meshes of its street block, and Finish
+// puts those under `root`: a few draws per block instead of a few per building.
 class CityBlocks {
 public:
     explicit CityBlocks(float blockSize) : blockSize_(blockSize) {}
     // `variant` picks the brick's tint.
     void Dress(hh::GameObject* building, hh::Vec3 size, int variant, WeatherMaterials& weather);
-    void Finish(hh::GameObject* root);
+    void Finish(hh::GameObject* root, WeatherMaterials& weather);
 
 private:
     // How a lit room looks at night: warm lamplight, the cool of a screen or a strip light, a

@@ -54,7 +54,7 @@ TEST(CityBlocks, LitRoomsSitOnTheUpperFloorsWindows) {
         b->AddComponent<hh::MeshRenderer>(hh::Mesh::Box(size), hh::Material::Make("Wall"));
         blocks.Dress(b, size, i, weather);
     }
-    blocks.Finish(root);
+    blocks.Finish(root, weather);
 
     int panes = 0;
     std::set<const hh::Material*> kinds;
@@ -94,6 +94,12 @@ TEST(CityBlocks, LitRoomsSitOnTheUpperFloorsWindows) {
     EXPECT_LT(panes, windows / 2);
     EXPECT_EQ(kinds.size(), 3u);
     EXPECT_EQ(weather.Rooms.size(), 3u);
+    // They show only while the lamps are lit, which switches them as a whole.
+    hh::Transform* rooms = root->GetTransform().Find("LitRoomsAtNight");
+    ASSERT_NE(rooms, nullptr);
+    EXPECT_FALSE(rooms->Owner().ActiveSelf());
+    EXPECT_TRUE(std::any_of(weather.LampGlows.begin(), weather.LampGlows.end(),
+                            [&](const auto& g) { return g.Get() == &rooms->Owner(); }));
 }
 
 // Every level's way over one ground (backing from the trailer's spot, then the route) and the
@@ -264,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Grounds, RoutesideTest,
                          ::testing::Values(GroundCase{"HillAndOffroad",
                                                       LevelEnvironmentKind::HillAndOffroad,
                                                       {LevelMode::Hill, LevelMode::Offroad},
-                                                      {LevelMode::Offroad, LevelMode::Hill}},
+                                                      {LevelMode::Offroad}},
                                            GroundCase{"Bumpy",
                                                       LevelEnvironmentKind::Bumpy,
                                                       {LevelMode::Bumpy},
