@@ -67,8 +67,10 @@ for s in ${SCREENS:-main showroom levels pause end}; do
         "click PlayButtonOnTractorSelectionKVZ" "wait 1.2" \
         "click PlayButtonOnTrailerSelectionKVZ" "wait 1.2" "click HillModeButton" ;;
     pause) screen pause 5 "--level hill:1" "wait 2" "click FootPauseButton" ;;
-    # The autopilot parks Parking 6 in about 43 s; the complete panel stands from then on.
-    end) screen end 52 "--level parking:6 --autopilot" "wait 60" ;;
+    # The autopilot parks Parking 6 in about 43 s; the interstitial shown over the complete
+    # panel is closed as a player would, and the panel stands from then on.
+    end) screen end 70 "--level parking:6 --autopilot" "wait 65" "click AdCloseButton" \
+        "wait 60" ;;
     esac
 done
 
