@@ -10,9 +10,10 @@ namespace hh {
 namespace {
 
 const QualityProfile kProfiles[RenderQuality::kLevels] = {
-    // Fast keeps a two-core software renderer at the display's rate: no shadows there, and a
-    // view that ends (in fog) at 160 m, which leaves out half the scenery's triangles.
-    {1024, 1, 40.0f, 0.5f, 0.4f, 0.5f, 100.0f, false, 160.0f},
+    // Fast keeps a two-core software renderer at the display's rate: no shadows there, a view
+    // that ends (in fog) at 160 m, which leaves out half the scenery's triangles, and meshes
+    // lit per vertex.
+    {1024, 1, 40.0f, 0.5f, 0.4f, 0.5f, 100.0f, false, 160.0f, true},
     {2048, 1, 80.0f, 1.0f, 0.7f, 0.75f, 100.0f},
     // The tent's four filtered compares soften as much as nine plain ones, at under half the
     // cost per pixel.
@@ -26,6 +27,7 @@ QualityChoice ChooseQuality(const QualityProfile& profile, bool software) {
         std::clamp(software ? profile.SoftwareRenderScale : profile.RenderScale, 0.25f, 1.0f);
     c.Shadows = !software || profile.SoftwareShadows;
     c.ViewDistance = software ? std::max(profile.SoftwareViewDistance, 0.0f) : 0.0f;
+    c.VertexLighting = software && profile.SoftwareVertexLighting;
     return c;
 }
 

@@ -22,6 +22,8 @@ struct QualityProfile {
     // fades out rather than pops.
     bool SoftwareShadows = true;
     float SoftwareViewDistance = 0.0f;
+    // On a software renderer: meshes lit per vertex, without a highlight, as the ground is.
+    bool SoftwareVertexLighting = false;
 };
 
 // What a level spends on a renderer that shades on the CPU (`software`) or on a GPU.
@@ -29,6 +31,7 @@ struct QualityChoice {
     float RenderScale = 1.0f;
     bool Shadows = true;
     float ViewDistance = 0.0f; // 0: the camera's own far plane
+    bool VertexLighting = false;
 };
 QualityChoice ChooseQuality(const QualityProfile& profile, bool software);
 

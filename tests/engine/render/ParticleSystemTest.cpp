@@ -142,22 +142,25 @@ TEST(RenderQuality, SoftwareRenderersAreKnownByName) {
                   RenderQuality::ForLevel(l).RenderScale);
 }
 
-// What each level spends where: only Fast on a software renderer gives up shadows and cuts the
-// view short; a GPU keeps both at every level, and no level sees further than the camera.
+// What each level spends where: only Fast on a software renderer gives up shadows, cuts the
+// view short and lights meshes per vertex; a GPU keeps all three at every level.
 TEST(RenderQuality, FastOnASoftwareRendererDropsShadowsAndShortensTheView) {
     const struct {
         int Level;
         bool Software;
         bool Shadows;
         bool LimitedView;
-    } cases[] = {{0, true, false, true},  {1, true, true, false},  {2, true, true, false},
-                 {0, false, true, false}, {1, false, true, false}, {2, false, true, false}};
+        bool VertexLit;
+    } cases[] = {{0, true, false, true, true},   {1, true, true, false, false},
+                 {2, true, true, false, false},  {0, false, true, false, false},
+                 {1, false, true, false, false}, {2, false, true, false, false}};
     for (const auto& c : cases) {
         const QualityProfile& p = RenderQuality::ForLevel(c.Level);
         const QualityChoice q = ChooseQuality(p, c.Software);
         SCOPED_TRACE("level " + std::to_string(c.Level) + (c.Software ? " software" : " gpu"));
         EXPECT_EQ(q.Shadows, c.Shadows);
         EXPECT_EQ(q.ViewDistance > 0.0f, c.LimitedView);
+        EXPECT_EQ(q.VertexLighting, c.VertexLit);
         EXPECT_FLOAT_EQ(q.RenderScale, c.Software ? p.SoftwareRenderScale : p.RenderScale);
     }
 }
