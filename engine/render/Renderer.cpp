@@ -1892,7 +1892,7 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         f.LightColor = light->Color * std::max(light->Intensity, 0.0f);
         f.Shadows = light->Shadows != LightShadows::None && light->Intensity > 0.0f;
     }
-    const QualityChoice choice = ChooseQuality(*f.Quality, g.Software);
+    const QualityChoice choice = ChooseQuality(*f.Quality, g.Software, width, height);
     f.Shadows = f.Shadows && choice.Shadows;
     f.ViewDistance = choice.ViewDistance;
     f.VertexLit = choice.VertexLighting;
