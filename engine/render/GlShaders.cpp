@@ -2,14 +2,6 @@
 
 namespace hh::gl_shaders {
 
-// Compiled with the same feature defines as the fragment stage below. The shadow maps are
-// orthographic, so their coordinates are linear across a triangle: found per vertex, not per
-// pixel.
-//
-// The ground (TERRAIN) is lit per vertex: it covers most of the screen, its normals turn
-// slowly over a grid of a metre or two and it has no highlight, so the sun, the sky's ambient,
-// the fog and the shadows' fade come out the same from its vertices, and a pixel is left
-// with its layers, its shadow taps and the lights near it.
 // Put before both stages of a surface program, after the defines.
 const char* const kSurfaceCommon = R"(
 precision highp float;
@@ -28,6 +20,15 @@ float FogKept(float d) {
 }
 )";
 
+// Compiled with the same feature defines as the fragment stage below. The shadow maps are
+// orthographic, so their coordinates are linear across a triangle: found per vertex, not per
+// pixel.
+//
+// VERTEXLIT surfaces are lit per vertex. The ground always is: it covers most of the screen,
+// its normals turn slowly over a grid of a metre or two and it has no highlight, so the sun,
+// the sky's ambient, the fog and the shadows' fade come out the same from its vertices, and a
+// pixel is left with its layers, its shadow taps and the lights near it. Meshes are where a
+// quality asks for the cheapest shading (no highlight then).
 const char* const kSurfaceVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -40,7 +41,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vWeights;
-#if TERRAIN && !UNLIT
+#if VERTEXLIT && !UNLIT
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
@@ -49,8 +50,10 @@ uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uShadowStrength;
 uniform float uShadowDistance;
+uniform vec3 uEmission;
 // A pixel's colour is albedo * (vLit + vShaded * shadow) + vFogged: the light no shadow takes,
-// the sun's light a shadow takes, and the fog's colour, each already fogged.
+// the sun's light a shadow takes, and the fog's colour with the surface's glow, each already
+// fogged.
 out vec3 vLit;
 out vec3 vShaded;
 out vec3 vFogged;
@@ -83,7 +86,7 @@ void main() {
     vMovingShadow = ShadowCoord(uMovingShadowMat, w.xyz, n, uMovingBias);
 #endif
 #endif
-#if TERRAIN && !UNLIT
+#if VERTEXLIT && !UNLIT
     vec3 nl = normalize(vNormal);
     float dist = length(uCamPos - w.xyz);
     vec3 sun = uLightColor * max(dot(nl, -uLightDir), 0.0);
@@ -99,7 +102,7 @@ void main() {
     float kept = FogKept(dist);
     vLit = (ambient + sun * (1.0 - taken)) * kept;
     vShaded = sun * taken * kept;
-    vFogged = uFogColor * (1.0 - kept);
+    vFogged = uFogColor * (1.0 - kept) + uEmission * kept;
 #endif
     gl_Position = uViewProj * w;
 }
@@ -110,6 +113,7 @@ void main() {
 // defines below, put before it by the renderer): a software renderer runs every branch of a
 // run-time `if` across a block of pixels, texture taps included, so the choices are made here.
 //   TERRAIN   up to four layers blended by vertex weights, else one texture by UV
+//   VERTEXLIT lit per vertex, without a highlight (always with TERRAIN; see the vertex stage)
 //   LAYER0-3  the terrain layers a chunk shows (the others weigh nothing there)
 //   UNLIT     albedo plus emission, no lighting
 //   SHADOWS   the scenery's map; MOVING adds the small map round what moves
@@ -137,7 +141,7 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
-#if TERRAIN && !UNLIT
+#if VERTEXLIT && !UNLIT
 in vec3 vLit;
 in vec3 vShaded;
 in vec3 vFogged;
@@ -225,7 +229,7 @@ float ShadowTaps() {
     return s;
 }
 
-#if !TERRAIN
+#if !VERTEXLIT
 // The taps faded out towards the shadows' reach.
 float Shadow(float d) {
     if (d > uShadowDistance)
@@ -261,7 +265,7 @@ void main() {
 #else
     vec4 albedo = texture(uTex0, vUv * uUvScale) * uColor;
 #endif
-#if TERRAIN && !UNLIT
+#if VERTEXLIT && !UNLIT
 #if SHADOWS
     vec3 c = albedo.rgb * (vLit + vShaded * ShadowTaps()) + vFogged;
 #else
@@ -271,7 +275,7 @@ void main() {
     // Headlights and lamps on the ground, under the same fog as the rest of it.
     c += albedo.rgb * LocalLights(normalize(vNormal)) * FogKept(length(uCamPos - vWorld));
 #endif
-    oColor = vec4(c, 1.0);
+    oColor = vec4(c, albedo.a);
 #else
     vec3 toCam = uCamPos - vWorld;
     float dist = length(toCam);

@@ -4,28 +4,36 @@
 #include "engine/platform/Platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace hh {
 namespace {
 
 const QualityProfile kProfiles[RenderQuality::kLevels] = {
-    // Fast keeps a two-core software renderer at the display's rate: no shadows there, and a
-    // view that ends (in fog) at 160 m, which leaves out half the scenery's triangles.
-    {1024, 1, 40.0f, 0.5f, 0.4f, 0.5f, 100.0f, false, 160.0f},
-    {2048, 1, 80.0f, 1.0f, 0.7f, 0.75f, 100.0f},
+    // Fast keeps a two-core software renderer at the display's rate: no shadows there, a view
+    // that ends (in fog) at 160 m, which leaves out half the scenery's triangles, and meshes
+    // lit per vertex.
+    {1024, 1, 40.0f, 0.5f, 0.4f, 0.5f, 100.0f, false, 160.0f, true, 640 * 360},
+    // Good shades at most what 1280 x 720 does at its scale: a larger window is upscaled more.
+    {2048, 1, 80.0f, 1.0f, 0.7f, 0.75f, 100.0f, true, 0.0f, false, 960 * 540},
     // The tent's four filtered compares soften as much as nine plain ones, at under half the
     // cost per pixel.
     {4096, 2, 130.0f, 1.0f, 1.0f, 1.0f, 150.0f},
 };
 } // namespace
 
-QualityChoice ChooseQuality(const QualityProfile& profile, bool software) {
+QualityChoice ChooseQuality(const QualityProfile& profile, bool software, int width, int height) {
     QualityChoice c;
-    c.RenderScale =
-        std::clamp(software ? profile.SoftwareRenderScale : profile.RenderScale, 0.25f, 1.0f);
+    float scale = software ? profile.SoftwareRenderScale : profile.RenderScale;
+    const double pixels = static_cast<double>(std::max(width, 1)) * std::max(height, 1);
+    if (software && profile.SoftwareScenePixels > 0 &&
+        pixels * scale * scale > profile.SoftwareScenePixels)
+        scale = static_cast<float>(std::sqrt(profile.SoftwareScenePixels / pixels));
+    c.RenderScale = std::clamp(scale, 0.25f, 1.0f);
     c.Shadows = !software || profile.SoftwareShadows;
     c.ViewDistance = software ? std::max(profile.SoftwareViewDistance, 0.0f) : 0.0f;
+    c.VertexLighting = software && profile.SoftwareVertexLighting;
     return c;
 }
 

@@ -22,6 +22,12 @@ struct QualityProfile {
     // fades out rather than pops.
     bool SoftwareShadows = true;
     float SoftwareViewDistance = 0.0f;
+    // On a software renderer: meshes lit per vertex, without a highlight, as the ground is.
+    bool SoftwareVertexLighting = false;
+    // On a software renderer: the most pixels the 3D scene is drawn at (0: no limit), so that a
+    // larger window costs no more shading than the size the level was made to run at; the
+    // render scale comes down to keep under it.
+    int SoftwareScenePixels = 0;
 };
 
 // What a level spends on a renderer that shades on the CPU (`software`) or on a GPU.
@@ -29,8 +35,10 @@ struct QualityChoice {
     float RenderScale = 1.0f;
     bool Shadows = true;
     float ViewDistance = 0.0f; // 0: the camera's own far plane
+    bool VertexLighting = false;
 };
-QualityChoice ChooseQuality(const QualityProfile& profile, bool software);
+// For a window of width x height pixels.
+QualityChoice ChooseQuality(const QualityProfile& profile, bool software, int width, int height);
 
 class RenderQuality {
 public:

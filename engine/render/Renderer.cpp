@@ -114,7 +114,8 @@ constexpr unsigned kPcfShift = 5;   // 2 bits: taps 1..3
 constexpr unsigned kFogShift = 7;   // 2 bits: FogMode
 constexpr unsigned kLayerShift = 9; // 4 bits: the terrain layers a chunk shows
 constexpr unsigned kAllLayers = 0xFu << kLayerShift;
-constexpr unsigned kSurfaceVariants = 1u << 13;
+constexpr unsigned kVertexLitFeature = 1u << 13; // meshes lit per vertex (the terrain always is)
+constexpr unsigned kSurfaceVariants = 1u << 14;
 
 std::string SurfaceDefines(unsigned key) {
     auto flag = [&](const char* name, unsigned bit) {
@@ -122,9 +123,9 @@ std::string SurfaceDefines(unsigned key) {
     };
     return "#version 300 es\n" + flag("TERRAIN", kTerrainFeature) + flag("UNLIT", kUnlitFeature) +
            flag("SHADOWS", kShadowsFeature) + flag("MOVING", kMovingFeature) +
-           flag("LOCALS", kLocalsFeature) + flag("LAYER0", 1u << kLayerShift) +
-           flag("LAYER1", 2u << kLayerShift) + flag("LAYER2", 4u << kLayerShift) +
-           flag("LAYER3", 8u << kLayerShift) + "#define PCF " +
+           flag("LOCALS", kLocalsFeature) + flag("VERTEXLIT", kVertexLitFeature | kTerrainFeature) +
+           flag("LAYER0", 1u << kLayerShift) + flag("LAYER1", 2u << kLayerShift) +
+           flag("LAYER2", 4u << kLayerShift) + flag("LAYER3", 8u << kLayerShift) + "#define PCF " +
            std::to_string((key >> kPcfShift) & 3u) + "\n#define FOG " +
            std::to_string((key >> kFogShift) & 3u) + "\n";
 }
@@ -951,6 +952,7 @@ struct FrameContext {
     Vec3 LightColor{0.0f};
     bool Shadows = false;
     float ViewDistance = 0.0f; // the quality's limit on a perspective camera's far plane, or 0
+    bool VertexLit = false;    // meshes lit per vertex
     bool Scaled = false;       // the 3D scene goes into a smaller target, then is stretched up
     int SceneW = 0, SceneH = 0;
     GLuint SceneFbo = 0;
@@ -1451,7 +1453,9 @@ void Renderer::Gl::DrawSurface(FrameContext& f, const DrawItem& d) {
     static const Material kDefault;
     const Material* m = d.Renderer->Material ? d.Renderer->Material.get() : &kDefault;
     const bool unlit = m->Unlit;
-    const unsigned key = fog | (unlit ? kUnlitFeature : ReceiverFeatures(f, d.Receive, d.Lo, d.Hi));
+    const unsigned key = fog | (unlit ? kUnlitFeature
+                                      : ReceiverFeatures(f, d.Receive, d.Lo, d.Hi) |
+                                            (f.VertexLit ? kVertexLitFeature : 0u));
     Program& s = UseSurface(f, key);
     SetMat4(s["uModel"], d.Model);
     if (!unlit) {
@@ -1971,9 +1975,10 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         f.LightColor = light->Color * std::max(light->Intensity, 0.0f);
         f.Shadows = light->Shadows != LightShadows::None && light->Intensity > 0.0f;
     }
-    const QualityChoice choice = ChooseQuality(*f.Quality, g.Software);
+    const QualityChoice choice = ChooseQuality(*f.Quality, g.Software, width, height);
     f.Shadows = f.Shadows && choice.Shadows;
     f.ViewDistance = choice.ViewDistance;
+    f.VertexLit = choice.VertexLighting;
     const float scale = choice.RenderScale;
     f.Scaled = scale < 0.999f;
     f.SceneW = f.Scaled ? std::max(1, static_cast<int>(width * scale)) : width;

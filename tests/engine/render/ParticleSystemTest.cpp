@@ -142,23 +142,48 @@ TEST(RenderQuality, SoftwareRenderersAreKnownByName) {
                   RenderQuality::ForLevel(l).RenderScale);
 }
 
-// What each level spends where: only Fast on a software renderer gives up shadows and cuts the
-// view short; a GPU keeps both at every level, and no level sees further than the camera.
+// What each level spends where: only Fast on a software renderer gives up shadows, cuts the
+// view short and lights meshes per vertex; a GPU keeps all three at every level.
 TEST(RenderQuality, FastOnASoftwareRendererDropsShadowsAndShortensTheView) {
     const struct {
         int Level;
         bool Software;
         bool Shadows;
         bool LimitedView;
-    } cases[] = {{0, true, false, true},  {1, true, true, false},  {2, true, true, false},
-                 {0, false, true, false}, {1, false, true, false}, {2, false, true, false}};
+        bool VertexLit;
+    } cases[] = {{0, true, false, true, true},   {1, true, true, false, false},
+                 {2, true, true, false, false},  {0, false, true, false, false},
+                 {1, false, true, false, false}, {2, false, true, false, false}};
     for (const auto& c : cases) {
         const QualityProfile& p = RenderQuality::ForLevel(c.Level);
-        const QualityChoice q = ChooseQuality(p, c.Software);
+        const QualityChoice q = ChooseQuality(p, c.Software, 1280, 720);
         SCOPED_TRACE("level " + std::to_string(c.Level) + (c.Software ? " software" : " gpu"));
         EXPECT_EQ(q.Shadows, c.Shadows);
         EXPECT_EQ(q.ViewDistance > 0.0f, c.LimitedView);
+        EXPECT_EQ(q.VertexLighting, c.VertexLit);
         EXPECT_FLOAT_EQ(q.RenderScale, c.Software ? p.SoftwareRenderScale : p.RenderScale);
+    }
+}
+
+// On a software renderer Fast and Good shade no more scene pixels in a large window than at
+// 1280 x 720 (the window is upscaled more instead); Beautiful and a GPU keep their scale.
+TEST(RenderQuality, LargeWindowsOnASoftwareRendererKeepTheScenesPixels) {
+    const struct {
+        int Level;
+        bool Software;
+        int Width, Height;
+        float Scale;
+    } cases[] = {{1, true, 1280, 720, 0.75f},     {1, true, 1920, 1080, 0.5f},
+                 {1, true, 3840, 2160, 0.25f},    {1, true, 800, 600, 0.75f},
+                 {1, false, 1920, 1080, 1.0f},    {0, true, 1280, 720, 0.5f},
+                 {0, true, 1920, 1080, 1.0f / 3}, {2, true, 1920, 1080, 1.0f},
+                 {2, false, 3840, 2160, 1.0f}};
+    for (const auto& c : cases) {
+        const QualityChoice q =
+            ChooseQuality(RenderQuality::ForLevel(c.Level), c.Software, c.Width, c.Height);
+        EXPECT_NEAR(q.RenderScale, c.Scale, 1e-3f)
+            << "level " << c.Level << (c.Software ? " software " : " gpu ") << c.Width << "x"
+            << c.Height;
     }
 }
 

@@ -198,11 +198,16 @@ TEST_F(RenderFixture, LightIntensityChangesTakeEffectEveryFrame) {
     }
 }
 
+// What the light falls on: a mesh lit per pixel, a mesh lit per vertex (Fast on this software
+// renderer), or the ground (always lit per vertex): a headlight lights each within its reach.
+enum class LitSurface { Mesh, FastMesh, Ground };
+
 struct LocalLightCase {
     const char* Name;
     LightType Type;
     Vec3 LitPoint;  // on the plane, inside the light
     Vec3 DarkPoint; // on the plane, outside it
+    LitSurface Surface = LitSurface::Mesh;
 };
 
 class LocalLightTest : public RenderFixture, public testing::WithParamInterface<LocalLightCase> {};
@@ -212,9 +217,18 @@ TEST_P(LocalLightTest, LightsOnlyWhatItReaches) {
     PlainSettings(SkyMaterial::Night());
     auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->Intensity = 0.0f;
-    GameObject* plane = GameObject::Create("Plane");
-    plane->AddComponent<MeshRenderer>(Mesh::Plane({60, 60}),
-                                      Material::Make("G", Vec4(0.8f, 0.8f, 0.8f, 1)));
+    if (GetParam().Surface == LitSurface::Ground) {
+        auto data = TerrainData::FromFunction(33, {60, 60}, [](float, float) { return 0.0f; });
+        data->Layers.push_back({Texture::Solid(204, 204, 204)});
+        GameObject* ground = GameObject::Create("Ground");
+        ground->GetTransform().SetPosition({-30, 0, -30});
+        ground->AddComponent<Terrain>()->Data = data;
+    } else {
+        GameObject* plane = GameObject::Create("Plane");
+        plane->AddComponent<MeshRenderer>(Mesh::Plane({60, 60}),
+                                          Material::Make("G", Vec4(0.8f, 0.8f, 0.8f, 1)));
+    }
+    RenderQuality::SetLevel(GetParam().Surface == LitSurface::FastMesh ? 0 : 1);
     GameObject* lamp = GameObject::Create("Lamp");
     lamp->GetTransform().SetPosition({0, 3, 0});
     lamp->GetTransform().SetEulerAngles({90, 0, 0}); // pointing down
@@ -231,13 +245,20 @@ TEST_P(LocalLightTest, LightsOnlyWhatItReaches) {
     EXPECT_LT(dark, 0.12f);
     lamp->SetActive(false);
     RenderFrame();
+    RenderQuality::SetLevel(1);
     EXPECT_LT(Luma(PixelAt(*cam, GetParam().LitPoint)), 0.12f) << "switched off";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Types, LocalLightTest,
-    testing::Values(LocalLightCase{"Spot", LightType::Spot, {0, 0, 0}, {4, 0, 0}},
-                    LocalLightCase{"Point", LightType::Point, {1, 0, 1}, {9, 0, 0}}),
+    testing::Values(
+        LocalLightCase{"Spot", LightType::Spot, {0, 0, 0}, {4, 0, 0}},
+        LocalLightCase{"Point", LightType::Point, {1, 0, 1}, {9, 0, 0}},
+        LocalLightCase{
+            "SpotOnFastMesh", LightType::Spot, {0, 0, 0}, {4, 0, 0}, LitSurface::FastMesh},
+        LocalLightCase{"SpotOnGround", LightType::Spot, {0, 0, 0}, {4, 0, 0}, LitSurface::Ground},
+        LocalLightCase{
+            "PointOnGround", LightType::Point, {1, 0, 1}, {9, 0, 0}, LitSurface::Ground}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Cameras
