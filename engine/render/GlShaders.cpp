@@ -326,23 +326,26 @@ void main() {}
 )";
 
 // The sky depends on the direction alone, so what does not change from frame to frame (the
-// gradient, a panorama, the clouds) is drawn once into a cube map (BAKE, one face at a time,
-// with PANORAMA and CLOUDS) and each frame reads one tap of it, scaled by the exposure
-// (lightning flares it). What is small or changes with the light (STARS, SUN) stays per pixel
-// in the drawing program. Each feature is 0 or 1: what a sky does not show costs nothing per
-// pixel. The ray through a pixel is linear across the screen, so it is found per vertex.
+// gradient, a panorama, the clouds) is drawn once into a map of every direction (BAKE, with
+// PANORAMA and CLOUDS) and each frame reads one tap of it, scaled by the exposure (lightning
+// flares it). What is small or changes with the light (STARS, SUN) stays per pixel in the
+// drawing program. Each feature is 0 or 1: what a sky does not show costs nothing per pixel.
+// The ray through a pixel is linear across the screen, so it is found per vertex.
+//
+// The map is octahedral: a direction d scaled to |x| + |y| + |z| = 1 is the point (x, z) of a
+// square, the upper half inside its diamond and the lower half folded out into its corners. It
+// is a 2-D texture (a software renderer filters a cube map far more slowly), found without a
+// square root, and seamless round the horizon.
 const char* const kSkyVertexBody = R"(
-#if BAKE
-uniform mat3 uFace; // the face's right, up and outward axes
-#else
+#if !BAKE
 uniform mat4 uInvViewProj;
 #endif
-out vec3 vRay;
+out vec3 vRay; // baking: the point of the square, in [-1, 1]
 void main() {
     // One triangle covering the screen, at the far plane.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
 #if BAKE
-    vRay = uFace * vec3(p, 1.0);
+    vRay = vec3(p, 0.0);
 #else
     vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
     vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
@@ -364,8 +367,16 @@ uniform sampler2D uPanoramaTex;
 uniform sampler2D uCloudNoise; // Fbm over the cloud plane, [-20, 20] each way
 uniform float uClouds;
 
+vec2 Signs(vec2 v) {
+    return vec2(v.x >= 0.0 ? 1.0 : -1.0, v.y >= 0.0 ? 1.0 : -1.0);
+}
+
 void main() {
-    vec3 dir = normalize(vRay);
+    vec2 e = vRay.xy;
+    vec3 d = vec3(e.x, 1.0 - abs(e.x) - abs(e.y), e.y);
+    if (d.y < 0.0)
+        d.xz = (1.0 - abs(e.yx)) * Signs(e);
+    vec3 dir = normalize(d);
     vec3 c;
     if (dir.y >= 0.0)
         c = mix(uHorizon, uZenith, sqrt(clamp(dir.y, 0.0, 1.0)));
@@ -389,7 +400,7 @@ void main() {
     oColor = vec4(c, 1.0);
 }
 #else
-uniform samplerCube uSkyCube;
+uniform sampler2D uSkyMap;
 uniform float uExposure;
 uniform vec3 uSunDir;     // towards the sun
 uniform vec3 uSunColor;
@@ -404,7 +415,11 @@ float Hash(vec3 p) {
 #endif
 
 void main() {
-    vec3 c = texture(uSkyCube, vRay).rgb * uExposure;
+    vec3 o = vRay / (abs(vRay.x) + abs(vRay.y) + abs(vRay.z));
+    vec2 e = o.xz;
+    if (o.y < 0.0)
+        e = (1.0 - abs(e.yx)) * vec2(e.x >= 0.0 ? 1.0 : -1.0, e.y >= 0.0 ? 1.0 : -1.0);
+    vec3 c = texture(uSkyMap, e * 0.5 + 0.5).rgb * uExposure;
 #if STARS || SUN
     vec3 dir = normalize(vRay);
     if (dir.y > 0.0) {

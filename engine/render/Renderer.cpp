@@ -417,17 +417,17 @@ struct Renderer::Gl {
     bool Software = false; // the context shades on the CPU (see QualityProfile)
     Program Depth, Particles, Ui;
     // Sky programs by the features a sky shows (panorama, stars, sun, clouds) and whether they
-    // bake its cube, made when needed.
+    // bake its map, made when needed.
     std::array<Program, 32> Skies;
     Program& UseSky(unsigned features);
     // The sky's cloud noise, uploaded the first time a cloudy sky shows.
     GLuint CloudNoise = 0;
     void EnsureCloudNoise();
-    // The sky's gradient, panorama and clouds by direction, drawn again only when they change
-    // (SkyCubeKey hashes what they are drawn from).
-    GLuint SkyCube = 0;
-    uint64_t SkyCubeKey = 0;
-    void EnsureSkyCube(FrameContext& f, const SkyMaterial& sky, float clouds);
+    // The sky's gradient, panorama and clouds by direction (see the shader), drawn again only
+    // when they change (SkyMapKey hashes what they are drawn from).
+    GLuint SkyMap = 0;
+    uint64_t SkyMapKey = 0;
+    void EnsureSkyMap(FrameContext& f, const SkyMaterial& sky, float clouds);
     // Surface programs by feature key, made the first time a draw needs one. Pass is the
     // surface pass whose shared uniforms (camera, light, fog, shadows) the program holds.
     struct SurfaceVariant {
@@ -628,9 +628,9 @@ void Renderer::Gl::Release() {
     }
     glDeleteTextures(1, &CloudNoise);
     CloudNoise = 0;
-    glDeleteTextures(1, &SkyCube);
-    SkyCube = 0;
-    SkyCubeKey = 0;
+    glDeleteTextures(1, &SkyMap);
+    SkyMap = 0;
+    SkyMapKey = 0;
     for (auto& v : Surfaces) {
         if (v)
             glDeleteProgram(v->Prog.Id);
@@ -1612,7 +1612,9 @@ enum SkyFeature : unsigned {
     kSkyClouds = 1u << 3,
     kSkyBake = 1u << 4,
 };
-constexpr int kSkyCubeSize = 512; // texels per face: as fine as the cloud noise on screen
+// Texels per side of the sky's map: about 8 a degree round the horizon, as fine as the clouds
+// on a 1280 x 720 screen.
+constexpr int kSkyMapSize = 1024;
 
 Program& Renderer::Gl::UseSky(unsigned features) {
     Program& p = Skies[features & 31u];
@@ -1630,13 +1632,13 @@ Program& Renderer::Gl::UseSky(unsigned features) {
         glUseProgram(p.Id);
         glUniform1i(p["uPanoramaTex"], 0);
         glUniform1i(p["uCloudNoise"], 1);
-        glUniform1i(p["uSkyCube"], 2);
+        glUniform1i(p["uSkyMap"], 2);
     }
     glUseProgram(p.Id);
     return p;
 }
 
-void Renderer::Gl::EnsureSkyCube(FrameContext& f, const SkyMaterial& sky, float clouds) {
+void Renderer::Gl::EnsureSkyMap(FrameContext& f, const SkyMaterial& sky, float clouds) {
     Hasher key;
     key.Add(&sky);
     key.Add(sky.Zenith);
@@ -1645,22 +1647,21 @@ void Renderer::Gl::EnsureSkyCube(FrameContext& f, const SkyMaterial& sky, float 
     key.Add(clouds);
     key.Add(sky.Panorama.get());
     key.Add(sky.Panorama ? sky.Panorama->Version() : 0);
-    if (SkyCube != 0 && key.Value == SkyCubeKey)
+    if (SkyMap != 0 && key.Value == SkyMapKey)
         return;
-    SkyCubeKey = key.Value;
+    SkyMapKey = key.Value;
     if (clouds > 0.0f)
         EnsureCloudNoise();
-    if (SkyCube == 0) {
-        glGenTextures(1, &SkyCube);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, SkyCube);
-        for (int face = 0; face < 6; ++face)
-            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, kSkyCubeSize,
-                         kSkyCubeSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        // Seen magnified: no mipmaps.
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (SkyMap == 0) {
+        glGenTextures(1, &SkyMap);
+        glBindTexture(GL_TEXTURE_2D, SkyMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSkyMapSize, kSkyMapSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        // Seen magnified round the horizon: no mipmaps.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     Program& k =
         UseSky(kSkyBake | (sky.Panorama ? kSkyPanorama : 0u) | (clouds > 0.0f ? kSkyClouds : 0u));
@@ -1678,27 +1679,16 @@ void Renderer::Gl::EnsureSkyCube(FrameContext& f, const SkyMaterial& sky, float 
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, CloudNoise);
     }
-    // Each face's right, up and outward axes, as GL looks a direction up in a cube map: face
-    // pixel (x, y) of [-1, 1] is the direction outward + x right + y up.
-    static const glm::mat3 kFaces[6] = {
-        {{0, 0, -1}, {0, -1, 0}, {1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {-1, 0, 0}},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, -1, 0}},
-        {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}},
-    };
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, kSkyCubeSize, kSkyCubeSize);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, SkyMap, 0);
+    glViewport(0, 0, kSkyMapSize, kSkyMapSize);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(EmptyVao);
-    for (int face = 0; face < 6; ++face) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, SkyCube, 0);
-        glUniformMatrix3fv(k["uFace"], 1, GL_FALSE, glm::value_ptr(kFaces[face]));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glDeleteFramebuffers(1, &fbo);
     // Back to the camera being drawn.
     glBindFramebuffer(GL_FRAMEBUFFER, f.SceneFbo);
@@ -1716,7 +1706,7 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
         sky = &kPlainSky;
     const float clouds = std::clamp(sky->Clouds, 0.0f, 1.0f);
     const bool sun = sky->Sun && f.MainLight && f.LightColor != Vec3(0.0f);
-    EnsureSkyCube(f, *sky, clouds);
+    EnsureSkyMap(f, *sky, clouds);
     Program& k = UseSky((sky->StarDensity > 0.0f ? kSkyStars : 0u) | (sun ? kSkySun : 0u));
     // Without translation: the sky is infinitely far.
     const Mat4 skyView = Mat4(glm::mat3(f.View));
@@ -1726,7 +1716,7 @@ void Renderer::Gl::SkyPass(FrameContext& f) {
     SetVec3(k["uSunColor"], f.LightColor);
     glUniform1f(k["uStars"], sky->StarDensity);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, SkyCube);
+    glBindTexture(GL_TEXTURE_2D, SkyMap);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(EmptyVao);
