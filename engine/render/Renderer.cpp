@@ -449,10 +449,7 @@ struct Renderer::Gl {
     // between frames, and a small one fitted round what moves (the rig), drawn each frame.
     DepthMap SceneryShadow, MovingShadow;
     // Scene target for render scales below 1.
-    // The colour is a texture, stretched onto the window by the UI program (UpscaleScene).
     GLuint SceneFbo = 0, SceneColor = 0, SceneDepth = 0;
-    GLuint UpscaleVao = 0, UpscaleVbo = 0;
-    void UpscaleScene(FrameContext& f);
     int SceneW = 0, SceneH = 0;
     // Streaming buffers.
     GLuint ParticleVao = 0, ParticleVbo = 0;
@@ -646,11 +643,8 @@ void Renderer::Gl::Release() {
     SceneryShadow.Free();
     MovingShadow.Free();
     glDeleteFramebuffers(1, &SceneFbo);
-    glDeleteTextures(1, &SceneColor);
+    glDeleteRenderbuffers(1, &SceneColor);
     glDeleteRenderbuffers(1, &SceneDepth);
-    glDeleteVertexArrays(1, &UpscaleVao);
-    glDeleteBuffers(1, &UpscaleVbo);
-    UpscaleVao = UpscaleVbo = 0;
     if (FrameFence) {
         glDeleteSync(FrameFence);
         FrameFence = nullptr;
@@ -894,19 +888,15 @@ void Renderer::Gl::EnsureSceneTarget(int w, int h) {
         return;
     if (SceneFbo == 0) {
         glGenFramebuffers(1, &SceneFbo);
-        glGenTextures(1, &SceneColor);
+        glGenRenderbuffers(1, &SceneColor);
         glGenRenderbuffers(1, &SceneDepth);
     }
-    glBindTexture(GL_TEXTURE_2D, SceneColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, SceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, SceneDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, SceneFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, SceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, SceneColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, SceneDepth);
     SceneW = w;
     SceneH = h;
@@ -1856,42 +1846,6 @@ void Renderer::Gl::ParticlePass(FrameContext& f) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::Gl::UpscaleScene(FrameContext& f) {
-    // A quad over the window with the UI's own program, not glBlitFramebuffer: a software
-    // driver makes a blit with programs of its own, which cost 80 ms at the first frame. Not
-    // blended: the scene covers the window (blending would read every pixel back for nothing).
-    if (UpscaleVao == 0) {
-        glGenVertexArrays(1, &UpscaleVao);
-        glGenBuffers(1, &UpscaleVbo);
-        glBindVertexArray(UpscaleVao);
-        glBindBuffer(GL_ARRAY_BUFFER, UpscaleVbo);
-        SetVertexLayout(sizeof(UiVertex), {{0, 2, offsetof(UiVertex, Position)},
-                                           {1, 2, offsetof(UiVertex, Uv)},
-                                           {2, 4, offsetof(UiVertex, Color)}});
-    }
-    const float w = static_cast<float>(f.Width), h = static_cast<float>(f.Height);
-    const Vec4 white(1.0f);
-    // Window pixels have y down; the texture's first row is the scene's bottom.
-    const UiVertex quad[6] = {{{0, 0}, {0, 1}, white}, {{0, h}, {0, 0}, white},
-                              {{w, h}, {1, 0}, white}, {{0, 0}, {0, 1}, white},
-                              {{w, h}, {1, 0}, white}, {{w, 0}, {1, 1}, white}};
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(TargetFbo));
-    glViewport(0, 0, f.Width, f.Height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(Ui.Id);
-    glUniform2f(Ui["uScreen"], w, h);
-    glBindVertexArray(UpscaleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, UpscaleVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, SceneColor);
-    glDrawArrays(GL_TRIANGLES, 0, 6); // not counted, as the blit it stands for was not
-    glEnable(GL_DEPTH_TEST);
-}
-
 void Renderer::Gl::UiPass(FrameContext& f, const UiDrawList& list) {
     // Window pixels, straight alpha, each command with its own texture and clip.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(TargetFbo));
@@ -2003,8 +1957,12 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         g.ParticlePass(f);
     }
 
-    if (f.Scaled)
-        g.UpscaleScene(f);
+    if (f.Scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.SceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(g.TargetFbo));
+        glBlitFramebuffer(0, 0, f.SceneW, f.SceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+    }
     g.UiPass(f, uiList ? *uiList : ui_);
     glBindVertexArray(0);
     glUseProgram(0);
