@@ -33,7 +33,7 @@ void TrafficCarPatrol::GotoNextPoint() {
 void TrafficCarPatrol::Update() {
     if (!agent_)
         return;
-    if (!agent_->PathPending() && agent_->RemainingDistance() < kReachedDistance)
+    if (!agent_->PathPending() && agent_->IsRemainingDistanceBelow(kReachedDistance))
         GotoNextPoint();
 }
 

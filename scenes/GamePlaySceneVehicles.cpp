@@ -190,10 +190,16 @@ GameObject* BuildTractor(int index, GameObject& chaseCamera) {
     rain->SetActive(false);
     gameplay->Rain = rain;
 
-    // City traffic steers round the tractor.
+    // City traffic steers round the tractor. Every re-carve rebuilds the navigation tiles under
+    // it, so it is carved again only once it has moved or turned by kCarveSlack, and the carved
+    // box is that much larger on every side: it still covers the tractor wherever it has got to
+    // since, and traffic keeps at least the berth it would with a carve that followed every
+    // centimetre.
+    constexpr float kCarveSlack = 0.3f;
     auto* obstacle = t->AddComponent<NavMeshObstacle>();
-    obstacle->Size = {2.2f, 2.5f, 4.2f};
+    obstacle->Size = {2.2f + 2.0f * kCarveSlack, 2.5f, 4.2f + 2.0f * kCarveSlack};
     obstacle->Center = {0, 0.3f, 0};
+    obstacle->MoveThreshold = kCarveSlack;
 
     t->SetActive(false);
     return t;

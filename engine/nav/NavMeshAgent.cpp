@@ -33,6 +33,19 @@ float NavMeshAgent::RemainingDistance() const {
     return remaining_;
 }
 
+bool NavMeshAgent::IsRemainingDistanceBelow(float distance) const {
+    if (route_ != Route::Valid)
+        return false;
+    if (!remainingKnown_) {
+        // The path is never shorter than the line between its ends; the margin is far above
+        // the rounding of either sum.
+        const NavMeshSystem* system = NavMeshSystem::Find();
+        if (system && system->RemainingAtLeast(*this) > distance * 1.001f + 1e-3f)
+            return false;
+    }
+    return RemainingDistance() < distance;
+}
+
 void NavMeshAgent::OnEnable() {
     if (NavMeshSystem* system = NavMeshSystem::Find())
         system->Add(this);

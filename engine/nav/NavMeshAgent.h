@@ -37,6 +37,9 @@ public:
     bool PathFailed() const { return route_ == Route::Failed; }
     // Distance still to go along the path; infinity while it is not known (pending or none).
     float RemainingDistance() const;
+    // RemainingDistance() < distance, without walking the path while its ends alone are farther
+    // apart than that (an arrival check asked every frame).
+    bool IsRemainingDistanceBelow(float distance) const;
     Vec3 Velocity() const { return velocity_; }
 
     void OnEnable() override;

@@ -383,6 +383,25 @@ float NavMeshSystem::ComputeRemaining(const NavMeshAgent& a) const {
     return length;
 }
 
+float NavMeshSystem::RemainingAtLeast(const NavMeshAgent& a) const {
+    if (!crowd_ || a.crowdIndex_ < 0)
+        return 0.0f;
+    const dtCrowdAgent* ag = crowd_->Detour->getAgent(a.crowdIndex_);
+    const dtPathCorridor& corridor = ag->corridor;
+    const int n = corridor.getPathCount();
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || n == 0)
+        return 0.0f;
+    // The straight path runs between these two points, as findStraightPath clamps them.
+    const dtNavMeshQuery& query = *mesh_->Internals().Query;
+    float start[3], end[3];
+    if (dtStatusFailed(
+            query.closestPointOnPolyBoundary(corridor.getPath()[0], corridor.getPos(), start)) ||
+        dtStatusFailed(
+            query.closestPointOnPolyBoundary(corridor.getPath()[n - 1], corridor.getTarget(), end)))
+        return 0.0f;
+    return dtVdist(start, end);
+}
+
 void NavMeshSystem::AfterUpdate() {
     if (surfacesChanged_ && !manualMesh_) {
         surfacesChanged_ = false;

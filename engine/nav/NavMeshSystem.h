@@ -65,6 +65,9 @@ private:
     void Add(NavMeshObstacle* obstacle);
     void Remove(NavMeshObstacle* obstacle);
     float ComputeRemaining(const NavMeshAgent& agent) const;
+    // No more than the distance along the path (the straight line between its ends); 0 when
+    // unknown.
+    float RemainingAtLeast(const NavMeshAgent& agent) const;
 
     void SyncObstacle(NavMeshObstacle& obstacle);
     void Uncarve(NavMeshObstacle& obstacle);

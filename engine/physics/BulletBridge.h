@@ -69,6 +69,11 @@ struct ColliderState {
     Role CurrentRole = Role::None;
     Rigidbody* Body = nullptr;
     btTransform LastPose = btTransform::getIdentity();
+    // The world position and rotation LastPose was last checked against: the same again means
+    // the same pose, found without Bullet's matrix-to-quaternion round trips.
+    Vec3 CheckedPosition{0.0f};
+    Quat CheckedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool HasChecked = false;
     bool WarnedMesh = false;
 };
 

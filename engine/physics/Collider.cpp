@@ -22,8 +22,11 @@ Rigidbody* Collider::AttachedRigidbody() const {
     for (Transform* t = &Owner().GetTransform(); t; t = t->Parent()) {
         for (const auto& c : t->Owner().Components()) {
             // Rigidbody is final: its exact type is the test, cheaper than a cast that looks
-            // through every base, and this runs for every collider at every physics step.
-            if (typeid(*c) != typeid(Rigidbody))
+            // through every base, and this runs for every collider at every physics step. Its
+            // type_info is one object (the class has a key function and the game links
+            // statically), so the address is the test: type_info's != falls back to comparing
+            // the names for every other component, which was most of this function's cost.
+            if (&typeid(*c) != &typeid(Rigidbody))
                 continue;
             auto* rb = static_cast<Rigidbody*>(c.get());
             if (rb->IsActiveAndEnabled() && !rb->Owner().IsPendingDestroy())

@@ -227,13 +227,22 @@ void BuildShape(ColliderState& s, const Collider& c, const ShapeDesc& d, Vec3 sc
     }
 }
 
-// World pose of a collider's shape (its centre offset applied; scale is in the shape).
-btTransform ColliderWorldPose(const Collider& c, const ColliderState& s) {
+// World position and rotation of a collider's shape (its centre offset applied; scale is in the
+// shape).
+struct ShapePlace {
+    Vec3 Position;
+    Quat Rotation;
+};
+ShapePlace ColliderWorldPlace(const Collider& c, const ColliderState& s) {
     const Transform& t = c.Owner().GetTransform();
     const Quat r = t.Rotation();
     const Vec3 local = c.Center * t.LossyScale();
-    const Vec3 p = t.Position() + r * (local + s.ShapeOffset);
-    return ToBt(p, r);
+    return {t.Position() + r * (local + s.ShapeOffset), r};
+}
+
+btTransform ColliderWorldPose(const Collider& c, const ColliderState& s) {
+    const ShapePlace place = ColliderWorldPlace(c, s);
+    return ToBt(place.Position, place.Rotation);
 }
 
 struct BodyFilter {
@@ -749,6 +758,7 @@ void RebuildColliderObject(btDiscreteDynamicsWorld& world, Collider& c, Collider
     s.Object->setFriction(c.Friction);
     s.Object->setRestitution(c.Restitution);
     s.LastPose = ColliderWorldPose(c, s);
+    s.HasChecked = false;
     s.Object->setWorldTransform(s.LastPose);
     if (role == ColliderState::Role::Static)
         world.addCollisionObject(s.Object.get(), detail::kGroupStatic, detail::kGroupDynamic);
@@ -792,13 +802,21 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (role == ColliderState::Role::Compound) {
         body->State()->PendingChildren.push_back(&c);
     } else if (s.Object) {
-        // Scenery moved by code, and triggers riding on bodies, follow their objects.
-        const btTransform pose = ColliderWorldPose(c, s);
-        if (!(pose.getOrigin() == s.LastPose.getOrigin()) ||
-            !(pose.getRotation() == s.LastPose.getRotation())) {
-            s.Object->setWorldTransform(pose);
-            s.LastPose = pose;
-            w.World.updateSingleAabb(s.Object.get());
+        // Scenery moved by code, and triggers riding on bodies, follow their objects. Most of it
+        // stands still, and is told so by its place alone.
+        const ShapePlace place = ColliderWorldPlace(c, s);
+        if (!(s.HasChecked && place.Position == s.CheckedPosition &&
+              place.Rotation == s.CheckedRotation)) {
+            const btTransform pose = ToBt(place.Position, place.Rotation);
+            if (!(pose.getOrigin() == s.LastPose.getOrigin()) ||
+                !(pose.getRotation() == s.LastPose.getRotation())) {
+                s.Object->setWorldTransform(pose);
+                s.LastPose = pose;
+                w.World.updateSingleAabb(s.Object.get());
+            }
+            s.CheckedPosition = place.Position;
+            s.CheckedRotation = place.Rotation;
+            s.HasChecked = true;
         }
     }
 }

@@ -76,6 +76,38 @@ TEST_F(NavAgent, RemainingDistanceIsMeasuredAlongThePath) {
     EXPECT_NEAR(a->RemainingDistance(), *left, 0.5f);
 }
 
+// The arrival check may skip the path walk only when the path's ends alone are too far apart; it
+// must agree with the distance along the path every frame, round a wall (ends close, path long)
+// and up to the arrival itself.
+TEST_F(NavAgent, RemainingDistanceBelowAgreesWithTheDistanceAlongThePath) {
+    Ground();
+    Wall({0, 0, 0}, {2, 2, 24});
+    ASSERT_TRUE(system_->BuildFromScene());
+    NavMeshAgent* a = Agent({-2.5f, 0, 0});
+    a->SetDestination({2.5f, 0, 0});
+    const float limits[] = {0.5f, 3.0f, 8.0f, 30.0f};
+    int frames = 0, mismatches = 0;
+    bool sawLongPathBetweenNearEnds = false;
+    ASSERT_TRUE(RunUntil([&] { return a->HasPath() && a->RemainingDistance() < 0.3f; }, 20.0,
+                         [&] {
+                             if (!a->HasPath())
+                                 return;
+                             ++frames;
+                             for (float limit : limits) {
+                                 const bool quick = a->IsRemainingDistanceBelow(limit);
+                                 const bool walked = a->RemainingDistance() < limit;
+                                 mismatches += quick != walked;
+                                 sawLongPathBetweenNearEnds |=
+                                     !quick && limit == 8.0f &&
+                                     glm::length(a->GetTransform().Position()) < 8.0f;
+                             }
+                         }));
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_TRUE(sawLongPathBetweenNearEnds) << "ends 5 m apart, the path round the wall is longer";
+    EXPECT_TRUE(a->IsRemainingDistanceBelow(0.3f));
+}
+
 struct BrakingCase {
     bool AutoBraking;
     float MinSpeedNearGoal; // fraction of top speed, measured 0.3..0.6 m before the goal
