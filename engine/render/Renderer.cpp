@@ -362,6 +362,15 @@ void StreamInto(GLenum target, size_t& room, const void* data, size_t bytes) {
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Sets the bound 2-D texture to be minified with `minFilter`, magnified linearly and clamped
+// at its edges, as every texture the renderer makes for itself is.
+void SetLinearClamp(GLenum minFilter = GL_LINEAR) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 // Meshes and terrain share one vertex: position, normal, uv at locations 0-2.
 void SetMeshVertexLayout() {
     SetVertexLayout(sizeof(MeshVertex), {{0, 3, offsetof(MeshVertex, Position)},
@@ -388,10 +397,7 @@ struct DepthMap {
         glBindTexture(GL_TEXTURE_2D, Tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SetLinearClamp();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
@@ -1587,10 +1593,7 @@ void Renderer::Gl::EnsureCloudNoise() {
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_R8, levels[i].Width, levels[i].Height,
                      0, GL_RED, GL_UNSIGNED_BYTE, levels[i].Pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    SetLinearClamp(GL_LINEAR_MIPMAP_LINEAR);
 }
 
 // Sky program features (see the shader): the baking ones take the first two and the last, the
@@ -1648,10 +1651,7 @@ void Renderer::Gl::EnsureSkyMap(FrameContext& f, const SkyMaterial& sky, float c
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSkyMapSize, kSkyMapSize, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
         // Seen magnified round the horizon: no mipmaps.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SetLinearClamp();
     }
     Program& k =
         UseSky(kSkyBake | (sky.Panorama ? kSkyPanorama : 0u) | (clouds > 0.0f ? kSkyClouds : 0u));

@@ -200,6 +200,23 @@ public:
     void Update() override { Clock->Seconds += Cost; }
 };
 
+// A small window whose frames take 25 ms on `clock`, reporting `frames` frames, launched 0.1 s
+// and set up 0.05 s before its loop starts.
+WindowOptions SlowReportedRun(VirtualClock& clock, int frames) {
+    auto* slow = GameObject::Create("Slow")->AddComponent<SlowFrames>();
+    slow->Clock = &clock;
+    slow->Cost = 0.025;
+    WindowOptions options;
+    options.Width = 48;
+    options.Height = 32;
+    options.MaxFps = 0;
+    options.ReportFrames = frames;
+    options.LaunchTime = clock.Seconds - 0.1;
+    options.SetupStart = clock.Seconds - 0.05;
+    clock.Use(options);
+    return options;
+}
+
 } // namespace
 
 TEST_F(WindowHostTest, TheGameClockFollowsTheWallClockHoweverLongTheFrames) {
@@ -261,17 +278,7 @@ TEST_F(WindowHostTest, TheFrameReportCountsTheFramesAfterTheFirstAndStops) {
     Engine engine;
     BuildRedWall();
     VirtualClock clock;
-    auto* slow = GameObject::Create("Slow")->AddComponent<SlowFrames>();
-    slow->Clock = &clock;
-    slow->Cost = 0.025;
-    WindowOptions options;
-    options.Width = 48;
-    options.Height = 32;
-    options.MaxFps = 0;
-    options.ReportFrames = 4;
-    options.LaunchTime = clock.Seconds - 0.1;
-    options.SetupStart = clock.Seconds - 0.05;
-    clock.Use(options);
+    WindowOptions options = SlowReportedRun(clock, 4);
     std::string line;
     options.ReportLine = [&](const std::string& l) { line = l; };
     EXPECT_EQ(RunWindowed(engine, options), 0);
@@ -290,17 +297,7 @@ TEST_F(WindowHostTest, ASetUpPreparedInTheOpenWindowIsTimedFromItsOwnStart) {
     Engine engine;
     BuildRedWall();
     VirtualClock clock;
-    auto* slow = GameObject::Create("Slow")->AddComponent<SlowFrames>();
-    slow->Clock = &clock;
-    slow->Cost = 0.025;
-    WindowOptions options;
-    options.Width = 48;
-    options.Height = 32;
-    options.MaxFps = 0;
-    options.ReportFrames = 2;
-    options.LaunchTime = clock.Seconds - 0.1;
-    options.SetupStart = clock.Seconds - 0.05;
-    clock.Use(options);
+    WindowOptions options = SlowReportedRun(clock, 2);
     int prepared = 0;
     options.Prepare = [&] {
         ++prepared;
