@@ -6,13 +6,19 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/sound/AudioSource.h"
 #include "engine/tween/Animator.h"
 #include "engine/vehicle/VehicleController.h"
+#include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/RunCareKVZ.h"
 #include "state/GameManager.h"
 #include "state/Settings.h"
+
+#include <algorithm>
+#include <cmath>
 
 hh::Ref<GamePlayKVZ> GamePlayKVZ::Instance;
 
@@ -94,11 +100,31 @@ void GamePlayKVZ::OnTriggerStay(hh::Collider& other) {
     }
     if (tag == "Parking" && IsTrailerConnected) {
         if (ParkingStayTime > kParkingStepsBeforeComplete) {
-            if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
+            if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get()) {
+                hud->NoteParking(MeasureRigIn(other.Owner().GetTransform()));
                 hud->LevelComplete();
+            }
         }
         ++ParkingStayTime;
     }
+}
+
+ParkingFit GamePlayKVZ::MeasureRigIn(const hh::Transform& bay) const {
+    float speedKmh = 0.0f;
+    if (const auto* vehicle = Owner().GetComponent<hh::VehicleController>())
+        speedKmh = std::fabs(vehicle->SpeedKmh());
+    const hh::Transform* trailer = nullptr;
+    if (const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get()) {
+        const auto& trailers = handler->Trailers;
+        const size_t index = static_cast<size_t>(handler->SelectedTrailer);
+        if (index < trailers.size() && trailers[index].Get()) {
+            const hh::GameObject& t = *trailers[index];
+            trailer = &t.GetTransform();
+            if (const auto* body = t.GetComponent<hh::Rigidbody>())
+                speedKmh = std::max(speedKmh, glm::length(body->Velocity()) * 3.6f);
+        }
+    }
+    return MeasureParking(bay, GetTransform(), trailer, speedKmh);
 }
 
 void GamePlayKVZ::OnTriggerExit(hh::Collider& other) {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "state/LevelStars.h"
 
 class GamePlayKVZ : public hh::Component {
 public:
@@ -37,6 +38,8 @@ public:
     void SetCameraFar();
     void SetBodyCamera();
     void SetMainCamera();
+    // How the rig (this tractor and the selected trailer) stands in `bay`, and how fast.
+    ParkingFit MeasureRigIn(const hh::Transform& bay) const;
 
     void Awake() override;
     void Start() override;

@@ -113,6 +113,8 @@ void PlayUIKVZ::OnStartEngineClick() {
     Click();
     runStartTime_ = hh::Time::GameTime();
     runEndTime_ = -1.0;
+    care_ = RunCare{};
+    loadOn_ = false;
     StartRoutine("TimeStart", TimeStart());
 }
 
@@ -173,6 +175,22 @@ hh::Routine PlayUIKVZ::CargoLoading() {
     SetActive(LoadingCargoPanel, false);
     SetActive(PlayPanel, true);
     SetActive(MobileDragPanel, true);
+    loadOn_ = true;
+}
+
+void PlayUIKVZ::NoteKnock(float g) {
+    if (loadOn_ && !RunEnded() && std::isfinite(g))
+        care_.PeakKnockG = std::max(care_.PeakKnockG, g);
+}
+
+void PlayUIKVZ::NoteTrailerBrush() {
+    if (RunStarted() && !RunEnded())
+        care_.TrailerBrushedHurdle = true;
+}
+
+void PlayUIKVZ::NoteParking(const ParkingFit& fit) {
+    if (!RunEnded())
+        care_.Parking = fit;
 }
 
 void PlayUIKVZ::AttachTruckInstruction() {
@@ -417,7 +435,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
             ShowResult(progress.SelectedLevel.get());
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
-        const int reward = handler ? handler->RewardAmount : 0;
+        const int reward = RewardForStars(handler ? handler->RewardAmount : 0, lastResult_.Stars);
         if (hh::Text* label = RewardText.Get())
             label->SetText(std::to_string(reward));
         if (gm)
@@ -454,9 +472,18 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
 void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
     if (!level)
         return;
-    lastResult_ = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
+    lastResult_ = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0), care_);
     if (hh::Text* label = StarsText.Get())
         label->SetText(StarRow(lastResult_.Stars));
+    const long long countdownMs = static_cast<long long>(level->TimeSeconds) * 1000;
+    const StarReasons why =
+        ExplainGrade(lastResult_.Grade, countdownMs - lastResult_.TimeMs, countdownMs, care_);
+    const std::pair<hh::Ref<hh::Text>*, const std::string*> lines[] = {
+        {&TimeStarText, &why.Time}, {&ParkingStarText, &why.Parking}, {&CleanStarText, &why.Clean}};
+    for (const auto& [label, text] : lines) {
+        if (hh::Text* t = label->Get())
+            t->SetText(*text);
+    }
     if (hh::Text* label = RunTimeText.Get())
         label->SetText("Time " + FormatRunTime(lastResult_.TimeMs));
     SetActive(NewBestLabel, lastResult_.IsNewBest);
@@ -564,4 +591,12 @@ void PlayUIKVZ::Describe(hh::StateList& out) const {
     out.push_back({"LastStars", lastResult_.Stars});
     out.push_back({"LastTimeMs", lastResult_.TimeMs});
     out.push_back({"LastIsNewBest", lastResult_.IsNewBest});
+    out.push_back({"TimeStar", lastResult_.Grade.Time});
+    out.push_back({"ParkingStar", lastResult_.Grade.Parking});
+    out.push_back({"CleanStar", lastResult_.Grade.Clean});
+    out.push_back({"ParkOffsetM", static_cast<double>(care_.Parking.OffsetM)});
+    out.push_back({"ParkAngleDeg", static_cast<double>(care_.Parking.AngleDeg)});
+    out.push_back({"ParkSpeedKmh", static_cast<double>(care_.Parking.SpeedKmh)});
+    out.push_back({"PeakKnockG", static_cast<double>(care_.PeakKnockG)});
+    out.push_back({"TrailerBrushedHurdle", care_.TrailerBrushedHurdle});
 }

@@ -15,6 +15,9 @@
 #include <string>
 
 class LevelItemKVZ;
+class MinimapRoute;
+class MinimapTarget;
+class BayEdgeMarker;
 template <class T> class CatalogList;
 
 // What ended a level other than by completing it, as the end panels tell the player.
@@ -41,12 +44,21 @@ public:
     hh::Ref<hh::GameObject> MobileDragPanel;
     hh::Ref<hh::GameObject> MinimapBG;
     hh::Ref<hh::GameObject> MinimapObj;
+    // The way to the bay: the route and the parking point over the minimap, and the marker at
+    // the view's edge; the level fills in where they point.
+    hh::Ref<MinimapRoute> RouteOnMinimap;
+    hh::Ref<MinimapTarget> TargetOnMinimap;
+    hh::Ref<BayEdgeMarker> BayMarker;
     hh::Ref<hh::Text> TimeLeft;
     hh::Ref<hh::Text> RewardText;
     // On the complete panel: the stars earned, the run's time, and "New best" when it is one.
     hh::Ref<hh::Text> StarsText;
     hh::Ref<hh::Text> RunTimeText;
     hh::Ref<hh::GameObject> NewBestLabel;
+    // On the complete panel: what earned or missed each star, with the run's figures.
+    hh::Ref<hh::Text> TimeStarText;
+    hh::Ref<hh::Text> ParkingStarText;
+    hh::Ref<hh::Text> CleanStarText;
     // The pause panel's switch for the best run's ghost, and its caption.
     hh::Ref<hh::Text> GhostText;
     hh::Ref<hh::GameObject> Arrow;         // shown in steering-wheel mode
@@ -81,6 +93,12 @@ public:
     // Fails the level for `reason`, marking `where` (world position) for the player.
     void LevelFail(FailReason reason, hh::Vec3 where);
     void LevelComplete();
+    // The run's care, for its stars. Knocks count once the load is on and until the ending;
+    // the park is measured by the tractor as the count completes, just before LevelComplete.
+    void NoteKnock(float g);
+    void NoteTrailerBrush();
+    void NoteParking(const ParkingFit& fit);
+    const RunCare& Care() const { return care_; }
     FailReason LastFailReason() const { return failReason_; }
 
     // Cameras and controls.
@@ -159,5 +177,7 @@ private:
     double runStartTime_ = -1.0; // game time of the engine start; negative before it
     double runEndTime_ = -1.0;   // game time of the ending; negative while running
     LevelResult lastResult_;
+    RunCare care_;
+    bool loadOn_ = false; // the load is on and the run proper under way
     hh::Ref<hh::GameObject> panelBeforeReplay_;
 };

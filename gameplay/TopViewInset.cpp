@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "gameplay/GamePlayKVZ.h"
+#include "gameplay/InsetPainter.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "gameplay/TrailerPathGuide.h"
 #include "state/GameManager.h"
@@ -280,75 +281,6 @@ void TopViewInset::LateUpdate() {
 
 namespace {
 
-// Writes triangles straight into the frame's list, inside one clipped command.
-class Painter {
-public:
-    Painter(const hh::UiDrawContext& c, hh::Vec2 centre, float half)
-        : c_(c), centre_(centre), half_(half) {}
-
-    hh::Vec2 Element(hh::Vec2 inset) const { return centre_ + inset * half_; }
-    void Begin(hh::Vec4 clip) {
-        hh::UiDrawCommand cmd;
-        cmd.FirstIndex = static_cast<uint32_t>(c_.List->Indices.size());
-        cmd.Clip = true;
-        cmd.ClipRect = clip;
-        c_.List->Commands.push_back(cmd);
-    }
-    // A convex polygon in inset units, as a fan.
-    void Fill(const std::vector<hh::Vec2>& points, hh::Vec4 color) {
-        if (points.size() < 3)
-            return;
-        const auto base = static_cast<uint32_t>(c_.List->Vertices.size());
-        for (const hh::Vec2& p : points)
-            Vertex(Element(p), color);
-        for (uint32_t i = 1; i + 1 < points.size(); ++i)
-            Triangle(base, base + i, base + i + 1);
-    }
-    // A line `width` element units wide.
-    void Line(hh::Vec2 a, hh::Vec2 b, float width, hh::Vec4 color) {
-        const hh::Vec2 ea = Element(a), eb = Element(b);
-        const hh::Vec2 d = eb - ea;
-        const float length = glm::length(d);
-        if (length < 1e-4f)
-            return;
-        const hh::Vec2 n = hh::Vec2(-d.y, d.x) / length * (width * 0.5f);
-        const auto base = static_cast<uint32_t>(c_.List->Vertices.size());
-        for (const hh::Vec2 p : {ea - n, eb - n, eb + n, ea + n})
-            Vertex(p, color);
-        Triangle(base, base + 1, base + 2);
-        Triangle(base, base + 2, base + 3);
-    }
-    void Outline(const std::vector<hh::Vec2>& points, float width, hh::Vec4 color) {
-        for (size_t i = 0; i < points.size(); ++i)
-            Line(points[i], points[(i + 1) % points.size()], width, color);
-    }
-    void Dot(hh::Vec2 at, float size, hh::Vec4 color) {
-        const hh::Vec2 e = Element(at);
-        const float h = size * 0.5f;
-        const auto base = static_cast<uint32_t>(c_.List->Vertices.size());
-        for (const hh::Vec2 p :
-             {e + hh::Vec2(-h, -h), e + hh::Vec2(h, -h), e + hh::Vec2(h, h), e + hh::Vec2(-h, h)})
-            Vertex(p, color);
-        Triangle(base, base + 1, base + 2);
-        Triangle(base, base + 2, base + 3);
-    }
-
-private:
-    void Vertex(hh::Vec2 element, hh::Vec4 color) {
-        const hh::Vec4 p = c_.Matrix * hh::Vec4(element, 0.0f, 1.0f);
-        c_.List->Vertices.push_back({hh::Vec2(p.x, p.y), hh::Vec2(0.0f), color});
-    }
-    void Triangle(uint32_t a, uint32_t b, uint32_t d) {
-        for (uint32_t i : {a, b, d})
-            c_.List->Indices.push_back(i);
-        c_.List->Commands.back().IndexCount += 3;
-    }
-
-    const hh::UiDrawContext& c_;
-    hh::Vec2 centre_;
-    float half_;
-};
-
 hh::Vec4 Faded(hh::Vec4 c, float alpha) {
     return {c.r, c.g, c.b, c.a * alpha};
 }
@@ -372,7 +304,7 @@ void TopViewInset::Populate(const hh::UiDrawContext& context) const {
         wlo = glm::min(wlo, hh::Vec2(p.x, p.y));
         whi = glm::max(whi, hh::Vec2(p.x, p.y));
     }
-    Painter paint(context, centre, half);
+    InsetPainter paint(context, centre, half);
     paint.Begin({wlo.x, wlo.y, whi.x - wlo.x, whi.y - wlo.y});
     const float line = half * 0.025f;
     for (const Shape& s : shapes_) {

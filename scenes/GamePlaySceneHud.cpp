@@ -18,6 +18,7 @@
 #include "gameplay/HornKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/ObjectShakeKVZ.h"
+#include "gameplay/ParkingGuidance.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TopViewInset.h"
 #include "gameplay/TouchStickKVZ.h"
@@ -88,22 +89,27 @@ constexpr float kFootResumeY = 10, kFootHomeY = -110;
 constexpr float kTitleFont = 76, kTitleHeight = 110, kTitleBelowTop = 80;
 constexpr Vec2 kPauseButton{340, 96};
 constexpr Vec2 kEndButton{300, 96};
-constexpr float kEndButtonX = 170;  // Replay left, Home right
-constexpr float kEndRow = -60;      // the buttons' row ...
-constexpr float kCompleteRow = -40; // ... higher where the reward stands above it
+constexpr float kEndButtonX = 170; // Replay left, Home right
+constexpr float kEndRow = -60;     // the buttons' row
 constexpr Vec2 kFarLabelSize{300, 44}, kFarLabelAt{-60, -175};
 constexpr Vec2 kFarSliderSize{440, 44}, kFarSliderAt{0, -235};
 constexpr Vec2 kFarTextSize{120, 44}, kFarTextAt{160, -175}; // the value, beside its label
 constexpr Vec2 kGhostSize{300, 56}, kGhostAt{0, -298};
-constexpr Vec2 kReplayRunSize{220, 70}, kReplayRunAt{-250, -255};
+constexpr Vec2 kReplayRunSize{220, 70};
 // The reward on the right, the run's stars, time and best flag on the left.
-constexpr Vec2 kRewardLabelSize{300, 50}, kRewardLabelAt{190, 130};
-constexpr Vec2 kRewardTextSize{340, 80}, kRewardTextAt{190, 70};
-constexpr Vec2 kStarsSize{340, 70}, kStarsAt{-190, 125};
-constexpr Vec2 kRunTimeSize{340, 44}, kRunTimeAt{-190, 70};
-constexpr Vec2 kNewBestSize{340, 36}, kNewBestAt{-190, 28};
-constexpr Vec2 kNextSize{640, 100}, kNextAt{0, -160};
-constexpr Vec2 kRateSize{220, 70}, kRateAt{0, -255};
+// The complete page is taller: under them, one line per star saying what earned or missed it.
+constexpr Vec2 kCompleteCard{900, 820};
+constexpr Vec2 kRewardLabelSize{300, 50}, kRewardLabelAt{210, 230};
+constexpr Vec2 kRewardTextSize{340, 80}, kRewardTextAt{210, 170};
+constexpr Vec2 kStarsSize{340, 70}, kStarsAt{-210, 225};
+constexpr Vec2 kRunTimeSize{340, 44}, kRunTimeAt{-210, 170};
+constexpr Vec2 kNewBestSize{340, 36}, kNewBestAt{-210, 128};
+constexpr Vec2 kStarReasonSize{840, 40};
+constexpr float kStarReasonTopY = 75, kStarReasonStepY = 44, kStarReasonFont = 28;
+constexpr float kCompleteButtonsRow = -100;
+constexpr Vec2 kNextSize{640, 100}, kNextAt{0, -220};
+constexpr Vec2 kRateSize{220, 70}, kRateAt{0, -325};
+constexpr Vec2 kCompleteReplayRunAt{-260, -325};
 constexpr Vec2 kAttachSize{860, 90}, kAttachAt{0, -170};
 constexpr Vec2 kCargoRowSize{1000, 200}, kCargoButton{270, 130};
 constexpr Vec2 kCargoRowAnchor{0.5f, 0.45f}, kCargoTitleAnchor{0.5f, 0.72f};
@@ -312,6 +318,25 @@ void BuildMinimap(PlayUIKVZ& hud, GameObject* play) {
     hud.MinimapBG = frame;
     hud.MinimapObj =
         Hidden(ui::CreateRect("MinimapObj", play, kTopRight, Vec2(kMinimap), kMinimapAt));
+    // Over the map, with it: the route, then the parking point on top.
+    GameObject* route = ui::CreateRect("MinimapRoute", hud.MinimapObj.Get(), kCentre, {0, 0});
+    route->GetComponent<RectTransform>()->Stretch();
+    hud.RouteOnMinimap = route->AddComponent<MinimapRoute>();
+    GameObject* target = ui::CreateRect("MinimapTarget", hud.MinimapObj.Get(), kCentre, {0, 0});
+    target->GetComponent<RectTransform>()->Stretch();
+    hud.TargetOnMinimap = target->AddComponent<MinimapTarget>();
+    hud.TargetOnMinimap->Map = hud.RouteOnMinimap;
+}
+
+// Under the rest of the driving HUD, over the whole view: the bay's marker and its distance.
+void BuildBayMarker(PlayUIKVZ& hud, GameObject* play) {
+    GameObject* o = ui::CreateRect("BayEdgeMarker", play, kCentre, {0, 0});
+    o->GetComponent<RectTransform>()->Stretch();
+    auto* marker = o->AddComponent<BayEdgeMarker>();
+    Text* distance = Label("DistanceText", o, "", 30, kCentre, {200, 40}, {0, 0}, kGold);
+    distance->Outline = true;
+    marker->DistanceText = distance;
+    hud.BayMarker = marker;
 }
 
 // The pause page: resume, replay and home in a column, and the view distance slider.
@@ -359,8 +384,9 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
         {"LevelFailPanel", "Level Failed", kRed, &PlayUIKVZ::LevelFailPanel, false},
         {"LevelCompletePanel", "Level Complete", kGold, &PlayUIKVZ::LevelCompletePanel, true}};
     for (const auto& p : pages) {
-        GameObject* o = Page(canvas, p.Name, p.Title, p.Color);
-        const float row = p.Complete ? page::kCompleteRow : page::kEndRow;
+        GameObject* o =
+            Page(canvas, p.Name, p.Title, p.Color, p.Complete ? page::kCompleteCard : page::kCard);
+        const float row = p.Complete ? page::kCompleteButtonsRow : page::kEndRow;
         HudButton(hud, "ReplayButton", o, "Replay", kCentre, page::kEndButton,
                   {-page::kEndButtonX, row}, &PlayUIKVZ::OnReplay);
         HudButton(hud, "HomeButton", o, "Home", kCentre, page::kEndButton, {page::kEndButtonX, row},
@@ -369,8 +395,8 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
         // buttons on the others.
         HudButton(hud, "ReplayRunButton", o, "Replay Run", kCentre,
                   p.Complete ? page::kReplayRunSize : page::kEndButton,
-                  p.Complete ? page::kReplayRunAt : Vec2(0, -170), &PlayUIKVZ::OnReplayRunClick,
-                  kBlue);
+                  p.Complete ? page::kCompleteReplayRunAt : Vec2(0, -170),
+                  &PlayUIKVZ::OnReplayRunClick, kBlue);
         if (p.Complete) {
             using namespace page;
             Label("RewardLabel", o, "Reward", 36, kCentre, kRewardLabelSize, kRewardLabelAt);
@@ -381,6 +407,13 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
             hud.NewBestLabel = Hidden(
                 &Label("NewBestLabel", o, "New best", 32, kCentre, kNewBestSize, kNewBestAt, kGreen)
                      ->Owner());
+            Ref<Text> PlayUIKVZ::*reasons[] = {
+                &PlayUIKVZ::TimeStarText, &PlayUIKVZ::ParkingStarText, &PlayUIKVZ::CleanStarText};
+            const char* reasonNames[] = {"TimeStarText", "ParkingStarText", "CleanStarText"};
+            for (int i = 0; i < 3; ++i)
+                hud.*reasons[i] =
+                    Label(reasonNames[i], o, "", kStarReasonFont, kCentre, kStarReasonSize,
+                          {0, kStarReasonTopY - kStarReasonStepY * float(i)}, kGold);
             HudButton(hud, "NextLevelButton", o, "Next", kCentre, kNextSize, kNextAt,
                       &PlayUIKVZ::OnNextLevel, kGreen);
             HudButton(hud, "RateUsButton", o, "Rate Us", kCentre, kRateSize, kRateAt,
@@ -435,6 +468,7 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     GameObject* play = Hidden(ui::CreateRect("PlayPanel", canvas, kCentre, {0, 0}));
     play->GetComponent<RectTransform>()->Stretch();
     hud.PlayPanel = play;
+    BuildBayMarker(hud, play);
     Box("TimeBox", play, kTop, kCountdownSize, kCountdownAt, kPopUp);
     hud.TimeLeft =
         Label("TimeLeft", play, "00:00", kCountdownFont, kTop, kCountdownSize, kCountdownAt, kGold);

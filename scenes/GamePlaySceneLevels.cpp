@@ -15,6 +15,7 @@
 #include "gameplay/GateBarrierKVZ.h"
 #include "gameplay/LevelFailKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/ParkingGuidance.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrafficCarPatrol.h"
 #include "scenes/GamePlaySceneParts.h"
@@ -247,13 +248,42 @@ void BuildTraffic(GameObject* parent, const LevelEnvironment& env, const LevelDa
     }
 }
 
+// The column of light over the bay, from the ground up: unlit and see-through, so it reads by
+// day, at night and through rain, and casts no shadow.
+void BuildBeacon(GameObject* root, Vec3 ground) {
+    constexpr float kHeight = 70.0f, kRadius = 1.4f;
+    GameObject* beacon = GameObject::Create("ParkingBeacon", root);
+    beacon->GetTransform().SetPosition(ground);
+    GameObject* column = GameObject::Create("BeaconColumn", beacon);
+    auto look = Material::Make("ParkingBeacon", {1.0f, 0.82f, 0.2f, 0.55f});
+    look->Unlit = true;
+    look->Transparent = true;
+    GameObject* shaft = AddMesh("Shaft", column, Mesh::Cylinder(kRadius, kHeight, 16), look,
+                                Vec3(0, kHeight * 0.5f, 0));
+    if (auto* r = shaft->GetComponent<MeshRenderer>()) {
+        r->CastShadows = false;
+        r->ReceiveShadows = false;
+    }
+    beacon->AddComponent<ParkingBeacon>()->Column = column;
+}
+
 // Everything of the level being played, under its root.
 void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironment& env,
                   PlayUIKVZ& hud) {
     const Looks looks;
     GameObject* zone = Volume("GetInZone", "Player", root, env, level.GetInZone, true);
     (void)zone;
-    Volume("ParkingVolume", "Parking", root, env, level.Parking, true);
+    GameObject* bay = Volume("ParkingVolume", "Parking", root, env, level.Parking, true);
+    BuildBeacon(root, env.Resolve(level.Parking.Center));
+    if (MinimapRoute* route = hud.RouteOnMinimap.Get()) {
+        route->Route.clear();
+        for (const LevelPoint& p : level.Route)
+            route->Route.push_back({p.X, p.Z});
+    }
+    if (MinimapTarget* target = hud.TargetOnMinimap.Get())
+        target->Target = {level.Parking.Center.X, level.Parking.Center.Z};
+    if (BayEdgeMarker* marker = hud.BayMarker.Get())
+        marker->Bay = bay;
     // The painted bay, and the point the guidance arrow aims at.
     art::BuildParkingBay(root, env.Resolve(level.Parking.Center), level.Parking.Size,
                          level.Parking.YawDegrees);

@@ -22,6 +22,7 @@
 #include "gameplay/HitchGuide.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/MarkerScaleKVZ.h"
+#include "gameplay/RunCareKVZ.h"
 #include "gameplay/TractorHandling.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
@@ -216,6 +217,7 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     const art::TrailerArt looks = art::BuildTrailerArt(index, t);
     if (auto* body = t->GetComponent<Rigidbody>())
         body->SetMass(art::TrailerDesigns()[static_cast<size_t>(index)].MassKg);
+    t->AddComponent<KnockMeterKVZ>()->WatchHurdles = true;
     const char* wheelNames[] = {"WheelLeft", "WheelRight"};
     for (int w = 0; w < 2; ++w) {
         Transform* found = rig.WheelColliders->GetTransform().Find(wheelNames[w]);
@@ -273,6 +275,7 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
         hold->ConnectedBody = t->GetComponent<Rigidbody>();
         hold->AngularXMotion = hold->AngularYMotion = hold->AngularZMotion = JointMotion::Locked;
         cargo->AddComponent<CargoHoldKVZ>()->Hold = hold;
+        cargo->AddComponent<KnockMeterKVZ>();
         cargo->SetActive(false);
         built.Cargo.push_back(cargo);
     }

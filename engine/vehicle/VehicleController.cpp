@@ -202,10 +202,10 @@ void VehicleController::FixedUpdate() {
     wheels_.Use(*rb, wheels);
     const float dt = static_cast<float>(Engine::kFixedStep);
     ReadSource();
-    EaseSteering(dt);
 
     const Vec3 forward = rb->PhysicsRotation() * kForward;
     const float speed = glm::dot(rb->Velocity(), forward);
+    EaseSteering(dt, speed * 3.6f);
     Pedals pedals = SelectDirection(speed);
     const WheelLayout layout = Layout(wheels);
     const float weight = rb->Mass() * 9.81f;
@@ -220,14 +220,21 @@ void VehicleController::FixedUpdate() {
     brake_ = pedals.Stop;
 }
 
+float VehicleController::SteerRate(float speedKmh, bool growing) const {
+    if (!growing)
+        return 1.0f / std::max(SteerReturnSeconds, 0.01f);
+    const float t = Clamp(std::fabs(speedKmh) / std::max(TopSpeedKmh, 1.0f), 0.0f, 1.0f);
+    return 1.0f / std::max(Lerp(SteerRampSeconds, SteerRampSecondsAtTopSpeed, t), 0.01f);
+}
+
 // Steering eases towards the keys; analog inputs (stick, on-screen wheel) are followed.
-void VehicleController::EaseSteering(float dt) {
+void VehicleController::EaseSteering(float dt, float speedKmh) {
     if (steerDirect_) {
         steer_ = steerIn_;
         return;
     }
     const bool growing = std::fabs(steerIn_) > std::fabs(steer_) && steerIn_ * steer_ >= 0.0f;
-    steer_ = MoveTowards(steer_, steerIn_, (growing ? SteerInSpeed : SteerOutSpeed) * dt);
+    steer_ = MoveTowards(steer_, steerIn_, SteerRate(speedKmh, growing) * dt);
 }
 
 // Fully automatic, the pedals pick the direction at a standstill; backing up, the brake pedal

@@ -75,8 +75,15 @@ public:
     // tops out near 34 km/h). Also the speed at which the steering lock is least.
     float TopSpeedKmh = 36.0f;
     float ReverseTopSpeedKmh = 11.0f;
-    float SteerInSpeed = 2.2f; // per second, keyboard and buttons
-    float SteerOutSpeed = 3.5f;
+    // Keyboard and buttons: the time from centre to full lock, at a standstill and at top speed
+    // (in between by the speed), so a tap turns a little and a hold turns fully, and gently at
+    // speed; and the time from full lock back to centre once the key is let go.
+    float SteerRampSeconds = 0.25f;
+    float SteerRampSecondsAtTopSpeed = 0.6f;
+    float SteerReturnSeconds = 0.25f;
+    // The share of full lock the eased steering moves in one second at `speedKmh` (either way),
+    // turning further (`growing`) or coming back.
+    float SteerRate(float speedKmh, bool growing) const;
 
     void StartEngine();
     void StopEngine();
@@ -144,7 +151,7 @@ private:
     // Engine and gearbox for one step: the force at the driven wheels, the engine speed.
     float EngineDrive(float speed, float gas, float wheelRadius, float dt);
     void SetDirection(GearDirection d);
-    void EaseSteering(float dt);
+    void EaseSteering(float dt, float speedKmh);
     Pedals SelectDirection(float speed);
     static WheelLayout Layout(const std::vector<WheelCollider*>& wheels);
     Forces Drivetrain(const Pedals& pedals, float speed, const WheelLayout& layout, float weight,

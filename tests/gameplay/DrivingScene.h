@@ -92,6 +92,10 @@ inline void BuildDrivingScene() {
     hud->StarsText = Make("StarsText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
     hud->RunTimeText = Make("RunTimeText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
     hud->NewBestLabel = Make("NewBestLabel", hud->LevelCompletePanel.Get(), false);
+    for (auto [field, name] : {std::pair{&PlayUIKVZ::TimeStarText, "TimeStarText"},
+                               std::pair{&PlayUIKVZ::ParkingStarText, "ParkingStarText"},
+                               std::pair{&PlayUIKVZ::CleanStarText, "CleanStarText"}})
+        hud->*field = Make(name, hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
     hud->Arrow = Make("Arrow", hud->PlayPanel.Get(), false);
     hud->Steer = Make("Steer", hud->PlayPanel.Get());
     hud->HeadlightsOn = Make("HeadlightsOn", hud->PlayPanel.Get());

@@ -144,7 +144,8 @@ TEST_P(FirstEndingTest, TheFirstOfTwoEndingsWins) {
     EXPECT_EQ(EndPanelsShown(), 1);
     EXPECT_EQ(Active("LevelFailPanel"), GetParam().FailFirst);
     EXPECT_EQ(Active("LevelCompletePanel"), !GetParam().FailFirst);
-    EXPECT_EQ(Gm().Currency, coins + (GetParam().FailFirst ? 0 : 250));
+    // Completed at once: the time and clean stars, 250 and half again twice.
+    EXPECT_EQ(Gm().Currency, coins + (GetParam().FailFirst ? 0 : 500));
     EXPECT_EQ(AdFlows(), 1) << "one advert step per level end";
     EXPECT_FLOAT_EQ(Sfx(), -80.0f);
     EXPECT_FALSE(Active("PlayPanel"));
@@ -169,8 +170,9 @@ TEST_F(FlowTest, CompletingLevelOneUnlocksLevelTwoOnceAndCreditsTheReward) {
     EXPECT_EQ(hh::Prefs::GetInt(key, 1), 0);
     EXPECT_FALSE(second->IsLocked);
     EXPECT_EQ(hh::Log::Count("Unlocked"), 1);
-    EXPECT_EQ(Hud().RewardText->GetText(), "250");
-    EXPECT_EQ(Gm().Currency, coins + 250);
+    // Completed at once: the time and clean stars, 250 and half again twice.
+    EXPECT_EQ(Hud().RewardText->GetText(), "500");
+    EXPECT_EQ(Gm().Currency, coins + 500);
     EXPECT_TRUE(Active("LevelCompletePanel"));
     EXPECT_FALSE(hh::Prefs::HasKey(Gm().Progress(LevelMode::Offroad).Levels[2]->Name + "IsLocked"))
         << "only the next level is unlocked";
@@ -186,7 +188,7 @@ TEST_F(FlowTest, CompletingLevelOneUnlocksLevelTwoOnceAndCreditsTheReward) {
     Hud().OnStartEngineClick();
     Hud().LevelComplete();
     EXPECT_EQ(hh::Log::Count("Unlocked"), 1);
-    EXPECT_EQ(Gm().Currency, coins + 500);
+    EXPECT_EQ(Gm().Currency, coins + 1000);
     EXPECT_TRUE(Active("LevelCompletePanel"));
 }
 
@@ -211,7 +213,7 @@ TEST_F(FlowTest, CompletingTheLastLevelOfAModeUnlocksNothingButStillPays) {
     const auto before = hh::Prefs::All().size();
     Hud().LevelComplete();
     EXPECT_EQ(hh::Log::Count("Unlocked"), 0);
-    EXPECT_EQ(Gm().Currency, coins + 250);
+    EXPECT_EQ(Gm().Currency, coins + 500); // the time and clean stars
     // Besides the level's own result keys, the coin balance is the only key written (or
     // rewritten).
     const std::string name = Gm().Progress(LevelMode::Bumpy).Levels[14]->Name;
@@ -222,17 +224,23 @@ TEST_F(FlowTest, CompletingTheLastLevelOfAModeUnlocksNothingButStillPays) {
 }
 
 // The run's time is game time from the engine start to the ending: a pause does not count, and
-// the complete panel shows the stars, the time and "New best" only when it is one. The reward
-// and the unlock do not depend on the stars.
-TEST_F(FlowTest, TheCompletePanelShowsTheRunsStarsTimeAndNewBest) {
+// the complete panel shows the stars, a line for each, the time and "New best" only when it is
+// one. The reward grows by half for each star; the unlock does not depend on them. Completed
+// without a park measured (no tractor in a bay here), the parking star is never earned.
+TEST_F(FlowTest, TheCompletePanelShowsTheRunsStarsTheirReasonsTimeAndNewBest) {
     const struct {
         double Seconds;
         const char* Stars;
         const char* Time;
         bool NewBest;
-    } runs[] = {{100.0, "\u2605\u2606\u2606", "Time 1:40.0", true}, // 150 s: 33 % left
-                {130.0, "\u2606\u2606\u2606", "Time 2:10.0", false},
-                {40.0, "\u2605\u2605\u2605", "Time 0:40.0", true}};
+        int Paid; // of a 250-coin reward
+        const char* TimeLine;
+    } runs[] = {{100.0, "\u2605\u2606\u2606", "Time 1:40.0", true, 375,
+                 "\u2606 33 % of the time left (40 % needed)"},
+                {130.0, "\u2605\u2606\u2606", "Time 2:10.0", false, 375,
+                 "\u2606 13 % of the time left (40 % needed)"},
+                {40.0, "\u2605\u2605\u2606", "Time 0:40.0", true, 500,
+                 "\u2605 73 % of the time left (40 % needed)"}};
     Play(LevelMode::City, 1); // 150 s
     const int coins = Gm().Currency;
     int paid = 0;
@@ -244,19 +252,61 @@ TEST_F(FlowTest, TheCompletePanelShowsTheRunsStarsTimeAndNewBest) {
         Hud().OnResumeClick();
         Advance(run.Seconds / 2, 0.05);
         Hud().LevelComplete();
-        paid += 250;
+        paid += run.Paid;
         EXPECT_NEAR(Hud().RunSeconds(), run.Seconds, 0.06) << run.Seconds;
         EXPECT_EQ(Hud().StarsText->GetText(), run.Stars) << run.Seconds;
+        EXPECT_EQ(Hud().TimeStarText->GetText(), run.TimeLine) << run.Seconds;
+        EXPECT_EQ(Hud().ParkingStarText->GetText(), "\u2606 Not parked in the bay");
+        EXPECT_EQ(Hud().CleanStarText->GetText().rfind("\u2605 Hardest knock 0.00 g", 0), 0u);
         EXPECT_EQ(Hud().RunTimeText->GetText(), run.Time) << run.Seconds;
         EXPECT_EQ(Hud().NewBestLabel->ActiveSelf(), run.NewBest) << run.Seconds;
-        EXPECT_EQ(Gm().Currency, coins + paid) << "the reward does not depend on the stars";
+        EXPECT_EQ(Gm().Currency, coins + paid) << run.Seconds;
+        EXPECT_EQ(Hud().RewardText->GetText(), std::to_string(run.Paid));
         EXPECT_FALSE(Gm().Progress(LevelMode::City).Levels[1]->IsLocked);
         Hud().OnReplay();
         Step();
     }
-    EXPECT_EQ(Gm().Progress(LevelMode::City).Levels[0]->EarnedStars, 3);
+    EXPECT_EQ(Gm().Progress(LevelMode::City).Levels[0]->EarnedStars, 2);
+    EXPECT_EQ(hh::Prefs::GetInt("CityLevel1Stars", 0), 2) << "the stored key is unchanged";
     EXPECT_EQ(hh::Prefs::GetInt("CityLevel1BestTimeMs", 0), 40000);
     EXPECT_EQ(hh::Prefs::Store().PendingChanges(), 0u) << "the result is saved";
+}
+
+// The care is what the run did after the load went on: knocks while loading or after the ending
+// do not count, a hurdle brushed by the trailer does, and a park measured as the count completes
+// decides the parking star.
+TEST_F(FlowTest, TheCareCountsOnlyWhileTheLoadIsOnUntilTheEnding) {
+    StartLevel(LevelMode::City, 1);
+    Hud().NoteKnock(2.0f); // the coupling's jolt, before any load
+    EXPECT_EQ(Hud().Care().PeakKnockG, 0.0f);
+    Advance(4.0, 0.05);
+    Handler().SelectCargo(0);
+    ASSERT_TRUE(Active("LoadingCargoPanel"));
+    Hud().NoteKnock(1.5f); // loading, the rig held by its brakes
+    ASSERT_TRUE(AdvanceUntil([&] { return !Active("LoadingCargoPanel"); }, 10.0));
+    Hud().NoteKnock(0.4f);
+    Hud().NoteKnock(NAN);
+    Hud().NoteKnock(0.3f);
+    EXPECT_FLOAT_EQ(Hud().Care().PeakKnockG, 0.4f);
+    Hud().NoteParking(ParkingFit{true, 0.2f, 4.0f, 0.5f});
+    Hud().LevelComplete();
+    Hud().NoteKnock(5.0f);
+    Hud().NoteTrailerBrush();
+    Hud().NoteParking(ParkingFit{true, 3.0f, 40.0f, 9.0f});
+    EXPECT_FLOAT_EQ(Hud().Care().PeakKnockG, 0.4f) << "nothing counts after the ending";
+    EXPECT_FALSE(Hud().Care().TrailerBrushedHurdle);
+    EXPECT_TRUE(Hud().LastResult().Grade.Parking);
+    EXPECT_TRUE(Hud().LastResult().Grade.Clean);
+    EXPECT_EQ(Hud().ParkingStarText->GetText(),
+              "\u2605 Parked 0.20 m off the line, 4\u00b0 off the axis, at 0.5 km/h");
+
+    Hud().OnReplay();
+    Step();
+    StartLevel(LevelMode::City, 1);
+    Hud().NoteTrailerBrush();
+    Hud().LevelComplete();
+    EXPECT_FALSE(Hud().LastResult().Grade.Clean);
+    EXPECT_EQ(Hud().CleanStarText->GetText(), "\u2606 The trailer brushed a hurdle");
 }
 
 TEST_F(FlowTest, CargoLoadingWaitsForTheInterstitialOnRealTime) {

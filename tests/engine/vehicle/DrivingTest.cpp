@@ -212,4 +212,41 @@ TEST_F(DrivingTest, KeyboardSteeringEasesInAndGivesLessLockAtSpeed) {
     EXPECT_LT(front->SteerAngle, standstillLock * 0.6f);
 }
 
+// The keyboard's steering curve at a standstill: a quarter second from centre to full lock, so
+// a tap of one step turns a little and a hold turns fully; let go, it is back at centre a
+// quarter second later.
+TEST_F(DrivingTest, KeyboardSteeringRampsToFullLockInAQuarterSecondAndBack) {
+    Tractor();
+    vehicle->StartEngine();
+    const struct {
+        float Seconds; // held since the last row (steer 1) or released (steer 0)
+        float Steer;
+        float Expected;
+    } curve[] = {{0.02f, 1.0f, 0.08f}, {0.08f, 1.0f, 0.4f}, {0.1f, 1.0f, 0.8f},
+                 {0.06f, 1.0f, 1.0f},  {0.5f, 1.0f, 1.0f},  {0.1f, 0.0f, 0.6f},
+                 {0.16f, 0.0f, 0.0f},  {0.1f, -1.0f, -0.4f}};
+    float held = 0.0f;
+    for (const auto& row : curve) {
+        Drive(row.Seconds, 0.0f, 0.0f, row.Steer);
+        held += row.Seconds;
+        EXPECT_NEAR(vehicle->SteerInput(), row.Expected, 0.041f) << "after " << held << " s";
+    }
+}
+
+// Faster, the same hold turns the wheels more slowly: 0.25 s to full lock at rest, 0.6 s at top
+// speed and beyond, either way; coming back always takes 0.25 s.
+TEST_F(DrivingTest, TheSteeringRampSlowsWithSpeed) {
+    Tractor();
+    const struct {
+        float Kmh;
+        bool Growing;
+        float SecondsToFull;
+    } rows[] = {{0.0f, true, 0.25f},  {18.0f, true, 0.425f},  {36.0f, true, 0.6f},
+                {60.0f, true, 0.6f},  {-9.0f, true, 0.3375f}, {0.0f, false, 0.25f},
+                {36.0f, false, 0.25f}};
+    for (const auto& r : rows)
+        EXPECT_NEAR(1.0f / vehicle->SteerRate(r.Kmh, r.Growing), r.SecondsToFull, 1e-4f)
+            << r.Kmh << " km/h";
+}
+
 } // namespace

@@ -963,8 +963,11 @@ TEST_F(DrivingSceneTest, CompletingLevelOneUnlocksLevelTwoOnceAndReplayPaysAgain
     EXPECT_EQ(hh::Prefs::GetInt(second->Name + "IsLocked", 1), 0);
     EXPECT_FALSE(second->IsLocked);
     EXPECT_EQ(hh::Log::Count("Unlocked"), 1);
-    EXPECT_EQ(Gm().Currency, coins + H().RewardAmount);
-    EXPECT_EQ(Hud().RewardText->GetText(), std::to_string(H().RewardAmount));
+    // Completed at once, not parked: the time and clean stars, the reward and half again twice.
+    const int paid = RewardForStars(H().RewardAmount, 2);
+    EXPECT_EQ(Hud().LastResult().Stars, 2);
+    EXPECT_EQ(Gm().Currency, coins + paid);
+    EXPECT_EQ(Hud().RewardText->GetText(), std::to_string(paid));
 
     Press("TractorCanvas/LevelCompletePanel/ReplayButton");
     game.Step();
@@ -975,7 +978,7 @@ TEST_F(DrivingSceneTest, CompletingLevelOneUnlocksLevelTwoOnceAndReplayPaysAgain
     StartEngine();
     Hud().LevelComplete();
     EXPECT_EQ(hh::Log::Count("Unlocked"), 1);
-    EXPECT_EQ(Gm().Currency, coins + 2 * H().RewardAmount);
+    EXPECT_EQ(Gm().Currency, coins + 2 * paid);
 }
 
 TEST_F(DrivingSceneTest, PauseMutesEffectsAndStopsTheCountdownResumeRestoresBoth) {
