@@ -15,6 +15,7 @@ phase_done() {
 }
 
 bash "$top/tools/check_layers.sh"
+bash "$top/tools/check_spdx.sh"
 "$top/tools/setup.sh" "$top/build" ${CI:+-DHH_WERROR=ON}
 phase_done "normal build"
 cd "$top/build"
