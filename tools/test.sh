@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs the whole test suite, then again in a sanitizer build. Extra
 # arguments go to ctest (e.g. -L unit).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/check_spdx.sh on small planted trees (no git, as in an unpacked source package): a tree
 # whose files carry the line passes; each file without it, with it on the wrong line or naming
 # another licence fails and is named; --fix mends a tree so it passes, keeps a shebang first,
