@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Triangles for the HUD's drawn insets (the top view, the minimap's route and target, the
 // bay's marker): convex fills, lines and dots in the element's -1..1 square, written straight
 // into the frame's draw list inside one clipped command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The way to the bay: minimap route and target, the beacon and the edge marker.
 #include "gameplay/ParkingGuidance.h"
 

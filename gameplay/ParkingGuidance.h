@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What shows the player the way to the bay in every mode: the level's route and the parking
 // point drawn over the minimap, a tall beacon of light over the bay that no view distance or
 // weather hides, and a marker at the edge of the view with the bay's direction and distance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's care: the park's fit and the knocks on the way.
 #include "gameplay/RunCareKVZ.h"
 

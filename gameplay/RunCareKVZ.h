@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How carefully a run is driven, for its stars: how the rig stands in its bay as the count
 // completes, and the knocks its trailer and load take on the way (a hurdle brushed by the
 // trailer, a jolt past what a careful driver gives them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stars and best times of completed levels: the three stars a completion can earn (time left,
 // a careful park, a clean run), the reward they bring, and how a completion updates the level's
 // best result.

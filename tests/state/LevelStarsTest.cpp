@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three stars (time, parking, clean) on crafted endings, the reward they bring, the
-// best-result update, its stored keys, and the
-// level page's and complete panel's texts.
+// best-result update, its stored keys, and the level page's and complete panel's texts.
 #include "state/LevelStars.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The way to the bay in the real "GamePlayKVZ" scene, in every mode and weather: the beacon
 // over the bay (drawn nearer along the same line of sight where the view distance or fog would
 // hide it), the marker with the bay's distance, at the view's edge when the bay is out of view,
