@@ -72,7 +72,8 @@ void CargoHoldKVZ::GiveWay() {
 }
 
 // A loose load may ride on, slide about the bed or leave it. Once it is well below its place or
-// far from it, it is off the trailer: on ordinary ground that fails nothing, so the player is told.
+// far from it, it is off the trailer, and the level is lost for it (a fail surface it lands on
+// ends it first, for its own reason).
 void CargoHoldKVZ::WatchTheFall(const hh::Rigidbody& body) {
     const hh::Rigidbody* bed = bed_.Get();
     if (fallenOff_ || !bed)
@@ -84,7 +85,7 @@ void CargoHoldKVZ::WatchTheFall(const hh::Rigidbody& body) {
     fallenOff_ = true;
     hh::Log::Write("Cargo fell off: " + Owner().Name);
     if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
-        hud->CargoLost();
+        hud->CargoLost(&Owner());
 }
 
 void CargoHoldKVZ::Describe(hh::StateList& out) const {

@@ -11,6 +11,24 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <array>
+
+// The loads a trailer can carry, by the cargo button's number: hay, logs, drums. Their mass and
+// height change how the rig handles and climbs; their straps and grip, how they come off.
+struct CargoKind {
+    float MassKg;
+    hh::Vec3 Size;      // the load's box on the bed: width, height, length (metres)
+    float MaxAlongBedG; // what the straps hold along and across the bed (CargoHoldKVZ)
+    float Friction;     // how a loose load grips the bed: drums slide
+};
+// Hay is light and stacked high, strapped loosely: a hard turn rolls it off. Logs are heavy and
+// long, chained down. Drums are in between and, once loose, slide.
+inline constexpr std::array<CargoKind, 3> kCargoLoads = {{
+    {250.0f, {1.7f, 2.1f, 3.3f}, 0.62f, 0.6f},
+    {1400.0f, {1.7f, 0.75f, 3.4f}, 0.85f, 0.7f},
+    {750.0f, {1.5f, 0.9f, 2.8f}, 0.7f, 0.15f},
+}};
+
 class CargoHoldKVZ : public hh::Component {
 public:
     hh::Ref<hh::ConfigurableJoint> Hold; // the straps: the joint on the load, to the bed

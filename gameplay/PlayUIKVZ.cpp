@@ -198,27 +198,23 @@ void PlayUIKVZ::AttachTruckInstruction() {
     StartRoutine("AttachTruck", AttachTruck());
 }
 
-void PlayUIKVZ::CargoLost() {
+void PlayUIKVZ::CargoLost(hh::Ref<hh::GameObject> load) {
     if (!IsRoutineRunning("CargoLost"))
-        StartRoutine("CargoLost", CargoLostHint());
+        StartRoutine("CargoLost", CargoLostFail(std::move(load)));
 }
 
-hh::Routine PlayUIKVZ::CargoLostHint() {
-    const auto ended = [] {
-        const GameManager* gm = GameManager::Instance();
-        return gm && gm->IsGameEnded;
-    };
-    // A load landing on a fail surface has hidden the HUD by then, and ends the level.
+hh::Routine PlayUIKVZ::CargoLostFail(hh::Ref<hh::GameObject> load) {
     co_await hh::WaitForSeconds(kCargoLostSettleSeconds);
-    co_await hh::WaitUntil([this, ended] {
-        const hh::GameObject* hud = PlayPanel.Get();
-        return ended() || (hud && hud->ActiveSelf());
-    });
-    if (ended())
+    // A load that landed on a fail surface has stopped the countdown by then: that surface ends
+    // the level, for its own reason, after its own delay.
+    const GameManager* gm = GameManager::Instance();
+    if ((gm && gm->IsGameEnded) || !IsRoutineRunning("TimeStart"))
         co_return;
-    SetActive(CargoLostPanel, true);
-    co_await hh::WaitForRealSeconds(kCargoLostSeconds);
-    SetActive(CargoLostPanel, false);
+    const hh::GameObject* lost = load.Get();
+    const hh::Vec3 where = lost ? lost->GetTransform().Position() : hh::Vec3(0.0f);
+    SetActive(PlayPanel, false);
+    StopRoutine("TimeStart");
+    LevelFail(FailReason::LoadLost, where);
 }
 
 hh::Routine PlayUIKVZ::AttachTruck() {
@@ -359,6 +355,8 @@ const char* FailReasonText(FailReason reason) {
         return "You drove off the edge of the field.";
     case FailReason::Time:
         return "Time ran out before you parked.";
+    case FailReason::LoadLost:
+        return "The load fell off.";
     case FailReason::Unknown:
         break;
     }
@@ -377,6 +375,8 @@ const char* FailReasonName(FailReason reason) {
         return "edge";
     case FailReason::Time:
         return "time";
+    case FailReason::LoadLost:
+        return "load";
     case FailReason::Unknown:
         break;
     }

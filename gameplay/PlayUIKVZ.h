@@ -22,7 +22,7 @@ class BayEdgeMarker;
 template <class T> class CatalogList;
 
 // What ended a level other than by completing it, as the end panels tell the player.
-enum class FailReason { Unknown, Hurdle, Water, Cargo, Edge, Time };
+enum class FailReason { Unknown, Hurdle, Water, Cargo, Edge, Time, LoadLost };
 // The panel's sentence for the reason, in the player's words.
 const char* FailReasonText(FailReason reason);
 // A short name for logs and state dumps ("hurdle", "water", ...).
@@ -40,8 +40,6 @@ public:
     hh::Ref<hh::GameObject> LevelCompletePanel;
     hh::Ref<hh::GameObject> LoadingCargoPanel;
     hh::Ref<hh::GameObject> AttachTruckPanel;
-    // The hint that the load has fallen off (on ordinary ground the level goes on).
-    hh::Ref<hh::GameObject> CargoLostPanel;
     hh::Ref<hh::GameObject> MobileDragPanel;
     hh::Ref<hh::GameObject> MinimapBG;
     hh::Ref<hh::GameObject> MinimapObj;
@@ -77,12 +75,11 @@ public:
     void OnStartEngineClick();
     void LoadingCargo();
     void AttachTruckInstruction();
-    // The load has left the trailer. Once it has landed, unless the level is ending for it (a
-    // fail surface) or otherwise, CargoLostPanel shows for kCargoLostSeconds, waiting for the
-    // driving HUD to be back if a panel is up.
-    void CargoLost();
+    // The load has left the trailer. Once it has landed (kCargoLostSettleSeconds of play later),
+    // unless the level has ended meanwhile (a fail surface it landed on has its own reason), the
+    // level fails for it, marked where `load` lies.
+    void CargoLost(hh::Ref<hh::GameObject> load = {});
     static constexpr double kCargoLostSettleSeconds = 1.0;
-    static constexpr double kCargoLostSeconds = 4.0;
     void OnPauseClick();
     void OnResumeClick();
     void OnReplay();
@@ -159,7 +156,7 @@ private:
     hh::Routine TimeStart();
     hh::Routine CargoLoading();
     hh::Routine AttachTruck();
-    hh::Routine CargoLostHint();
+    hh::Routine CargoLostFail(hh::Ref<hh::GameObject> load);
     // The advert step; the advert shows only while `panel` (the pause or the ending's panel) is
     // up, so one that comes late never covers play or the next scene.
     hh::Routine ShowAd(hh::Ref<hh::GameObject> panel);

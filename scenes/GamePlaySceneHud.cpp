@@ -489,10 +489,6 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
         Hidden(Box("AttachTruckPanel", canvas, kTop, page::kAttachSize, page::kAttachAt));
     Label("Text", attach, "Reverse onto the trailer's hitch", 40, kCentre, page::kAttachSize);
     hud.AttachTruckPanel = attach;
-    GameObject* lost =
-        Hidden(Box("CargoLostPanel", canvas, kTop, page::kAttachSize, page::kAttachAt));
-    Label("Text", lost, "Cargo lost! Park to finish the level", 40, kCentre, page::kAttachSize);
-    hud.CargoLostPanel = lost;
     BuildCargoChoice(handler, canvas);
     // The replay's bar along the bottom, clear of the banner: view, speed, close.
     GameObject* replay = Hidden(ui::CreateRect("ReplayPanel", canvas, kBottom, {900, 110}));

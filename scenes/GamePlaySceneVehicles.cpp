@@ -262,20 +262,26 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     // Cargo loads: their own bodies (so a fail surface can tell the cargo touched it), strapped
     // to the bed by a locked joint that gives way past what the straps hold.
     BuiltTrailer built{t, {}};
-    constexpr Vec3 kLoadSize{1.7f, 0.8f, 3.0f};
-    constexpr float kLoadCentreY = 0.6f, kLoadMassKg = 300.0f;
+    static_assert(kCargoLoads.size() == art::kCargoKinds);
     for (int c = 0; c < art::kCargoKinds; ++c) {
+        const CargoKind& kind = kCargoLoads[static_cast<size_t>(c)];
+        // Each load stands on the bed, its box as high as its looks.
+        const float centreY = art::kTrailerBedTop + kind.Size.y * 0.5f;
         GameObject* cargo = GameObject::Create(art::CargoNames()[static_cast<size_t>(c)], t);
         cargo->Tag = "Cargo";
-        cargo->GetTransform().SetLocalPosition({0, kLoadCentreY, -0.1f});
-        art::BuildCargoArt(c, cargo, kLoadCentreY - art::kTrailerBedTop);
+        cargo->GetTransform().SetLocalPosition({0, centreY, -0.1f});
+        art::BuildCargoArt(c, cargo, centreY - art::kTrailerBedTop);
         auto* cargoBody = cargo->AddComponent<Rigidbody>();
-        cargoBody->SetMass(kLoadMassKg);
-        cargo->AddComponent<BoxCollider>()->Size = kLoadSize;
+        cargoBody->SetMass(kind.MassKg);
+        auto* box = cargo->AddComponent<BoxCollider>();
+        box->Size = kind.Size;
+        box->Friction = kind.Friction;
         auto* hold = cargo->AddComponent<ConfigurableJoint>();
         hold->ConnectedBody = t->GetComponent<Rigidbody>();
         hold->AngularXMotion = hold->AngularYMotion = hold->AngularZMotion = JointMotion::Locked;
-        cargo->AddComponent<CargoHoldKVZ>()->Hold = hold;
+        auto* straps = cargo->AddComponent<CargoHoldKVZ>();
+        straps->Hold = hold;
+        straps->MaxAlongBedG = kind.MaxAlongBedG;
         cargo->AddComponent<KnockMeterKVZ>();
         cargo->SetActive(false);
         built.Cargo.push_back(cargo);

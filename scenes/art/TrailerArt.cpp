@@ -196,10 +196,12 @@ GameObject* BuildCargoArt(int kind, GameObject* parent, float aboveBed) {
     GameObject* looks = GameObject::Create("Load", parent);
     const float floor = -aboveBed; // the bed's top in the load's frame
     if (kind == 0) {
-        // Three round bales lying across the bed, twine bands round them.
+        // Round bales lying across the bed, three below and two on top: light, and stacked high.
         MeshBuilder bales;
         for (int i = 0; i < 3; ++i)
             bales.CylinderX(0.56f, 1.55f, 18, {0, floor + 0.56f, -1.1f + i * 1.1f});
+        for (int i = 0; i < 2; ++i)
+            bales.CylinderX(0.56f, 1.55f, 18, {0, floor + 1.52f, -0.55f + i * 1.1f});
         Show("HayBales", looks, bales, Paint("Hay", {1, 1, 1, 1}, 0.1f, HayTexture()));
     } else if (kind == 1) {
         // Logs in a pyramid, bark on the sides, sawn ends, held by stakes.
@@ -211,8 +213,8 @@ GameObject* BuildCargoArt(int kind, GameObject* parent, float aboveBed) {
                 const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * r * 2.05f;
                 const float y = floor + r + row * r * 1.75f;
                 const Vec3 at(x, y, 0.0f);
-                bark.Cylinder(r, 3.1f, 10, at, {90, 0, 0});
-                ends.Cylinder(r * 0.97f, 3.14f, 10, at, {90, 0, 0});
+                bark.Cylinder(r, 3.4f, 10, at, {90, 0, 0});
+                ends.Cylinder(r * 0.97f, 3.44f, 10, at, {90, 0, 0});
             }
             ++row;
         }

@@ -158,7 +158,9 @@ TEST_P(CargoArtTest, SitsOnTheBedOfEveryTrailer) {
         EXPECT_LT(e.Max.x, 1.05f);
         EXPECT_GT(e.Min.z, -1.85f);
         EXPECT_LT(e.Max.z, 1.75f) << "clear of the front board";
-        EXPECT_LT(e.Max.y, art::kTrailerBedTop + 1.4f);
+        // Hay is stacked high (it rolls off in a hard turn); logs and drums lie low.
+        const float tallest = GetParam() == 0 ? 2.2f : 1.4f;
+        EXPECT_LT(e.Max.y, art::kTrailerBedTop + tallest);
     }
     EXPECT_EQ(art::BuildCargoArt(art::kCargoKinds, nullptr, 0.0f), nullptr);
 }

@@ -106,7 +106,7 @@ protected:
     GameManager& Gm() { return *GameManager::Instance(); }
     hh::Transform& TractorT() { return Tractor().GetTransform(); }
     // Hill 1's rig coupled, settled and loaded with its first cargo: the load's straps.
-    CargoHoldKVZ* CoupleAndLoad() {
+    CargoHoldKVZ* CoupleAndLoad(int cargo = 0) {
         Play(LevelMode::Hill, 1);
         StartEngine();
         auto* hitch = game.FindComponent<TrailerAttachPointKVZ>(false);
@@ -114,7 +114,7 @@ protected:
             return nullptr;
         hitch->AttachTrailer();
         game.Advance(1.6, kStep);
-        H().SelectCargo(0);
+        H().SelectCargo(cargo);
         game.AdvanceUntil([&] { return !Hud().LoadingCargoPanel->ActiveSelf(); }, 30.0, kStep);
         game.Advance(1.0, kStep); // standing on its wheels
         return game.FindComponent<CargoHoldKVZ>(false);
@@ -471,6 +471,7 @@ TEST_F(DrivingSceneTest, ALoadPutOnARollingRigStaysStrapped) {
 TEST_F(DrivingSceneTest, ARigRolledOnItsSideLosesItsLoad) {
     CargoHoldKVZ* hold = CoupleAndLoad();
     ASSERT_NE(hold, nullptr);
+    const hh::Vec3 placed = hold->GetTransform().LocalPosition();
     // Tip the rig over towards its side, as a turn taken too fast does, and let it fall: the
     // coupled trailer is the tractor's child and tips with it.
     hh::Transform& t = TractorT();
@@ -481,7 +482,7 @@ TEST_F(DrivingSceneTest, ARigRolledOnItsSideLosesItsLoad) {
     // The load is off the bed, not lying on it.
     const hh::Vec3 inBed =
         TrailerObject().GetTransform().InverseTransformPoint(hold->GetTransform().Position());
-    EXPECT_GT(glm::length(inBed - hh::Vec3(0, 0.6f, -0.1f)), 1.0f);
+    EXPECT_GT(glm::length(inBed - placed), 1.0f);
 }
 
 TEST_F(DrivingSceneTest, TheRealLoadFallingOnAFailSurfaceFailsTheLevel) {
@@ -493,24 +494,22 @@ TEST_F(DrivingSceneTest, TheRealLoadFallingOnAFailSurfaceFailsTheLevel) {
     hold->GetTransform().SetPosition(surface->GetTransform().Position() + hh::Vec3(0, 2.5f, 0));
     hold->Owner().GetComponent<hh::Rigidbody>()->SetVelocity(hh::Vec3(0.0f));
     ASSERT_TRUE(game.AdvanceUntil([&] { return surface->IsAdShow; }, 3.0, kStep));
-    for (double t = 0.0; t < 3.2; t += kStep) {
-        game.Step(kStep);
-        ASSERT_FALSE(Hud().CargoLostPanel->ActiveSelf()) << "no word of driving on, " << t;
-    }
+    game.Advance(PlayUIKVZ::kCargoLostSettleSeconds + 2.0, kStep);
     EXPECT_TRUE(Hud().LevelFailPanel->ActiveSelf());
     ExpectFailedFor(FailReason::Cargo, "The cargo fell onto the ground.");
+    EXPECT_FALSE(hh::Log::Contains("Level failed: load")) << "the fail surface's own rule holds";
 }
 
-// Off the trailer onto ordinary ground the load fails nothing, and the player is told so: a hint
-// once it has landed, gone again a few seconds later, with the level running on.
-TEST_F(DrivingSceneTest, ALoadLostOnOrdinaryGroundIsToldAndTheLevelGoesOn) {
+// Off the trailer onto ordinary ground the load is lost, and so is the level: once it has
+// landed, the fail panel says so and a beacon marks where it lies.
+TEST_F(DrivingSceneTest, ALoadLostOnOrdinaryGroundFailsTheLevelWhereItLanded) {
     CargoHoldKVZ* hold = CoupleAndLoad();
     ASSERT_NE(hold, nullptr);
     EXPECT_FALSE(hold->HasFallenOff());
     hold->GiveWay();
     game.Advance(1.0, kStep);
     EXPECT_FALSE(hold->HasFallenOff()) << "loose on the bed is not off it";
-    EXPECT_FALSE(Hud().CargoLostPanel->ActiveSelf());
+    EXPECT_FALSE(Gm().IsGameEnded);
     // Pushed off the side away from the level's fail surface.
     const hh::Transform& bed = TrailerObject().GetTransform();
     const LevelFailKVZ* surface = game.FindComponent<LevelFailKVZ>(false);
@@ -523,16 +522,51 @@ TEST_F(DrivingSceneTest, ALoadLostOnOrdinaryGroundIsToldAndTheLevelGoesOn) {
     hold->Owner().GetComponent<hh::Rigidbody>()->SetVelocity(hh::Vec3(0.0f));
     ASSERT_TRUE(game.AdvanceUntil([&] { return hold->HasFallenOff(); }, 3.0, kStep));
     EXPECT_TRUE(hh::Log::Contains("Cargo fell off: " + hold->Owner().Name));
-    ASSERT_TRUE(game.AdvanceUntil([&] { return Hud().CargoLostPanel->ActiveSelf(); },
+    EXPECT_FALSE(Gm().IsGameEnded) << "not before it has landed";
+    ASSERT_TRUE(game.AdvanceUntil([&] { return Gm().IsGameEnded; },
                                   PlayUIKVZ::kCargoLostSettleSeconds + 0.5, kStep));
-    EXPECT_EQ(Hud().CargoLostPanel->GetComponentInChildren<hh::Text>()->GetText(),
-              "Cargo lost! Park to finish the level");
-    EXPECT_FALSE(Gm().IsGameEnded) << "ordinary ground fails nothing";
-    EXPECT_TRUE(Hud().PlayPanel->ActiveSelf());
-    game.Advance(PlayUIKVZ::kCargoLostSeconds + 0.1, kStep);
-    EXPECT_FALSE(Hud().CargoLostPanel->ActiveSelf());
-    EXPECT_FALSE(Gm().IsGameEnded);
+    EXPECT_TRUE(Hud().LevelFailPanel->ActiveSelf());
+    ExpectFailedFor(FailReason::LoadLost, "The load fell off.");
+    const hh::Vec3 spot = game.Find("FailSpotMarker")->GetTransform().Position();
+    EXPECT_LT(glm::length(spot - hold->GetTransform().Position()), 0.5f) << "where it landed";
 }
+
+// The loads differ: what a hard turn's sideways pull does to each (held for a second, as a
+// turn taken too fast does), and how much each weighs down the rig.
+struct TurnCase {
+    const char* Name;
+    int Cargo;
+    float SidewaysG;
+    bool Held;
+};
+class CargoTurnTest : public DrivingSceneTest, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(CargoTurnTest, AHardTurnRollsHayOffWhereHeavierLoadsHold) {
+    const TurnCase& c = GetParam();
+    CargoHoldKVZ* hold = CoupleAndLoad(c.Cargo);
+    ASSERT_NE(hold, nullptr);
+    ASSERT_TRUE(hold->IsHeld());
+    EXPECT_FLOAT_EQ(hold->Owner().GetComponent<hh::Rigidbody>()->Mass(),
+                    kCargoLoads[static_cast<size_t>(c.Cargo)].MassKg);
+    const hh::Vec3 side = TractorT().Right();
+    hh::Vec3 v(0.0f);
+    for (int i = 0; i < 50; ++i) {
+        v += side * (c.SidewaysG * 9.81f * static_cast<float>(kStep));
+        for (hh::GameObject* o : {&Tractor().Owner(), &TrailerObject()})
+            o->GetComponent<hh::Rigidbody>()->SetVelocity(v);
+        game.Step(kStep);
+    }
+    EXPECT_EQ(hold->IsHeld(), c.Held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, CargoTurnTest,
+                         testing::Values(TurnCase{"HayCareful", 0, 0.4f, true},
+                                         TurnCase{"HayHardTurn", 0, 0.8f, false},
+                                         TurnCase{"LogsHardTurn", 1, 0.75f, true},
+                                         TurnCase{"DrumsHardTurn", 2, 0.8f, false}),
+                         [](const testing::TestParamInfo<TurnCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // Hill 1's fail surface lies across the open ground beside its road: a patch the rig drives
 // over, where a dropped load would land, not a kerb it sticks against.
