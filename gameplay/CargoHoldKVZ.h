@@ -21,12 +21,13 @@ struct CargoKind {
     float MaxAlongBedG; // what the straps hold along and across the bed (CargoHoldKVZ)
     float Friction;     // how a loose load grips the bed: drums slide
 };
-// Hay is light and stacked high, strapped loosely: a hard turn rolls it off. Logs are heavy and
-// long, chained down. Drums are in between and, once loose, slide.
+// Hay is light and stacked high: sitting high, it feels every roll and turn most, so a hard turn
+// rolls it off first. Logs are heavy and long, chained down. Drums are in between and, once
+// loose, slide.
 inline constexpr std::array<CargoKind, 3> kCargoLoads = {{
-    {250.0f, {1.7f, 2.1f, 3.3f}, 0.62f, 0.6f},
-    {1400.0f, {1.7f, 0.75f, 3.4f}, 0.85f, 0.7f},
-    {750.0f, {1.5f, 0.9f, 2.8f}, 0.7f, 0.15f},
+    {250.0f, {1.7f, 2.1f, 3.3f}, 0.82f, 0.6f},
+    {1400.0f, {1.7f, 0.75f, 3.4f}, 1.1f, 0.7f},
+    {750.0f, {1.5f, 0.9f, 2.8f}, 0.75f, 0.15f},
 }};
 
 class CargoHoldKVZ : public hh::Component {

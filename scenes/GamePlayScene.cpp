@@ -14,6 +14,7 @@
 #include "engine/sound/AudioSource.h"
 #include "engine/sound/SoundSynth.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/VehicleRigs.h"
 #include "gameplay/AdvertHoldKVZ.h"
 #include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
@@ -21,6 +22,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/MinimapFollow.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/ReverseCameraInset.h"
 #include "gameplay/WorldEdgeKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/Scenes.h"
@@ -41,6 +43,31 @@ GameObject* MinimapCamera(const std::string& name) {
     o->AddComponent<MinimapFollow>();
     o->SetActive(false);
     return o;
+}
+
+// The rear view while reversing: a small camera drawn into the HUD's rear inset, over the tow
+// point before coupling and over the trailer's tail after it. Near far clip: it looks only a
+// few metres back.
+void BuildReverseCamera(LevelHandlerKVZ& handler, PlayUIKVZ& hud, GameObject& canvas,
+                        const Selection& selection) {
+    GameObject* o = GameObject::Create("ReverseCamera");
+    auto* c = o->AddComponent<Camera>();
+    c->Viewport = Vec4(0.0f);
+    c->Depth = 3;
+    c->FieldOfView = 70.0f;
+    c->NearClip = 0.1f;
+    c->FarClip = 90.0f;
+    auto* inset = o->AddComponent<ReverseCameraInset>();
+    if (Transform* screen = canvas.GetTransform().Find("PlayPanel/ReverseCameraInset"))
+        inset->Screen = &screen->Owner();
+    inset->Minimap = hud.MinimapObj;
+    inset->MinimapFrame = hud.MinimapBG;
+    if (static_cast<size_t>(selection.Trailer) < handler.Trailers.size())
+        inset->Trailer = handler.Trailers[static_cast<size_t>(selection.Trailer)];
+    // In Parking the top view keeps the corner: the rear view stands just left of it.
+    inset->BesidePosition = {-165.0f - 290.0f, -165.0f};
+    inset->HitchEye = {0.0f, 2.2f, TractorRig::kHitchZ + 0.6f};
+    inset->HitchLook = {0.0f, TractorRig::kHitchY, TractorRig::kHitchZ - 3.0f};
 }
 
 void BuildGamePlayScene() {
@@ -99,6 +126,7 @@ void BuildGamePlayScene() {
 
     BuildLevels(*handler, selection, *hud);
     BuildVehicles(*handler, *chase);
+    BuildReverseCamera(*handler, *hud, *tractorCanvas, selection);
     // The playable ground of the level's environment bounds every tractor.
     const LevelEnvironment* world = &SharedEnvironment(EnvironmentFor(selection.Mode));
     for (const Ref<GameObject>& tractor : handler->Tractors) {

@@ -289,22 +289,18 @@ void BuildPedals(GameObject* play) {
     meter->Gear = made[2];
 }
 
-// Top right: the minimap, framed. The minimap camera draws inside MinimapObj's rectangle;
-// MinimapBG is the frame around it, open in the middle so it never covers the map: dark sides
-// with a light outer line, so it reads over grass, snow and night alike. Both belong to the play
-// panel, so the map goes with it at pause, the cargo choice and the end.
-void BuildMinimap(PlayUIKVZ& hud, GameObject* play) {
+// Dark sides with a light outer line round a square element, open in the middle, so it reads
+// over grass, snow and night alike.
+void FrameSides(GameObject* frame, float size) {
     using namespace layout;
-    GameObject* frame =
-        Hidden(ui::CreateRect("MinimapBG", play, kTopRight, Vec2(kMinimapFrame), kMinimapAt));
     const struct {
         const char* Name;
         Vec2 Anchor;
         Vec2 Size;
-    } sides[] = {{"Top", {0.5f, 1.0f}, {kMinimapFrame, kMinimapSide}},
-                 {"Bottom", {0.5f, 0.0f}, {kMinimapFrame, kMinimapSide}},
-                 {"Left", {0.0f, 0.5f}, {kMinimapSide, kMinimapFrame}},
-                 {"Right", {1.0f, 0.5f}, {kMinimapSide, kMinimapFrame}}};
+    } sides[] = {{"Top", {0.5f, 1.0f}, {size, kMinimapSide}},
+                 {"Bottom", {0.5f, 0.0f}, {size, kMinimapSide}},
+                 {"Left", {0.0f, 0.5f}, {kMinimapSide, size}},
+                 {"Right", {1.0f, 0.5f}, {kMinimapSide, size}}};
     for (const auto& s : sides) {
         Image* side =
             ui::CreateImage(s.Name, frame, s.Anchor, s.Size, (Vec2(0.5f) - s.Anchor) * s.Size,
@@ -316,6 +312,16 @@ void BuildMinimap(PlayUIKVZ& hud, GameObject* play) {
                                       (Vec2(0.5f) - s.Anchor) * line, Vec4(1.0f, 1.0f, 1.0f, 0.6f));
         edge->RaycastTarget = false;
     }
+}
+
+// Top right: the minimap, framed. The minimap camera draws inside MinimapObj's rectangle;
+// MinimapBG is the frame around it, open in the middle so it never covers the map. Both belong
+// to the play panel, so the map goes with it at pause, the cargo choice and the end.
+void BuildMinimap(PlayUIKVZ& hud, GameObject* play) {
+    using namespace layout;
+    GameObject* frame =
+        Hidden(ui::CreateRect("MinimapBG", play, kTopRight, Vec2(kMinimapFrame), kMinimapAt));
+    FrameSides(frame, kMinimapFrame);
     hud.MinimapBG = frame;
     hud.MinimapObj =
         Hidden(ui::CreateRect("MinimapObj", play, kTopRight, Vec2(kMinimap), kMinimapAt));
@@ -482,6 +488,11 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     ui::CreateRect("TopViewInset", play, kTopRight, Vec2(kMinimapFrame), kMinimapAt)
         ->AddComponent<TopViewInset>()
         ->RaycastTarget = false;
+    // The rear view while reversing, in the same corner and frame; the scene's rear camera draws
+    // inside it.
+    GameObject* rear = Hidden(
+        ui::CreateRect("ReverseCameraInset", play, kTopRight, Vec2(kMinimapFrame), kMinimapAt));
+    FrameSides(rear, kMinimapFrame);
 
     hud.LoadingCargoPanel =
         Page(canvas, "LoadingCargoPanel", "Loading Cargo...", kGold, page::kLoadingCard);

@@ -560,10 +560,10 @@ TEST_P(CargoTurnTest, AHardTurnRollsHayOffWhereHeavierLoadsHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, CargoTurnTest,
-                         testing::Values(TurnCase{"HayCareful", 0, 0.4f, true},
-                                         TurnCase{"HayHardTurn", 0, 0.8f, false},
-                                         TurnCase{"LogsHardTurn", 1, 0.75f, true},
-                                         TurnCase{"DrumsHardTurn", 2, 0.8f, false}),
+                         testing::Values(TurnCase{"HayCareful", 0, 0.5f, true},
+                                         TurnCase{"HayHardTurn", 0, 0.9f, false},
+                                         TurnCase{"LogsHardTurn", 1, 0.9f, true},
+                                         TurnCase{"DrumsHardTurn", 2, 0.9f, false}),
                          [](const testing::TestParamInfo<TurnCase>& info) {
                              return std::string(info.param.Name);
                          });
