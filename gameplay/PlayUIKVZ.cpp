@@ -88,6 +88,7 @@ std::string PlayUIKVZ::FormatCountdown(int minutes, int seconds) {
 void PlayUIKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
+    GameEvents::Listen<CargoLost>(*this, [this](const CargoLost&) { OnCargoLost(); });
 }
 
 void PlayUIKVZ::Start() {
@@ -114,6 +115,7 @@ void PlayUIKVZ::OnStartEngineClick() {
     runStartTime_ = hh::Time::GameTime();
     runEndTime_ = -1.0;
     StartRoutine("TimeStart", TimeStart());
+    GameEvents::Post(EngineStarted{runStartTime_});
 }
 
 double PlayUIKVZ::RunSeconds() const {
@@ -179,7 +181,7 @@ void PlayUIKVZ::AttachTruckInstruction() {
     StartRoutine("AttachTruck", AttachTruck());
 }
 
-void PlayUIKVZ::CargoLost() {
+void PlayUIKVZ::OnCargoLost() {
     if (!IsRoutineRunning("CargoLost"))
         StartRoutine("CargoLost", CargoLostHint());
 }
@@ -373,10 +375,7 @@ void PlayUIKVZ::LevelFail(FailReason reason, hh::Vec3 where) {
     if (gm && gm->IsGameEnded)
         return; // the first ending wins, with its own reason
     failReason_ = reason;
-    if (hh::GameObject* marker = FailSpotMarker.Get()) {
-        marker->GetTransform().SetPosition(where);
-        marker->SetActive(true);
-    }
+    failWhere_ = where;
     EndLevel(Ending::Failure);
 }
 void PlayUIKVZ::LevelComplete() {
@@ -414,7 +413,6 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         if (gm && gm->CurrentMode()) {
             const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
             SaveGameStatus(progress.SelectedLevel, progress.Levels);
-            ShowResult(progress.SelectedLevel.get());
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
         const int reward = handler ? handler->RewardAmount : 0;
@@ -429,6 +427,9 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     SetActive(panel, true);
     StartRoutine(ShowAd(panel));
     hh::Time::SetTimeScale(0.0);
+    const bool completed = ending == Ending::Completion;
+    GameEvents::Post(LevelEnded{completed ? FailReason::Unknown : failReason_,
+                                completed ? std::nullopt : failWhere_, completed, RunSeconds()});
 }
 
 // --- progress saving --------------------------------------------------------------------------
@@ -447,21 +448,6 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
         hh::Log::Write("Unlocked");
     }
     next->IsLocked = false;
-    hh::Prefs::Save();
-}
-
-// The run's stars and time go to the store beside the unlock; the reward's save commits them.
-void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
-    if (!level)
-        return;
-    lastResult_ = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
-    if (hh::Text* label = StarsText.Get())
-        label->SetText(StarRow(lastResult_.Stars));
-    if (hh::Text* label = RunTimeText.Get())
-        label->SetText("Time " + FormatRunTime(lastResult_.TimeMs));
-    SetActive(NewBestLabel, lastResult_.IsNewBest);
-    if (GhostRecorder* recorder = GhostRecorder::Instance.Get())
-        recorder->OnCompleted(level->Name, lastResult_.TimeMs, lastResult_.IsNewBest);
     hh::Prefs::Save();
 }
 
@@ -561,7 +547,4 @@ void PlayUIKVZ::Describe(hh::StateList& out) const {
     out.push_back({"IsTouchOn", IsTouchOn});
     out.push_back({"FailReason", std::string(FailReasonName(failReason_))});
     out.push_back({"RunSeconds", RunSeconds()});
-    out.push_back({"LastStars", lastResult_.Stars});
-    out.push_back({"LastTimeMs", lastResult_.TimeMs});
-    out.push_back({"LastIsNewBest", lastResult_.IsNewBest});
 }
