@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder lock: one holder at a time, free again once released, and a folder where no
 // lock file can be made lets the game start (it then runs on memory) instead of refusing.
 #include "engine/prefs/DataDirLock.h"
