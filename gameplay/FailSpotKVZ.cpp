@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marking where a level was lost.
 #include "gameplay/FailSpotKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running engine's game event queue.
 #include "gameplay/GameEvents.h"
 

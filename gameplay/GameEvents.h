@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving scene's events: what happened in play, posted where it happens (the HUD's endings,
 // the engine start, the coupling, a load lost, the level's set-up) and heard after the step, as
 // physics contacts are. The additions around a level (the fail-spot marker, the advert hold, the

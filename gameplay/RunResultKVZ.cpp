@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scoring a completed run and showing it on the complete panel.
 #include "gameplay/RunResultKVZ.h"
 

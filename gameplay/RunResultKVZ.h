@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A completed run's result: when the level ends completed, its stars and time are scored and
 // kept as the level's best where they beat it, shown on the complete panel, and told on as a
 // RunRecorded event (the ghost keeps a new best's run).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Queued events: senders post plain structs, listeners are called later, when the owner of the
 // queue delivers it (after a physics step, say), so nothing reacts half-way through the work that
 // raised the event. An event posted while the queue is being delivered goes out in the same

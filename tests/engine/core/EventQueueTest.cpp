@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Queued events: nothing is heard until the queue is delivered; then every event goes out in the
 // order posted, to its own type's listeners in the order they listened, including events posted
 // by a listener; a destroyed owner's listener is silent, and discarded events are never heard.
