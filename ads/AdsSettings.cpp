@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings file reader for ads and cross-promotion.
 #include "ads/AdsSettings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Advertising and cross-promotion settings read at start-up from a JSON file (by default
 // settings.json in the game's data folder, or the file named by $HH_SETTINGS): ad unit ids, banner
 // slots, the house-ad network's fill rate and timing, and the two feed addresses. A missing or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Options.h"
 
 #include "engine/platform/Version.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --script runner: plain-text steps, one a line, run one after another on the game's own
 // clock. `#` starts a comment.
 //   wait S        let S seconds pass

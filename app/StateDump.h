@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --dump-state document: the running game as JSON, for tests and for people.
 #pragma once
 

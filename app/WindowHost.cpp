@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowHost.h"
 
 #include "app/FrameReport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the game in a window: the frame loop with the measured frame time, a frame limiter and
 // the frame report of `--frames`.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hitchhaul: the game's entry point. Parses the command line, sets up the engine, the stores and
 // the scenes, then runs the frame loop in a window or headless on the virtual clock.
 #include "ads/AdsSettings.h"

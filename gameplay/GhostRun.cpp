@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ghost file: "HHGR", version, level name, (from version 2) the tractor's and trailer's
 // catalog indices as one byte each (255: not said), time, frame count, then each frame as the
 // tractor's and trailer's positions in centimetres (the first absolute, later ones as steps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recorded run of one level: the rig's poses (tractor, trailer, front wheels' steer) at a
 // fixed rate in game time, and its compact file. The file is versioned and checksummed; one
 // that is cut short, altered, of another version or of another level is refused, never trusted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving HUD: countdown, endings, pause, leaving, cargo loading, hitch instruction, adverts,
 // progress saving and the camera and control switches.
 #include "gameplay/PlayUIKVZ.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the game's web addresses from the settings file.
 #include "state/GameLinks.h"
 

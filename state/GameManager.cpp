@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the persistent game state: the catalog, the stored unlocks, coins and selections.
 #include "state/GameManager.h"
 

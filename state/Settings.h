@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every preference the game keeps, in one table: its stored key, type, default and range. Code
 // reads and writes a preference through its entry here, never through a key spelt inline, so a
 // key, its default and its range each live in one place. Stored keys keep the spelling stores

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform services on desktop Linux: xdg-open for addresses, flags and settings the frame loop
 // and the window layer read.
 #include "engine/platform/Platform.h"

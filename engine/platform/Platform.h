@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Services of the host platform the game asks for: opening a web page, quitting, keeping the
 // screen awake and the graphics quality level. Process-wide, main thread only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game per data folder: a lock file in the folder, held with flock() for the life of the
 // process. The kernel drops the lock when the process ends, however it ends, so a crash never
 // leaves the folder locked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide preferences store behind hh::Prefs.
 #include "engine/prefs/Prefs.h"
 

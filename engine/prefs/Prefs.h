@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's preferences: one process-wide store behind static calls, opened by the app on its
 // data directory (or in memory for tests) and saved again on a clean exit.
 #pragma once

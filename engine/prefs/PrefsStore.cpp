@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite backing of the preferences store. Keys and values are always bound as parameters; the
 // rollback journal (synchronous FULL) makes each save all-or-nothing across crashes.
 #include "engine/prefs/PrefsStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences store: int and string values by key, read and written in memory and committed
 // to an SQLite file by Save() in one transaction, so a crash mid-save keeps the old values or the
 // new ones, never a mix of both.

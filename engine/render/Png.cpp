@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG output for screenshots (stb_image_write, kept private to this file).
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL2 side of the window: creation, the GL context, events to input.
 #include "engine/render/Window.h"
 

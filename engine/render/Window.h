@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window and its OpenGL ES 3.0 context (SDL2). Without a display (and in tests) SDL's
 // offscreen driver renders the same frames with no window on screen. Events feed hh::Input.
 #pragma once

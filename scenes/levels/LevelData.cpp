@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level file reading: nlohmann-json without exceptions, and a validator that names the field at
 // fault, so a broken file is reported and skipped instead of taking the game down.
 #include "scenes/levels/LevelData.h"

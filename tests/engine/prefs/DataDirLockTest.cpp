@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder lock: one holder at a time, free again once released; a lock that cannot be
 // taken at all is refused like a held one, naming the system's real error.
 #include "engine/prefs/DataDirLock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ghost of the best run in the real "GamePlayKVZ" scene, dressed as the machines that drove
 // it: their own models from the art, see-through, with no body or collider, the front wheels
 // steering and the wheels rolling as recorded; a file that does not name its machines shows the
