@@ -2,14 +2,15 @@
 // The driving scene's events: what happened in play, posted where it happens (the HUD's endings,
 // the engine start, the coupling, a load lost, the level's set-up) and heard after the step, as
 // physics contacts are. The additions around a level (the fail-spot marker, the advert hold, the
-// ghost recorder, the run's result, sounds, replays) listen here instead of reaching into the HUD
-// or polling the end latch.
+// ghost recorder, the complete panel's result, sounds, replays) listen here instead of reaching
+// into the HUD or polling the end latch.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventQueue.h"
 #include "engine/core/Math.h"
+#include "state/LevelStars.h"
 
 #include <functional>
 #include <optional>
@@ -24,6 +25,10 @@ struct LevelEnded {
     std::optional<hh::Vec3> Where;           // where it was lost, when that is known
     bool Completed = false;
     double RunSeconds = 0.0; // game time from the engine start to the ending (0 without one)
+    // On completion: the level's catalog name and the run's stars, time and whether it is the
+    // level's new best, already in the store and saved with the rest of the completion.
+    std::string Level;
+    LevelResult Result;
 };
 // The engine has been started: the countdown and the run begin.
 struct EngineStarted {
@@ -36,13 +41,6 @@ struct CargoLost {};
 // The level is set up and play begins (the driver on foot at the start).
 struct PlayStarted {
     std::string Level; // the catalog name of the level ("OffLevel3")
-};
-// A completed run's result, as stored: its stars, time and whether it is the level's best.
-struct RunRecorded {
-    std::string Level;
-    int Stars = 0;
-    int TimeMs = 0;
-    bool IsNewBest = false;
 };
 
 // The queue of the running engine, delivered after each physics step, after the frame's updates

@@ -17,6 +17,7 @@
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
 #include "state/LevelItemKVZ.h"
+#include "state/LevelStars.h"
 #include "state/Settings.h"
 
 #include <algorithm>
@@ -396,6 +397,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
     hh::Ref<hh::GameObject> panel;
+    LevelEnded told{failReason_, failWhere_, false, RunSeconds()};
     switch (ending) {
     case Ending::Failure:
         panel = LevelFailPanel;
@@ -405,6 +407,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         break;
     case Ending::TimesUp:
         failReason_ = FailReason::Time;
+        told.Reason = failReason_;
         panel = TimesUpPanel;
         if (hh::Text* label = TimesUpReasonLabel.Get())
             label->SetText(FailReasonText(failReason_));
@@ -414,23 +417,33 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         if (gm && gm->CurrentMode()) {
             const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
             SaveGameStatus(progress.SelectedLevel, progress.Levels);
+            // The run's stars and best time go to the store beside the unlock.
+            if (LevelItemKVZ* level = progress.SelectedLevel.get()) {
+                told.Level = level->Name;
+                told.Result = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
+            }
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
         const int reward = handler ? handler->RewardAmount : 0;
         if (hh::Text* label = RewardText.Get())
             label->SetText(std::to_string(reward));
+        // Unlock, stars, best time and coins commit together in the credit's one save; the
+        // ghost's file goes in place once that save holds.
         if (gm)
             gm->UpdateCurrencyStatus(reward);
+        else
+            hh::Prefs::Save();
         panel = LevelCompletePanel;
+        told.Reason = FailReason::Unknown;
+        told.Where.reset();
+        told.Completed = true;
         break;
     }
     }
     SetActive(panel, true);
     StartRoutine(ShowAd(panel));
     hh::Time::SetTimeScale(0.0);
-    const bool completed = ending == Ending::Completion;
-    GameEvents::Post(LevelEnded{completed ? FailReason::Unknown : failReason_,
-                                completed ? std::nullopt : failWhere_, completed, RunSeconds()});
+    GameEvents::Post(std::move(told));
 }
 
 // --- progress saving --------------------------------------------------------------------------
@@ -449,7 +462,7 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
         hh::Log::Write("Unlocked");
     }
     next->IsLocked = false;
-    hh::Prefs::Save();
+    // Saved with the rest of the completion, by the reward's credit.
 }
 
 // --- cameras and controls ---------------------------------------------------------------------

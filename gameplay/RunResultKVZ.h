@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A completed run's result: when the level ends completed, its stars and time are scored and
-// kept as the level's best where they beat it, shown on the complete panel, and told on as a
-// RunRecorded event (the ghost keeps a new best's run).
+// The complete panel's result: when the level ends completed, the run's stars, its time and
+// "New best" when it is one, as the level's end told them.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,7 +11,6 @@
 
 class RunResultKVZ : public hh::Component {
 public:
-    // On the complete panel: the stars earned, the run's time, and "New best" when it is one.
     hh::Ref<hh::Text> StarsText;
     hh::Ref<hh::Text> RunTimeText;
     hh::Ref<hh::GameObject> NewBestLabel;
@@ -24,7 +22,7 @@ public:
     void Describe(hh::StateList& out) const override;
 
 private:
-    void Record(double runSeconds);
+    void Show(const LevelResult& result);
 
     LevelResult lastResult_;
 };
