@@ -17,6 +17,7 @@
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
 #include "state/LevelItemKVZ.h"
+#include "state/LevelStars.h"
 #include "state/Settings.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ std::string PlayUIKVZ::FormatCountdown(int minutes, int seconds) {
 void PlayUIKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
+    GameEvents::Listen<CargoLost>(*this, [this](const CargoLost& e) { OnCargoLost(e.Load); });
 }
 
 void PlayUIKVZ::Start() {
@@ -117,6 +119,7 @@ void PlayUIKVZ::OnStartEngineClick() {
     care_ = RunCare{};
     loadOn_ = false;
     StartRoutine("TimeStart", TimeStart());
+    GameEvents::Post(EngineStarted{runStartTime_});
 }
 
 double PlayUIKVZ::RunSeconds() const {
@@ -198,7 +201,7 @@ void PlayUIKVZ::AttachTruckInstruction() {
     StartRoutine("AttachTruck", AttachTruck());
 }
 
-void PlayUIKVZ::CargoLost(hh::Ref<hh::GameObject> load) {
+void PlayUIKVZ::OnCargoLost(hh::Ref<hh::GameObject> load) {
     if (!IsRoutineRunning("CargoLost"))
         StartRoutine("CargoLost", CargoLostFail(std::move(load)));
 }
@@ -392,10 +395,7 @@ void PlayUIKVZ::LevelFail(FailReason reason, hh::Vec3 where) {
     if (gm && gm->IsGameEnded)
         return; // the first ending wins, with its own reason
     failReason_ = reason;
-    if (hh::GameObject* marker = FailSpotMarker.Get()) {
-        marker->GetTransform().SetPosition(where);
-        marker->SetActive(true);
-    }
+    failWhere_ = where;
     EndLevel(Ending::Failure);
 }
 void PlayUIKVZ::LevelComplete() {
@@ -415,6 +415,10 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
     hh::Ref<hh::GameObject> panel;
+    LevelEnded told;
+    told.Reason = failReason_;
+    told.Where = failWhere_;
+    told.RunSeconds = RunSeconds();
     switch (ending) {
     case Ending::Failure:
         panel = LevelFailPanel;
@@ -424,6 +428,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         break;
     case Ending::TimesUp:
         failReason_ = FailReason::Time;
+        told.Reason = failReason_;
         panel = TimesUpPanel;
         if (hh::Text* label = TimesUpReasonLabel.Get())
             label->SetText(FailReasonText(failReason_));
@@ -433,21 +438,34 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         if (gm && gm->CurrentMode()) {
             const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
             SaveGameStatus(progress.SelectedLevel, progress.Levels);
-            ShowResult(progress.SelectedLevel.get());
+            // The run's stars and best time go to the store beside the unlock.
+            if (LevelItemKVZ* level = progress.SelectedLevel.get()) {
+                told.Level = level->Name;
+                told.Result = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0), care_);
+            }
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
-        const int reward = RewardForStars(handler ? handler->RewardAmount : 0, lastResult_.Stars);
+        // Half the level's reward again for each star.
+        const int reward = RewardForStars(handler ? handler->RewardAmount : 0, told.Result.Stars);
         if (hh::Text* label = RewardText.Get())
             label->SetText(std::to_string(reward));
+        // Unlock, stars, best time and coins commit together in the credit's one save; the
+        // ghost's file goes in place once that save holds.
         if (gm)
             gm->UpdateCurrencyStatus(reward);
+        else
+            hh::Prefs::Save();
         panel = LevelCompletePanel;
+        told.Reason = FailReason::Unknown;
+        told.Where.reset();
+        told.Completed = true;
         break;
     }
     }
     SetActive(panel, true);
     StartRoutine(ShowAd(panel));
     hh::Time::SetTimeScale(0.0);
+    GameEvents::Post(std::move(told));
 }
 
 // --- progress saving --------------------------------------------------------------------------
@@ -466,31 +484,7 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
         hh::Log::Write("Unlocked");
     }
     next->IsLocked = false;
-    hh::Prefs::Save();
-}
-
-// The run's stars and time go to the store beside the unlock; the reward's save commits them.
-void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
-    if (!level)
-        return;
-    lastResult_ = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0), care_);
-    if (hh::Text* label = StarsText.Get())
-        label->SetText(StarRow(lastResult_.Stars));
-    const long long countdownMs = static_cast<long long>(level->TimeSeconds) * 1000;
-    const StarReasons why =
-        ExplainGrade(lastResult_.Grade, countdownMs - lastResult_.TimeMs, countdownMs, care_);
-    const std::pair<hh::Ref<hh::Text>*, const std::string*> lines[] = {
-        {&TimeStarText, &why.Time}, {&ParkingStarText, &why.Parking}, {&CleanStarText, &why.Clean}};
-    for (const auto& [label, text] : lines) {
-        if (hh::Text* t = label->Get())
-            t->SetText(*text);
-    }
-    if (hh::Text* label = RunTimeText.Get())
-        label->SetText("Time " + FormatRunTime(lastResult_.TimeMs));
-    SetActive(NewBestLabel, lastResult_.IsNewBest);
-    if (GhostRecorder* recorder = GhostRecorder::Instance.Get())
-        recorder->OnCompleted(level->Name, lastResult_.TimeMs, lastResult_.IsNewBest);
-    hh::Prefs::Save();
+    // Saved with the rest of the completion, by the reward's credit.
 }
 
 // --- cameras and controls ---------------------------------------------------------------------
@@ -589,12 +583,6 @@ void PlayUIKVZ::Describe(hh::StateList& out) const {
     out.push_back({"IsTouchOn", IsTouchOn});
     out.push_back({"FailReason", std::string(FailReasonName(failReason_))});
     out.push_back({"RunSeconds", RunSeconds()});
-    out.push_back({"LastStars", lastResult_.Stars});
-    out.push_back({"LastTimeMs", lastResult_.TimeMs});
-    out.push_back({"LastIsNewBest", lastResult_.IsNewBest});
-    out.push_back({"TimeStar", lastResult_.Grade.Time});
-    out.push_back({"ParkingStar", lastResult_.Grade.Parking});
-    out.push_back({"CleanStar", lastResult_.Grade.Clean});
     out.push_back({"ParkOffsetM", static_cast<double>(care_.Parking.OffsetM)});
     out.push_back({"ParkAngleDeg", static_cast<double>(care_.Parking.AngleDeg)});
     out.push_back({"ParkSpeedKmh", static_cast<double>(care_.Parking.SpeedKmh)});

@@ -76,6 +76,7 @@ LevelResult RecordCompletion(LevelItemKVZ& level, long long elapsedMs, const Run
     const long long countdownMs = static_cast<long long>(level.TimeSeconds) * 1000;
     result.Grade = GradeRun(countdownMs - timeMs, countdownMs, care);
     result.Stars = result.Grade.Count();
+    result.Why = ExplainGrade(result.Grade, countdownMs - timeMs, countdownMs, care);
     result.IsNewBest = level.BestTimeMs <= 0 || timeMs < level.BestTimeMs;
     if (result.IsNewBest) {
         level.BestTimeMs = timeMs;

@@ -61,6 +61,7 @@ int RewardForStars(int levelReward, int stars);
 struct LevelResult {
     int Stars = 0;
     StarGrade Grade;
+    StarReasons Why; // the panel's line for each star
     int TimeMs = 0;
     bool IsNewBest = false; // the fastest completion so far (the first one always is)
 };

@@ -32,6 +32,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/ObjectShakeKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/RunResultKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "gameplay/TrailerPathGuide.h"
 #include "gameplay/VehicleExhaustKVZ.h"
@@ -1000,7 +1001,7 @@ TEST_F(DrivingSceneTest, CompletingLevelOneUnlocksLevelTwoOnceAndReplayPaysAgain
     EXPECT_EQ(hh::Log::Count("Unlocked"), 1);
     // Completed at once, not parked: the time and clean stars, the reward and half again twice.
     const int paid = RewardForStars(H().RewardAmount, 2);
-    EXPECT_EQ(Hud().LastResult().Stars, 2);
+    EXPECT_EQ(Hud().Owner().GetComponent<RunResultKVZ>()->LastResult().Stars, 2);
     EXPECT_EQ(Gm().Currency, coins + paid);
     EXPECT_EQ(Hud().RewardText->GetText(), std::to_string(paid));
 
