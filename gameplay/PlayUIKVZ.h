@@ -20,7 +20,7 @@ template <class T> class CatalogList;
 // What ended a level other than by completing it, as the end panels tell the player.
 enum class FailReason { Unknown, Hurdle, Water, Cargo, Edge, Time };
 // The panel's sentence for the reason, in the player's words.
-const char* FailReasonText(FailReason reason);
+hh::Phrase FailReasonText(FailReason reason);
 // A short name for logs and state dumps ("hurdle", "water", ...).
 const char* FailReasonName(FailReason reason);
 
@@ -100,7 +100,7 @@ public:
     hh::Ref<hh::GameObject> ReplayPanel; // the replay's own buttons
     hh::Ref<hh::Text> ReplayViewText;
     hh::Ref<hh::Text> ReplaySpeedText;
-    static std::string GhostCaption(bool shown);
+    static hh::Phrase GhostCaption(bool shown);
 
     // Read-only views of the private state, for state dumps and tests.
     int TimeRemaining() const { return time; }
