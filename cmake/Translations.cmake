@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's translations, the gettext way: the build extracts every translatable text from the
 # sources, the desktop entry and the metainfo into hitchhaul.pot, compiles po/<lang>.po into
 # <build>/share/locale/<lang>/LC_MESSAGES/hitchhaul.mo (where the game looks, beside its data
