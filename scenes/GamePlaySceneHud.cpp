@@ -20,6 +20,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/ObjectShakeKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/RunResultKVZ.h"
 #include "gameplay/TopViewInset.h"
 #include "gameplay/TouchStickKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
@@ -392,11 +393,16 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
                   kRewardLabelAt);
             hud.RewardText =
                 Label("RewardText", o, "", 64, kCentre, kRewardTextSize, kRewardTextAt, kGold);
-            hud.StarsText = Label("StarsText", o, "", 64, kCentre, kStarsSize, kStarsAt, kGold);
-            hud.RunTimeText = Label("RunTimeText", o, "", 36, kCentre, kRunTimeSize, kRunTimeAt);
-            hud.NewBestLabel = Hidden(&Label("NewBestLabel", o, hh::Tr("level end", "New best"), 32,
-                                             kCentre, kNewBestSize, kNewBestAt, kGreen)
-                                           ->Owner());
+            // The run's result, which its own component fills in when the level is completed.
+            RunResultKVZ* result = hud.Owner().GetComponent<RunResultKVZ>();
+            if (!result)
+                result = hud.Owner().AddComponent<RunResultKVZ>();
+            result->StarsText = Label("StarsText", o, "", 64, kCentre, kStarsSize, kStarsAt, kGold);
+            result->RunTimeText =
+                Label("RunTimeText", o, "", 36, kCentre, kRunTimeSize, kRunTimeAt);
+            result->NewBestLabel = Hidden(&Label("NewBestLabel", o, hh::Tr("level end", "New best"),
+                                                 32, kCentre, kNewBestSize, kNewBestAt, kGreen)
+                                               ->Owner());
             HudButton(hud, "NextLevelButton", o, hh::Tr("level end", "Next"), kCentre, kNextSize,
                       kNextAt, &PlayUIKVZ::OnNextLevel, kGreen);
             HudButton(hud, "RateUsButton", o, hh::Tr("level end", "Rate Us"), kCentre, kRateSize,
