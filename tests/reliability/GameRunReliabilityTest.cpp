@@ -119,7 +119,8 @@ TEST_F(GameRunReliability, APipeOrADeepNestWhereTheSettingsBelongIsRefusedNotWai
     const std::vector<std::string> run = {"--headless", "--data-dir",   data.string(), "--seconds",
                                           "0.2",        "--dump-state", state.string()};
     // 50,000 nested lists: the merge once ran out of stack on it at every start.
-    std::ofstream(overrides) << std::string(50000, '[');
+    std::ofstream(overrides) << "{\"ads\": " << std::string(50000, '[') << std::string(50000, ']')
+                             << "}";
     EXPECT_EQ(Run(run), 0) << Errors();
     EXPECT_TRUE(logged("nests deeper than 64 levels; your settings there are ignored"));
 
