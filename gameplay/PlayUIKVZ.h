@@ -162,6 +162,7 @@ private:
     std::optional<hh::Vec3> failWhere_;
     RunCare care_;
     bool loadOn_ = false;        // the load is on and the run proper under way
+    int reward_ = 0;             // the completion's coins, credited once the ending has been heard
     double runStartTime_ = -1.0; // game time of the engine start; negative before it
     double runEndTime_ = -1.0;   // game time of the ending; negative while running
     hh::Ref<hh::GameObject> panelBeforeReplay_;
