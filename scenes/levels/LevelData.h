@@ -16,6 +16,16 @@
 
 // Levels of every mode: each has its own file.
 inline constexpr int kLevelsPerMode = 15;
+// The level format this game reads (the files' optional "version").
+inline constexpr int kLevelFormatVersion = 1;
+// Most entries a level may hold in each list: far above what a level needs, far below what
+// would make one slow to build, so a hostile file is refused rather than played.
+inline constexpr size_t kMaxRoutePoints = 2048;
+inline constexpr size_t kMaxBoxesPerList = 256;
+inline constexpr size_t kMaxLandslides = 16;
+inline constexpr size_t kMaxStones = 64;
+inline constexpr size_t kMaxTrafficLoops = 16;
+inline constexpr size_t kMaxTrafficWaypoints = 256;
 
 // A point on the map. Without a height it sits on the ground of the level's environment.
 struct LevelPoint {
@@ -82,6 +92,10 @@ struct LevelLoad {
 LevelLoad ParseLevel(std::string_view text, std::string_view source,
                      std::optional<LevelMode> expectMode = std::nullopt,
                      std::optional<int> expectNumber = std::nullopt);
+
+// Reads the level content of a player's level document (its own fields, such as its name, are
+// read by PlayerLevels) and gives it level number `number`, the slot it is played in.
+LevelLoad ParseLevelContent(std::string_view text, std::string_view source, int number);
 
 // The level files' root folder: "levels" in the game's data folder.
 std::filesystem::path DefaultLevelsDir();
