@@ -14,8 +14,7 @@
 #include <string_view>
 #include <vector>
 
-// Levels of every mode: each has its own file.
-inline constexpr int kLevelsPerMode = 15;
+// Each of a mode's kLevelsPerMode levels has its own file.
 // The level format this game reads (the files' optional "version").
 inline constexpr int kLevelFormatVersion = 1;
 // Most entries a level may hold in each list: far above what a level needs, far below what
