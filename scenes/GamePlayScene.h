@@ -9,9 +9,13 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // A level to play, for tests and tools that start the driving scene themselves.
 struct PlayChoice {
+    PlayChoice() = default;
+    PlayChoice(LevelMode mode, int number, std::string playerRecord = {})
+        : Mode(mode), Number(number), PlayerRecord(std::move(playerRecord)) {}
     LevelMode Mode = LevelMode::Hill;
     int Number = 1;
     // A player's own level kept by KeepPlayerLevel, by its record name: played instead of the

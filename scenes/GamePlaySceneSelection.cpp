@@ -23,8 +23,8 @@ bool SelectPlayerLevelForPlay(const PlayerLevelLoad& kept) {
     GameManager* gm = GameManager::Instance();
     if (!gm || !kept.Level)
         return false;
-    auto record = std::make_shared<LevelItemKVZ>(kept.Level->Number, PlayerLevelRecordName(kept.Info),
-                                                 false, 0, kept.Info.CountdownSeconds);
+    auto record = std::make_shared<LevelItemKVZ>(
+        kept.Level->Number, PlayerLevelRecordName(kept.Info), false, 0, kept.Info.CountdownSeconds);
     record->PlayerMade = true;
     LoadStoredResult(*record);
     gm->SelectPlayerLevel(kept.Level->Mode, std::move(record));

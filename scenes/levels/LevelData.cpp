@@ -8,11 +8,11 @@
 #include "engine/platform/Paths.h"
 #include "scenes/levels/LevelEnvironment.h"
 #include "scenes/levels/LevelGeometry.h"
-#include "scenes/levels/PlayerLevels.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -215,8 +215,8 @@ void ReadVersion(const json& root) {
         const int version = ReadInt(*it, "version", 1, 1000);
         if (version > kLevelFormatVersion)
             Fail("version", "made for a newer game (format " + std::to_string(version) +
-                                "; this game reads format " +
-                                std::to_string(kLevelFormatVersion) + " and older)");
+                                "; this game reads format " + std::to_string(kLevelFormatVersion) +
+                                " and older)");
     }
 }
 
@@ -225,8 +225,8 @@ void ReadVersion(const json& root) {
 void CheckCounts(const LevelData& level) {
     auto cap = [](size_t count, size_t most, const char* where) {
         if (count > most)
-            Fail(where, std::to_string(count) + " entries; a level holds at most " +
-                            std::to_string(most));
+            Fail(where,
+                 std::to_string(count) + " entries; a level holds at most " + std::to_string(most));
     };
     cap(level.Route.size(), kMaxRoutePoints, "route");
     cap(level.Hurdles.size(), kMaxBoxesPerList, "hurdles");
@@ -406,6 +406,17 @@ PlayedLevels& Played() {
 
 } // namespace
 
+namespace {
+std::atomic<PlayedLevelOverride> playedOverride{nullptr};
+PlayedLevelOverride CurrentOverride() {
+    return playedOverride.load();
+}
+} // namespace
+
+void SetPlayedLevelOverride(PlayedLevelOverride override) {
+    playedOverride.store(override);
+}
+
 void UseLevelsFolder(const std::filesystem::path& root) {
     PlayedLevels& played = Played();
     std::lock_guard<std::mutex> lock(played.Guard);
@@ -417,8 +428,9 @@ const LevelData* PlayedLevel(LevelMode mode, int number) {
     if (number < 1 || number > kLevelsPerMode)
         return nullptr;
     // A player's own level, once selected, is played in its weather's slot.
-    if (const LevelData* own = SelectedPlayerLevel(mode, number))
-        return own;
+    if (PlayedLevelOverride override = CurrentOverride())
+        if (const LevelData* own = override(mode, number))
+            return own;
     // Read once per run: the files do not change while the game runs. A level whose file is
     // missing or broken has no data, and is not played.
     PlayedLevels& played = Played();

@@ -120,5 +120,9 @@ const LevelData* PlayedLevel(LevelMode mode, int number);
 // Reads the played levels from `root` from now on instead of the default folder, forgetting the
 // levels read so far (the level checker's folder, tests). Levels handed out before are invalid.
 void UseLevelsFolder(const std::filesystem::path& root);
+// Asked first by PlayedLevel: a level to play in place of the file's (a player's own level in
+// its slot), or null for the file's. The player's levels install theirs.
+using PlayedLevelOverride = const LevelData* (*)(LevelMode mode, int number);
+void SetPlayedLevelOverride(PlayedLevelOverride override);
 // Whether the level's file loads: the menu offers only these levels.
 bool LevelPlayable(LevelMode mode, int number);

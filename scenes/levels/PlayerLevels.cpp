@@ -3,18 +3,13 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/prefs/PrefsStore.h"
 #include "scenes/levels/LevelEnvironment.h"
-#include "state/GameManager.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <mutex>
 
 using nlohmann::json;
 
@@ -25,7 +20,11 @@ std::optional<size_t> CountCharacters(std::string_view text) {
     size_t count = 0;
     for (size_t i = 0; i < text.size(); ++count) {
         const auto b = static_cast<unsigned char>(text[i]);
-        const size_t n = b < 0x80 ? 1 : b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+        const size_t n = b < 0x80                 ? 1
+                         : b >= 0xF0 && b <= 0xF4 ? 4
+                         : b >= 0xE0              ? 3
+                         : b >= 0xC2              ? 2
+                                                  : 0;
         if (n == 0 || i + n > text.size() || (n == 1 && (b < 0x20 || b == 0x7F)))
             return std::nullopt;
         for (size_t k = 1; k < n; ++k)
@@ -76,9 +75,8 @@ std::string ReadInfo(const json& root, LevelMode mode, PlayerLevelInfo& info, in
     auto weather = root.find("weather");
     if (weather == root.end())
         return "weather: missing field \"weather\"";
-    if (!weather->is_string() ||
-        std::find(kPlayerWeathers.begin(), kPlayerWeathers.end(), weather->get<std::string>()) ==
-            kPlayerWeathers.end())
+    if (!weather->is_string() || std::find(kPlayerWeathers.begin(), kPlayerWeathers.end(),
+                                           weather->get<std::string>()) == kPlayerWeathers.end())
         return "weather: expected one of day, snow, rain, night";
     info.Weather = weather->get<std::string>();
     const auto s = PlayerLevelSlot(mode, info.Weather);
@@ -102,17 +100,6 @@ std::string ReadInfo(const json& root, LevelMode mode, PlayerLevelInfo& info, in
     content.erase("checked");
     info.ContentHash = HashText(content.dump());
     return {};
-}
-
-struct KeptLevels {
-    std::mutex Guard;
-    // Node-based: a kept level stays where it is while others are added.
-    std::map<std::string, PlayerLevelLoad, std::less<>> ByRecord;
-};
-
-KeptLevels& Kept() {
-    static KeptLevels kept;
-    return kept;
 }
 
 } // namespace
@@ -184,15 +171,6 @@ std::string PlayerLevelRecordName(const PlayerLevelInfo& info) {
     return "User" + info.ContentHash;
 }
 
-std::filesystem::path PlayerLevelsDir() {
-    if (hh::Prefs::IsOpen()) {
-        const std::filesystem::path& file = hh::Prefs::Store().FilePath();
-        if (!file.empty())
-            return file.parent_path() / "levels";
-    }
-    return hh::Prefs::DefaultDirectory() / "levels";
-}
-
 bool ValidPlayerLevelStem(std::string_view stem) {
     if (stem.empty() || stem.size() > 64 || stem.front() == '.')
         return false;
@@ -235,32 +213,4 @@ std::vector<PlayerLevelEntry> ListPlayerLevels(const std::filesystem::path& dir)
         return key(a) != key(b) ? key(a) < key(b) : a.Stem < b.Stem;
     });
     return entries;
-}
-
-const PlayerLevelLoad& KeepPlayerLevel(PlayerLevelLoad load) {
-    KeptLevels& kept = Kept();
-    std::lock_guard<std::mutex> lock(kept.Guard);
-    const std::string name = PlayerLevelRecordName(load.Info);
-    auto [it, fresh] = kept.ByRecord.try_emplace(name);
-    if (fresh)
-        it->second = std::move(load);
-    return it->second;
-}
-
-const PlayerLevelLoad* KeptPlayerLevel(std::string_view recordName) {
-    KeptLevels& kept = Kept();
-    std::lock_guard<std::mutex> lock(kept.Guard);
-    auto it = kept.ByRecord.find(recordName);
-    return it == kept.ByRecord.end() ? nullptr : &it->second;
-}
-
-const LevelData* SelectedPlayerLevel(LevelMode mode, int number) {
-    const GameManager* gm = GameManager::Instance();
-    if (!gm || gm->CurrentMode() != mode)
-        return nullptr;
-    const auto level = gm->CurrentLevel();
-    if (!level || !level->PlayerMade || level->Id != number)
-        return nullptr;
-    const PlayerLevelLoad* kept = KeptPlayerLevel(level->Name);
-    return kept && kept->Level ? &*kept->Level : nullptr;
 }

@@ -22,14 +22,13 @@ inline constexpr int kMaxPlayerCountdownSeconds = 500;
 inline constexpr size_t kMaxLevelFileBytes = 1u << 20;
 
 // The weathers a player's level may ask for, as the file writes them.
-inline constexpr std::array<std::string_view, 4> kPlayerWeathers = {"day", "snow", "rain",
-                                                                    "night"};
+inline constexpr std::array<std::string_view, 4> kPlayerWeathers = {"day", "snow", "rain", "night"};
 
 // What a player's level file says about itself.
 struct PlayerLevelInfo {
-    std::string Name;      // free text, 1 to 40 characters
+    std::string Name; // free text, 1 to 40 characters
     int CountdownSeconds = 0;
-    std::string Weather;   // one of kPlayerWeathers
+    std::string Weather; // one of kPlayerWeathers
     int Version = kLevelFormatVersion;
     // Set only by a passed check: the game version that checked it and the content it checked.
     std::string CheckedVersion;
@@ -75,7 +74,8 @@ struct PlayerLevelEntry {
 // Every *.json of the folder, broken ones included (with their reason), sorted by name (a broken
 // file by its stem). At most kMaxPlayerLevelFiles are read.
 inline constexpr size_t kMaxPlayerLevelFiles = 500;
-std::vector<PlayerLevelEntry> ListPlayerLevels(const std::filesystem::path& dir = PlayerLevelsDir());
+std::vector<PlayerLevelEntry>
+ListPlayerLevels(const std::filesystem::path& dir = PlayerLevelsDir());
 
 // Keeps a loaded player level for the run under its record name, so the driving scene and the
 // autopilot can find it once the game manager has selected its record. Returns the kept copy.
