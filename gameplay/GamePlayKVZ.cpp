@@ -16,6 +16,7 @@
 #include "gameplay/PlayUIKVZ.h"
 #include "gameplay/RunCareKVZ.h"
 #include "state/GameManager.h"
+#include "state/GameTags.h"
 #include "state/Settings.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ void GamePlayKVZ::Start() {
 }
 
 void GamePlayKVZ::OnCollisionEnter(const hh::Collision& collision) {
-    if (collision.OtherTag() != "Hurdle")
+    if (collision.OtherTag() != tags::Hurdle)
         return;
     PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
     if (!hud)
@@ -79,14 +80,14 @@ void GamePlayKVZ::OnCollisionEnter(const hh::Collision& collision) {
 
 void GamePlayKVZ::OnTriggerEnter(hh::Collider& other) {
     const std::string& tag = other.Tag();
-    if (tag == "LandSliding") {
+    if (tag == tags::LandSliding) {
         if (hh::GameObject* things = hh::GameObject::Find("LandSlidingThings", true)) {
             if (hh::Transform* stones = things->GetTransform().Find("Stones"))
                 stones->Owner().SetActive(true);
         }
         return;
     }
-    if (tag == "Water") {
+    if (tag == tags::Water) {
         if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
             hud->LevelFail(FailReason::Water, GetTransform().Position());
     }
@@ -94,14 +95,14 @@ void GamePlayKVZ::OnTriggerEnter(hh::Collider& other) {
 
 void GamePlayKVZ::OnTriggerStay(hh::Collider& other) {
     const std::string& tag = other.Tag();
-    if (tag == "Gate") {
+    if (tag == tags::Gate) {
         if (IsTrailerConnected) {
             if (auto* gate = other.Owner().GetComponent<hh::Animator>())
                 gate->SetBool("GateOpen", true);
         }
         return;
     }
-    if (tag == "Parking" && IsTrailerConnected) {
+    if (tag == tags::Parking && IsTrailerConnected) {
         if (ParkingStayTime > kParkingStepsBeforeComplete) {
             if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get()) {
                 hud->NoteParking(MeasureRigIn(other.Owner().GetTransform()));
@@ -131,7 +132,7 @@ ParkingFit GamePlayKVZ::MeasureRigIn(const hh::Transform& bay) const {
 }
 
 void GamePlayKVZ::OnTriggerExit(hh::Collider& other) {
-    if (other.Tag() != "Gate")
+    if (other.Tag() != tags::Gate)
         return;
     if (auto* gate = other.Owner().GetComponent<hh::Animator>())
         gate->SetBool("GateOpen", false);

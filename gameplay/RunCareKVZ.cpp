@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "state/GameTags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,7 @@ void KnockMeterKVZ::FixedUpdate() {
 }
 
 void KnockMeterKVZ::OnCollisionEnter(const hh::Collision& collision) {
-    if (!WatchHurdles || collision.OtherTag() != "Hurdle")
+    if (!WatchHurdles || collision.OtherTag() != tags::Hurdle)
         return;
     if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
         hud->NoteTrailerBrush();

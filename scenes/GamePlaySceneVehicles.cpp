@@ -35,6 +35,7 @@
 #include "scenes/art/MeshKit.h"
 #include "scenes/art/TractorArt.h"
 #include "scenes/art/TrailerArt.h"
+#include "state/GameTags.h"
 #include "state/MachineTable.h"
 
 namespace gameplay_scene {
@@ -255,7 +256,7 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
         // Each load stands on the bed, its box as high as its looks.
         const float centreY = art::kTrailerBedTop + kind.Size.y * 0.5f;
         GameObject* cargo = GameObject::Create(art::CargoNames()[static_cast<size_t>(c)], t);
-        cargo->Tag = "Cargo";
+        cargo->Tag = tags::Cargo;
         cargo->GetTransform().SetLocalPosition({0, centreY, -0.1f});
         art::BuildCargoArt(c, cargo, centreY - art::kTrailerBedTop);
         auto* cargoBody = cargo->AddComponent<Rigidbody>();
