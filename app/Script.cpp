@@ -141,8 +141,13 @@ void ScriptRunner::FrameStart(double) {
             waitUntil_ = engine.RealTime() + step.Seconds;
             break;
         case ScriptStep::Kind::Dump:
-            if (hooks_.Dump)
-                hooks_.Dump(step.Argument);
+            if (hooks_.Dump) {
+                // A dump that is not written fails the run, as --dump-state's does.
+                if (const std::string error = hooks_.Dump(step.Argument); !error.empty()) {
+                    Fail(step, error);
+                    return;
+                }
+            }
             break;
         case ScriptStep::Kind::Click:
         case ScriptStep::Kind::Down:

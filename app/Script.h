@@ -33,7 +33,8 @@ struct ScriptHooks {
     std::function<std::string(hh::GameObject&)> Click;
     std::function<std::string(hh::GameObject&)> Down;
     std::function<std::string(hh::GameObject&)> Up;
-    std::function<void(const std::string& file)> Dump;
+    // Empty on success, else why the dump could not be written (the run then fails).
+    std::function<std::string(const std::string& file)> Dump;
 };
 
 // Finds the object a script names: a full path, or a bare name unique among loaded objects.

@@ -14,6 +14,8 @@ struct WindowOptions {
     int Width = 1280;
     int Height = 720;
     bool Fullscreen = false;
+    // The size came from the store, not the command line: fit it to the display.
+    bool FitDisplay = false;
     double Seconds = 0.0; // quit after this much real time; 0 = never
     std::string ScreenshotPath;
     std::function<bool()> ShouldStop; // asked after every frame

@@ -421,8 +421,12 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         const int reward = handler ? handler->RewardAmount : 0;
         if (hh::Text* label = RewardText.Get())
             label->SetText(std::to_string(reward));
+        // Unlock, stars, best time and coins commit together in the credit's one save; the
+        // ghost's file goes in place once that save holds.
         if (gm)
             gm->UpdateCurrencyStatus(reward);
+        else
+            hh::Prefs::Save();
         panel = LevelCompletePanel;
         break;
     }
@@ -448,7 +452,7 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
         hh::Log::Write("Unlocked");
     }
     next->IsLocked = false;
-    hh::Prefs::Save();
+    // Saved with the rest of the completion, by the reward's credit.
 }
 
 // The run's stars and time go to the store beside the unlock; the reward's save commits them.
@@ -463,7 +467,6 @@ void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
     SetActive(NewBestLabel, lastResult_.IsNewBest);
     if (GhostRecorder* recorder = GhostRecorder::Instance.Get())
         recorder->OnCompleted(level->Name, lastResult_.TimeMs, lastResult_.IsNewBest);
-    hh::Prefs::Save();
 }
 
 // --- cameras and controls ---------------------------------------------------------------------

@@ -16,6 +16,10 @@ bool IntSetting::IsStored() const {
     return hh::Prefs::HasKey(Key);
 }
 
+std::optional<int> IntSetting::Find() const {
+    return hh::Prefs::FindInt(Key);
+}
+
 std::string StringSetting::Get() const {
     return hh::Prefs::GetString(Key, Default);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ struct IntSetting {
     int GetInRange() const { return Clamp(Get()); }
     void Set(int value) const;
     bool IsStored() const;
+    // The stored int; empty when absent or when what is stored is no whole number (logged).
+    std::optional<int> Find() const;
 
     constexpr bool Contains(int value) const { return value >= Min && value <= Max; }
     constexpr int Clamp(int value) const { return value < Min ? Min : (value > Max ? Max : value); }
