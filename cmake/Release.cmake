@@ -4,10 +4,11 @@
 # The application id names the desktop entry, the AppStream metainfo and the icon (and is the
 # entry's Icon=). Lower case, as AppStream asks.
 #
-# The version's home is the top entry of debian/changelog ("hitchhaul (0.2.0) unstable; ..."),
-# whose date line gives the release date. Read before project(), so project(), --version, the
-# metainfo and the package carry the same number. NEWS holds each release's notes: the
-# metainfo's <releases> are written from it, and its top entry must be this version and date.
+# The version's home is the top entry of debian/changelog ("hitchhaul (0.2.0-1) unstable; ...":
+# the game's version 0.2.0, then the package's revision), whose date line gives the release
+# date. Read before project(), so project(), --version, the metainfo and the package carry the
+# same number. NEWS holds each release's notes: the metainfo's <releases> are written from it,
+# and its top entry must be this version and date.
 include_guard(GLOBAL)
 
 set(HH_APP_ID io.github.hitchhaul.hitchhaul)
@@ -21,7 +22,9 @@ file(STRINGS ${HH_CHANGELOG} hh_lines)
 set(HH_VERSION "")
 set(HH_RELEASE_DATE "")
 foreach(line IN LISTS hh_lines)
-    if(HH_VERSION STREQUAL "" AND line MATCHES "^hitchhaul \\(([0-9]+\\.[0-9]+\\.[0-9]+)\\) ")
+    # The upstream version, without the Debian revision ("-1") after it.
+    if(HH_VERSION STREQUAL "" AND
+       line MATCHES "^hitchhaul \\(([0-9]+\\.[0-9]+\\.[0-9]+)(-[0-9A-Za-z.+~]+)?\\) ")
         set(HH_VERSION ${CMAKE_MATCH_1})
     elseif(NOT HH_VERSION STREQUAL "" AND line MATCHES
            "^ -- .*  [A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")

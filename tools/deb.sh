@@ -15,10 +15,11 @@ for tool in dpkg-buildpackage dh lintian; do
 done
 fail() { echo "deb: FAIL: $*" >&2; exit 1; }
 
-version=$(sed -n '1s/^hitchhaul (\([^)]*\)).*/\1/p' "$top/debian/changelog")
+version=$(sed -n '1s/^hitchhaul (\([^)]*\)).*/\1/p' "$top/debian/changelog") # 0.2.0-1
+upstream=${version%-*}                                                        # 0.2.0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-tree=$work/hitchhaul-$version
+tree=$work/hitchhaul-$upstream
 mkdir -p "$tree"
 (cd "$top" && git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' f; do [[ -e $f ]] && printf '%s\0' "$f"; done |
@@ -29,17 +30,29 @@ jobs=$(nproc)
 echo "deb: building hitchhaul $version in $tree"
 (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" \
     dpkg-buildpackage -us -uc -b) > "$work/build.log" 2>&1 ||
-    { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage failed (log: $out/build.log)"; }
+    { cp "$work/build.log" "$out/"; tail -n 60 "$work/build.log"
+      fail "dpkg-buildpackage failed (log: $out/build.log)"; }
 cp "$work/build.log" "$out/"
 changes=$(ls "$work"/hitchhaul_"$version"_*.changes)
 deb=$(ls "$work"/hitchhaul_"$version"_*.deb)
-cp "$changes" "$deb" "$work"/*.buildinfo "$out/"
+cp "$changes" "$work"/*.deb "$work"/*.buildinfo "$out/"
 
-# No error, no warning, nor any other tag (pedantic, info) lintian has.
-lintian --pedantic --display-info "$changes" 2>&1 |
-    grep -v '^running with root privileges' > "$out/lintian.txt" || true
+# The source package too, for lintian's checks of debian/: the tree without debian/ is the
+# release tarball, as a tag's archive would be.
+(cd "$tree" && debian/rules clean > /dev/null 2>&1 &&
+    tar --exclude="hitchhaul-$upstream/debian" -C "$work" -cJf \
+        "$work/hitchhaul_$upstream.orig.tar.xz" "hitchhaul-$upstream" &&
+    dpkg-source -b . > "$work/source.log" 2>&1) ||
+    { cat "$work/source.log"; fail "the source package was not built"; }
+dsc=$work/hitchhaul_$version.dsc
+
+# No error, no warning, nor any pedantic or informational tag.
+rc=0
+lintian --pedantic --display-info "$changes" "$dsc" > "$out/lintian.txt" 2> "$work/lintian.err" ||
+    rc=$?
+grep -v '^running with root privileges' "$work/lintian.err" >> "$out/lintian.txt" || true
 cat "$out/lintian.txt"
-[[ ! -s $out/lintian.txt ]] || fail "lintian reports the tags above"
+((rc == 0)) && [[ ! -s $out/lintian.txt ]] || fail "lintian reports the above (exit $rc)"
 
 # What apt-get would install.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -63,12 +76,15 @@ for font in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
         <<< "$contents" || fail "the font $font is no relative link into fonts-dejavu-core"
 done
 
-# Unpacked, with this system's fonts beside it, the game runs and finds its data.
+# Unpacked, with this system's fonts beside it, the game runs, finds its data and says the
+# package's version.
 dpkg-deb -x "$deb" "$work/root"
 mkdir -p "$work/root/usr/share/fonts" "$work/elsewhere" "$work/home"
 ln -s /usr/share/fonts/truetype "$work/root/usr/share/fonts/truetype"
 (cd "$work/elsewhere" && env -u HH_DATA_DIR -u HH_SETTINGS HOME="$work/home" SDL_AUDIODRIVER=dummy \
     "$work/root/usr/games/hitchhaul" --headless --seconds 1 > run.log 2>&1) ||
     { cat "$work/elsewhere/run.log"; fail "the packaged game did not run"; }
+said=$("$work/root/usr/games/hitchhaul" --version)
+[[ $said == "HitchHaul $upstream" ]] || fail "--version says '$said', the package is $version"
 echo "deb: $(basename "$deb"), $(stat -c %s "$deb") bytes, installed size" \
     "$(dpkg-deb -f "$deb" Installed-Size) KiB; lintian clean; in $out"
