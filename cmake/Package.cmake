@@ -53,6 +53,8 @@ configure_file(${PROJECT_SOURCE_DIR}/dist/hitchhaul.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/dist/${HH_APP_ID}.metainfo.xml @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/dist/hitchhaul.desktop.in
                ${CMAKE_BINARY_DIR}/dist/${HH_APP_ID}.desktop @ONLY)
+# The catalogues, and the desktop entry and metainfo with their translations merged in.
+include(${PROJECT_SOURCE_DIR}/cmake/Translations.cmake)
 
 install(TARGETS hitchhaul RUNTIME DESTINATION ${HH_GAME_DEST})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/levels DESTINATION ${HH_DATA_DEST}
@@ -69,9 +71,9 @@ foreach(font IN LISTS HH_FONTS)
         message(STATUS \"Installing: \$ENV{DESTDIR}\${fonts}/${font} -> \${target}\")
         file(CREATE_LINK \"\${target}\" \"\$ENV{DESTDIR}\${fonts}/${font}\" SYMBOLIC)")
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/dist/${HH_APP_ID}.desktop
+install(FILES ${HH_DESKTOP_OUT}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_BINARY_DIR}/dist/${HH_APP_ID}.metainfo.xml
+install(FILES ${HH_METAINFO_OUT}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS HH_ICON_SIZES)
     install(FILES ${HH_ICON_DIR}/${size}/hitchhaul.png

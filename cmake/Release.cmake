@@ -46,7 +46,8 @@ if(HH_VERSION STREQUAL "" OR HH_RELEASE_DATE STREQUAL "")
     message(FATAL_ERROR "debian/changelog: its top entry gives no version X.Y.Z with a date line")
 endif()
 
-# The releases of NEWS as metainfo XML, newest first, into OUT_VAR. NEWS has "X.Y.Z (YYYY-MM-DD)"
+# The releases of NEWS as metainfo XML, newest first, into OUT_VAR; the notes are not offered
+# to the translators. NEWS has "X.Y.Z (YYYY-MM-DD)"
 # headings, each followed by "* " items that go on over indented lines.
 function(hh_releases_from_news out_var)
     file(READ ${HH_NEWS} text)
@@ -78,7 +79,7 @@ function(hh_releases_from_news out_var)
                 set(top "${version} (${date})")
             endif()
             string(APPEND xml "    <release version=\"${version}\" date=\"${date}\">\n"
-                              "      <description>\n        <ul>\n")
+                              "      <description translate=\"no\">\n        <ul>\n")
             set(in_release TRUE)
         elseif(in_release AND line MATCHES "^\\* (.+)$")
             set(item "${CMAKE_MATCH_1}")

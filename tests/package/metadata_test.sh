@@ -32,11 +32,11 @@ for scheme in light dark; do
     grep -qE "<color type=\"primary\" scheme_preference=\"$scheme\">#[0-9a-f]{6}</color>" <<< "$xml" ||
         fail "no primary $scheme brand colour"
 done
-grep -q '<keyword>' <<< "$xml" || fail "no keywords"
+grep -qE '<keyword( translate="no")?>' <<< "$xml" || fail "no keywords"
 grep -qE '<requires> *<display_length compare="ge">[0-9]+</display_length>' <<< "$xml" ||
     fail "no <requires><display_length>"
 releases=$(grep -o '<release [^>]*>' <<< "$xml" | wc -l)
-described=$(grep -oE '<release [^>]*> *<description> *<ul> *<li>' <<< "$xml" | wc -l)
+described=$(grep -oE '<release [^>]*> *<description( translate="no")?> *<ul> *<li>' <<< "$xml" | wc -l)
 ((releases > 0 && releases == described)) || fail "$releases releases, $described with notes"
 
 # Screenshots: published addresses whose file names are the files kept in the tree.
