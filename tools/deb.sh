@@ -68,7 +68,7 @@ for f in ./usr/games/hitchhaul ./usr/share/games/hitchhaul/settings.json \
          ./usr/share/games/hitchhaul/levels/hill/1.json ./usr/share/applications/$app.desktop \
          ./usr/share/metainfo/$app.metainfo.xml ./usr/share/man/man6/hitchhaul.6.gz \
          ./usr/share/icons/hicolor/256x256/apps/$app.png ./usr/share/doc/hitchhaul/copyright \
-         ./usr/share/doc/hitchhaul/changelog.Debian.gz; do
+         ./usr/share/doc/hitchhaul/changelog.Debian.gz ./usr/share/locale/de/LC_MESSAGES/hitchhaul.mo; do
     grep -qF " $f" <<< "$contents" || fail "package lacks $f"
 done
 for font in DejaVuSans.ttf DejaVuSans-Bold.ttf; do

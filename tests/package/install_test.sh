@@ -18,7 +18,7 @@ for f in games/hitchhaul $data/settings.json $data/levels/hill/1.json \
          $data/fonts/DejaVuSans.ttf $data/fonts/DejaVuSans-Bold.ttf share/applications/$app.desktop \
          share/metainfo/$app.metainfo.xml share/man/man6/hitchhaul.6.gz \
          share/icons/hicolor/48x48/apps/$app.png share/icons/hicolor/128x128/apps/$app.png \
-         share/icons/hicolor/256x256/apps/$app.png; do
+         share/icons/hicolor/256x256/apps/$app.png share/locale/de/LC_MESSAGES/hitchhaul.mo; do
     [[ -e $prefix/$f ]] || fail "not installed: $f"
 done
 desktop-file-validate "$prefix/share/applications/$app.desktop"
