@@ -3,6 +3,7 @@
 #include "ads/AdsSettings.h"
 #include "app/LevelStart.h"
 #include "app/Options.h"
+#include "app/ReplayRun.h"
 #include "app/SaveWatch.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
@@ -15,6 +16,7 @@
 #include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiScript.h"
+#include "gameplay/RunInput.h"
 #include "scenes/Scenes.h"
 #include "scenes/levels/LevelData.h"
 #include "state/Settings.h"
@@ -120,6 +122,25 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A replay plays its own level with its own machines; one that does not fit this game (its
+    // version, the level's content, the settings) is refused, never played wrong.
+    const bool verifying = !options->VerifyReplayPath.empty();
+    std::optional<Replay> replay;
+    if (verifying || !options->ReplayPath.empty()) {
+        ReplayRead read =
+            LoadReplayToPlay(verifying ? options->VerifyReplayPath : options->ReplayPath);
+        if (!read) {
+            if (verifying)
+                std::cout << "refused: " << read.Why << "\n";
+            else
+                std::cerr << "hitchhaul: replay refused: " << read.Why << "\n";
+            return 2;
+        }
+        replay = std::move(read.Run);
+        if (replay->Header.Seed)
+            hh::Random::Seed(*replay->Header.Seed);
+    }
+
     hh::Platform::SetHeadless(options->Headless);
     if (!options->SettingsPath.empty())
         setenv("HH_SETTINGS", options->SettingsPath.c_str(), 1);
@@ -129,22 +150,29 @@ int main(int argc, char** argv) {
     // Two games on one folder would overwrite each other's progress. The lock lives until the
     // process ends; a folder where no lock can be made (read-only) still runs, on memory.
     hh::DataDirLock dataLock;
-    std::string lockMessage;
-    const auto lock = dataLock.Acquire(options->DataDir, lockMessage);
-    if (lock == hh::DataDirLock::Result::HeldElsewhere) {
-        std::cerr << "hitchhaul: " << lockMessage << "\n";
-        return 1;
+    if (verifying) {
+        // Checking a replay touches nothing of the player's, and runs beside a game in play.
+        hh::Prefs::OpenInMemory();
+    } else {
+        std::string lockMessage;
+        const auto lock = dataLock.Acquire(options->DataDir, lockMessage);
+        if (lock == hh::DataDirLock::Result::HeldElsewhere) {
+            std::cerr << "hitchhaul: " << lockMessage << "\n";
+            return 1;
+        }
+        if (lock == hh::DataDirLock::Result::Unavailable)
+            hh::Log::Warning(lockMessage);
+        // A store that cannot be opened falls back to memory with a log line; the game runs.
+        hh::Prefs::Open(options->DataDir);
     }
-    if (lock == hh::DataDirLock::Result::Unavailable)
-        hh::Log::Warning(lockMessage);
-    // A store that cannot be opened falls back to memory with a log line; the game still runs.
-    hh::Prefs::Open(options->DataDir);
     // The stored graphics quality holds from the first frame, whichever scene comes first.
     if (const int quality = Settings::Quality.Get(); Settings::Quality.Contains(quality))
         hh::Platform::SetQualityLevel(quality);
 
     std::optional<LevelChoice> level;
-    if (!options->Level.empty()) {
+    if (replay) {
+        level = LevelChoice{replay->Header.Run.Mode, replay->Header.Run.Level};
+    } else if (!options->Level.empty()) {
         level = ParseLevelChoice(options->Level, error);
         if (!level) {
             std::cerr << "hitchhaul: " << error << "\n";
@@ -154,7 +182,10 @@ int main(int argc, char** argv) {
 
     // A level whose file is missing or broken is not started (its fault is in the log).
     if (level && !LevelPlayable(level->Mode, level->Number)) {
-        std::cerr << "hitchhaul: level " << options->Level
+        std::cerr << "hitchhaul: level "
+                  << (replay ? std::string(LevelModeName(level->Mode)) + ":" +
+                                   std::to_string(level->Number)
+                             : options->Level)
                   << " cannot be played: its file is missing or broken\n";
         return 2;
     }
@@ -200,7 +231,7 @@ int main(int argc, char** argv) {
             // The first scene brings the persistent managers; one frame starts them, then the
             // level is chosen as the menu would and the driving scene replaces the first one.
             engine.Step(1.0 / options->Fps);
-            if (!ApplyLevelChoice(*level, error)) {
+            if (!ApplyLevelChoice(*level, error) || (replay && !ArmReplay(*replay, error))) {
                 std::cerr << "hitchhaul: " << error << "\n";
                 return 2;
             }
@@ -220,8 +251,19 @@ int main(int argc, char** argv) {
         };
 
         // A script without a time limit ends the run when its last step is done.
+        // A replay run headless ends with its level (or, if it never ends, a while after its
+        // recorded inputs run out).
+        const double replayCap = replay_file::kMaxSteps * hh::Engine::kFixedStep + 120.0;
+        auto replayDone = [&] {
+            const RunInput* run = RunInput::Current();
+            if (!replay || !options->Headless || !run)
+                return false;
+            return run->Ending() != RunEnding::Unfinished || engine.RealTime() > replayCap ||
+                   (run->ReplayOver() && run->StepNumber() > replay->Track.Steps + 250);
+        };
         auto stop = [&] {
-            return script && (script->Failed() || (script->Finished() && options->Seconds <= 0));
+            return replayDone() ||
+                   (script && (script->Failed() || (script->Finished() && options->Seconds <= 0)));
         };
         if (options->Headless) {
             buildLevel();
@@ -242,6 +284,22 @@ int main(int argc, char** argv) {
             w.SetupStart = setupStart;
             w.Prepare = buildLevel;
             exitCode = RunWindowed(engine, w);
+        }
+        if (verifying) {
+            bool ok = false;
+            std::cout << VerifyLine(*replay, ok) << "\n";
+            exitCode = exitCode ? exitCode : (ok ? 0 : 1);
+        }
+        if (!options->RecordPath.empty()) {
+            std::string why;
+            const std::optional<Replay> recorded = RecordedReplay(options->Seed);
+            if (!recorded) {
+                std::cerr << "hitchhaul: --record: no run was played, nothing written\n";
+                exitCode = exitCode ? exitCode : 1;
+            } else if (!WriteReplayFile(options->RecordPath, *recorded, &why)) {
+                std::cerr << "hitchhaul: --record: " << why << "\n";
+                exitCode = exitCode ? exitCode : 1;
+            }
         }
         if (autopilot) {
             std::cout << autopilot->Summary() << "\n";

@@ -63,6 +63,8 @@ public:
 
     void OnStartEngineClick();
     void LoadingCargo();
+    // The end of the cargo loading: the loading panel gives the HUD back.
+    void FinishCargoLoading();
     void AttachTruckInstruction();
     // The load has left the trailer. Once it has landed, unless the level is ending for it (a
     // fail surface) or otherwise, CargoLostPanel shows for kCargoLostSeconds, waiting for the

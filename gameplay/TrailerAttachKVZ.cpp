@@ -7,7 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 
-void TrailerAttachKVZ::Update() {
+void TrailerAttachKVZ::FixedUpdate() {
     const hh::Transform& t = GetTransform();
     const hh::Vec3 direction = t.TransformDirection(hh::Vec3(0.0f, 0.0f, -1.0f));
     hh::RaycastHit hit;

@@ -403,6 +403,10 @@ float NavMeshSystem::RemainingAtLeast(const NavMeshAgent& a) const {
 }
 
 void NavMeshSystem::AfterUpdate() {
+    RebuildIfChanged();
+}
+
+void NavMeshSystem::RebuildIfChanged() {
     if (surfacesChanged_ && !manualMesh_) {
         surfacesChanged_ = false;
         std::erase_if(surfaces_, [](const Ref<NavMeshSurface>& r) { return !r.Get(); });
@@ -412,6 +416,12 @@ void NavMeshSystem::AfterUpdate() {
         else
             BuildFromScene();
     }
+}
+
+// The agents move on the fixed steps, before physics steps: the traffic is where it is at each
+// step of a run whatever the frame rate.
+void NavMeshSystem::FixedStep(double dt) {
+    RebuildIfChanged();
     if (!mesh_ || !crowd_)
         return;
     // Drop handles of components destroyed without being disabled first.
@@ -422,7 +432,6 @@ void NavMeshSystem::AfterUpdate() {
         SyncObstacle(*ref.Get());
     mesh_->Commit();
 
-    const double dt = Engine::Current().DeltaTime();
     for (auto& ref : agents_)
         PrepareAgent(*ref.Get());
     if (dt > 0.0) {

@@ -280,6 +280,7 @@ LevelLoad ParseLevel(std::string_view text, std::string_view source,
     }
     try {
         result.Level = ReadLevel(root, expectMode, expectNumber);
+        result.Level->ContentHash = LevelContentHash(text);
     } catch (const ParseError& e) {
         result.Error = std::string(source) + ": " + e.Message;
     } catch (const json::exception& e) {
@@ -287,6 +288,16 @@ LevelLoad ParseLevel(std::string_view text, std::string_view source,
         result.Error = std::string(source) + ": " + e.what();
     }
     return result;
+}
+
+uint64_t LevelContentHash(std::string_view text) {
+    // FNV-1a, 64 bits: the same bytes give the same hash on every machine and build.
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
 std::filesystem::path DefaultLevelsDir() {

@@ -7,6 +7,7 @@
 #include "state/LevelMode.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -67,6 +68,8 @@ struct LevelData {
     std::vector<LevelBox> Gates;
     std::vector<LevelBox> FailSurfaces; // surfaces the cargo must not touch
     std::vector<LevelTrafficLoop> Traffic;
+    // The file's bytes, hashed: a recorded run names the level content it was driven on.
+    uint64_t ContentHash = 0;
 };
 
 // The outcome of reading a level: the level, or the reason it could not be read.
@@ -81,6 +84,9 @@ struct LevelLoad {
 LevelLoad ParseLevel(std::string_view text, std::string_view source,
                      std::optional<LevelMode> expectMode = std::nullopt,
                      std::optional<int> expectNumber = std::nullopt);
+
+// The hash of a level document's bytes.
+uint64_t LevelContentHash(std::string_view text);
 
 // The level files' root folder: "levels" in the game's data folder.
 std::filesystem::path DefaultLevelsDir();

@@ -10,6 +10,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiSystem.h"
 #include "gameplay/HudKeys.h"
+#include "gameplay/RunInput.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ std::string NameOf(hh::System* s) {
         return "focus";
     if (dynamic_cast<HudKeySystem*>(s))
         return "hudkeys";
+    if (dynamic_cast<RunInput*>(s))
+        return "run";
     if (dynamic_cast<hh::NavMeshSystem*>(s))
         return "nav";
     if (dynamic_cast<hh::PhysicsWorld*>(s))
@@ -50,8 +53,8 @@ std::vector<std::string> Names(const hh::Engine& engine) {
     return out;
 }
 
-const std::vector<std::string> kRunOrder{"http",    "ads",    "ui",    "focus",    "hudkeys", "nav",
-                                         "physics", "tweens", "audio", "renderer", "other"};
+const std::vector<std::string> kRunOrder{"http", "ads",     "ui",     "focus", "hudkeys",  "run",
+                                         "nav",  "physics", "tweens", "audio", "renderer", "other"};
 
 TEST(InstallSystems, EverySystemOnceInStageOrder) {
     hh::test::GameHarness game;
