@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gameplay/GhostRecorder.h"
 
 #include "engine/core/Engine.h"
@@ -5,19 +6,36 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "gameplay/GameEvents.h"
 #include "gameplay/GamePlayKVZ.h"
-#include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "gameplay/TrailerPathGuide.h"
 #include "state/GameManager.h"
 #include "state/Settings.h"
 
 #include <cmath>
+#include <memory>
 
 hh::Ref<GhostRecorder> GhostRecorder::Instance;
 
 void GhostRecorder::Awake() {
     Instance = this;
+    GameEvents::Listen<EngineStarted>(*this, [this](const EngineStarted& e) {
+        runStart_ = e.GameTime;
+        runEnd_ = -1.0;
+    });
+    GameEvents::Listen<LevelEnded>(*this, [this](const LevelEnded& e) {
+        if (runStart_ >= 0.0)
+            runEnd_ = runStart_ + e.RunSeconds;
+        if (e.Completed)
+            OnCompleted(e.Level, e.Result.TimeMs, e.Result.IsNewBest);
+    });
+}
+
+double GhostRecorder::RunSeconds() const {
+    if (runStart_ < 0.0)
+        return 0.0;
+    return (runEnd_ >= 0.0 ? runEnd_ : hh::Time::GameTime()) - runStart_;
 }
 
 void GhostRecorder::Start() {
@@ -27,6 +45,7 @@ void GhostRecorder::Start() {
     if (const GameManager* gm = GameManager::Instance()) {
         if (const auto level = gm->CurrentLevel()) {
             recording_.Level = level->Name;
+            GhostRun::Settle(Directory, level->Name, level->BestTimeMs);
             best_ = GhostRun::Load(Directory, level->Name);
         }
         recording_.Tractor = gm->SelectedTractor ? gm->SelectedTractor->Id - 1 : 0;
@@ -35,8 +54,8 @@ void GhostRecorder::Start() {
     // Dressed only when there is a best run to show: a level without one builds no ghost.
     if (best_)
         DressAs(*best_);
-    // A pose every tenth of a second of a 500 s level, reserved once: no allocation mid-run.
-    recording_.Frames.reserve(static_cast<size_t>(GhostRun::kRateHz) * 600);
+    // A pose every tenth of a second of the longest level, reserved once: no allocation mid-run.
+    recording_.Frames.reserve(GhostRun::kMaxFrames);
     SetActive(GhostTractor, false);
     SetActive(GhostTrailer, false);
 }
@@ -63,15 +82,14 @@ void GhostRecorder::Record() {
 }
 
 void GhostRecorder::FixedUpdate() {
-    const PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
-    if (!hud || finished_ || !hud->RunStarted())
+    if (finished_ || runStart_ < 0.0)
         return;
     // One pose per tenth of a second of the run, the first at its start; a long fixed step (or
     // a late start) catches up with copies of the pose now.
-    const double due = hud->RunSeconds() * GhostRun::kRateHz + 1e-6;
+    const double due = RunSeconds() * GhostRun::kRateHz + 1e-6;
     while (static_cast<double>(recording_.Frames.size()) <= due)
         Record();
-    if (hud->RunEnded())
+    if (runEnd_ >= 0.0)
         finished_ = true;
 }
 
@@ -80,8 +98,19 @@ void GhostRecorder::OnCompleted(const std::string& level, int timeMs, bool isNew
     Record(); // the pose at the ending itself
     recording_.Level = level;
     recording_.TimeMs = timeMs;
-    if (isNewBest)
-        recording_.Save(Directory);
+    if (!isNewBest)
+        return;
+    // The file is written now and put in place only once the store holds the best time it
+    // goes with: a crash in between leaves either both or neither (GhostRun::Settle at the next
+    // start finishes or drops what was staged).
+    auto staged = std::make_shared<hh::StagedFile>(recording_.Stage(Directory));
+    if (!*staged)
+        return;
+    hh::Prefs::WhenSaved([staged] {
+        std::string why;
+        if (!staged->Commit(&why))
+            hh::Log::Warning("Ghost: " + why);
+    });
 }
 
 void GhostRecorder::SetGhostShown(bool shown) {
@@ -199,13 +228,12 @@ void GhostRecorder::LateUpdate() {
         }
         return;
     }
-    const PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
-    const bool show = shown_ && best_ && !best_->Frames.empty() && hud && hud->RunStarted();
+    const bool show = shown_ && best_ && !best_->Frames.empty() && runStart_ >= 0.0;
     SetActive(GhostTractor, show);
     SetActive(GhostTrailer, show);
     if (!show)
         return;
-    if (const auto frame = best_->Sample(hud->RunSeconds()))
+    if (const auto frame = best_->Sample(RunSeconds()))
         Place(*frame);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level set-up of the driving scene, the weather dressing with its rain routine, and the cargo
 // choice.
 #include "gameplay/LevelHandlerKVZ.h"
@@ -8,9 +9,11 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/sound/AudioSource.h"
 #include "gameplay/ArrowFollowKVZ.h"
+#include "gameplay/GameEvents.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
+#include "state/LevelItemKVZ.h"
 #include "state/Settings.h"
 
 hh::Ref<LevelHandlerKVZ> LevelHandlerKVZ::Instance;
@@ -130,6 +133,10 @@ void LevelHandlerKVZ::Awake() {
     SetTrailerAttachPoint();
     SetCameraFar();
     PlaceAtStart(FirstPersonCharacter.Get(), &ModeObjects::DriverStarts);
+    const GameManager* manager = GameManager::Instance();
+    const auto mode = CurrentMode();
+    const auto level = manager && mode ? manager->Progress(*mode).SelectedLevel : nullptr;
+    GameEvents::Post(PlayStarted{level ? level->Name : std::string()});
 }
 
 void LevelHandlerKVZ::SetLevel() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving HUD: countdown, endings, pause, leaving, cargo loading, hitch instruction, adverts,
 // progress saving and the camera and control switches.
 #include "gameplay/PlayUIKVZ.h"
@@ -17,6 +18,7 @@
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
 #include "state/LevelItemKVZ.h"
+#include "state/LevelStars.h"
 #include "state/Settings.h"
 
 #include <algorithm>
@@ -104,6 +106,7 @@ void PlayUIKVZ::Awake() {
     SetStepClock(true);
     hh::Time::SetTimeScale(1.0);
     Instance = this;
+    GameEvents::Listen<CargoLost>(*this, [this](const CargoLost&) { OnCargoLost(); });
 }
 
 void PlayUIKVZ::Start() {
@@ -132,6 +135,7 @@ void PlayUIKVZ::OnStartEngineClick() {
     runStartTime_ = hh::Engine::Current().FixedTime();
     runEndTime_ = -1.0;
     StartRoutine("TimeStart", TimeStart());
+    GameEvents::Post(EngineStarted{runStartTime_});
 }
 
 double PlayUIKVZ::RunSeconds() const {
@@ -206,7 +210,7 @@ void PlayUIKVZ::AttachTruckInstruction() {
     StartRoutine("AttachTruck", AttachTruck());
 }
 
-void PlayUIKVZ::CargoLost() {
+void PlayUIKVZ::OnCargoLost() {
     if (!IsRoutineRunning("CargoLost"))
         StartRoutine("CargoLost", CargoLostHint());
 }
@@ -400,10 +404,7 @@ void PlayUIKVZ::LevelFail(FailReason reason, hh::Vec3 where) {
     if (gm && gm->IsGameEnded)
         return; // the first ending wins, with its own reason
     failReason_ = reason;
-    if (hh::GameObject* marker = FailSpotMarker.Get()) {
-        marker->GetTransform().SetPosition(where);
-        marker->SetActive(true);
-    }
+    failWhere_ = where;
     EndLevel(Ending::Failure);
 }
 void PlayUIKVZ::LevelComplete() {
@@ -423,6 +424,10 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
     hh::Ref<hh::GameObject> panel;
+    LevelEnded told;
+    told.Reason = failReason_;
+    told.Where = failWhere_;
+    told.RunSeconds = RunSeconds();
     switch (ending) {
     case Ending::Failure:
         panel = LevelFailPanel;
@@ -432,6 +437,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         break;
     case Ending::TimesUp:
         failReason_ = FailReason::Time;
+        told.Reason = failReason_;
         panel = TimesUpPanel;
         if (hh::Text* label = TimesUpReasonLabel.Get())
             label->SetText(FailReasonText(failReason_));
@@ -441,15 +447,26 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         if (gm && gm->CurrentMode() && !ReplayingRun()) {
             const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
             SaveGameStatus(progress.SelectedLevel, progress.Levels);
-            ShowResult(progress.SelectedLevel.get());
+            // The run's stars and best time go to the store beside the unlock.
+            if (LevelItemKVZ* level = progress.SelectedLevel.get()) {
+                told.Level = level->Name;
+                told.Result = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
+            }
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
         const int reward = handler ? handler->RewardAmount : 0;
         if (hh::Text* label = RewardText.Get())
             label->SetText(std::to_string(reward));
+        // Unlock, stars, best time and coins commit together in the credit's one save; the
+        // ghost's file goes in place once that save holds. A replay earns and saves nothing.
         if (gm && !ReplayingRun())
             gm->UpdateCurrencyStatus(reward);
+        else if (!ReplayingRun())
+            hh::Prefs::Save();
         panel = LevelCompletePanel;
+        told.Reason = FailReason::Unknown;
+        told.Where.reset();
+        told.Completed = true;
         break;
     }
     }
@@ -463,6 +480,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     }
     StartRoutine(ShowAd(panel));
     hh::Time::SetTimeScale(0.0);
+    GameEvents::Post(std::move(told));
 }
 
 // --- progress saving --------------------------------------------------------------------------
@@ -481,22 +499,7 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
         hh::Log::Write("Unlocked");
     }
     next->IsLocked = false;
-    hh::Prefs::Save();
-}
-
-// The run's stars and time go to the store beside the unlock; the reward's save commits them.
-void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
-    if (!level)
-        return;
-    lastResult_ = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
-    if (hh::Text* label = StarsText.Get())
-        label->SetText(StarRow(lastResult_.Stars));
-    if (hh::Text* label = RunTimeText.Get())
-        label->SetText("Time " + FormatRunTime(lastResult_.TimeMs));
-    SetActive(NewBestLabel, lastResult_.IsNewBest);
-    if (GhostRecorder* recorder = GhostRecorder::Instance.Get())
-        recorder->OnCompleted(level->Name, lastResult_.TimeMs, lastResult_.IsNewBest);
-    hh::Prefs::Save();
+    // Saved with the rest of the completion, by the reward's credit.
 }
 
 // --- cameras and controls ---------------------------------------------------------------------
@@ -595,7 +598,4 @@ void PlayUIKVZ::Describe(hh::StateList& out) const {
     out.push_back({"IsTouchOn", IsTouchOn});
     out.push_back({"FailReason", std::string(FailReasonName(failReason_))});
     out.push_back({"RunSeconds", RunSeconds()});
-    out.push_back({"LastStars", lastResult_.Stars});
-    out.push_back({"LastTimeMs", lastResult_.TimeMs});
-    out.push_back({"LastIsNewBest", lastResult_.IsNewBest});
 }

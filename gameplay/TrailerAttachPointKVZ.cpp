@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coupling the trailer to the active tractor, and settling it once the joint has taken hold.
 #include "gameplay/TrailerAttachPointKVZ.h"
 
 #include "audio/SoundManager.h"
+#include "gameplay/GameEvents.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 
@@ -33,6 +35,7 @@ void TrailerAttachPointKVZ::AttachTrailer() {
     if (SoundManager* sound = SoundManager::instance())
         sound->PlayTrailerAttachedSound();
     Invoke("SetTrailerPosition", kSettleSeconds, [this] { SetTrailerPosition(); });
+    GameEvents::Post(TrailerCoupled{});
 }
 
 void TrailerAttachPointKVZ::SetTrailerPosition() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edge of the world, on the tractor: leaving the playable ground, or sinking below it (off a
 // cliff, through the terrain), fails the level at once, so that nothing falls for ever.
 #pragma once
@@ -18,5 +19,9 @@ public:
 
     // True when `position` is off the playable ground or under it.
     bool IsOutside(hh::Vec3 position) const;
+    void Awake() override;
     void FixedUpdate() override;
+
+private:
+    bool levelEnded_ = false;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "GamePlayKVZ": the driving scene. Every level root, environment, tractor and trailer is built
 // inactive; the level handler, created last with every field filled, turns them into the one
 // level the game manager has chosen. Only the chosen level's volumes are built, since the others
@@ -16,6 +17,7 @@
 #include "engine/vehicle/GearSelector.h"
 #include "gameplay/AdvertHoldKVZ.h"
 #include "gameplay/ArrowFollowKVZ.h"
+#include "gameplay/FailSpotKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/FootWalker.h"
 #include "gameplay/LevelFailKVZ.h"
@@ -181,7 +183,7 @@ void BuildGamePlayScene() {
     AddMesh("Beacon", failSpot, Mesh::Cylinder(0.6f, 14.0f, 12),
             Material::Make("FailSpot", Vec4(1.0f, 0.1f, 0.05f, 1.0f)), {0, 7.0f, 0});
     failSpot->SetActive(false);
-    hud->FailSpotMarker = failSpot;
+    hudObject->AddComponent<FailSpotKVZ>()->Marker = failSpot;
     BuildGearSelector(*hud, *handler->Tractors[selection.Tractor].Get());
     chase->GetComponent<ChaseCamera>()->Target = handler->Tractors[selection.Tractor];
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level roots of every mode with their start markers, and the played level's volumes: hurdles,
 // water, landslides with their stones, gates, cargo fail surfaces, the get-in zone, the parking
 // volume and the traffic loops, read from the level files.
@@ -21,6 +22,7 @@
 #include "scenes/art/HazardArt.h"
 #include "scenes/levels/LevelGeometry.h"
 #include "state/GameManager.h"
+#include "state/MachineTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -319,9 +321,9 @@ Selection CurrentSelection() {
             s.Level = Clamp(level->Id, 1, kLevelsPerMode);
     }
     if (gm->SelectedTractor)
-        s.Tractor = Clamp(gm->SelectedTractor->Id - 1, 0, 5);
+        s.Tractor = Clamp(gm->SelectedTractor->Id - 1, 0, kTractorCount - 1);
     if (gm->SelectedTrailer)
-        s.Trailer = Clamp(gm->SelectedTrailer->Id - 1, 0, 2);
+        s.Trailer = Clamp(gm->SelectedTrailer->Id - 1, 0, kTrailerCount - 1);
     return s;
 }
 

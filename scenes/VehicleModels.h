@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The looks of the six tractors and three trailers, built from meshes in code: the driving
 // scene puts them over its physics rigs and the showroom's stand shows the very same models.
 // Visual only (no bodies or colliders); +Z is forward. The designs live in scenes/art.
@@ -5,13 +6,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "state/MachineTable.h"
 
 #include <array>
 
 namespace vehicle_models {
 
-constexpr int kTractorCount = 6;
-constexpr int kTrailerCount = 3;
+using ::kTractorCount;
+using ::kTrailerCount;
 
 // The name a player sees for tractor or trailer `index` (catalog order); empty outside it.
 const char* TractorDisplayName(int index);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five driving modes: the one mode type of the game. The catalog, the level files and the
 // menu's panels list the modes in catalog order; readers that act on "the current mode" ask in
 // the fixed order Offroad, Hill, City, Bumpy, Parking.
@@ -10,6 +11,8 @@
 enum class LevelMode { Hill, Offroad, City, Bumpy, Parking };
 
 inline constexpr int kLevelModeCount = 5;
+// Every mode has fifteen levels.
+inline constexpr int kLevelsPerMode = 15;
 // Catalog order: the order of the lists, the level folders and the menu's mode buttons.
 inline constexpr std::array<LevelMode, kLevelModeCount> kAllLevelModes = {
     LevelMode::Hill, LevelMode::Offroad, LevelMode::City, LevelMode::Bumpy, LevelMode::Parking};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine: owns every object, runs the frame (fixed steps, updates, routines, scheduled calls,
 // engine systems), keeps time on a clock the caller advances, and loads scenes by name.
 //
@@ -8,10 +9,11 @@
 //   fixed steps  as many 0.02 s steps of game time as the frame holds (none at time scale 0, at
 //                most MaxFixedStepsPerFrame): systems' StepStart, Start of what came to life
 //                since, FixedUpdate, then systems' FixedStep, where physics steps and delivers the
-//                step's contacts, then the routines and scheduled calls of components on the step
-//                clock. A step that stops the clock (an ending, a pause) is the frame's last.
+//                step's contacts, then queued game events go out, then the routines and
+//                scheduled calls of components on the step clock. A step that stops the clock
+//                (an ending, a pause) is the frame's last.
 //   game update  Update -> scheduled calls -> routines -> systems' AfterUpdate (navigation agents,
-//                physics interpolation, tweens, in that order)
+//                physics interpolation, queued game events, tweens, in that order)
 //   late update  LateUpdate -> systems' AfterLateUpdate (the UI's draw list, then audio, which
 //                reads the sources' fields after everything else has changed them)
 //   end          destruction of what was destroyed this frame -> a requested scene load ->
@@ -40,6 +42,7 @@ enum class SystemStage {
     Input,      // downloads, ad events, pointer input, scripted input and other drivers
     GameUpdate, // game-time work after Update: navigation agents
     Physics,    // the physics world: steps, contacts, interpolated poses
+    Events,     // queued game events, delivered after the physics step as its contacts are
     Tweens,     // after physics, so a tween has the last word on what it moves
     Audio,      // after everything that changes a source's fields
     Render,     // drawing and what feeds it

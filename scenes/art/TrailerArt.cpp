@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trailers and cargo from posed primitives, one mesh per material as the tractors are.
 #include "scenes/art/TrailerArt.h"
 
@@ -133,15 +134,6 @@ void Tipper(Kit& k) {
 }
 
 } // namespace
-
-const std::array<TrailerDesign, kTrailerDesigns>& TrailerDesigns() {
-    static const std::array<TrailerDesign, kTrailerDesigns> designs = {{
-        {"Dropside 4t", 1400.0f},
-        {"Bale Flatbed", 1600.0f},
-        {"Tipper 8t", 1800.0f},
-    }};
-    return designs;
-}
 
 TrailerArt BuildTrailerArt(int index, GameObject* parent) {
     TrailerArt art;

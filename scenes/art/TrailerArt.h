@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three trailers (a wooden dropside, a flatbed with a headboard rack, a steel tipper) and the
 // three cargo loads as a player knows them: round hay bales, a stack of logs, oil drums. Looks
 // only; the trailer rig and each load's collider are the driving scene's.
@@ -5,19 +6,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "state/MachineTable.h"
 
 #include <array>
 
 namespace art {
 
-constexpr int kTrailerDesigns = 3;
+constexpr int kTrailerDesigns = kTrailerCount; // names and weights: the machine table
 constexpr int kCargoKinds = 3;
-
-struct TrailerDesign {
-    const char* DisplayName;
-    float MassKg;
-};
-const std::array<TrailerDesign, kTrailerDesigns>& TrailerDesigns();
 
 // Rig frame of the trailer: the bed's middle at the origin, +Z towards the hitch eye.
 constexpr float kTrailerGroundY = -0.88f;

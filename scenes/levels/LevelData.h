@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One driving level as read from its file: start markers, volumes, route and traffic, in world
 // metres. The loader treats a level file as outside data: it validates every field and returns an
 // error value with a log line instead of throwing or crashing.
@@ -14,8 +15,7 @@
 #include <string_view>
 #include <vector>
 
-// Levels of every mode: each has its own file.
-inline constexpr int kLevelsPerMode = 15;
+// Each of a mode's kLevelsPerMode levels has its own file.
 
 // A point on the map. Without a height it sits on the ground of the level's environment.
 struct LevelPoint {

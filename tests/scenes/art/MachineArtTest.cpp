@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machines as built: each tractor's tyres stand on the ground in the driving scene and turn
 // with the rig, its triangles stay within a budget a level can afford, cargo sits on the bed,
 // and the front axle rocks with its wheels.
@@ -96,7 +97,7 @@ TEST_P(TractorDesignTest, TyresTouchTheGroundInTheDrivingScene) {
     game.Step();
     GameObject& tractor = GamePlayKVZ::Instance->Owner();
     game.Advance(2.0); // settle on the suspension
-    const art::TractorDesign& d = art::TractorDesigns()[static_cast<size_t>(index)];
+    const art::TractorDesign& d = art::TractorDesignOf(index);
     int checked = 0;
     for (const char* name :
          {"WheelRearLeft", "WheelRearRight", "WheelFrontLeft", "WheelFrontRight"}) {
