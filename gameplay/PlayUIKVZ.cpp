@@ -107,6 +107,22 @@ void PlayUIKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
     GameEvents::Listen<CargoLost>(*this, [this](const CargoLost&) { OnCargoLost(); });
+    // The ending's jingle, on the group the end's mute of the effects leaves sounding.
+    GameEvents::Listen<LevelEnded>(*this, [](const LevelEnded& e) {
+        if (SoundManager* sound = SoundManager::instance()) {
+            if (e.Completed)
+                sound->PlaySuccess();
+            else
+                sound->PlayFailure();
+        }
+    });
+    GameEvents::Listen<CompletionReward>(*this, [](const CompletionReward& e) {
+        // The completion's one save: everything it earned is in the store's memory by now.
+        if (GameManager* gm = GameManager::Instance())
+            gm->UpdateCurrencyStatus(e.Coins);
+        else
+            hh::Prefs::Save();
+    });
 }
 
 void PlayUIKVZ::Start() {
@@ -247,8 +263,8 @@ hh::Routine PlayUIKVZ::ShowAd(hh::Ref<hh::GameObject> panel) {
 
 // --- pause, resume, leaving -------------------------------------------------------------------
 
-std::string PlayUIKVZ::GhostCaption(bool shown) {
-    return shown ? "Ghost: On" : "Ghost: Off";
+hh::Phrase PlayUIKVZ::GhostCaption(bool shown) {
+    return shown ? hh::Tr("pause", "Ghost: On") : hh::Tr("pause", "Ghost: Off");
 }
 
 void PlayUIKVZ::OnGhostClick() {
@@ -272,7 +288,7 @@ void PlayUIKVZ::OnReplayRunClick() {
     recorder->SetReplayTopView(false);
     recorder->SetReplaySpeed(1.0);
     if (hh::Text* t = ReplayViewText.Get())
-        t->SetText("Top view");
+        t->SetText(hh::Tr("replay", "Top view"));
     if (hh::Text* t = ReplaySpeedText.Get())
         t->SetText("2x");
     recorder->StartReplay();
@@ -285,7 +301,8 @@ void PlayUIKVZ::OnReplayViewClick() {
         recorder->SetReplayTopView(!recorder->ReplayTopView());
         // The caption names the view the button turns to.
         if (hh::Text* t = ReplayViewText.Get())
-            t->SetText(recorder->ReplayTopView() ? "Chase view" : "Top view");
+            t->SetText(recorder->ReplayTopView() ? hh::Tr("replay", "Chase view")
+                                                 : hh::Tr("replay", "Top view"));
     }
     Click();
 }
@@ -359,22 +376,22 @@ void PlayUIKVZ::RateUs() {
 
 // --- endings ----------------------------------------------------------------------------------
 
-const char* FailReasonText(FailReason reason) {
+hh::Phrase FailReasonText(FailReason reason) {
     switch (reason) {
     case FailReason::Hurdle:
-        return "You hit a hurdle.";
+        return hh::Tr("fail reason", "You hit a hurdle.");
     case FailReason::Water:
-        return "The tractor drove into the water.";
+        return hh::Tr("fail reason", "The tractor drove into the water.");
     case FailReason::Cargo:
-        return "The cargo fell onto the ground.";
+        return hh::Tr("fail reason", "The cargo fell onto the ground.");
     case FailReason::Edge:
-        return "You drove off the edge of the field.";
+        return hh::Tr("fail reason", "You drove off the edge of the field.");
     case FailReason::Time:
-        return "Time ran out before you parked.";
+        return hh::Tr("fail reason", "Time ran out before you parked.");
     case FailReason::Unknown:
         break;
     }
-    return "";
+    return {};
 }
 
 const char* FailReasonName(FailReason reason) {
@@ -457,12 +474,9 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         const int reward = handler ? handler->RewardAmount : 0;
         if (hh::Text* label = RewardText.Get())
             label->SetText(std::to_string(reward));
-        // Unlock, stars, best time and coins commit together in the credit's one save; the
-        // ghost's file goes in place once that save holds. A replay earns and saves nothing.
-        if (gm && !ReplayingRun())
-            gm->UpdateCurrencyStatus(reward);
-        else if (!ReplayingRun())
-            hh::Prefs::Save();
+        // Unlock, stars, best time and coins commit together in the credit's one save, once
+        // the ending's listeners have staged the best run's file (it goes in place after it).
+        reward_ = reward;
         panel = LevelCompletePanel;
         told.Reason = FailReason::Unknown;
         told.Where.reset();
@@ -480,7 +494,10 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     }
     StartRoutine(ShowAd(panel));
     hh::Time::SetTimeScale(0.0);
+    const bool completed = told.Completed;
     GameEvents::Post(std::move(told));
+    if (completed && !ReplayingRun()) // a replay earns and saves nothing
+        GameEvents::Post(CompletionReward{reward_});
 }
 
 // --- progress saving --------------------------------------------------------------------------

@@ -103,6 +103,17 @@ void StoreStars(std::string_view levelName, int stars);
 int StoredBestTimeMs(std::string_view levelName);
 void StoreBestTimeMs(std::string_view levelName, int milliseconds);
 
+// The sound's four volumes in percent, beside the effects volume above (which the pause and a
+// level's end mute): everything, the music, the game's sounds with the end jingles, and the
+// tractor's engine within them. 0 is silent.
+inline constexpr IntSetting MasterVolume{"MasterVolume", 100, 0, 100};
+inline constexpr IntSetting MusicVolume{"MusicVolume", 100, 0, 100};
+inline constexpr IntSetting EffectsVolume{"EffectsVolume", 100, 0, 100};
+inline constexpr IntSetting EngineVolume{"EngineVolume", 100, 0, 100};
+
+// The player's language, a catalogue's code ("de", "pt_BR"); empty: the system's language.
+inline constexpr StringSetting Language{"Language", ""};
+
 // The trailer path drawn while reversing coupled: 1 shown, 0 switched off in the settings.
 inline constexpr IntSetting ReversingAid{"ReversingAid", 1, 0, 1};
 // The best run's ghost rig in the driving scene: 1 shown, 0 hidden from the pause panel.
