@@ -25,6 +25,7 @@
 #include "state/Settings.h"
 #include "tools/autopilot/Autopilot.h"
 #include "tools/levelcheck/LevelCheck.h"
+#include "tools/levelcheck/PlayerLevelCheck.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -143,6 +144,11 @@ int main(int argc, char** argv) {
             hh::Random::Seed(*replay->Header.Seed);
     }
 
+    if (!options->CheckLevelPath.empty()) {
+        const PlayerLevelCheck check = CheckPlayerLevelFile(options->CheckLevelPath);
+        std::cout << check.Line << "\n";
+        return static_cast<int>(check.Verdict);
+    }
     hh::Platform::SetHeadless(options->Headless);
     if (!options->SettingsPath.empty())
         setenv("HH_SETTINGS", options->SettingsPath.c_str(), 1);
@@ -165,6 +171,14 @@ int main(int argc, char** argv) {
         // A store that cannot be opened falls back to memory with a log line; the game runs.
         hh::Prefs::Open(options->DataDir);
     }
+    // An import writes into the player's folder, so it waits for the lock like a game would.
+    if (!options->ImportPath.empty()) {
+        const PlayerLevelImport import = ImportPlayerLevel(
+            options->ImportPath, std::filesystem::path(options->DataDir) / "levels");
+        (import.Verdict == PlayerLevelVerdict::Completed ? std::cout : std::cerr)
+            << import.Message << "\n";
+        return static_cast<int>(import.Verdict);
+    }
     ApplyStoredLanguage();
     // The stored graphics quality holds from the first frame, whichever scene comes first.
     if (const int quality = Settings::Quality.Get(); Settings::Quality.Contains(quality))
@@ -182,7 +196,12 @@ int main(int argc, char** argv) {
     }
 
     // A level whose file is missing or broken is not started (its fault is in the log).
-    if (level && !LevelPlayable(level->Mode, level->Number)) {
+    if (level && !level->PlayerStem.empty()) {
+        if (!LoadPlayerLevelChoice(*level, error)) {
+            std::cerr << "hitchhaul: " << error << "\n";
+            return 2;
+        }
+    } else if (level && !LevelPlayable(level->Mode, level->Number)) {
         std::cerr << "hitchhaul: level "
                   << (replay ? std::string(LevelModeName(level->Mode)) + ":" +
                                    std::to_string(level->Number)
