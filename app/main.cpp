@@ -186,7 +186,9 @@ int main(int argc, char** argv) {
 
     std::optional<LevelChoice> level;
     if (replay) {
-        level = LevelChoice{replay->Header.Run.Mode, replay->Header.Run.Level};
+        level = LevelChoice{};
+        level->Mode = replay->Header.Run.Mode;
+        level->Number = replay->Header.Run.Level;
     } else if (!options->Level.empty()) {
         level = ParseLevelChoice(options->Level, error);
         if (!level) {
