@@ -67,7 +67,7 @@ bool Ended() {
     return run && run->Ending() != RunEnding::Unfinished;
 }
 
-constexpr PlayChoice kLevel{LevelMode::Hill, 1};
+const PlayChoice kLevel{LevelMode::Hill, 1, {}};
 
 // The autopilot drives the level once, at 60 frames a second.
 struct Recording {
