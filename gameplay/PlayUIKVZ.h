@@ -63,6 +63,8 @@ public:
 
     void OnStartEngineClick();
     void LoadingCargo();
+    // The end of the cargo loading: the loading panel gives the HUD back.
+    void FinishCargoLoading();
     void AttachTruckInstruction();
     // The load has left the trailer (heard as an event). Once it has landed
     // (kCargoLostSettleSeconds of play later), unless the level has ended meanwhile (a fail
