@@ -305,6 +305,8 @@ void PlayUIKVZ::OnResumeClick() {
 void PlayUIKVZ::OnReplay() {
     Click();
     StopReverseBeep();
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->BeginLevelCycle();
     hh::SceneManager::LoadScene("GamePlayKVZ");
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/FocusNavigator.h"
 #include "frontend/ActionManagerKVZ.h"
 #include "frontend/CameraRotationKVZ.h"
 #include "frontend/LockedLook.h"
@@ -192,7 +193,21 @@ GameObject* Page(const char* name, GameObject* canvas, bool onScreen) {
     page->GetComponent<hh::Image>()->RaycastTarget = false;
     if (!onScreen)
         page->GetTransform().SetLocalPosition({MainMenuKVZ::kOffScreenX, 0.0f, 0.0f});
+    // Each page opens with the focus on its main action (set by its builder), else on its first
+    // button.
+    page->AddComponent<hh::FocusHome>();
     return page;
+}
+
+// The main action of a page: the first of `choices` shown.
+void FocusOn(GameObject* page, std::vector<hh::Ref<GameObject>> choices) {
+    page->GetComponent<hh::FocusHome>()->Main = [choices = std::move(choices)]() -> GameObject* {
+        for (const auto& c : choices) {
+            if (GameObject* o = c.Get(); o && o->ActiveInHierarchy())
+                return o;
+        }
+        return nullptr;
+    };
 }
 
 void Title(GameObject* page, const std::string& text) {
@@ -254,6 +269,7 @@ GameObject* Modal(const char* name, GameObject* canvas) {
     root->GetComponent<hh::RectTransform>()->Stretch();
     hh::ui::CreateImage("Shade", root, {0.5f, 0.5f}, {6000.0f, 4000.0f}, {}, kShade);
     root->GetTransform().SetLocalScale(Vec3(0.0f));
+    root->AddComponent<hh::FocusHome>(); // opens on its first choice
     return root;
 }
 
@@ -403,6 +419,7 @@ void BuildMainPage(MainMenuKVZ* menu, GameObject* canvas) {
         menu, main,
         {"PlayButton", "PLAY", {0.5f, kPlayY}, kPlaySize, {}, kGreen, &MainMenuKVZ::OnPlayClick});
     play->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
+    FocusOn(main, {hh::Ref<GameObject>(&play->Owner())});
     const struct {
         const char* Name;
         const char* Caption;
@@ -478,6 +495,8 @@ GameObject* BuildShowroomPage(MainMenuKVZ* menu, GameObject* canvas, const Showr
     menu->*def.NextField = &next->Owner();
     hh::Button* buy = BuyButton(def.BuyName, page, def.PriceName, menu->*def.PriceField);
     buy->OnClick.AddListener([menu, call = def.Buy] { (menu->*call)(); });
+    // NEXT when the item on the stand is owned, else its Buy.
+    FocusOn(page, {hh::Ref<GameObject>(&next->Owner()), hh::Ref<GameObject>(&buy->Owner())});
     menu->*def.BuyField = &buy->Owner();
     buy->Owner().SetActive(false);
     return page;
@@ -529,6 +548,14 @@ void BuildModePage(MainMenuKVZ* menu, GameObject* canvas) {
     Title(modes, "Choose a mode");
     AddBack(menu, "ModeBackButton", modes, MainMenuKVZ::BackFrom::ModeSelection);
     const int count = static_cast<int>(std::size(kModeLooks));
+    // The mode last played first.
+    modes->GetComponent<hh::FocusHome>()->Main = [modes]() -> GameObject* {
+        const GameManager* gm = GameManager::Instance();
+        const LevelMode last = gm ? gm->LastPlayedMode() : LevelMode::Hill;
+        hh::Transform* card =
+            modes->GetTransform().Find(std::string(LevelModeTitle(last)) + "ModeButton");
+        return card ? &card->Owner() : nullptr;
+    };
     for (int m = 0; m < count; ++m) {
         const ModeLook& look = kModeLooks[m];
         const std::string name(LevelModeTitle(look.Mode));
@@ -598,14 +625,21 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
         levelPage.Buttons.emplace_back(&b->Owner());
     }
     const std::string play = name + "PlayButton";
-    AddButton(menu, page,
-              {play.c_str(),
-               "PLAY",
-               {0.5f, 0.0f},
-               kLevelPlaySize,
-               {0.0f, kLevelPlayRise},
-               kGreen,
-               &MainMenuKVZ::OnLevelSelectionPlayButtonClick});
+    // The highest level unlocked; once a level is picked, its PLAY (the menu moves it there).
+    page->GetComponent<hh::FocusHome>()->Main = [menu, mode = look.Mode]() -> GameObject* {
+        const MainMenuKVZ::LevelPage& p = menu->Page(mode);
+        const auto i = static_cast<size_t>(p.MaxUnlockedIndex);
+        return i < p.Buttons.size() ? p.Buttons[i].Get() : nullptr;
+    };
+    levelPage.PlayButton = &AddButton(menu, page,
+                                      {play.c_str(),
+                                       "PLAY",
+                                       {0.5f, 0.0f},
+                                       kLevelPlaySize,
+                                       {0.0f, kLevelPlayRise},
+                                       kGreen,
+                                       &MainMenuKVZ::OnLevelSelectionPlayButtonClick})
+                                ->Owner();
 }
 
 // Shown over the level page while an advert may appear.

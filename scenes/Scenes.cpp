@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "ads/HouseAdOverlay.h"
 #include "engine/adsdk/AdsSystem.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/net/HttpSystem.h"
@@ -12,6 +13,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "gameplay/GameNavigation.h"
+#include "scenes/ModePictures.h"
 
 #include <utility>
 #include <vector>
@@ -69,4 +71,13 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     engine.AddSystem<hh::Renderer>();
     engine.AddSystem<QualitySync>();
     hh::ProceduralTextures::SetPaintAhead(!options.Headless);
+    // The house adverts' cards show the mode pictures ("mode:Parking").
+    HouseAdOverlay::SetPictureSource([](const std::string& name) {
+        constexpr std::string_view prefix = "mode:";
+        if (name.starts_with(prefix)) {
+            if (auto mode = LevelModeFromName(std::string_view(name).substr(prefix.size())))
+                return mode_pictures::Picture(*mode);
+        }
+        return hh::Sprite{};
+    });
 }
