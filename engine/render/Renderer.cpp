@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GL side of the renderer. Every GL call of the 3D and UI passes lives in this file.
 #include "engine/render/Renderer.h"
 
