@@ -250,7 +250,7 @@ void AddLock(GameObject* button, Vec2 size) {
 // locked level.
 GameObject* AddStarSlot(GameObject* button, Vec2 size) {
     GameObject* stars =
-        hh::ui::CreateRect("Stars", button, {0.5f, 0.2f}, {size.x * 0.8f, size.y * 0.3f});
+        hh::ui::CreateRect("Stars", button, {0.5f, 0.17f}, {size.x * 0.8f, size.y * 0.3f});
     const float star = size.y * 0.26f;
     for (int i = 0; i < 3; ++i) {
         hh::Image* s =
@@ -604,20 +604,22 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
         hh::Button* b = Button(name + "Level" + std::to_string(level), page, std::to_string(level),
                                {0.5f, 0.5f}, kLevelButtonSize, at, look.Color);
         b->Colors.Disabled = kLockedTint;
-        // The number sits high, leaving the lower third to the padlock or the stars.
+        // The number sits high, the best time under it and the stars (or the padlock) at the
+        // bottom, each in a band of its own.
         if (auto* number = b->Owner().GetTransform().Find("Text")) {
             auto* rect = number->Owner().GetComponent<hh::RectTransform>();
-            rect->AnchorMin = {0.0f, 0.35f};
-            number->Owner().GetComponent<hh::Text>()->FontSize = kLevelButtonSize.y * 0.42f;
+            rect->AnchorMin = {0.0f, 0.52f};
+            number->Owner().GetComponent<hh::Text>()->FontSize = kLevelButtonSize.y * 0.36f;
         }
         b->Interactable = level == 1; // the menu enables unlocked levels as it opens a page
         b->OnClick.AddListener(
             [menu, mode = look.Mode, level] { menu->OnLevelButtonClick(mode, level); });
         AddGlow(&b->Owner(), kLevelButtonSize);
-        // The level's best time, small along the top edge over the number; its stars are the slot
-        // below.
-        levelPage.BestTimeTexts.emplace_back(
-            Label("BestTime", &b->Owner(), "", 20.0f, {0.5f, 0.92f}, {kLevelButtonSize.x, 24.0f}));
+        // The level's best time between the number and the stars, large enough to read on a
+        // 720-line screen.
+        levelPage.BestTimeTexts.emplace_back(Label("BestTime", &b->Owner(), "", 26.0f,
+                                                   {0.5f, 0.42f},
+                                                   {kLevelButtonSize.x - 16.0f, 26.0f}));
         AddLock(&b->Owner(), kLevelButtonSize);
         levelPage.StarSlots.emplace_back(AddStarSlot(&b->Owner(), kLevelButtonSize));
         // A level whose file is missing or broken is not offered at all.

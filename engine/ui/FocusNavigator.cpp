@@ -462,11 +462,18 @@ void FocusNavigator::AfterUpdate() {
     DropLostFocus();
     const std::vector<NavCommand> commands = Pending(); // read even when held: edges stay true
     // Kept a few times a second, and before any key acts: a key never meets a focus left behind.
+    bool moved = false;
     if (!commands.empty() || ++framesSinceKept_ >= kKeepEveryFrames) {
+        GameObject* before = Focused();
         KeepFocus();
+        moved = Focused() != before;
         framesSinceKept_ = 0;
     }
     for (NavCommand c : Suspended ? std::vector<NavCommand>{} : commands) {
+        // Enter meant for a button that has just gone presses nothing rather than what took
+        // the focus over.
+        if (moved && c == NavCommand::Press)
+            continue;
         // East backs out of a panel; with none to back out of, it pauses a running level, as
         // Escape does.
         if (!Apply(c) && c == NavCommand::Back)
