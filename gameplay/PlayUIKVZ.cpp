@@ -17,6 +17,7 @@
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
 #include "state/LevelItemKVZ.h"
+#include "state/LevelStars.h"
 #include "state/Settings.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ std::string PlayUIKVZ::FormatCountdown(int minutes, int seconds) {
 void PlayUIKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
+    GameEvents::Listen<CargoLost>(*this, [this](const CargoLost&) { OnCargoLost(); });
 }
 
 void PlayUIKVZ::Start() {
@@ -115,6 +117,7 @@ void PlayUIKVZ::OnStartEngineClick() {
     runStartTime_ = hh::Time::GameTime();
     runEndTime_ = -1.0;
     StartRoutine("TimeStart", TimeStart());
+    GameEvents::Post(EngineStarted{runStartTime_});
 }
 
 double PlayUIKVZ::RunSeconds() const {
@@ -180,7 +183,7 @@ void PlayUIKVZ::AttachTruckInstruction() {
     StartRoutine("AttachTruck", AttachTruck());
 }
 
-void PlayUIKVZ::CargoLost() {
+void PlayUIKVZ::OnCargoLost() {
     if (!IsRoutineRunning("CargoLost"))
         StartRoutine("CargoLost", CargoLostHint());
 }
@@ -376,10 +379,7 @@ void PlayUIKVZ::LevelFail(FailReason reason, hh::Vec3 where) {
     if (gm && gm->IsGameEnded)
         return; // the first ending wins, with its own reason
     failReason_ = reason;
-    if (hh::GameObject* marker = FailSpotMarker.Get()) {
-        marker->GetTransform().SetPosition(where);
-        marker->SetActive(true);
-    }
+    failWhere_ = where;
     EndLevel(Ending::Failure);
 }
 void PlayUIKVZ::LevelComplete() {
@@ -399,6 +399,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
     hh::Ref<hh::GameObject> panel;
+    LevelEnded told{failReason_, failWhere_, false, RunSeconds()};
     switch (ending) {
     case Ending::Failure:
         panel = LevelFailPanel;
@@ -408,6 +409,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         break;
     case Ending::TimesUp:
         failReason_ = FailReason::Time;
+        told.Reason = failReason_;
         panel = TimesUpPanel;
         if (hh::Text* label = TimesUpReasonLabel.Get())
             label->SetText(FailReasonText(failReason_));
@@ -417,7 +419,11 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         if (gm && gm->CurrentMode()) {
             const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
             SaveGameStatus(progress.SelectedLevel, progress.Levels);
-            ShowResult(progress.SelectedLevel.get());
+            // The run's stars and best time go to the store beside the unlock.
+            if (LevelItemKVZ* level = progress.SelectedLevel.get()) {
+                told.Level = level->Name;
+                told.Result = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
+            }
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
         const int reward = handler ? handler->RewardAmount : 0;
@@ -430,12 +436,16 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         else
             hh::Prefs::Save();
         panel = LevelCompletePanel;
+        told.Reason = FailReason::Unknown;
+        told.Where.reset();
+        told.Completed = true;
         break;
     }
     }
     SetActive(panel, true);
     StartRoutine(ShowAd(panel));
     hh::Time::SetTimeScale(0.0);
+    GameEvents::Post(std::move(told));
 }
 
 // --- progress saving --------------------------------------------------------------------------
@@ -455,20 +465,6 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
     }
     next->IsLocked = false;
     // Saved with the rest of the completion, by the reward's credit.
-}
-
-// The run's stars and time go to the store beside the unlock; the reward's save commits them.
-void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
-    if (!level)
-        return;
-    lastResult_ = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
-    if (hh::Text* label = StarsText.Get())
-        label->SetText(StarRow(lastResult_.Stars));
-    if (hh::Text* label = RunTimeText.Get())
-        label->SetText("Time " + FormatRunTime(lastResult_.TimeMs));
-    SetActive(NewBestLabel, lastResult_.IsNewBest);
-    if (GhostRecorder* recorder = GhostRecorder::Instance.Get())
-        recorder->OnCompleted(level->Name, lastResult_.TimeMs, lastResult_.IsNewBest);
 }
 
 // --- cameras and controls ---------------------------------------------------------------------
@@ -567,7 +563,4 @@ void PlayUIKVZ::Describe(hh::StateList& out) const {
     out.push_back({"IsTouchOn", IsTouchOn});
     out.push_back({"FailReason", std::string(FailReasonName(failReason_))});
     out.push_back({"RunSeconds", RunSeconds()});
-    out.push_back({"LastStars", lastResult_.Stars});
-    out.push_back({"LastTimeMs", lastResult_.TimeMs});
-    out.push_back({"LastIsNewBest", lastResult_.IsNewBest});
 }

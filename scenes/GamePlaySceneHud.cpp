@@ -20,6 +20,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/ObjectShakeKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/RunResultKVZ.h"
 #include "gameplay/TopViewInset.h"
 #include "gameplay/TouchStickKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
@@ -377,9 +378,14 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
             Label("RewardLabel", o, "Reward", 36, kCentre, kRewardLabelSize, kRewardLabelAt);
             hud.RewardText =
                 Label("RewardText", o, "", 64, kCentre, kRewardTextSize, kRewardTextAt, kGold);
-            hud.StarsText = Label("StarsText", o, "", 64, kCentre, kStarsSize, kStarsAt, kGold);
-            hud.RunTimeText = Label("RunTimeText", o, "", 36, kCentre, kRunTimeSize, kRunTimeAt);
-            hud.NewBestLabel = Hidden(
+            // The run's result, which its own component fills in when the level is completed.
+            RunResultKVZ* result = hud.Owner().GetComponent<RunResultKVZ>();
+            if (!result)
+                result = hud.Owner().AddComponent<RunResultKVZ>();
+            result->StarsText = Label("StarsText", o, "", 64, kCentre, kStarsSize, kStarsAt, kGold);
+            result->RunTimeText =
+                Label("RunTimeText", o, "", 36, kCentre, kRunTimeSize, kRunTimeAt);
+            result->NewBestLabel = Hidden(
                 &Label("NewBestLabel", o, "New best", 32, kCentre, kNewBestSize, kNewBestAt, kGreen)
                      ->Owner());
             HudButton(hud, "NextLevelButton", o, "Next", kCentre, kNextSize, kNextAt,
