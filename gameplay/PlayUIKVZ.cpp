@@ -399,7 +399,10 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
     hh::Ref<hh::GameObject> panel;
-    LevelEnded told{failReason_, failWhere_, false, RunSeconds()};
+    LevelEnded told;
+    told.Reason = failReason_;
+    told.Where = failWhere_;
+    told.RunSeconds = RunSeconds();
     switch (ending) {
     case Ending::Failure:
         panel = LevelFailPanel;
