@@ -11,6 +11,8 @@
 enum class LevelMode { Hill, Offroad, City, Bumpy, Parking };
 
 inline constexpr int kLevelModeCount = 5;
+// Every mode has fifteen levels.
+inline constexpr int kLevelsPerMode = 15;
 // Catalog order: the order of the lists, the level folders and the menu's mode buttons.
 inline constexpr std::array<LevelMode, kLevelModeCount> kAllLevelModes = {
     LevelMode::Hill, LevelMode::Offroad, LevelMode::City, LevelMode::Bumpy, LevelMode::Parking};
