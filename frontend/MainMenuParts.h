@@ -37,7 +37,7 @@ inline void ClosePopUp(const hh::Ref<hh::GameObject>& popUp) {
     SetScale(popUp, 0.0f);
 }
 
-inline void SetText(const hh::Ref<hh::Text>& label, std::string text) {
+inline void SetText(const hh::Ref<hh::Text>& label, hh::Phrase text) {
     if (hh::Text* t = label.Get())
         t->SetText(std::move(text));
 }

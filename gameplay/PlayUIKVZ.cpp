@@ -220,8 +220,8 @@ hh::Routine PlayUIKVZ::ShowAd(hh::Ref<hh::GameObject> panel) {
 
 // --- pause, resume, leaving -------------------------------------------------------------------
 
-std::string PlayUIKVZ::GhostCaption(bool shown) {
-    return shown ? "Ghost: On" : "Ghost: Off";
+hh::Phrase PlayUIKVZ::GhostCaption(bool shown) {
+    return shown ? hh::Tr("pause", "Ghost: On") : hh::Tr("pause", "Ghost: Off");
 }
 
 void PlayUIKVZ::OnGhostClick() {
@@ -245,7 +245,7 @@ void PlayUIKVZ::OnReplayRunClick() {
     recorder->SetReplayTopView(false);
     recorder->SetReplaySpeed(1.0);
     if (hh::Text* t = ReplayViewText.Get())
-        t->SetText("Top view");
+        t->SetText(hh::Tr("replay", "Top view"));
     if (hh::Text* t = ReplaySpeedText.Get())
         t->SetText("2x");
     recorder->StartReplay();
@@ -258,7 +258,8 @@ void PlayUIKVZ::OnReplayViewClick() {
         recorder->SetReplayTopView(!recorder->ReplayTopView());
         // The caption names the view the button turns to.
         if (hh::Text* t = ReplayViewText.Get())
-            t->SetText(recorder->ReplayTopView() ? "Chase view" : "Top view");
+            t->SetText(recorder->ReplayTopView() ? hh::Tr("replay", "Chase view")
+                                                 : hh::Tr("replay", "Top view"));
     }
     Click();
 }
@@ -334,22 +335,22 @@ void PlayUIKVZ::RateUs() {
 
 // --- endings ----------------------------------------------------------------------------------
 
-const char* FailReasonText(FailReason reason) {
+hh::Phrase FailReasonText(FailReason reason) {
     switch (reason) {
     case FailReason::Hurdle:
-        return "You hit a hurdle.";
+        return hh::Tr("fail reason", "You hit a hurdle.");
     case FailReason::Water:
-        return "The tractor drove into the water.";
+        return hh::Tr("fail reason", "The tractor drove into the water.");
     case FailReason::Cargo:
-        return "The cargo fell onto the ground.";
+        return hh::Tr("fail reason", "The cargo fell onto the ground.");
     case FailReason::Edge:
-        return "You drove off the edge of the field.";
+        return hh::Tr("fail reason", "You drove off the edge of the field.");
     case FailReason::Time:
-        return "Time ran out before you parked.";
+        return hh::Tr("fail reason", "Time ran out before you parked.");
     case FailReason::Unknown:
         break;
     }
-    return "";
+    return {};
 }
 
 const char* FailReasonName(FailReason reason) {

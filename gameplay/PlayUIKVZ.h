@@ -20,7 +20,7 @@ class LevelItemKVZ;
 template <class T> class CatalogList;
 
 // The panel's sentence for the reason, in the player's words.
-const char* FailReasonText(FailReason reason);
+hh::Phrase FailReasonText(FailReason reason);
 // A short name for logs and state dumps ("hurdle", "water", ...).
 const char* FailReasonName(FailReason reason);
 
@@ -95,7 +95,7 @@ public:
     hh::Ref<hh::GameObject> ReplayPanel; // the replay's own buttons
     hh::Ref<hh::Text> ReplayViewText;
     hh::Ref<hh::Text> ReplaySpeedText;
-    static std::string GhostCaption(bool shown);
+    static hh::Phrase GhostCaption(bool shown);
 
     // Read-only views of the private state, for state dumps and tests.
     int TimeRemaining() const { return time; }

@@ -16,7 +16,8 @@ void RunResultKVZ::Show(const LevelResult& result) {
     if (hh::Text* label = StarsText.Get())
         label->SetText(StarRow(result.Stars));
     if (hh::Text* label = RunTimeText.Get())
-        label->SetText("Time " + FormatRunTime(result.TimeMs));
+        // TRANSLATORS: {0} is the run's time, as 1:23.4.
+        label->SetText(hh::Tr("level end", "Time {0}").Arg(FormatRunTime(result.TimeMs)));
     hh::SetActive(NewBestLabel.Get(), result.IsNewBest);
 }
 
