@@ -244,6 +244,7 @@ void LevelHandlerKVZ::DressHillAndOffroad() {
         SetSkybox(NightSky);
         SetActive(SnowTrees, true);
         SetLight(0.0f, hh::LightShadows::None);
+        IsNight = true;
         SetMaterialTextures(true);
         break;
     }
@@ -276,6 +277,7 @@ void LevelHandlerKVZ::DressBumpy() {
         SetTerrainLayers(terrain, SnowTexturesforBumpy);
         SetSkybox(NightSky);
         SetLight(0.0f, hh::LightShadows::None);
+        IsNight = true;
         break;
     }
 }

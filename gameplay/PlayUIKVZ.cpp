@@ -114,6 +114,10 @@ void PlayUIKVZ::OnStartEngineClick() {
     if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
         tractor->StartEngine();
     Click();
+    // At night the lights come on with the engine (L still switches them).
+    if (const LevelHandlerKVZ* level = LevelHandlerKVZ::Instance.Get();
+        level && level->IsNight && !IsHeadlightsOn)
+        SetHeadlights(true);
     runStartTime_ = hh::Time::GameTime();
     runEndTime_ = -1.0;
     StartRoutine("TimeStart", TimeStart());
@@ -519,13 +523,16 @@ void PlayUIKVZ::SetCameraValues() {
 }
 
 void PlayUIKVZ::OnHeadlightsButtonClick() {
-    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
-    IsHeadlightsOn = !IsHeadlightsOn;
-    if (tractor)
+    SetHeadlights(!IsHeadlightsOn);
+    Click();
+}
+
+void PlayUIKVZ::SetHeadlights(bool on) {
+    IsHeadlightsOn = on;
+    if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
         SetActive(tractor->Headlights, IsHeadlightsOn);
     SetActive(HeadlightsOn, !IsHeadlightsOn);
     SetActive(HeadlightsOff, IsHeadlightsOn);
-    Click();
 }
 
 void PlayUIKVZ::SwitchBtweenArrowSteer() {
