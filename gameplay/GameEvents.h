@@ -30,6 +30,12 @@ struct LevelEnded {
     std::string Level;
     LevelResult Result;
 };
+// Posted right after a completion's LevelEnded, so that what its listeners add to the completion
+// (the best run's file, staged to go in place with it) is ready first: the HUD then credits the
+// reward, and that one save commits the unlock, stars, best time and coins together.
+struct CompletionReward {
+    int Coins = 0;
+};
 // The engine has been started: the countdown and the run begin.
 struct EngineStarted {
     double GameTime = 0.0;

@@ -91,6 +91,13 @@ void PlayUIKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
     GameEvents::Listen<CargoLost>(*this, [this](const CargoLost&) { OnCargoLost(); });
+    GameEvents::Listen<CompletionReward>(*this, [](const CompletionReward& e) {
+        // The completion's one save: everything it earned is in the store's memory by now.
+        if (GameManager* gm = GameManager::Instance())
+            gm->UpdateCurrencyStatus(e.Coins);
+        else
+            hh::Prefs::Save();
+    });
 }
 
 void PlayUIKVZ::Start() {
@@ -437,12 +444,9 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         const int reward = handler ? handler->RewardAmount : 0;
         if (hh::Text* label = RewardText.Get())
             label->SetText(std::to_string(reward));
-        // Unlock, stars, best time and coins commit together in the credit's one save; the
-        // ghost's file goes in place once that save holds.
-        if (gm)
-            gm->UpdateCurrencyStatus(reward);
-        else
-            hh::Prefs::Save();
+        // Unlock, stars, best time and coins commit together in the credit's one save, once
+        // the ending's listeners have staged the best run's file (it goes in place after it).
+        reward_ = reward;
         panel = LevelCompletePanel;
         told.Reason = FailReason::Unknown;
         told.Where.reset();
@@ -453,7 +457,10 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     SetActive(panel, true);
     StartRoutine(ShowAd(panel));
     hh::Time::SetTimeScale(0.0);
+    const bool completed = told.Completed;
     GameEvents::Post(std::move(told));
+    if (completed)
+        GameEvents::Post(CompletionReward{reward_});
 }
 
 // --- progress saving --------------------------------------------------------------------------

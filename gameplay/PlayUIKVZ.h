@@ -150,6 +150,7 @@ private:
     int NextLevelIndex = 0;
     FailReason failReason_ = FailReason::Unknown;
     std::optional<hh::Vec3> failWhere_;
+    int reward_ = 0;             // the completion's coins, credited once the ending has been heard
     double runStartTime_ = -1.0; // game time of the engine start; negative before it
     double runEndTime_ = -1.0;   // game time of the ending; negative while running
     hh::Ref<hh::GameObject> panelBeforeReplay_;
