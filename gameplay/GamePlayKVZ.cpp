@@ -37,8 +37,9 @@ void GamePlayKVZ::Start() {
     if (auto* vehicle = Owner().GetComponent<hh::VehicleController>())
         vehicle->SetSemiAutomaticGear(true);
 
-    // The tractor's own sounds go through the effects group, so the effects volume (and its mute
-    // on pause and level end) applies to them; silent until the engine starts.
+    // The tractor's own sounds go through the engine group inside the effects group, so the
+    // effects volume (and its mute on pause and level end) and the engine volume apply to them;
+    // silent until the engine starts.
     if (hh::Transform* sounds = Owner().GetTransform().Find("All Audio Sources")) {
         engineSoundAudioSource = &sounds->Owner();
         totalChildsOfEngineSound = sounds->ChildCount();
@@ -46,7 +47,8 @@ void GamePlayKVZ::Start() {
         for (int i = 0; i < totalChildsOfEngineSound; ++i) {
             auto* source = sounds->GetChild(i)->Owner().GetComponent<hh::AudioSource>();
             if (source && manager)
-                source->OutputGroup = manager->gameSound;
+                source->OutputGroup =
+                    manager->engineSound.Valid() ? manager->engineSound : manager->gameSound;
         }
         sounds->Owner().SetActive(false);
     }

@@ -91,6 +91,15 @@ void PlayUIKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
     GameEvents::Listen<CargoLost>(*this, [this](const CargoLost&) { OnCargoLost(); });
+    // The ending's jingle, on the group the end's mute of the effects leaves sounding.
+    GameEvents::Listen<LevelEnded>(*this, [](const LevelEnded& e) {
+        if (SoundManager* sound = SoundManager::instance()) {
+            if (e.Completed)
+                sound->PlaySuccess();
+            else
+                sound->PlayFailure();
+        }
+    });
     GameEvents::Listen<CompletionReward>(*this, [](const CompletionReward& e) {
         // The completion's one save: everything it earned is in the store's memory by now.
         if (GameManager* gm = GameManager::Instance())
