@@ -1054,3 +1054,18 @@ INSTANTIATE_TEST_SUITE_P(DrivingScene, HeadlightsAtNight,
                                            HeadlightCase{LevelMode::Hill, 1, false}));
 
 } // namespace
+
+namespace {
+
+// The bay of a rainy Parking level has lamps over it whose light reaches its middle.
+TEST_F(DrivingSceneTest, TheParkingBayIsLitByItsLamps) {
+    Play(LevelMode::Parking, 2);
+    hh::GameObject* bay = game.Find("ParkingMark");
+    ASSERT_NE(bay, nullptr);
+    int lamps = 0;
+    for (const hh::Light* light : hh::Light::LocalLightsNear(bay->GetTransform().Position(), 0.5f))
+        lamps += light->Owner().Name == "BayLamp";
+    EXPECT_EQ(lamps, 2);
+}
+
+} // namespace
