@@ -86,7 +86,7 @@ const std::vector<FlagHelp>& Flags() {
          "check every level file, play each with the autopilot (headless), print a table"},
         {"--size", "WxH", "window size (default 1280x720)"},
         {"--fullscreen", "", "fullscreen window"},
-        {"--screenshot", "FILE", "save the last frame as a PNG at exit"},
+        {"--screenshot", "FILE", "save the last frame as a PNG at exit (in a window)"},
         {"--settings", "FILE",
          "game settings (ad units, feeds, store links) instead of the shipped ones"},
         {"--seed", "N", "seed of the shared random generator"},
