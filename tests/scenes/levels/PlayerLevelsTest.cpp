@@ -125,29 +125,29 @@ TEST(PlayerLevels, RecordsFollowTheContentNotTheName) {
 TEST(PlayerLevels, EachWeatherIsPlayedInASlotDressedForIt) {
     const struct {
         LevelMode Mode;
-        EnvironmentKind Environment;
-    } modes[] = {{LevelMode::Hill, EnvironmentKind::HillAndOffroad},
-                 {LevelMode::Offroad, EnvironmentKind::HillAndOffroad},
-                 {LevelMode::Bumpy, EnvironmentKind::Bumpy},
-                 {LevelMode::City, EnvironmentKind::CityAndParking},
-                 {LevelMode::Parking, EnvironmentKind::CityAndParking}};
+        LevelEnvironmentKind Environment;
+    } modes[] = {{LevelMode::Hill, LevelEnvironmentKind::HillAndOffroad},
+                 {LevelMode::Offroad, LevelEnvironmentKind::HillAndOffroad},
+                 {LevelMode::Bumpy, LevelEnvironmentKind::Bumpy},
+                 {LevelMode::City, LevelEnvironmentKind::City},
+                 {LevelMode::Parking, LevelEnvironmentKind::Parking}};
     for (const auto& m : modes) {
-        const bool town = m.Environment == EnvironmentKind::CityAndParking;
+        const bool town = m.Environment == LevelEnvironmentKind::City ||
+                          m.Environment == LevelEnvironmentKind::Parking;
         const struct {
-            const char* Weather;
-            LevelWeather Dressed;
-        } weathers[] = {{"day", town ? LevelWeather::Clear : LevelWeather::Green},
-                        {"snow", LevelWeather::Snow},
-                        {"rain", LevelWeather::Rain},
-                        {"night", LevelWeather::Night}};
+            const char* Name;
+            Weather Dressed;
+        } weathers[] = {{"day", Weather::Green},
+                        {"snow", Weather::Snow},
+                        {"rain", Weather::Rain},
+                        {"night", Weather::Night}};
         for (const auto& w : weathers) {
-            const auto slot = PlayerLevelSlot(m.Mode, w.Weather);
-            const bool offered =
-                !town || w.Dressed == LevelWeather::Clear || w.Dressed == LevelWeather::Rain;
-            ASSERT_EQ(slot.has_value(), offered) << LevelModeName(m.Mode) << " " << w.Weather;
+            const auto slot = PlayerLevelSlot(m.Mode, w.Name);
+            const bool offered = !town || w.Dressed == Weather::Green || w.Dressed == Weather::Rain;
+            ASSERT_EQ(slot.has_value(), offered) << LevelModeName(m.Mode) << " " << w.Name;
             if (slot) {
                 EXPECT_EQ(WeatherFor(m.Environment, *slot), w.Dressed)
-                    << LevelModeName(m.Mode) << " " << w.Weather;
+                    << LevelModeName(m.Mode) << " " << w.Name;
             }
         }
     }
