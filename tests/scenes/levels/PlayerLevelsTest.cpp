@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
-#include "gameplay/LevelHandlerKVZ.h"
+#include "state/Weather.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,17 +123,10 @@ TEST(PlayerLevels, RecordsFollowTheContentNotTheName) {
 }
 
 TEST(PlayerLevels, EachWeatherIsPlayedInASlotDressedForIt) {
-    const struct {
-        LevelMode Mode;
-        LevelEnvironmentKind Environment;
-    } modes[] = {{LevelMode::Hill, LevelEnvironmentKind::HillAndOffroad},
-                 {LevelMode::Offroad, LevelEnvironmentKind::HillAndOffroad},
-                 {LevelMode::Bumpy, LevelEnvironmentKind::Bumpy},
-                 {LevelMode::City, LevelEnvironmentKind::City},
-                 {LevelMode::Parking, LevelEnvironmentKind::Parking}};
-    for (const auto& m : modes) {
-        const bool town = m.Environment == LevelEnvironmentKind::City ||
-                          m.Environment == LevelEnvironmentKind::Parking;
+    for (LevelMode mode : kAllLevelModes) {
+        const LevelEnvironmentKind environment = EnvironmentFor(mode);
+        const bool town = environment == LevelEnvironmentKind::City ||
+                          environment == LevelEnvironmentKind::Parking;
         const struct {
             const char* Name;
             Weather Dressed;
@@ -142,12 +135,12 @@ TEST(PlayerLevels, EachWeatherIsPlayedInASlotDressedForIt) {
                         {"rain", Weather::Rain},
                         {"night", Weather::Night}};
         for (const auto& w : weathers) {
-            const auto slot = PlayerLevelSlot(m.Mode, w.Name);
+            const auto slot = PlayerLevelSlot(mode, w.Name);
             const bool offered = !town || w.Dressed == Weather::Green || w.Dressed == Weather::Rain;
-            ASSERT_EQ(slot.has_value(), offered) << LevelModeName(m.Mode) << " " << w.Name;
+            ASSERT_EQ(slot.has_value(), offered) << LevelModeName(mode) << " " << w.Name;
             if (slot) {
-                EXPECT_EQ(WeatherFor(m.Environment, *slot), w.Dressed)
-                    << LevelModeName(m.Mode) << " " << w.Name;
+                EXPECT_EQ(WeatherFor(environment, *slot), w.Dressed)
+                    << LevelModeName(mode) << " " << w.Name;
             }
         }
     }
