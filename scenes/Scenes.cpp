@@ -2,6 +2,8 @@
 #include "scenes/Scenes.h"
 
 #include "ads/HouseAdOverlay.h"
+#include "gameplay/RunInput.h"
+
 #include "engine/adsdk/AdsSystem.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/net/HttpSystem.h"
@@ -46,6 +48,8 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     hh::UiSystem::Install(engine).BuildEachFrame = !options.Headless;
     // Keyboard and controller focus, on the layout the UI system has just routed pointers on.
     InstallGameNavigation(engine);
+    // A run's inputs, sampled and recorded (or replayed) at each fixed step.
+    engine.AddSystem<RunInput>();
     engine.AddSystem<hh::NavMeshSystem>();
     hh::PhysicsWorld::Install(engine);
     // The driving scene's events, heard after the physics step.
