@@ -1894,6 +1894,17 @@ void Renderer::Gl::UiPass(FrameContext& f, const UiDrawList& list) {
     glDisable(GL_BLEND);
 }
 
+const char* RenderPassName(RenderPass pass) {
+    static const char* const kNames[kRenderPassCount] = {"gather",  "shadows", "scene",
+                                                         "topview", "upscale", "ui"};
+    const int i = static_cast<int>(pass);
+    return i >= 0 && i < kRenderPassCount ? kNames[i] : "?";
+}
+
+void Renderer::SetRenderScale(float scale) {
+    renderScale_ = scale > 0.0f ? std::clamp(scale, 0.25f, 1.0f) : 0.0f;
+}
+
 void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     stats_ = RenderStats{};
     if (width <= 0 || height <= 0 || gl_->Failed)
@@ -1902,6 +1913,20 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     if (!g.Ready)
         g.Init();
     g.WaitForLastFrame();
+    // A profile's clock: each part ends when the GPU has done it.
+    double passStart = 0.0;
+    if (timePasses_) {
+        glFinish();
+        passStart = Now();
+    }
+    auto endPass = [&](RenderPass pass) {
+        if (!timePasses_)
+            return;
+        glFinish();
+        const double t = Now();
+        stats_.PassSeconds[static_cast<int>(pass)] += t - passStart;
+        passStart = t;
+    };
     g.Sweep();
     g.ParticleCursor = 0; // the last frame's draws are done with the buffer
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &g.TargetFbo);
@@ -1923,18 +1948,21 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     f.Shadows = f.Shadows && choice.Shadows;
     f.ViewDistance = choice.ViewDistance;
     f.VertexLit = choice.VertexLighting;
-    const float scale = choice.RenderScale;
+    const float scale = renderScale_ > 0.0f ? renderScale_ : choice.RenderScale;
     f.Scaled = scale < 0.999f;
     f.SceneW = f.Scaled ? std::max(1, static_cast<int>(width * scale)) : width;
     f.SceneH = f.Scaled ? std::max(1, static_cast<int>(height * scale)) : height;
     if (f.Scaled)
         g.EnsureSceneTarget(f.SceneW, f.SceneH);
     f.SceneFbo = f.Scaled ? g.SceneFbo : static_cast<GLuint>(g.TargetFbo);
+    stats_.ScenePixels = f.SceneW * f.SceneH;
+    stats_.RenderScale = f.Scaled ? scale : 1.0f;
 
     if (!g.Gathered || g.GatheredFrame != Engine::Current().FrameCount())
         g.Gather();
     g.Gathered = false;
     ++g.RenderedFrames;
+    endPass(RenderPass::Gather);
 
     glBindFramebuffer(GL_FRAMEBUFFER, f.SceneFbo);
     glViewport(0, 0, f.SceneW, f.SceneH);
@@ -1950,11 +1978,16 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         if (!g.BeginCamera(f, cam))
             continue;
         g.ShadowPass(f);
+        endPass(RenderPass::Shadows);
         g.ClearCamera(f);
         g.OpaquePass(f);
         g.SkyPass(f);
         g.TransparentPass(f);
         g.ParticlePass(f);
+        // A camera over part of the window (the minimap, a top view, an inset) apart.
+        const bool whole = cam->Viewport.x <= 0.0f && cam->Viewport.y <= 0.0f &&
+                           cam->Viewport.z >= 1.0f && cam->Viewport.w >= 1.0f;
+        endPass(whole ? RenderPass::Scene : RenderPass::TopView);
     }
 
     if (f.Scaled) {
@@ -1962,8 +1995,10 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(g.TargetFbo));
         glBlitFramebuffer(0, 0, f.SceneW, f.SceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           GL_LINEAR);
+        endPass(RenderPass::Upscale);
     }
     g.UiPass(f, uiList ? *uiList : ui_);
+    endPass(RenderPass::Ui);
     glBindVertexArray(0);
     glUseProgram(0);
     g.FrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
