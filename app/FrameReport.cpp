@@ -51,8 +51,8 @@ std::string FrameReport::Line(double peakMegabytes, double startupSeconds, doubl
     std::snprintf(field, sizeof field,
                   "frames=%d fps=%.1f median_ms=%.2f p99_ms=%.2f draws=%d triangles=%d "
                   "peak_mb=%.0f startup_ms=%.0f max_ms=%.2f scene_px=%d",
-                  s.Frames, s.MeanFps, s.MedianMs, s.P99Ms, s.DrawCalls, s.Triangles,
-                  peakMegabytes, startupSeconds * 1000.0, s.MaxMs, s.ScenePixels);
+                  s.Frames, s.MeanFps, s.MedianMs, s.P99Ms, s.DrawCalls, s.Triangles, peakMegabytes,
+                  startupSeconds * 1000.0, s.MaxMs, s.ScenePixels);
     std::string line = field;
     for (int p = 0; parts && p < kFrameParts; ++p) {
         std::snprintf(field, sizeof field, " %s_ms=%.2f", kFramePartNames[p], s.PartMs[p]);

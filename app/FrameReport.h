@@ -16,7 +16,7 @@ struct FrameSample {
     double Seconds = 0.0; // from the start of this frame to the start of the next
     int DrawCalls = 0;
     int Triangles = 0;
-    int ScenePixels = 0;             // of the 3-D scene's target
+    int ScenePixels = 0;            // of the 3-D scene's target
     double Parts[kFrameParts] = {}; // seconds, in a profile; else 0
 };
 
@@ -25,10 +25,10 @@ struct FrameSummary {
     double MeanFps = 0.0;
     double MedianMs = 0.0;
     double P99Ms = 0.0;
-    int DrawCalls = 0; // per frame, the median frame's count
-    int Triangles = 0; // per frame, the median frame's count
-    int ScenePixels = 0; // the median frame's
-    double MaxMs = 0.0;  // the slowest frame
+    int DrawCalls = 0;               // per frame, the median frame's count
+    int Triangles = 0;               // per frame, the median frame's count
+    int ScenePixels = 0;             // the median frame's
+    double MaxMs = 0.0;              // the slowest frame
     double PartMs[kFrameParts] = {}; // each part's mean per frame
 };
 

@@ -88,6 +88,8 @@ public:
     void SetRenderScale(float scale);
 
 private:
+    // Fills the frame's packet from the scene, for Render and SceneKey.
+    void Gather(int width, int height, const UiDrawList* ui);
     struct Gl;
     std::unique_ptr<Gl> gl_;
     UiDrawList ui_;

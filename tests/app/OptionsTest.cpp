@@ -53,16 +53,24 @@ TEST(Options, DataDirDefaultsUnderXdgDataHome) {
 }
 
 TEST(Options, RefusesBadValuesWithAReason) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--fps", "0"},        {"--fps", "abc"},
-        {"--seconds", "-1"},   {"--size", "12"},
-        {"--size", "x720"},    {"--data-dir"},
-        {"--bogus"},           {"--frames", "0"},
-        {"--frames", "2.5"},   {"--quality", "3"},
-        {"--quality", "-1"},   {"--max-fps", "-1"},
-        {"--max-fps", "fast"}, {"--headless", "--frames", "10"},
-        {"--render-scale", "0.2"}, {"--render-scale", "1.5"},
-        {"--render-scale", "nan"}, {"--render-scale"}};
+    const std::vector<std::vector<std::string>> bad = {{"--fps", "0"},
+                                                       {"--fps", "abc"},
+                                                       {"--seconds", "-1"},
+                                                       {"--size", "12"},
+                                                       {"--size", "x720"},
+                                                       {"--data-dir"},
+                                                       {"--bogus"},
+                                                       {"--frames", "0"},
+                                                       {"--frames", "2.5"},
+                                                       {"--quality", "3"},
+                                                       {"--quality", "-1"},
+                                                       {"--max-fps", "-1"},
+                                                       {"--max-fps", "fast"},
+                                                       {"--headless", "--frames", "10"},
+                                                       {"--render-scale", "0.2"},
+                                                       {"--render-scale", "1.5"},
+                                                       {"--render-scale", "nan"},
+                                                       {"--render-scale"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(Parse(args, &error)) << args[0];
