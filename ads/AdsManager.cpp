@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ads manager: consent, banner slots, the interstitial flow and the rewarded video.
 #include "ads/AdsManager.h"
 

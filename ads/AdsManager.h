@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent singleton through which the game talks to the ad SDK: the consent-dependent
 // ad request, the banner slots, the interstitial flow scene routines wait on, and the rewarded
 // video with its coin reward in the main menu.

@@ -1,22 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings file reader for ads and cross-promotion.
 #include "ads/AdsSettings.h"
 
 #include "ads/AdsManager.h"
 #include "ads/CrossPromotionManager.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 using nlohmann::json;
 
 namespace {
 
-constexpr std::streamsize kMaxSettingsBytes = 1024 * 1024;
+constexpr size_t kMaxSettingsBytes = 1024 * 1024;
 
 struct Reader {
     std::string Source;
@@ -153,21 +154,10 @@ AdsSettings AdsSettings::Parse(std::string_view text, std::string_view source) {
 
 namespace {
 
-enum class FileRead { Ok, Missing, TooLarge };
-
-FileRead ReadLimited(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileRead::Missing;
-    // In pieces, so a small file costs no 1 MiB buffer and a huge one is cut off early.
-    text.clear();
-    char piece[16 * 1024];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-        text.append(piece, static_cast<size_t>(in.gcount()));
-        if (static_cast<std::streamsize>(text.size()) > kMaxSettingsBytes)
-            return FileRead::TooLarge;
-    }
-    return FileRead::Ok;
+// The settings file and the player's overrides, read the careful way: a pipe or a device named
+// there is refused at once instead of hanging the start-up.
+hh::FileRead ReadLimited(const std::filesystem::path& path) {
+    return hh::ReadFile(path, kMaxSettingsBytes);
 }
 
 // Objects merge key by key, recursively; anything else in `over` (a list, a null, a number)
@@ -188,40 +178,59 @@ void LayOver(json& base, const json& over) {
 } // namespace
 
 AdsSettings AdsSettings::Load(const std::filesystem::path& path) {
-    std::string text;
-    switch (ReadLimited(path, text)) {
-    case FileRead::Missing:
+    const hh::FileRead read = ReadLimited(path);
+    if (read.State == hh::FileRead::Status::Missing) {
         hh::Log::Write("No settings file at " + path.string() + "; default ad settings used");
         return {};
-    case FileRead::TooLarge:
-        hh::Log::Warning(path.string() + " is larger than 1 MiB; default ad settings used");
-        return {};
-    case FileRead::Ok:
-        break;
     }
-    return Parse(text, path.string());
+    if (!read) {
+        hh::Log::Warning(read.TooLarge
+                             ? path.string() + " is larger than 1 MiB; default ad settings used"
+                             : read.Error + "; default ad settings used");
+        return {};
+    }
+    return Parse(read.Bytes, path.string());
 }
 
 std::string ReadSettingsDocument(const std::filesystem::path& path,
                                  const std::filesystem::path& overrides) {
-    std::string text;
-    const FileRead shipped = ReadLimited(path, text);
-    if (shipped != FileRead::Ok) {
-        hh::Log::Warning(path.string() + (shipped == FileRead::Missing
-                                              ? " cannot be read; default settings used"
-                                              : " is larger than 1 MiB; default settings used"));
+    hh::FileRead shipped = ReadLimited(path);
+    std::string text = shipped.Bytes;
+    if (!shipped) {
+        hh::Log::Warning(shipped.State == hh::FileRead::Status::Missing
+                             ? path.string() + " cannot be read; default settings used"
+                         : shipped.TooLarge
+                             ? path.string() + " is larger than 1 MiB; default settings used"
+                             : shipped.Error + "; default settings used");
+        text = "{}";
+    } else if (!WithinSettingsDepth(text)) {
+        hh::Log::Warning(path.string() + " nests deeper than " + std::to_string(kMaxSettingsDepth) +
+                         " levels; default settings used");
         text = "{}";
     }
-    std::string mine;
-    const FileRead own = overrides.empty() ? FileRead::Missing : ReadLimited(overrides, mine);
-    if (own == FileRead::Missing) // the usual case: the player changed nothing
+    if (overrides.empty())
         return text;
-    const json over =
-        own == FileRead::Ok ? json::parse(mine, nullptr, false) : json(json::value_t::discarded);
+    const hh::FileRead own = ReadLimited(overrides);
+    if (own.State == hh::FileRead::Status::Missing) // the usual case: the player changed nothing
+        return text;
+    if (!own) {
+        hh::Log::Warning(own.TooLarge ? overrides.string() +
+                                            " is no JSON object (or larger than 1 MiB); your "
+                                            "settings there are ignored"
+                                      : own.Error + "; your settings there are ignored");
+        return text;
+    }
+    // Checked before parsing: the merge and the copies it makes walk the tree recursively.
+    if (!WithinSettingsDepth(own.Bytes)) {
+        hh::Log::Warning(overrides.string() + " nests deeper than " +
+                         std::to_string(kMaxSettingsDepth) +
+                         " levels; your settings there are ignored");
+        return text;
+    }
+    const json over = json::parse(own.Bytes, nullptr, false);
     if (!over.is_object()) {
         hh::Log::Warning(overrides.string() +
-                         " is no JSON object (or larger than 1 MiB); your settings there are "
-                         "ignored");
+                         " is no JSON object; your settings there are ignored");
         return text;
     }
     json merged = json::parse(text, nullptr, false);
@@ -231,6 +240,30 @@ std::string ReadSettingsDocument(const std::filesystem::path& path,
     hh::Log::Write("Settings from " + path.string() + " with your changes from " +
                    overrides.string());
     return merged.dump();
+}
+
+bool WithinSettingsDepth(std::string_view text) {
+    // A scan of the brackets outside strings, without recursion: 50,000 nested "[" are refused
+    // here, in a loop, rather than in a recursive walk that runs out of stack.
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxSettingsDepth)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
 }
 
 std::filesystem::path UserSettingsPath() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Advertising and cross-promotion settings read at start-up from a JSON file (by default
 // settings.json in the game's data folder, or the file named by $HH_SETTINGS): ad unit ids, banner
 // slots, the house-ad network's fill rate and timing, and the two feed addresses. A missing or
@@ -49,5 +50,10 @@ struct AdsSettings {
 // nothing; a broken one is ignored with a log line naming it.
 std::string ReadSettingsDocument(const std::filesystem::path& path,
                                  const std::filesystem::path& overrides);
+// Deepest nesting of arrays and objects a settings document may have; the game's own needs 4.
+inline constexpr int kMaxSettingsDepth = 64;
+// False when `text` nests arrays or objects deeper than kMaxSettingsDepth (found without
+// recursion, before anything walks the tree).
+bool WithinSettingsDepth(std::string_view text);
 // settings.json in the player's config folder ($XDG_CONFIG_HOME/hitchhaul).
 std::filesystem::path UserSettingsPath();

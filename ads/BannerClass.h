@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One configured banner slot: its ad unit, place and size on the screen, and the SDK banner view
 // that currently serves it. A slot's view is created, starts loading and is hidden at once;
 // showing it later only makes it visible.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small cross-promotion icon: invisible and unclickable until the icon feed is ready, then
 // shows the promoted picture and opens its store link when tapped (and hides for the rest of
 // the scene). Its button and image are on its own object; the scene binds the button's click

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen cross-promotion pop-up of the main menu: it prepares itself once the pop-up
 // feed is ready (IsAdLoaded), and the menu opens it when it chooses. Its close icon can be held
 // back behind a countdown on real time. The scene binds a tap on AdImage to OnAdClick and on

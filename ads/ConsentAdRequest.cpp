@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Consent-dependent ad request.
 #include "ads/ConsentAdRequest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ad request every load uses, shaped by the player's consent choice stored under "Gdpr".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feed document reading with pugixml.
 #include "ads/CrossPromotionFeed.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a cross-promotion feed document: every element "ad" at any depth is an entry; one is
 // picked at random with the engine's shared generator, and its "adstorelink" and "adimagelink"
 // children give the store link and the picture address (inner text, untrimmed: see

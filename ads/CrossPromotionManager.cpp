@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-promotion feed: fetch, parse, pick, download.
 #include "ads/CrossPromotionManager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent singleton that fetches, once per run, the content of the two cross-promotion
 // spots (a small icon and a full-screen pop-up): for each an XML feed, one entry picked at
 // random, its store link and its picture. A failure is logged and leaves that spot not ready.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // House-ad overlay: the network's list of things to draw, mirrored into UI elements.
 #include "ads/HouseAdOverlay.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the house-ad network's screen model (banner strips, the full-screen card with its close
 // or skip button) as UI elements on a canvas above everything else, and turns taps on those
 // buttons into the network's Close(). The full-screen backdrop catches every other tap, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame report of `--frames N`: frame times, draws and triangles of N drawn frames, read as
 // one line that people and the benchmarks in bench/ can quote.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --level MODE:N: straight into the driving scene on that level, with the stored tractor and
 // trailer, as the menu's level page would send the player there.
 #pragma once

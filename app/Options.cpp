@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Options.h"
 
 #include "engine/platform/Version.h"
@@ -122,6 +123,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return false;
             }
             out = args[++i];
+            // An empty value is a bad one: --data-dir "" would otherwise play on the default
+            // saves, and an empty --dump-state would be quietly skipped.
+            if (out.empty()) {
+                error = Printable(a) + " needs a value that is not empty";
+                return false;
+            }
             return true;
         };
         // "--fps needs a whole number from 1 to 1000 (got 'abc')"
@@ -208,6 +215,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     if (o.Frames > 0 && o.Headless) {
         error = "--frames measures drawn frames and needs a window, not --headless";
+        return std::nullopt;
+    }
+    if (!o.ScreenshotPath.empty() && o.Headless) {
+        error = "--screenshot saves a drawn frame and needs a window, not --headless";
         return std::nullopt;
     }
     if (o.DataDir.empty())

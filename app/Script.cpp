@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Script.h"
 
 #include "app/Options.h"
@@ -140,8 +141,13 @@ void ScriptRunner::FrameStart(double) {
             waitUntil_ = engine.RealTime() + step.Seconds;
             break;
         case ScriptStep::Kind::Dump:
-            if (hooks_.Dump)
-                hooks_.Dump(step.Argument);
+            if (hooks_.Dump) {
+                // A dump that is not written fails the run, as --dump-state's does.
+                if (const std::string error = hooks_.Dump(step.Argument); !error.empty()) {
+                    Fail(step, error);
+                    return;
+                }
+            }
             break;
         case ScriptStep::Kind::Click:
         case ScriptStep::Kind::Down:

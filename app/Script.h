@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --script runner: plain-text steps, one a line, run one after another on the game's own
 // clock. `#` starts a comment.
 //   wait S        let S seconds pass
@@ -32,7 +33,8 @@ struct ScriptHooks {
     std::function<std::string(hh::GameObject&)> Click;
     std::function<std::string(hh::GameObject&)> Down;
     std::function<std::string(hh::GameObject&)> Up;
-    std::function<void(const std::string& file)> Dump;
+    // Empty on success, else why the dump could not be written (the run then fails).
+    std::function<std::string(const std::string& file)> Dump;
 };
 
 // Finds the object a script names: a full path, or a bare name unique among loaded objects.

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StateDump.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/FocusNavigator.h"
@@ -100,11 +102,12 @@ std::string DumpState(const PrefList& prefs) {
     return doc.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-bool WriteStateDump(const std::string& path, const PrefList& prefs) {
-    const std::string text = DumpState(prefs);
-    std::ofstream out(path, std::ios::trunc);
-    if (!out || !(out << text << '\n')) {
-        hh::Log::Error("cannot write the state dump to '" + path + "'");
+bool WriteStateDump(const std::string& path, const PrefList& prefs, std::string* why) {
+    std::string error;
+    if (!hh::WriteFile(path, DumpState(prefs) + "\n", hh::FolderRule::AsNamed, &error)) {
+        hh::Log::Error("cannot write the state dump: " + error);
+        if (why)
+            *why = "cannot write the state dump: " + error;
         return false;
     }
     return true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowHost.h"
 
 #include "app/FrameReport.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Notice.h"
 #include "engine/ui/UiSystem.h"
 #include "state/Settings.h"
 
@@ -25,21 +27,26 @@ double SteadySeconds() {
 
 namespace {
 
-// F12: the frame just drawn, into the pictures folder; the log says where (or why not).
+// F12: the frame just drawn, into the pictures folder; the log says where, and a notice on
+// screen says when it could not be saved (the player pressed a key and must hear of it).
 void SaveScreenshot(hh::Renderer& renderer, int w, int h) {
     const std::filesystem::path dir = hh::PicturesDir();
     std::error_code ec;
     if (dir.empty() || (std::filesystem::create_directories(dir, ec), ec)) {
         hh::Log::Warning("Screenshot not saved: no pictures folder '" + dir.string() + "'" +
                          (ec ? " (" + ec.message() + ")" : ""));
+        hh::Notice::Show("Screenshot not saved: no pictures folder");
         return;
     }
     const std::filesystem::path file = NewScreenshotPath(dir, std::time(nullptr));
     const auto pixels = renderer.ReadPixels(w, h);
-    if (hh::WritePng(file.string(), w, h, pixels.data()))
+    std::string why;
+    if (hh::WritePng(file.string(), w, h, pixels.data(), &why)) {
         hh::Log::Write("Screenshot saved to " + file.string());
-    else
+    } else {
         hh::Log::Warning("Screenshot not saved to " + file.string());
+        hh::Notice::Show("Screenshot not saved: " + why);
+    }
 }
 
 // "first frame: step_ms=.. render_ms=.. swap_ms=.. programs=N program_ms=.. ...": the first
@@ -72,6 +79,7 @@ std::filesystem::path NewScreenshotPath(const std::filesystem::path& dir, std::t
 
 void UseRememberedWindow(bool sizeGiven, WindowOptions& options) {
     if (!sizeGiven) {
+        options.FitDisplay = true;
         options.Width = Settings::WindowWidth.GetInRange();
         options.Height = Settings::WindowHeight.GetInRange();
         options.Fullscreen = Settings::WindowFullscreen.GetInRange() != 0;
@@ -102,6 +110,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     config.Width = std::max(options.Width, 1);
     config.Height = std::max(options.Height, 1);
     config.Fullscreen = options.Fullscreen;
+    config.FitDisplay = options.FitDisplay;
     config.Title = hh::GameTitle();
     config.VSync = options.MaxFps != 0;
     std::string error;
@@ -229,8 +238,11 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
             // Read back before the swap: the back buffer is undefined afterwards.
             const int w = window->Width(), h = window->Height();
             const auto pixels = renderer->ReadPixels(w, h);
-            if (!hh::WritePng(options.ScreenshotPath, w, h, pixels.data()))
+            std::string why;
+            if (!hh::WritePng(options.ScreenshotPath, w, h, pixels.data(), &why)) {
+                std::fprintf(stderr, "hitchhaul: %s\n", why.c_str());
                 exitCode = 1;
+            }
         }
         const double swapStart = now();
         window->Swap();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the game in a window: the frame loop with the measured frame time, a frame limiter and
 // the frame report of `--frames`.
 #pragma once
@@ -13,6 +14,8 @@ struct WindowOptions {
     int Width = 1280;
     int Height = 720;
     bool Fullscreen = false;
+    // The size came from the store, not the command line: fit it to the display.
+    bool FitDisplay = false;
     double Seconds = 0.0; // quit after this much real time; 0 = never
     std::string ScreenshotPath;
     std::function<bool()> ShouldStop; // asked after every frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hitchhaul: the game's entry point. Parses the command line, sets up the engine, the stores and
 // the scenes, then runs the frame loop in a window or headless on the virtual clock.
 #include "ads/AdsSettings.h"
@@ -8,6 +9,7 @@
 #include "app/StateDump.h"
 #include "app/WindowHost.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,6 +33,8 @@
 #include <thread>
 
 namespace {
+
+constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 PrefList CurrentPrefs() {
     return hh::Prefs::All();
@@ -46,21 +51,13 @@ public:
 };
 
 std::optional<std::vector<ScriptStep>> LoadScript(const std::string& path, std::string& error) {
-    // A folder opens as an empty stream: it would run no step and end as a success.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "--script needs a file ('" + Printable(path) + "' " +
-                (std::filesystem::exists(path, ec) ? "is no regular file" : "does not exist") + ")";
+    // A folder would run no step and end as a success; a pipe would hang before the first frame.
+    const hh::FileRead read = hh::ReadFile(path, kMaxScriptBytes);
+    if (!read) {
+        error = "--script needs a file ('" + Printable(path) + "' " + read.Reason + ")";
         return std::nullopt;
     }
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read script '" + Printable(path) + "'";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), error);
+    return ParseScript(read.Bytes, error);
 }
 
 int RunHeadless(hh::Engine& engine, const AppOptions& options, const std::function<bool()>& stop) {
@@ -89,6 +86,10 @@ int main(int argc, char** argv) {
         std::cout << (options->Help ? UsageText() : VersionText());
         return 0;
     }
+    // An ending signal leaves through the clean exit below, which saves; SDL is kept from
+    // taking the signals over when the window opens.
+    hh::Platform::CatchEndSignals();
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     if (options->Seed)
         hh::Random::Seed(*options->Seed);
     if (options->CheckLevels) {
@@ -127,16 +128,14 @@ int main(int argc, char** argv) {
     AdsSettings::Parse(ReadSettingsDocument(AdsSettings::DefaultPath(), UserSettingsPath()))
         .InstallHouseNetwork();
     // Two games on one folder would overwrite each other's progress. The lock lives until the
-    // process ends; a folder where no lock can be made (read-only) still runs, on memory.
+    // process ends; a lock that cannot be taken, for whatever reason, could not keep a second
+    // copy out either, so the game does not start.
     hh::DataDirLock dataLock;
     std::string lockMessage;
-    const auto lock = dataLock.Acquire(options->DataDir, lockMessage);
-    if (lock == hh::DataDirLock::Result::HeldElsewhere) {
+    if (dataLock.Acquire(options->DataDir, lockMessage) != hh::DataDirLock::Result::Locked) {
         std::cerr << "hitchhaul: " << lockMessage << "\n";
         return 1;
     }
-    if (lock == hh::DataDirLock::Result::Unavailable)
-        hh::Log::Warning(lockMessage);
     // A store that cannot be opened falls back to memory with a log line; the game still runs.
     hh::Prefs::Open(options->DataDir);
     // The stored graphics quality holds from the first frame, whichever scene comes first.
@@ -170,7 +169,11 @@ int main(int argc, char** argv) {
         ScriptRunner* script = nullptr;
         if (steps) {
             ScriptHooks hooks;
-            hooks.Dump = [](const std::string& file) { WriteStateDump(file, CurrentPrefs()); };
+            hooks.Dump = [](const std::string& file) {
+                std::string why;
+                WriteStateDump(file, CurrentPrefs(), &why);
+                return why;
+            };
             hooks.Click = [](hh::GameObject& o) { return hh::ClickElement(o); };
             hooks.Down = [](hh::GameObject& o) { return hh::PointerDownOn(o); };
             hooks.Up = [](hh::GameObject& o) { return hh::PointerUpOn(o); };
@@ -258,6 +261,9 @@ int main(int argc, char** argv) {
             !WriteStateDump(options->DumpStatePath, CurrentPrefs()))
             exitCode = exitCode ? exitCode : 1;
     }
+    if (const int signal = hh::Platform::EndSignal())
+        std::cerr << "hitchhaul: ended by signal " << signal << " (" << strsignal(signal)
+                  << "), leaving through the clean exit\n";
     // A clean exit saves; progress lost there must not pass for a good run.
     std::string saveProblem;
     if (!hh::Prefs::Close(&saveProblem)) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent sound manager: interface and event one-shots, muting and restoring the effects
 // volume (the mixer parameter "Sfx"), and the reverse-gear warning beep. Configured in the first
 // scene; it survives every scene load and a later copy removes itself at creation.

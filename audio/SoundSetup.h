@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene configuration of the game's audio, for the scene builders: the mixer's groups with the
 // exposed effects volume, and the sound manager's scene object with its clips and sources.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-frame cost of the engine core with many active objects, each with a component that updates.
 #include "engine/core/Engine.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a cold build costs: CI builds from nothing twice (normal and sanitizer), without a
 # compiler cache, so the linker, the sanitizer build's flags and its batching are chosen here.
 include_guard(GLOBAL)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers shared by every module: one static library per source folder, one test binary per
 # test folder, one benchmark binary per bench file.
 include_guard(GLOBAL)

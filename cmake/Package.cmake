@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's data folder, what `cmake --install` lays out and the Debian package CPack makes.
 include_guard(GLOBAL)
 

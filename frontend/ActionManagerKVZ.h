@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A decoration for any menu element: when it starts it runs one endless (or one-off) animation
 // chosen by actionType: pulsing, rocking, spinning, shaking, punching or blinking.
 #pragma once

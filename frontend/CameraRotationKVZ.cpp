@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps are per frame, so the orbit speed follows the frame rate; x and the field of view
 // carry over between frames, which eases the motion in and out.
 #include "frontend/CameraRotationKVZ.h"

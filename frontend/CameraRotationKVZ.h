@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The showroom's orbiting camera: drifts slowly around the model on the stand, follows the
 // player's horizontal drag, and zooms in a little while the finger is down.
 #pragma once

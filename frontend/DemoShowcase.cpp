@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The showcase's weather and smoke meter; see the header.
 #include "frontend/DemoShowcase.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Demo" showcase's own components: the weather switch and the chimney smoke meter.
 #pragma once
 

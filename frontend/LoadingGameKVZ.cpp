@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loading routine; every wait is on real time, so a clock stopped by the driving scene
 // cannot hold it up.
 #include "frontend/LoadingGameKVZ.h"

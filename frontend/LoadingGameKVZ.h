@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loading scene's controller: fills the loading bar, puts up the banner, shows an
 // interstitial on every visit but the first of the run, restores the effects volume and goes on
 // to the main menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock picture that follows a button's interactable flag; see the header.
 #include "frontend/LockedLook.h"
 

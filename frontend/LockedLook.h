@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the child "Lock" of a button while the button cannot be pressed, so a locked level looks
 // locked whatever made it so.
 #pragma once

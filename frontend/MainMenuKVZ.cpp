@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu's shell: start-up, sliding pages and notifications, back navigation, the small
 // buttons, the arrival from a finished level and the way into the driving scene. Scene
 // references are weak handles: a missing element is skipped rather than dereferenced, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu's controller: sliding panels and pop-ups, notifications, back navigation, the
 // arrival from a finished level, the way into the driving scene, the showroom (tractor and
 // trailer pages), mode and level selection, settings and the reward video offer. Its behaviour

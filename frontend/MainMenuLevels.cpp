@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu's mode and level pages: the mode choice, each mode's level buttons with the
 // highest unlocked level preselected, and the cross-promotion pop-up's turn.
 #include "frontend/MainMenuKVZ.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the main menu's source files (one per stage of the menu): null-safe setters
 // for scene references, the click sound, level-button glows. Internal to frontend/.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu's settings pop-up (graphics quality, effects volume, view distance) and the
 // reward video offer.
 #include "frontend/MainMenuKVZ.h"

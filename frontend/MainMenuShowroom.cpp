@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu's showroom: the tractor and trailer pages, the model on the stand with its
 // stats, browsing and buying.
 #include "frontend/MainMenuKVZ.h"

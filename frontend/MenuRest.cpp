@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real time, not game time: the menu runs at time scale 1, but a pop-up may stop the clock and
 // the decoration should rest all the same.
 #include "frontend/MenuRest.h"

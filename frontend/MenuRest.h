@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lets a menu's decoration (the backdrop's sweep, the showroom's turntable and orbit, pulsing
 // buttons) ease to rest once nobody has touched anything for a while, so that a menu left
 // standing shows one still picture, which the window keeps instead of drawing it again. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The consent buttons and the privacy policy link.
 #include "frontend/PrivacyKVZ.h"
 

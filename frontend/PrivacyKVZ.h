@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The privacy and ad-consent panel: records the player's choice under "Gdpr", closes the panel,
 // opens the privacy policy page.
 #pragma once

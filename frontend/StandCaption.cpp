@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The showroom's caption: the name on the stand and its place in the catalog; see the header.
 #include "frontend/StandCaption.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Heritage 45  2 / 6" under the showroom page's title: the machine's name and where it is in
 // the catalog.
 #pragma once

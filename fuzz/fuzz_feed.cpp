@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cross-promotion feed reader with the entry choice, on arbitrary documents.
 #include "ads/CrossPromotionFeed.h"
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level file reader: any document gives a level that passes its own checks, or an error.
 #include "engine/core/Log.h"
 #include "scenes/levels/LevelData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture header check and decoding: any bytes, tight limits, and nothing over them.
 #include "engine/net/ImageData.h"
 

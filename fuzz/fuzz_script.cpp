@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The script reader: any text gives steps or one error naming a line.
 #include "app/Script.h"
 #include "engine/core/Log.h"

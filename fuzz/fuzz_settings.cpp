@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file reader: any document gives settings (defaults where it is wrong), no crash.
 #include "ads/AdsSettings.h"
 #include "engine/core/Log.h"

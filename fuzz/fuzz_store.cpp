@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store opening arbitrary bytes as its file: it reads them or moves them aside, and the
 // store it gives takes a save that a second opening reads back.
 #include "engine/core/Log.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one fuzz target for a bounded time over its seeds and what earlier runs kept.
 # Usage: fuzz/run.sh BINARY SECONDS SEEDS_DIR WORK_DIR [more libFuzzer flags]
 # Seeds ending in .hex are hex dumps of binary inputs (pictures, stores): the repository keeps

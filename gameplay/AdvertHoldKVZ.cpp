@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holding the game still behind a full-screen advert.
 #include "gameplay/AdvertHoldKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // While a full-screen advert covers the driving scene, the game stands still as it would behind
 // a phone's advert activity: the time scale goes to 0 and every held input is let go; when the
 // advert closes, play resumes at the time scale it had. Waits that run on real time (the ending's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guidance arrow: turn towards the target from where it was, then hover above the tractor.
 #include "gameplay/ArrowFollowKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // City mode's guidance arrow: hovers above the tractor and points at the level's parking point,
 // once it has been given its target.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The load's straps: what they must hold each step, and when they give way.
 #include "gameplay/CargoHoldKVZ.h"
 

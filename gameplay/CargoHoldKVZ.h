@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The straps that hold a load on the trailer's bed. The bed carries what presses the load into
 // it; what would move the load along the bed or lift it off (a steep tilt, a roll, a hard jolt,
 // a crest taken too fast) the straps must hold, and past what they can hold they give way: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls screen, opened from the settings pop-up: every key and controller button the game
 // reads, with what it does. The HUD's keys can be rebound: pick one, then press the new key
 // (Escape cancels). A key another HUD action has is swapped with it, never doubled; a key that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On-screen driving controls and the speed readout.
 #include "gameplay/DriveControlsKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving HUD's on-screen controls: hold buttons for the pedals, the handbrake and the
 // touch-screen steering, the steering wheel, and the speed and gear readout. They write the active
 // tractor's DriverInput::OnScreen, and take back what they wrote from a tractor that is no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Devices and on-screen controls to pedals, steering and shifts.
 #include "gameplay/DriverInput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's driving controls: keyboard (arrows or WASD, Space handbrake, Q/E shift down/up), a
 // game controller (triggers, left stick, A handbrake, shoulders shift down/up) and the HUD's
 // on-screen controls, mapped onto the VehicleController of the same object.

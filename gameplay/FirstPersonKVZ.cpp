@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Getting the on-foot driver into the tractor.
 #include "gameplay/FirstPersonKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-foot driver: offers Enter inside the get-in zone (tagged "Player") and, when pressed
 // (the on-screen button or the Enter key), hands over to the tractor's HUD and camera. Inside the
 // zone the walking hint gives way to the get-in hint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The way out while on foot: a pause button stops the level's clock and opens a small pause page
 // (Resume, Home) over the walk; the walk and the look wait while it is open. Escape and a
 // controller's start or east press those buttons through the focus navigator. It lives

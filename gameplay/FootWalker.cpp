@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On-foot walking and looking round; see the header.
 #include "gameplay/FootWalker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-foot driver's legs and eyes: walks with W/S (or the arrows, or the on-screen stick's
 // forward and back), turns with A/D (or the stick's sideways), and looks round with the pointer
 // (the mouse, or any finger) dragged over open ground: its sideways movement turns him, its upward

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hurdle hitting this body fails the level.
 #include "gameplay/GameFailKVZ.h"
 

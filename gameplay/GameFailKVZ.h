@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A body other than the tractor whose collision with a hurdle fails the level.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tractor's contact rules, engine start and body-view camera values.
 #include "gameplay/GamePlayKVZ.h"
 

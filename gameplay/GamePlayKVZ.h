@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The active tractor's game-side controller: its contact rules (hurdles and water fail the level,
 // landslides bring out stones, gates open and the parking volume counts only with the trailer
 // coupled), the engine start, its sounds' routing, and the chase-camera values of the body view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gate bar's motion; see the header.
 #include "gameplay/GateBarrierKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lifts a gate's bar while its animator's "GateOpen" is set, and lowers it again; the bar's
 // collider goes with it, so a closed gate really stops the rig. Like a real barrier's sensor, the
 // bar waits up while anything stands under it: the tractor leaves the gate's volume with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gameplay/GhostRecorder.h"
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "state/Settings.h"
 
 #include <cmath>
+#include <memory>
 
 hh::Ref<GhostRecorder> GhostRecorder::Instance;
 
@@ -27,6 +29,7 @@ void GhostRecorder::Start() {
     if (const GameManager* gm = GameManager::Instance()) {
         if (const auto level = gm->CurrentLevel()) {
             recording_.Level = level->Name;
+            GhostRun::Settle(Directory, level->Name, level->BestTimeMs);
             best_ = GhostRun::Load(Directory, level->Name);
         }
         recording_.Tractor = gm->SelectedTractor ? gm->SelectedTractor->Id - 1 : 0;
@@ -35,8 +38,8 @@ void GhostRecorder::Start() {
     // Dressed only when there is a best run to show: a level without one builds no ghost.
     if (best_)
         DressAs(*best_);
-    // A pose every tenth of a second of a 500 s level, reserved once: no allocation mid-run.
-    recording_.Frames.reserve(static_cast<size_t>(GhostRun::kRateHz) * 600);
+    // A pose every tenth of a second of the longest level, reserved once: no allocation mid-run.
+    recording_.Frames.reserve(GhostRun::kMaxFrames);
     SetActive(GhostTractor, false);
     SetActive(GhostTrailer, false);
 }
@@ -80,8 +83,19 @@ void GhostRecorder::OnCompleted(const std::string& level, int timeMs, bool isNew
     Record(); // the pose at the ending itself
     recording_.Level = level;
     recording_.TimeMs = timeMs;
-    if (isNewBest)
-        recording_.Save(Directory);
+    if (!isNewBest)
+        return;
+    // The file is written now and put in place only once the store holds the best time it
+    // goes with: a crash in between leaves either both or neither (GhostRun::Settle at the next
+    // start finishes or drops what was staged).
+    auto staged = std::make_shared<hh::StagedFile>(recording_.Stage(Directory));
+    if (!*staged)
+        return;
+    hh::Prefs::WhenSaved([staged] {
+        std::string why;
+        if (!staged->Commit(&why))
+            hh::Log::Warning("Ghost: " + why);
+    });
 }
 
 void GhostRecorder::SetGhostShown(bool shown) {

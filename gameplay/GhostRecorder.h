@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records every run of the driving scene (tractor, trailer and front-wheel steer at a fixed rate
 // in game time, from the engine start to the ending, and which machines drove it), keeps a
 // completed run that beats the level's best as its ghost file, and plays the stored best run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ghost file: "HHGR", version, level name, (from version 2) the tractor's and trailer's
 // catalog indices as one byte each (255: not said), time, frame count, then each frame as the
 // tractor's and trailer's positions in centimetres (the first absolute, later ones as steps
@@ -11,14 +12,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 namespace {
 
 constexpr char kMagic[4] = {'H', 'H', 'G', 'R'};
 constexpr size_t kFrameBytes = 2 * (3 * 4 + 4 * 2) + 1; // positions as int32 steps, quats, steer
-constexpr size_t kMaxFrames = 1u << 22;                 // 116 hours at 10 Hz: no real run
 constexpr uint8_t kNoMachine = 255;
 
 uint32_t Fnv1a(const uint8_t* data, size_t size) {
@@ -203,7 +202,7 @@ std::optional<GhostRun> GhostRun::Decode(const std::vector<uint8_t>& bytes,
     }
     run.TimeMs = static_cast<int>(std::min<uint32_t>(r.U32(), INT32_MAX));
     const size_t count = r.U32();
-    if (count > kMaxFrames || body - r.Pos() != count * kFrameBytes) {
+    if (count > GhostRun::kMaxFrames || body - r.Pos() != count * kFrameBytes) {
         Fail(why, "frame count does not match the file's length");
         return std::nullopt;
     }
@@ -229,31 +228,68 @@ std::filesystem::path GhostRun::FileFor(const std::filesystem::path& directory,
     return directory / kFolder / (level + ".ghost");
 }
 
+size_t GhostRun::MaxFileBytes() {
+    return sizeof kMagic + 2 + 1 + 255 + 2 + 4 + 4 + kMaxFrames * kFrameBytes + 4;
+}
+
+namespace {
+
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::string Shown(const std::filesystem::path& file) {
+    return hh::PrintablePath(file);
+}
+
+} // namespace
+
 bool GhostRun::Save(const std::filesystem::path& directory) const {
     if (directory.empty() || Level.empty())
         return false;
-    const std::filesystem::path file = FileFor(directory, Level);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    const std::vector<uint8_t> bytes = Encode();
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out.good()) {
-            hh::Log::Warning("Ghost: could not write " + temporary.string());
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        hh::Log::Warning("Ghost: could not store " + file.string() + ": " + ec.message());
-        std::filesystem::remove(temporary, ec);
+    std::string why;
+    if (!hh::WriteFile(FileFor(directory, Level), AsText(Encode()), hh::FolderRule::Own, &why)) {
+        hh::Log::Warning("Ghost: " + why);
         return false;
     }
     return true;
+}
+
+hh::StagedFile GhostRun::Stage(const std::filesystem::path& directory) const {
+    if (directory.empty() || Level.empty())
+        return {};
+    std::string why;
+    hh::StagedFile staged = hh::StagedFile::Write(FileFor(directory, Level), AsText(Encode()),
+                                                  hh::FolderRule::Own, &why);
+    if (!staged)
+        hh::Log::Warning("Ghost: " + why);
+    return staged;
+}
+
+void GhostRun::Settle(const std::filesystem::path& directory, const std::string& level,
+                      int bestTimeMs) {
+    if (directory.empty())
+        return;
+    const std::filesystem::path file = FileFor(directory, level);
+    const std::filesystem::path staged = hh::StagedFile::StagedPath(file);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(staged, ec))) {
+        const hh::FileRead read = hh::ReadFile(staged, MaxFileBytes(), false);
+        const std::vector<uint8_t> bytes(read.Bytes.begin(), read.Bytes.end());
+        const auto run = read ? Decode(bytes, level) : std::nullopt;
+        if (run && bestTimeMs > 0 && run->TimeMs == bestTimeMs) {
+            std::filesystem::rename(staged, file, ec);
+            hh::Log::Write("Ghost: put the best run of " + level + " in place after a restart");
+        } else {
+            std::filesystem::remove(staged, ec);
+            hh::Log::Warning("Ghost: removed " + Shown(staged) +
+                             ", a run whose completion was never saved");
+        }
+    }
+    if (bestTimeMs <= 0 && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        std::filesystem::remove(file, ec);
+        hh::Log::Warning("Ghost: dropped " + Shown(file) + ": the level has no best time");
+    }
 }
 
 std::optional<GhostRun> GhostRun::Load(const std::filesystem::path& directory,
@@ -261,25 +297,19 @@ std::optional<GhostRun> GhostRun::Load(const std::filesystem::path& directory,
     if (directory.empty())
         return std::nullopt;
     const std::filesystem::path file = FileFor(directory, level);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    // A pipe, a device or a link where the file belongs is refused unread, never waited on.
+    const hh::FileRead read = hh::ReadFile(file, MaxFileBytes(), false);
+    if (read.State == hh::FileRead::Status::Missing)
         return std::nullopt;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFrames * kFrameBytes + 1024) {
-        hh::Log::Warning("Ghost: ignoring " + file.string() + ": too large");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) {
-        hh::Log::Warning("Ghost: ignoring " + file.string() + ": unreadable");
+    if (!read) {
+        hh::Log::Warning("Ghost: ignoring " + read.Error);
         return std::nullopt;
     }
+    const std::vector<uint8_t> bytes(read.Bytes.begin(), read.Bytes.end());
     std::string why;
     auto run = Decode(bytes, level, &why);
     if (!run)
-        hh::Log::Warning("Ghost: ignoring " + file.string() + ": " + why);
+        hh::Log::Warning("Ghost: ignoring " + Shown(file) + ": " + why);
     return run;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gameplay/HitchGuide.h"
 
 #include "engine/core/Transform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reversing aid: while the trailer waits to be coupled and the tractor backs up, a strip
 // from the tractor's tow point to the trailer's hitch shows where the hitch is, green once the
 // two line up closely enough for the detector to catch it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Horn button: plays and stops the audio source on its own object.
 #include "gameplay/HornKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The horn button of the driving HUD: the horn sounds while any finger holds the button.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys for the HUD's buttons: each one a key presses as a click would (the horn is held while its
 // key is), only while the button could be pressed by the pointer, with the key shown in a corner
 // of the button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cargo touching this surface fails the level after a short, real-time delay.
 #include "gameplay/LevelFailKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A surface the cargo must not touch: the first cargo body to hit it fails the level three real
 // seconds later (the wait runs on while the game is paused).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level set-up of the driving scene, the weather dressing with its rain routine, and the cargo
 // choice.
 #include "gameplay/LevelHandlerKVZ.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving scene's controller: turns the chosen mode, level, tractor and trailer into one
 // playable level (placement, weather, hitch detector, view distance), then opens the cargo choice
 // once the trailer is coupled and loads the chosen cargo. Holds the level's coin reward.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling a marker with its distance from the nearest camera.
 #include "gameplay/MarkerScaleKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A marker that stays a marker at every distance: its object is scaled with its distance from the
 // nearest active camera, so it covers about the same part of the view near and far instead of
 // filling the screen when the camera passes close by.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The minimap camera's place and viewport; see the header.
 #include "gameplay/MinimapFollow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a minimap camera straight above the active tractor, looking down, north up, and draws it
 // exactly inside the HUD's minimap element: nothing while that element is not on screen.
 #pragma once

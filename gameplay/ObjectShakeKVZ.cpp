@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attention shake: one 1.5 s cycle along x that builds up (in-cubic) and dies away, restarted
 // for ever. The tween holds the object weakly, so it ends with the object.
 #include "gameplay/ObjectShakeKVZ.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shakes its object side to side for attention, for as long as the object lives.
 #pragma once
 

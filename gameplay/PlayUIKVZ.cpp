@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving HUD: countdown, endings, pause, leaving, cargo loading, hitch instruction, adverts,
 // progress saving and the camera and control switches.
 #include "gameplay/PlayUIKVZ.h"
@@ -420,8 +421,12 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         const int reward = handler ? handler->RewardAmount : 0;
         if (hh::Text* label = RewardText.Get())
             label->SetText(std::to_string(reward));
+        // Unlock, stars, best time and coins commit together in the credit's one save; the
+        // ghost's file goes in place once that save holds.
         if (gm)
             gm->UpdateCurrencyStatus(reward);
+        else
+            hh::Prefs::Save();
         panel = LevelCompletePanel;
         break;
     }
@@ -447,7 +452,7 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
         hh::Log::Write("Unlocked");
     }
     next->IsLocked = false;
-    hh::Prefs::Save();
+    // Saved with the rest of the completion, by the reward's credit.
 }
 
 // The run's stars and time go to the store beside the unlock; the reward's save commits them.
@@ -462,7 +467,6 @@ void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
     SetActive(NewBestLabel, lastResult_.IsNewBest);
     if (GhostRecorder* recorder = GhostRecorder::Instance.Get())
         recorder->OnCompleted(level->Name, lastResult_.TimeMs, lastResult_.IsNewBest);
-    hh::Prefs::Save();
 }
 
 // --- cameras and controls ---------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving scene's HUD and level flow: the countdown, the three endings under one latch,
 // pause and resume, leaving the level, the cargo loading and hitch instruction, the advert at
 // each pause and ending, progress saving on completion, and the camera, headlight, steering and

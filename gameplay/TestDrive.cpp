@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The proving ground's coupler and trigger volume; see the header.
 #include "gameplay/TestDrive.h"
 

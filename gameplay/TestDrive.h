@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "TestDrive" proving ground's own components: the hitch probe that couples the parked
 // trailer, the trigger volume that shows whether the tractor is inside, and the engine starter.
 #pragma once

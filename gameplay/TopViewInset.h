@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top view of the rig and the bay in a corner of the HUD, for backing into a Parking level's
 // bay with the trailer coupled: the tractor's and trailer's footprints as their meshes make them,
 // posed as the bodies stand (so the hitch angle reads at a glance), their wheels with the front

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-foot stick: a base the player presses and drags on, and a knob that follows the pointer
 // within the base's radius. Its value is the knob's offset over the radius (y up is forward);
 // let go, the value is zero at once and the knob glides back to the centre. It follows the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tractor handling from the showroom's figures.
 #include "gameplay/TractorHandling.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a tractor drives, made from its four showroom figures (0..1) and its weight, so that what
 // the showroom's bars promise is what the player feels: power gives top speed and pace, torque
 // the pull on a grade, brakes the stopping, suspension the grip.

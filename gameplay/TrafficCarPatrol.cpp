@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Traffic patrol: hands the car's agent one waypoint after another.
 #include "gameplay/TrafficCarPatrol.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A traffic car driving round a closed loop of waypoints on the navigation mesh, without slowing
 // down for them.
 #pragma once

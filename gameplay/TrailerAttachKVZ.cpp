@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hitch detector's backward probe.
 #include "gameplay/TrailerAttachKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tractor's hitch detector: probes a short way straight backwards every frame and couples the
 // trailer whose hitch it finds first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coupling the trailer to the active tractor, and settling it once the joint has taken hold.
 #include "gameplay/TrailerAttachPointKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trailer's hitch: joins the trailer to the active tractor when the detector finds it, and
 // 1.5 game seconds later fixes the joint anchor, settles the trailer, widens the chase camera and
 // opens the cargo choice. The coupling lasts until the scene unloads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kinematic trailer model: the tractor rolls without side slip about its rear axle, and the
 // trailer's axle follows the tow point as a tractrix, a drawbar's length behind it.
 #include "gameplay/TrailerPath.h"

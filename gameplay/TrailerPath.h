@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a coupled trailer goes when the rig reverses with the steering held: a kinematic model
 // of the tractor (rear axle, wheelbase, tow point behind the axle) pulling or pushing a trailer
 // whose axle follows the tow point at a fixed drawbar length, on the ground plane.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reversing aid with the trailer coupled: while the rig backs up, a row of marks on the
 // ground shows where the trailer's axle will go over the next few metres for the steering as it
 // is now (keys, controller or on-screen, whichever turned the wheels), green while clear, amber

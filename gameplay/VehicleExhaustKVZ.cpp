@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exhaust smoke: follows the engine's running state and the throttle, switching the particle
 // cap at the threshold with no blending in between.
 #include "gameplay/VehicleExhaustKVZ.h"

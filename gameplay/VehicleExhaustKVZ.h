@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exhaust smoke of a tractor: the emitters run only while the engine runs, thicker under throttle.
 #pragma once
 

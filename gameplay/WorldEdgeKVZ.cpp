@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edge of the world: the tractor's position checked against the playable ground each step.
 #include "gameplay/WorldEdgeKVZ.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edge of the world, on the tractor: leaving the playable ground, or sinking below it (off a
 // cliff, through the terrain), fails the level at once, so that nothing falls for ever.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Demo": a small showcase of the renderer for people and screenshots: rolling terrain with
 // grass, rock and snow layers, a farm yard with a tractor-like model, trees, a smoking chimney,
 // sky and fog, watched by the showroom's orbiting camera, with a panel to change the weather.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "GamePlayKVZ": the driving scene. Every level root, environment, tractor and trailer is built
 // inactive; the level handler, created last with every field filled, turns them into the one
 // level the game manager has chosen. Only the chosen level's volumes are built, since the others

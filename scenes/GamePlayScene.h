@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing what the driving scene plays, for tests, benchmarks and the autopilot's runs: sets the
 // game manager's mode flag and the mode's selected level as the level page would.
 #pragma once

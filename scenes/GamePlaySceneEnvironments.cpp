@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving scene's four environments, made from the level environments' data: terrains with
 // their colliders and weather layers, the Hill road network, trees, the city's streets and
 // buildings, and the parking lot.

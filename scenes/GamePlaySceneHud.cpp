@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving HUD: the tractor's canvas with the play panel's controls, the pause and ending
 // pages, the cargo choice and the gear selector. Elements that repeat are built from tables; the
 // layout is in canvas units of the 1920x1080 reference, named below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level roots of every mode with their start markers, and the played level's volumes: hurdles,
 // water, landslides with their stones, gates, cargo fail surfaces, the get-in zone, the parking
 // volume and the traffic loops, read from the level files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces the "GamePlayKVZ" builder puts together: environments, level roots with their
 // volumes and markers, tractors and trailers, and the HUD. Internal to the scene files.
 #pragma once

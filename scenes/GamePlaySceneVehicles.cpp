@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six tractors and three trailers of the driving scene, built from primitives: bodies,
 // wheels, cabs and lamps for the looks, rigid bodies and colliders for the physics, the tractor's
 // cameras, lamps, rain and sounds, the trailers' hitches, cargo and hitch detectors.

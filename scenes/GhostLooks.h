@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ghost rig's looks: the recorded tractor's and trailer's own models from scenes/art, made
 // see-through, with no body or collider, so the best run drives beside the player's untouched.
 #pragma once

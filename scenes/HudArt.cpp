@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HUD pictures from signed distances: each shape is a distance function over -1..1, turned into
 // coverage over one pixel so edges stay smooth at any size the image is drawn.
 #include "scenes/HudArt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons of the driving HUD and the menu, drawn in code at start-up: white shapes with soft edges
 // on a clear ground, tinted by the images that show them.
 #pragma once

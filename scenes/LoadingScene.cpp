@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "LoadingKVZ", the first scene: the persistent managers every later scene relies on, and the
 // loading screen with its bar.
 #include "ads/AdsManager.h"

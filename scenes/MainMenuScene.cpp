@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "MainMenuKVZ": the farmyard behind the menu with the showroom stand, its two cameras, and the
 // menu's canvas (sliding pages, pop-ups, messages, the cross-promotion views), every element
 // bound to the menu controller and named after the field that holds it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Element makers of the front end's look.
 #include "scenes/MenuStyle.h"
 

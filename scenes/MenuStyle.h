@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front end's shared look: colours, sizes and the element makers of the loading screen and
 // the menu, so both read as one game.
 #pragma once

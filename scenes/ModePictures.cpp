@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mode card pictures, painted back to front: each layer is a shape given by a signed distance
 // (negative inside) and a colour that may vary over the picture; its edge is blended over one
 // pixel so the picture stays smooth when the card scales.

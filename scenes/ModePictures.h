@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures on the mode cards: each environment painted in code at start-up (sky, ground and
 // what a player meets there), so the cards show where a mode is played before it is chosen.
 #pragma once

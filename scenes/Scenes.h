@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wiring of the game: the engine systems every run needs and the scenes by name.
 #pragma once
 

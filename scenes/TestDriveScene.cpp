@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "TestDrive": a proving ground for the tractor's handling and towing, played with the keyboard.
 // A flat yard in rolling fields, a ramp with a deck ahead, a trailer parked behind the tractor
 // (back onto its drawbar to couple it) and a trigger volume that lights up while the tractor is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "TestDrive" scene's one outside hook, for benchmarks and tests that want the trailer
 // towed from the start instead of backing onto it.
 #pragma once

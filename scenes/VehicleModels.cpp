@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The showroom's and the driving scene's machines, from the designs in scenes/art.
 #include "scenes/VehicleModels.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The looks of the six tractors and three trailers, built from meshes in code: the driving
 // scene puts them over its physics rigs and the showroom's stand shows the very same models.
 // Visual only (no bodies or colliders); +Z is forward. The designs live in scenes/art.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ordered, index-addressable list of shared catalog records. The list and whoever holds a
 // record (the game manager's selections) share the one object, so a change of its lock state is
 // seen through both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalog tables. Level 1 of every mode and the first tractor and trailer start unlocked.
 #include "state/DataProviderKVZ.h"
 

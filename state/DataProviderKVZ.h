@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's fixed catalog, built in code: six tractors, three trailers and fifteen levels for
 // each of the five modes. Every call makes a new list of new records.
 #pragma once

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the game's web addresses from the settings file.
 #include "state/GameLinks.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -35,14 +37,13 @@ GameLinks GameLinks::Parse(std::string_view text, std::string_view source) {
 }
 
 GameLinks GameLinks::Load(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) {
-        hh::Log::Warning("settings file " + path.string() + " cannot be read; no web addresses");
+    const hh::FileRead read = hh::ReadFile(path, 1024 * 1024);
+    if (!read) {
+        hh::Log::Warning("settings file " + path.string() + " cannot be read (" + read.Reason +
+                         "); no web addresses");
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    return Parse(read.Bytes, path.string());
 }
 
 GameLinks& GameLinks::Current() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web addresses the game opens: the privacy policy, the maker's developer page and the
 // game's own store listing (the menu's and the level end's Rate Us). Settings, not code: they
 // live only in the "frontEnd" section of the game's settings file, and every one is opened only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the persistent game state: the catalog, the stored unlocks, coins and selections.
 #include "state/GameManager.h"
 
@@ -85,7 +86,9 @@ void GameManager::SetTractorAndTrailerStatus() {
     Currency = Settings::Currency.Get();
     SelectedTractprIndex = StoredIndex(Settings::SelectedTruck, TractorsList.Count());
     SelectedTrailerIndex = StoredIndex(Settings::SelectedTrailer, TrailersList.Count());
-    if (Currency == 0)
+    // The starting credit is for a new player (nothing stored) or a stored 0, never for a
+    // balance that could not be read (the store logged it): that player may be owed more.
+    if (Currency == 0 && (!Settings::Currency.IsStored() || Settings::Currency.Find() == 0))
         UpdateCurrencyStatus(GameUtilsKVZ::START_CURRENCY);
     ApplyStoredUnlocks(TractorsList);
     ApplyStoredUnlocks(TrailersList);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent game state every scene reads and writes: the catalog with its stored unlocks,
 // the coin balance, the selections, the current mode and the flags the scenes coordinate by.
 // The first manager survives every scene load; a later copy removes itself at creation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's names for the shared preference keys (entries of state/Settings.h) and the coin
 // amounts it credits.
 #pragma once

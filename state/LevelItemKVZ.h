@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One level of one mode in the catalog: its place in the mode's list, its name (also the prefix
 // of its lock key), whether it can be chosen yet, its countdown length and its best result.
 #pragma once

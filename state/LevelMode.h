@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five driving modes: the one mode type of the game. The catalog, the level files and the
 // menu's panels list the modes in catalog order; readers that act on "the current mode" ask in
 // the fixed order Offroad, Hill, City, Bumpy, Parking.

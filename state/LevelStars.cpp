@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Star rating and best results of completed levels.
 #include "state/LevelStars.h"
 

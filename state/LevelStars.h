@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stars and best times of completed levels: how many stars a completion earns by the share of
 // the countdown it left, and how a completion updates the level's best result.
 #pragma once

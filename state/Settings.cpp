@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads and writes of the preference table through the store.
 #include "state/Settings.h"
 
@@ -13,6 +14,10 @@ void IntSetting::Set(int value) const {
 
 bool IntSetting::IsStored() const {
     return hh::Prefs::HasKey(Key);
+}
+
+std::optional<int> IntSetting::Find() const {
+    return hh::Prefs::FindInt(Key);
 }
 
 std::string StringSetting::Get() const {

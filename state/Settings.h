@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every preference the game keeps, in one table: its stored key, type, default and range. Code
 // reads and writes a preference through its entry here, never through a key spelt inline, so a
 // key, its default and its range each live in one place. Stored keys keep the spelling stores
@@ -5,6 +6,7 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,8 @@ struct IntSetting {
     int GetInRange() const { return Clamp(Get()); }
     void Set(int value) const;
     bool IsStored() const;
+    // The stored int; empty when absent or when what is stored is no whole number (logged).
+    std::optional<int> Find() const;
 
     constexpr bool Contains(int value) const { return value >= Min && value <= Max; }
     constexpr int Clamp(int value) const { return value < Min ? Min : (value > Max ? Max : value); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One tractor, or one trailer, in the catalog: its place in its list, its name (also the prefix
 // of its lock key), whether it is still to be bought, its price and the four showroom stats.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when an include crosses the layers the other way:
 #   - a file under engine/ includes game code (app, scenes, state, gameplay, frontend, audio, ads,
 #     tools) or tests;

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the front end under xvfb: the main menu, the showroom, the mode page, a level
 # page and the settings pop-up, at 1280x720 and at 19.5:9 (1560x720), from a first launch.
 #   tools/menu_screenshots.sh [build dir] [output dir]

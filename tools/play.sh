@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and starts the game. Any flags are passed on to the game.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

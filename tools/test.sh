@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs the whole test suite, then again in a sanitizer build. Extra
 # arguments go to ctest (e.g. -L unit).
 set -euo pipefail
@@ -15,6 +16,7 @@ phase_done() {
 }
 
 bash "$top/tools/check_layers.sh"
+bash "$top/tools/check_spdx.sh"
 "$top/tools/setup.sh" "$top/build" ${CI:+-DHH_WERROR=ON}
 phase_done "normal build"
 cd "$top/build"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the ads layer's per-frame and per-feed work: picking a cross-promotion entry from
 // feeds of several shapes, and the HTTP client's poll with nothing, or many slow transfers,
 // in flight.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames per second of a driving level drawn offscreen at 1280x720 (the same GL path as a
 // window), the on-foot start of a clear Hill level and of a rainy City level, at four view
 // distances: the slider's lowest, 150 (the driving scene's former default), the default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Parking levels' top view of the rig costs a frame, drawn offscreen at 1280x720 while
 // the rig backs up coupled: without it, as the HUD's 2-D inset the game ships, and as the other
 // way of making it, a second camera drawing the scene from above into the same corner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six tractors' table: seconds from a standstill to 25 km/h, top speed on the flat, speed
 // after 30 s up a 15 % and a 20 % grade with the heaviest trailer and cargo, seconds to climb 50 m
 // of the 20 % grade (the levels' steepest) loaded from a standstill, stopping distance from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the main menu: building the whole scene (farmyard, stand with nine models, every
 // page of the canvas) and one headless frame of it with the menu's tweens running.
 #include "frontend/MainMenuKVZ.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the driving components: setting up a level (placement, weather, hitch detector, view
 // distance) and one frame of play with the countdown, the hitch probe and the rain routine
 // running, in the small driving scene of the component tests.

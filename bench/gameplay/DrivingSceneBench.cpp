@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving components in the real driving scene: setting up a Hill rain level through the
 // scene's builder (every level, vehicle and HUD object built, then the handler's set-up), and a
 // frame of play with the engine started.

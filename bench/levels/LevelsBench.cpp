@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of what the driving scene does at set-up: building an environment and reading a level.
 #include "scenes/levels/LevelData.h"
 #include "scenes/levels/LevelEnvironment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the driving scene: building "GamePlayKVZ" for a level, and an autopilot run through a
 // whole level (reported as game seconds played per second of computing).
 #include "engine/render/StaticBatch.h"

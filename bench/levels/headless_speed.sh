@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Headless speed of the whole process: the autopilot plays a level from launch to exit on the
 # virtual clock, and the game seconds it played (the state dump's gameTime) over the wall time
 # of the process are its speed. Each level runs RUNS times (default 3), median quoted, beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crowd cost on a city-like street grid: one frame of agents driving between crossings, with and
 // without a moving carved obstacle (the tractor), and the cost of building the mesh.
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a downloaded picture costs to decode: time, and the peak memory (the decoder's working
 // memory at its highest plus the kept picture), under the default limits and under the old ones
 // (4096 px a side, kept whole, no budget).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed steps per second of the test drive: the tractor towing its trailer round a circle on
 // the terrain, headless with every engine system installed; and the same rig on bare physics,
 // to tell the simulation's share from the rest of the frame.

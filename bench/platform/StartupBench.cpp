@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What start-up spends on finding and checking the data folder and on reading the settings with
 // the player's overrides laid over them: both run once per launch (the settings once per visit
 // of the loading scene).

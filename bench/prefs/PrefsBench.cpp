@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of saving the preferences store to disk (one transaction, synchronous commit), and of
 // opening a store of a given size.
 #include "engine/core/Log.h"

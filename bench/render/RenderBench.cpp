@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames per second of the Demo scene drawn offscreen (the same GL path as a window), at the
 // window sizes people play at, per quality level; peak resident memory is reported alongside.
 #include "engine/core/Engine.h"

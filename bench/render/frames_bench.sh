@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Frame cost of the game against the render floor, side by side in one run: for one level of
 # each mode, at each size and quality, the game's `--frames` report and the floor's frames/s
 # at the same size, alternated, with the ratio of the median frame time over the floor's.

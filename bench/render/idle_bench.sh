@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the game costs while the player only looks, in a real window under a virtual X server:
 # CPU seconds over a span of wall time (the game and the X server together) for the screens a
 # player leaves standing (the main menu, the showroom, a level page, the pause panel, an end

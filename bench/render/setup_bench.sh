@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A level's set-up to its first frame shown, and launch to first frame, windowed offscreen as
 # `--frames` runs them: for each level one cold run (an empty shader cache: a fresh
 # XDG_CACHE_HOME) and RUNS warm ones on the cache the cold run filled, medians of the warm.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mixing cost per second of audio for a busy scene, and the start-up cost of synthesising the
 // game's clips.
 #include "engine/sound/Mixer.h"

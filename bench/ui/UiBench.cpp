@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Costs of the UI and tweens per frame: the draw list of a menu-sized tree, a pointer raycast
 // through it, advancing a thousand tweens, and one keyboard focus move (what a Tab or d-pad press
 // costs: every reachable button found and ordered).

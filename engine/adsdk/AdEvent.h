@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A subscribable ad event: handlers take (sender, args), in subscription order. Handlers may
 // subscribe or unsubscribe while the event is being raised; the change applies to the next raise.
 #pragma once

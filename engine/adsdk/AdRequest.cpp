@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ad request builder.
 #include "engine/adsdk/AdRequest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ad request as the ad networks take it: optional birthday, optional child-directed tag and
 // string extras, made with a builder and read-only afterwards.
 #pragma once

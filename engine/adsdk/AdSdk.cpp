@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide ad network and the shared part of every network's poll.
 #include "engine/adsdk/AdSdk.h"
 

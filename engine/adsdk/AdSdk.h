@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advertising SDK as the game sees it: initialisation, interstitials, the one shared
 // rewarded-video object and banner views, behind an AdNetwork that can be the shipped house-ad
 // network or a recording fake. Every event reaches its handlers on the main thread, from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine hook of the ad SDK: polls the process-wide ad network at the start of every frame with
 // the frame's real (unscaled) length, so ads time themselves on real time and their events are
 // handled on the main thread before the frame's updates and routines run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // House ads: load timers, fill rolls and the on-screen model the overlay draws.
 #include "engine/adsdk/HouseAdNetwork.h"
 

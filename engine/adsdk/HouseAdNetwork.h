@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped ad network: our own house ads, with no network traffic. Loads finish after a
 // configurable latency and succeed with a configurable fill rate; all timing is real time, moved
 // on by Poll(). It keeps a model of what is on screen (a full-screen card with a close button, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work handed to the main thread: any thread may post, the frame loop drains. The ad networks
 // raise every event through one of these, so handlers always run on the main thread.
 #pragma once

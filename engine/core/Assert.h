@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Assertions for programmer mistakes: always on, they name the broken expectation and stop.
 // Runtime and data failures never assert; they return a value and write to the log instead.
 #pragma once

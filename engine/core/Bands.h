@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work split into bands of consecutive items made side by side: for pure per-item work
 // (painting rows of a texture, sampling rows of a terrain) whose result must be the same as made
 // one by one.

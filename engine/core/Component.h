@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Components: the behaviour attached to a GameObject, with the engine's callbacks, its routines
 // and its scheduled calls.
 //

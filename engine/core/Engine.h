@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine: owns every object, runs the frame (fixed steps, updates, routines, scheduled calls,
 // engine systems), keeps time on a clock the caller advances, and loads scenes by name.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GameObjects: named, tagged, activatable nodes of a scene, each with a transform and components.
 // The engine owns them; hold them across frames only through Ref<GameObject>.
 #pragma once

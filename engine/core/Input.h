@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input state for one frame: keys, pointer, controller. The platform layer (SDL) and the script
 // runner feed it between frames; game code reads it during the frame.
 #pragma once

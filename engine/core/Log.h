@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The debug log: every line the game writes, kept in memory so tests and state dumps can read it,
 // and echoed to stderr unless echo is switched off.
 #pragma once

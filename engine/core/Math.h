@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vector and rotation types of the engine. The world is Y-up; an object's forward axis is local
 // +Z and its right axis local +X, so "backward" is local -Z.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of a manager that lives once per run: the first instance to come to life registers
 // itself and is kept across scene loads; a later copy (a reloaded first scene builds its managers
 // again) destroys itself in its creation callback, before it does anything else, so it never

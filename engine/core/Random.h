@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's shared random generator: seedable, so tests and replays are repeatable.
 #pragma once
 

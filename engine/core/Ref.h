@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Weak handles. Every engine object carries a shared liveness token; a Ref reads empty once its
 // target has been destroyed, so cross-frame references can never dangle.
 #pragma once

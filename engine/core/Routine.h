@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routines: C++20 coroutines owned by a component and resumed by the engine once per frame.
 //
 //   hh::Routine Countdown() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placement of a GameObject: local position, rotation and scale relative to its parent, the
 // parent/children links, and the world-space views of them. The world views are kept until the
 // transform or an ancestor changes: scenery that never moves is not multiplied out again by

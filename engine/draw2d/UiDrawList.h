@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the UI toolkit hands the renderer each frame: textured, coloured triangles in window
 // pixels (origin top-left), in drawing order, grouped into commands by texture and clip rectangle.
 // It sits below both ui (which fills it) and render (which draws it), and knows a texture only as

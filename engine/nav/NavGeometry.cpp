@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Triangle soup assembly for the navigation mesh builder.
 #include "engine/nav/NavGeometry.h"
 

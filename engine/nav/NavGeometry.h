@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walkable geometry handed to the navigation mesh builder: a world-space triangle soup, with
 // helpers that append boxes and transformed triangle lists.
 #pragma once

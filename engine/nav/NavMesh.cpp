@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the tiled navigation mesh (Recast voxelisation into TileCache layers) and carving
 // obstacles into it.
 #include "engine/nav/NavMesh.h"

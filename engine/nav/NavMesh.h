@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A navigation mesh built from walkable triangles, tiled so that obstacles can be carved into it
 // and taken out again while the game runs.
 #pragma once

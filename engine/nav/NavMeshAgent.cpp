@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Navigation agents: the game-facing half; the crowd work is done by NavMeshSystem.
 #include "engine/nav/NavMeshAgent.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An object that finds its way over the navigation mesh: it is given a destination, follows the
 // path the crowd plans for it, steers around other agents, and moves and turns its object.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Detour objects behind a NavMesh. Private to engine/nav: only its sources include this.
 #pragma once
 

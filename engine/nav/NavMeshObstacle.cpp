@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Navigation obstacles: registration with the system, which does the carving.
 #include "engine/nav/NavMeshObstacle.h"
 

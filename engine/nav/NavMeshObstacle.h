@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A box or upright cylinder cut out of the navigation mesh while its component is enabled and
 // its object active; it follows the object as it moves and turns.
 #pragma once

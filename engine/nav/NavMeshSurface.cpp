@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walkable surfaces and their collection from the loaded scenes.
 #include "engine/nav/NavMeshSurface.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marks an object's geometry as walkable ground for the navigation mesh. The scene builder fills
 // it with the object's triangles or with boxes, in the object's local space. The mesh is built
 // from the surfaces by itself, after the frame in which surfaces come or go (see NavMeshSystem).

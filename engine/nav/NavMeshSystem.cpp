@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crowd: placing agents on the mesh, handing them their destinations, stepping DetourCrowd
 // on game time and writing the result back to the objects; and carving obstacles.
 #include "engine/nav/NavMeshSystem.h"

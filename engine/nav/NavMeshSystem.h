@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine system behind navigation: owns the scene's navigation mesh and the crowd that moves
 // every agent over it, carves obstacles, and steps the crowd on game time after the frame's
 // updates (so it stands still while the time scale is 0).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTTP client on libcurl's multi interface. Only this file includes curl.
 #include "engine/net/Http.h"
 

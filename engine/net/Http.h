@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTTP GET client on a non-blocking transfer engine: requests are started at once and move on
 // only when Poll() is called, once per frame, so a frame never waits for the network.
 #pragma once

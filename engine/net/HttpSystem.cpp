@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine hook of the HTTP client.
 #include "engine/net/HttpSystem.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's HTTP client, polled at the start of every frame, so routines that wait for a
 // request see it finish in the frame its transfer completed.
 #pragma once

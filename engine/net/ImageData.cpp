@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture decoding with stb_image; this file holds the library's single implementation.
 #include "engine/net/ImageData.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A decoded picture in memory (RGBA8, rows top to bottom) and the decoder for downloaded bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to the engine's physics and vehicle modules: the Bullet objects behind bodies and
 // colliders, conversions, and the hooks through which joints and vehicles take part in a step.
 // Only engine/physics and engine/vehicle sources include this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colliders: registration with the world follows the component's enabled state and its object's
 // activation; the shape itself is built by the world from Shape().
 #include "engine/physics/Collider.h"

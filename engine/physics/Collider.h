@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colliders: the shapes bodies collide with. A collider belongs to the nearest enabled Rigidbody
 // on its object or an ancestor (several colliders under one body make a compound); without one it
 // is static scenery. IsTrigger turns it into a volume that reports overlaps and pushes nothing.

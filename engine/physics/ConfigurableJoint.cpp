@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ConfigurableJoint on Bullet's 6-DOF spring constraint. Built before the step once both bodies
 // are in the simulation, rebuilt when a setting changes, dropped when either body leaves.
 #include "engine/physics/ConfigurableJoint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ConfigurableJoint: joins this object's Rigidbody to a connected body (or to the world) with
 // per-axis linear and angular freedoms and springs, the way a towbar joins a trailer to a
 // tractor. Axes are this body's local axes at the anchor. Editing any setting rebuilds it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain types the physics layer hands to game code: ray hits, collisions, constraint flags, force
 // modes. No Bullet here.
 #pragma once

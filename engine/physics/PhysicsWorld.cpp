@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics world: Bullet's dynamics world, the bookkeeping that keeps it in step with the
 // object tree, and the contact and trigger events read from it after each step.
 #include "engine/physics/PhysicsWorld.h"

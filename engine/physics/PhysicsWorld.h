@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics world: an engine system that steps the simulation at the fixed step, keeps bodies
 // and colliders in step with their objects, and delivers the step's contacts afterwards.
 //

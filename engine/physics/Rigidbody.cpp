@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rigidbody: settings kept here and pushed into the Bullet body whenever it exists.
 #include "engine/physics/Rigidbody.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rigidbody: makes its object (and the colliders on it and its children) move under physics.
 // Dynamic bodies are moved by the simulation and write their pose back to the transform; they
 // simulate in world space even under a moving parent. Kinematic bodies follow their transform and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/physics/TerrainEdges.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to engine/physics: Bullet's internal-edge info for a height field, made patch by
 // patch when a contact first touches a patch. Bullet's own btGenerateInternalEdgeInfo walks
 // every triangle of the map with a neighbour query, which for a whole map was most of a level's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the game's data folder from the executable's place, and the player's XDG folders.
 #include "engine/platform/Paths.h"
 

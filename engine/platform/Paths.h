@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game's files are: its own read-only data (levels, settings, fonts), found from where
 // the executable is rather than from a path built in, and the player's folders as the XDG rules
 // place them (settings overrides, screenshots).

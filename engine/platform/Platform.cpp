@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform services on desktop Linux: xdg-open for addresses, flags and settings the frame loop
 // and the window layer read.
 #include "engine/platform/Platform.h"
+
+#include <atomic>
+#include <csignal>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -141,8 +145,40 @@ void Platform::Quit() {
     if (Engine* engine = Engine::TryCurrent())
         engine->RequestQuit();
 }
+namespace {
+
+// Written by the signal handler, so a plain lock-free atomic and nothing else.
+std::atomic<int> endSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnEndSignal(int signal) {
+    endSignal.store(signal, std::memory_order_relaxed);
+    // The next one is not caught: a player pressing Ctrl+C twice means now.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(s, &dfl, nullptr);
+}
+
+} // namespace
+
+void Platform::CatchEndSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&sa.sa_mask, s); // one handler at a time
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(s, &sa, nullptr);
+}
+
+int Platform::EndSignal() {
+    return endSignal.load(std::memory_order_relaxed);
+}
+
 bool Platform::QuitRequested() {
-    return State().QuitRequested;
+    return State().QuitRequested || EndSignal() != 0;
 }
 
 void Platform::SetSleepTimeout(int timeout) {

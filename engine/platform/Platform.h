@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Services of the host platform the game asks for: opening a web page, quitting, keeping the
 // screen awake and the graphics quality level. Process-wide, main thread only.
 #pragma once
@@ -34,7 +35,13 @@ public:
 
     // Asks the frame loop to end after the current frame.
     static void Quit();
+    // True after Quit(), and after an ending signal (see CatchEndSignals).
     static bool QuitRequested();
+    // SIGTERM, SIGINT and SIGHUP then end the run the way the exit button does, through the
+    // clean exit that saves; a second one ends the process at once, as it would without this.
+    static void CatchEndSignals();
+    // The signal that asked for the end (0 for none).
+    static int EndSignal();
 
     static void SetSleepTimeout(int timeout);
     static int SleepTimeout();

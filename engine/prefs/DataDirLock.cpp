@@ -1,12 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/prefs/DataDirLock.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hh {
+namespace {
+
+// What a second copy is told, with why this copy cannot tell whether there is one.
+std::string Refusal(const std::filesystem::path& directory, const std::string& why) {
+    return "another copy of the game may be running on the data folder '" + directory.string() +
+           "': " + why;
+}
+
+} // namespace
 
 DataDirLock::~DataDirLock() {
     Release();
@@ -25,12 +36,25 @@ DataDirLock::Result DataDirLock::Acquire(const std::filesystem::path& directory,
     std::filesystem::create_directories(directory, ec);
     const std::filesystem::path file = directory / kFileName;
     // CLOEXEC: a child process (a browser opened for a link) must not keep the folder locked.
-    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); // flock needs no write
+    // NOFOLLOW: a link planted as the lock file would lock (and create) whatever it names.
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+    int err = fd < 0 ? errno : 0;
+    if (fd < 0 && (err == EACCES || err == EROFS)) {
+        // flock needs no write: a lock file left in a folder made read-only still serves.
+        fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        // With no lock file there, the first error (the folder is read-only) is the real one.
+        if (fd < 0 && errno != ENOENT)
+            err = errno;
+    }
+    struct stat st {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
+        err = EISDIR;
+    }
     if (fd < 0) {
-        message = "cannot create the lock file in the data folder '" + directory.string() + "' (" +
-                  std::strerror(errno) + ")";
+        message = Refusal(directory, "its lock file '" + file.string() + "' cannot be taken (" +
+                                         std::strerror(err) + ")");
         return Result::Unavailable;
     }
     int rc;
@@ -45,8 +69,8 @@ DataDirLock::Result DataDirLock::Acquire(const std::filesystem::path& directory,
                       directory.string() + "'";
             return Result::HeldElsewhere;
         }
-        message =
-            "cannot lock the data folder '" + directory.string() + "' (" + std::strerror(err) + ")";
+        message = Refusal(directory, "its lock file '" + file.string() + "' cannot be locked (" +
+                                         std::strerror(err) + ")");
         return Result::Unavailable;
     }
     fd_ = fd;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game per data folder: a lock file in the folder, held with flock() for the life of the
 // process. The kernel drops the lock when the process ends, however it ends, so a crash never
 // leaves the folder locked.
@@ -15,7 +16,9 @@ public:
     enum class Result {
         Locked,        // this process holds the folder
         HeldElsewhere, // another process holds it: do not start
-        Unavailable,   // no lock file could be made (read-only folder, full disk): start anyway
+        // No lock could be taken (a read-only folder, a link or a folder where the lock file
+        // belongs): do not start either, since nothing then keeps a second copy out.
+        Unavailable,
     };
 
     DataDirLock() = default;
@@ -24,7 +27,7 @@ public:
     DataDirLock& operator=(const DataDirLock&) = delete;
 
     // Creates `directory` when missing and takes its lock; `message` says why when the result
-    // is not Locked, naming the folder.
+    // is not Locked, naming the folder and, when the lock could not be taken, the system's error.
     Result Acquire(const std::filesystem::path& directory, std::string& message);
     void Release();
     bool Held() const { return fd_ >= 0; }

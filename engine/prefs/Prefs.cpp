@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide preferences store behind hh::Prefs.
 #include "engine/prefs/Prefs.h"
 
@@ -57,6 +58,9 @@ PrefsStore& Prefs::Store() {
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     return Store().GetInt(key, defaultValue);
 }
+std::optional<int> Prefs::FindInt(std::string_view key) {
+    return Store().FindInt(key);
+}
 void Prefs::SetInt(std::string_view key, int value) {
     Store().SetInt(key, value);
 }
@@ -74,6 +78,9 @@ void Prefs::DeleteKey(std::string_view key) {
 }
 bool Prefs::Save() {
     return Store().Save();
+}
+void Prefs::WhenSaved(std::function<void()> then) {
+    Store().WhenSaved(std::move(then));
 }
 std::vector<PrefEntry> Prefs::All() {
     return Store().All();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's preferences: one process-wide store behind static calls, opened by the app on its
 // data directory (or in memory for tests) and saved again on a clean exit.
 #pragma once
@@ -5,6 +6,8 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +27,15 @@ public:
     static bool IsOpen();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
+    static std::optional<int> FindInt(std::string_view key);
     static void SetInt(std::string_view key, int value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static bool Save();
+    // Runs `then` once what is pending now is committed (see PrefsStore::WhenSaved).
+    static void WhenSaved(std::function<void()> then);
     static std::vector<PrefEntry> All();
 
     // The store in use; one in memory (and a warning in the log) if none was opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite backing of the preferences store. Keys and values are always bound as parameters; the
 // rollback journal (synchronous FULL) makes each save all-or-nothing across crashes.
 #include "engine/prefs/PrefsStore.h"
@@ -7,7 +8,9 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -244,11 +247,21 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why, std::string& reason
         switch (sqlite3_column_type(stmt, 1)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
-            if (v < INT_MIN || v > INT_MAX) {
-                ++skipped;
-                break;
+            if (v >= INT_MIN && v <= INT_MAX)
+                values_[std::move(key)] = static_cast<int>(v);
+            else // kept as its digits, so reading it as an int is refused aloud
+                values_[std::move(key)] = std::to_string(v);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            // Another tool may have written a whole number as a real (12345.0): it is that int.
+            const double v = sqlite3_column_double(stmt, 1);
+            if (std::isfinite(v) && v == std::floor(v) && v >= INT_MIN && v <= INT_MAX) {
+                values_[std::move(key)] = static_cast<int>(v);
+            } else {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+                values_[std::move(key)] = std::string(t ? t : "");
             }
-            values_[std::move(key)] = static_cast<int>(v);
             break;
         }
         case SQLITE_TEXT: {
@@ -258,6 +271,8 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why, std::string& reason
             break;
         }
         default:
+            Log::Warning("Preferences: ignoring the stored value of '" + Printable(key) +
+                         "', which is neither a number nor a text");
             ++skipped; // nothing of ours writes other types
         }
     }
@@ -307,12 +322,47 @@ void PrefsStore::MoveAside() {
                "' and started with default settings");
 }
 
-int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+namespace {
+
+// The whole number `text` spells, in int range: digits with an optional sign, or a decimal
+// number whose fraction is zero ("12345.0", "1e3"). Nothing else: no spaces, no "0x10".
+std::optional<int> WholeNumber(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    long long whole = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, whole);
+    if (ec == std::errc() && p == end)
+        return whole >= INT_MIN && whole <= INT_MAX ? std::optional<int>(static_cast<int>(whole))
+                                                    : std::nullopt;
+    double real = 0.0;
+    auto [q, ec2] = std::from_chars(text.data(), end, real);
+    if (ec2 != std::errc() || q != end || !std::isfinite(real) || real != std::floor(real) ||
+        real < INT_MIN || real > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(real);
+}
+
+} // namespace
+
+std::optional<int> PrefsStore::FindInt(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end())
-        return defaultValue;
-    const int* v = std::get_if<int>(&it->second);
-    return v ? *v : defaultValue;
+        return std::nullopt;
+    if (const int* v = std::get_if<int>(&it->second))
+        return *v;
+    const std::string& text = std::get<std::string>(it->second);
+    if (auto whole = WholeNumber(text))
+        return whole;
+    if (refusedKeys_.insert(std::string(key)).second)
+        Log::Warning("Preferences: '" + Printable(key) + "' holds '" +
+                     Printable(text.substr(0, 40)) +
+                     "', which is no whole number in range; its default is used");
+    return std::nullopt;
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    return FindInt(key).value_or(defaultValue);
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -382,6 +432,7 @@ bool PrefsStore::Save() {
         return !fileBacked_ || db_ != nullptr;
     if (!fileBacked_) {
         pending_.clear();
+        RunWhenSaved();
         return true;
     }
     if (!db_) {
@@ -443,7 +494,22 @@ bool PrefsStore::Save() {
     }
     pending_.clear();
     problem_.clear();
+    RunWhenSaved();
     return true;
+}
+
+void PrefsStore::WhenSaved(std::function<void()> then) {
+    whenSaved_.push_back(std::move(then));
+    if (pending_.empty() && (!fileBacked_ || db_))
+        RunWhenSaved();
+}
+
+void PrefsStore::RunWhenSaved() {
+    // Taken out first: a callback may ask for more.
+    std::vector<std::function<void()>> ready;
+    ready.swap(whenSaved_);
+    for (auto& then : ready)
+        then();
 }
 
 } // namespace hh

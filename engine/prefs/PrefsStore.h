@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences store: int and string values by key, read and written in memory and committed
 // to an SQLite file by Save() in one transaction, so a crash mid-save keeps the old values or the
 // new ones, never a mix of both.
@@ -8,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,8 +43,13 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // A missing key, or one holding the other type, gives the default.
+    // A missing key gives the default. A string (an edited store, another tool) that spells a
+    // whole number an int holds ("12345", "12345.0") reads as that number; any other string
+    // gives the default and one log line naming the key, never silently.
     int GetInt(std::string_view key, int defaultValue = 0) const;
+    // The int stored under `key`, read as GetInt reads it; empty when the key is missing or
+    // holds no whole number (logged as GetInt logs it).
+    std::optional<int> FindInt(std::string_view key) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
     void SetInt(std::string_view key, int value);
@@ -69,6 +76,12 @@ public:
     // The store file ("" for a memory store).
     const std::filesystem::path& FilePath() const { return path_; }
 
+    // Runs `then` once the changes pending now (and any made before the next save) are
+    // committed: after the next Save() that succeeds, at once when nothing is pending. A file
+    // that must match the store (the best run beside its time) is put in place there. Dropped
+    // unrun with the store if no such save comes.
+    void WhenSaved(std::function<void()> then);
+
     // Called during Save() after each row written (written = 1..total); the call with
     // written == total comes just before the commit. Crash tests use it to stop a save midway.
     using SaveHook = std::function<void(size_t written, size_t total)>;
@@ -82,6 +95,7 @@ private:
     void MoveAside();
     void MarkChanged(std::string_view key);
     void SetProblem(std::string text);
+    void RunWhenSaved();
 
     std::map<std::string, PrefValue, std::less<>> values_;
     std::set<std::string, std::less<>> pending_; // keys written or deleted since the last save
@@ -91,6 +105,8 @@ private:
     SaveHook saveHook_;
     std::string problem_;
     std::string openReason_; // why a file-backed store has no file, for its failed saves
+    std::vector<std::function<void()>> whenSaved_;
+    mutable std::set<std::string, std::less<>> refusedKeys_; // logged once each
     unsigned problemCount_ = 0;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A camera component: what it sees is set by its object's transform (looking along +Z) and the
 // fields below. Every active, enabled camera draws, lowest Depth first; the main camera is the
 // active one with the highest Depth.

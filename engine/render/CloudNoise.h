@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sky's cloud noise: fractal value noise over the cloud plane, one byte a texel with its
 // mip levels, painted once per process on threads of its own so that the first cloudy frame
 // finds it made (a software GL driver took longer to draw it than the CPU takes to paint it).

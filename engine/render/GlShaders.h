@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GLSL ES 3.00 sources of the renderer's programs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lights. A directional light (the sun or the moon) shines along its object's forward axis and
 // may cast shadows; intensity, colour and shadow type may change every frame (weather,
 // lightning). Point and spot lights (headlights, lamps) light what is within their range, without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Materials and sky materials. Both are shared: renderers and scene fields hold the same
 // shared_ptr, so swapping the main texture of a material changes every object that uses it.
 #pragma once

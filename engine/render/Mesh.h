@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Triangle meshes made in code: positions, normals and UVs, with builders for the shapes the game
 // needs. The renderer uploads a mesh when it first draws it and again after Version changes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a mesh with a material at its object's transform.
 #pragma once
 

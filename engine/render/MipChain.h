@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smaller levels of a texture, made on the CPU: a software GL driver makes them by drawing
 // each level with a program of its own, which costs far more at a level's first frame than
 // averaging the pixels here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tileable value noise and fractal sums of it, for textures and terrain made in code.
 #pragma once
 

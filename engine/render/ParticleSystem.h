@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A simple particle emitter simulated on game time (it stands still while the game is paused).
 // Stopping ends emission; particles already out live to the end of their lifetime.
 #pragma once

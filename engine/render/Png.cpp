@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG output for screenshots (stb_image_write, kept private to this file).
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/Window.h"
 
@@ -12,15 +14,30 @@
 
 namespace hh {
 
-bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba) {
-    if (width <= 0 || height <= 0 || !rgba) {
-        Log::Error("screenshot has no pixels: '" + path + "' not written");
+bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba,
+              std::string* why) {
+    auto fail = [&](const std::string& text) {
+        Log::Error(text);
+        if (why)
+            *why = text;
         return false;
+    };
+    if (width <= 0 || height <= 0 || !rgba)
+        return fail("screenshot has no pixels: '" + PrintablePath(path) + "' not written");
+    // Encoded in memory, then written the careful way: a full disk or a device is an error,
+    // never a truncated picture reported as saved.
+    int size = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgba, width * 4, width, height, 4, &size);
+    if (!png || size <= 0) {
+        STBIW_FREE(png);
+        return fail("could not encode screenshot '" + PrintablePath(path) + "'");
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4)) {
-        Log::Error("could not write screenshot '" + path + "'");
-        return false;
-    }
+    std::string error;
+    const bool written = WriteFile(path, std::string_view(reinterpret_cast<const char*>(png), size),
+                                   FolderRule::AsNamed, &error);
+    STBIW_FREE(png);
+    if (!written)
+        return fail("screenshot not saved: " + error);
     return true;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures made in code at start-up (the game ships no image files): tileable, noise-based
 // surfaces for terrain, roads and props, and the soft puff particles use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graphics quality levels 0 (fast), 1 (good) and 2 (beautiful): what each level spends on the
 // costliest parts of a frame. The level in force is the platform's (hh::Platform).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-scene look: the sky, ambient light and distance fog. One RenderSettings component on a
 // scene object; it goes away with its scene, so the next scene starts from its own settings.
 #pragma once

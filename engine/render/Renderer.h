@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer: an engine system that draws every active camera (lowest Depth first) with the
 // scene's sky, lights, shadows, terrain, meshes and particles, then the UI draw list on top in
 // window pixels. No GL in this header; Render needs a current OpenGL ES 3.0 context (Window).

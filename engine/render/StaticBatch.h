@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Static batching: the drawing of scenery that never moves, merged when its root comes to life into
 // one mesh per material and square cell of the ground, so that a level costs a few dozen draws
 // instead of one per prop while what lies out of view is still culled a cell at a time. Only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Heightfield terrain with up to four texture layers. Each layer's diffuse texture can be replaced
 // at run time (weather dressing); layers blend by a painted weight map or by height and slope.
 #pragma once

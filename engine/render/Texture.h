@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture in memory: RGBA8 pixels, made in code or decoded from a download. The renderer
 // uploads it to the GPU when it first draws it (and again after the pixels change), so textures
 // can be made, swapped and tested without a GL context. A painted texture knows its size at

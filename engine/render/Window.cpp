@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL2 side of the window: creation, the GL context, events to input.
 #include "engine/render/Window.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -9,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -140,11 +143,17 @@ std::unordered_map<SDL_JoystickID, SDL_GameController*>& Controllers() {
 // SDL knows most controllers already and reads SDL_GAMECONTROLLERCONFIG itself; a mapping file
 // (the community database's format) beside the player's settings adds or overrides more.
 void LoadControllerMappings() {
-    std::error_code ec;
     const std::filesystem::path file = UserConfigDir() / "gamecontrollerdb.txt";
-    if (!std::filesystem::is_regular_file(file, ec))
+    // Read by us, not by SDL: a pipe or a device named so must not hang the window's opening.
+    const FileRead read = ReadFile(file, 4 * 1024 * 1024);
+    if (read.State == FileRead::Status::Missing)
         return;
-    const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    if (!read) {
+        Log::Warning("controller mappings not read: " + read.Error);
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(read.Bytes.data(), static_cast<int>(read.Bytes.size()));
+    const int added = rw ? SDL_GameControllerAddMappingsFromRW(rw, 1) : -1;
     if (added < 0)
         Log::Warning("controller mappings in " + file.string() + " not read: " + SDL_GetError());
     else
@@ -152,6 +161,13 @@ void LoadControllerMappings() {
 }
 
 } // namespace
+
+void FitToDisplay(int& width, int& height, int displayWidth, int displayHeight, int minSide) {
+    if (displayWidth <= 0 || displayHeight <= 0)
+        return;
+    width = std::clamp(width, std::min(minSide, displayWidth), displayWidth);
+    height = std::clamp(height, std::min(minSide, displayHeight), displayHeight);
+}
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* error) {
     auto fail = [error](const std::string& why) {
@@ -194,8 +210,18 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.Hidden)
         flags |= SDL_WINDOW_HIDDEN;
+    int width = config.Width, height = config.Height;
+    SDL_Rect usable{};
+    if (config.FitDisplay && !config.Fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        FitToDisplay(width, height, usable.w, usable.h);
+        if (width != config.Width || height != config.Height)
+            Log::Write("window: " + std::to_string(config.Width) + "x" +
+                       std::to_string(config.Height) + " does not fit the display's " +
+                       std::to_string(usable.w) + "x" + std::to_string(usable.h) + "; opened at " +
+                       std::to_string(width) + "x" + std::to_string(height));
+    }
     w->window_ = SDL_CreateWindow(config.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, config.Width, config.Height, flags);
+                                  SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_)
         return fail(std::string("could not open a window: ") + SDL_GetError());
     w->context_ = SDL_GL_CreateContext(w->window_);

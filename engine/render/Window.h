@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window and its OpenGL ES 3.0 context (SDL2). Without a display (and in tests) SDL's
 // offscreen driver renders the same frames with no window on screen. Events feed hh::Input.
 #pragma once
@@ -21,6 +22,9 @@ struct WindowConfig {
     bool VSync = true;
     // Use the offscreen driver even when a display is there (tests, benchmarks).
     bool Offscreen = false;
+    // Bring the size within the display's usable area (a size remembered from a larger screen
+    // would open a window bigger than this one, slow and partly out of sight).
+    bool FitDisplay = false;
 
     // A hidden offscreen window of the given size that never waits for a display's refresh:
     // what tests, benchmarks and tools draw into.
@@ -78,7 +82,14 @@ private:
     std::string driver_;
 };
 
-// Writes RGBA8 pixels (top row first) as a PNG; false and a log line on failure.
-bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba);
+// `width` x `height` brought within a display of `displayWidth` x `displayHeight` (each side
+// kept to at most the display's, and to at least `minSide` where the display allows); a
+// display that reports no size leaves it as it is.
+void FitToDisplay(int& width, int& height, int displayWidth, int displayHeight, int minSide = 64);
+
+// Writes RGBA8 pixels (top row first) as a PNG, created fresh, checked to its last byte, synced
+// and renamed into place; false, a log line and `why` on failure.
+bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba,
+              std::string* why = nullptr);
 
 } // namespace hh

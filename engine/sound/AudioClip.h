@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio clips: immutable sample buffers (mono or interleaved stereo) shared between the sources
 // that play them and the mixer thread that reads them.
 #pragma once

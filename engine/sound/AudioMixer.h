@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handles to the mixer and its groups as scene fields hold them (the effects group of the sound
 // manager, the menu's mixer). They never dangle: once the mixer is gone they read empty and
 // every call on them does nothing.

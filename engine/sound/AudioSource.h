@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sound source on a scene object: a clip with volume, pitch and loop, routed to one mixer group,
 // plus overlapping one-shots of other clips. A disabled source, or one on an inactive object, is
 // silent: disabling stops everything it plays, and enabling it again with PlayOnAwake starts its

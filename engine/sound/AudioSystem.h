@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's audio system: owns the mixer and its output, advances the null output by each
 // frame's real (unscaled) time, so a paused game's music and countdown beeps keep running, and
 // hands the sources' fields to their voices after every frame's updates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software mixer: a fixed pool of voices (clip, volume, pitch, loop) routed through a tree of
 // groups whose volumes are in decibels, some of them exposed as named parameters. The main thread
 // starts, stops and changes voices; an output (the audio device's thread, or the null output on

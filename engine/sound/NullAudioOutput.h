@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output of headless runs and tests: mixes on the caller's clock instead of a device's, so a
 // test that advances one virtual second has rendered exactly one second of audio. It can keep
 // what it mixed for tests that listen to the result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio device output: SDL pulls mixed frames from the mixer on its own thread. The only file
 // of the sound module that sees SDL.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sounds, synthesised in code at start-up so that the repository holds no audio files.
 // Every clip is deterministic (fixed noise seeds). Loops are seamless: their partials fit a whole
 // number of cycles into the clip, and their noise and note tails wrap round to the start.

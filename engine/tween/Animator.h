@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animators with bool parameters: each motion moves or turns a target between an "off" and an
 // "on" local pose whenever its parameter changes, easing over its duration on game time. A gate's
 // "GateOpen" swings its bar up while set and back down when cleared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curves follow the widely used Penner equations, written on normalised progress.
 #include "engine/tween/Ease.h"
 

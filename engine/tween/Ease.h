@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard ease curves: each maps progress 0..1 to an eased 0..1 (Back and Elastic overshoot
 // on the way), so every tween shares one set of shapes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tween handles, the makers of each kind of tween, and how one tween evaluates itself.
 #include "engine/tween/Tween.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tweens: a value of an object (position, rotation, scale, or any float through a setter) driven
 // from where it is to a target over a duration, with an ease curve, loops and completion calls.
 // A tween holds its target through a weak handle: when the object is destroyed the tween ends

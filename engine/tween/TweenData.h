@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of one tween, shared by its handles and the TweenSystem. Internal to the module.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Advancing the tweens, and finding the tweens of an object and its descendants.
 #include "engine/tween/TweenSystem.h"
 

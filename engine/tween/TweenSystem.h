@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine system that owns and advances every tween once per frame, after the updates and
 // routines, on game time or real time per tween.
 #pragma once

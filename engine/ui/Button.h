@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buttons: a press and release over the same button, while it is interactable, calls its OnClick
 // listeners once.
 #pragma once

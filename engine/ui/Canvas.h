@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The root of a UI tree. Its elements are laid out in canvas units on a reference resolution of
 // 1920x1080 and scaled to the screen by a blend of the width and height ratios, so a wide phone
 // screen (19.5:9) and a 16:9 monitor both show the whole layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard and controller focus over the UI's buttons and sliders: Tab / Shift+Tab step through
 // them in reading order, the d-pad (and the arrows, while the game lends them) moves to the
 // nearest one in that direction, Enter or the controller's south button presses the focused one,

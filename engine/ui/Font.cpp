@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stb_truetype implementation is compiled here, private to this file, so it can never clash
 // with another module's copy.
 #include "engine/ui/Font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TrueType fonts for labels: a font file in memory and, per pixel size, a glyph atlas baked with
 // stb_truetype (Latin-1, the common typographic marks and currency signs, and stars).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every drawn UI element shares: a colour, whether it catches the pointer, and how it turns
 // itself into triangles of the frame's draw list.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Images: a sprite (or plain colour) filling the element's rectangle, whole or filled part way
 // (loading bars, stat bars). A disabled image is neither drawn nor hit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short message over every scene (a save that failed, a store that could not be opened): one
 // persistent canvas drawn above all others, shown for a few seconds of real time, so it runs on
 // through pauses and scene loads. It catches no pointer, so the buttons under it still work.

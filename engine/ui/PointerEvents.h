@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer events: a component that implements PointerHandler receives the presses, releases,
 // clicks and drags of every pointer (the mouse, each finger) on its element (or on a child element
 // that passes them up, such as a button's label). Each pointer is routed on its own, so one

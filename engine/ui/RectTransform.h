@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placement of a UI element inside its parent's rectangle: anchors, pivot and size. The element's
 // position is its object's local position (x, y in canvas units, y up, from the anchors' reference
 // point to the pivot) and its scale and rotation are the object's own, so any tween of local x or

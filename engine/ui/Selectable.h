@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared part of buttons and sliders: the interactable switch, the colour tint of their target
 // graphic for the normal, pressed and disabled states, and the pressed state itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sliders: a value between a minimum and a maximum (optionally whole numbers), set by code or by
 // pressing and dragging along the slider, shown by a fill bar and a handle. Listeners hear every
 // change of the value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text labels: a string drawn in DejaVu Sans (or a chosen font) inside the element's rectangle,
 // aligned, wrapped at spaces, with an optional outline or drop shadow to stay readable over
 // pictures. Labels do not catch the pointer unless asked to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shorthands for scene builders: a canvas and the usual elements with sensible defaults, each
 // object named as given (the name of the field that will hold it).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listener lists for UI events (a button's click, a slider's new value). Scenes bind handlers as
 // lambdas, so a handler that takes an int or a string is bound with its argument:
 //   button->OnClick.AddListener([menu] { menu->QualitySetting(2); });

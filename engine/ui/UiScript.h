@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pressing UI elements from code the way a player would: for the app's script steps (click, down,
 // up) and for scene tests. Each returns an empty string when it worked, else why not, naming the
 // object by its path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI system: finds the active canvases, lays out their trees, routes each pointer (the mouse,
 // every finger) to the top-most element under it, and builds the frame's draw list for the
 // renderer. Without a window it works on the reference resolution (or a screen size set by hand).

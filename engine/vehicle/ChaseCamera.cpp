@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ChaseCamera: exponential easing of heading, distance and height; position from the target's
 // drawn pose each frame, so the target never shakes on screen.
 #include "engine/vehicle/ChaseCamera.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ChaseCamera: keeps its object behind and above a target, looking at it. It follows the body's
 // interpolated pose in LateUpdate and eases only its heading and height, with damping that is
 // the same at any frame rate, so the view neither jitters nor swings with a low frame rate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GearSelector: shift first, then tell the listeners.
 #include "engine/vehicle/GearSelector.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GearSelector: the three-position gear control of the driving HUD (drive, neutral, reverse).
 // A change asks the vehicle to shift, then tells the listeners the new position. It also follows
 // shifts made elsewhere (keyboard, automatic reverse), so listeners hear every change once.

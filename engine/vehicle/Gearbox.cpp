@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gearbox: torque curve and gear choice.
 #include "engine/vehicle/Gearbox.h"
 

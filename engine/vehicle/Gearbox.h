@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gearbox: the tractor's engine torque curve and the choice of forward gear. It shifts up when
 // the next gear can still pull the load the tractor feels, or, with the pedal down, when the next
 // gear pulls as hard at this speed (so a climb runs in the gear that gives it the most, and a

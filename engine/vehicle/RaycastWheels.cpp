@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RaycastWheels on btRaycastVehicle: wheel rays skip the body itself and trigger volumes, the
 // vehicle is rebuilt when its wheels change, and wheel state is copied back after each step.
 #include "engine/vehicle/RaycastWheels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RaycastWheels: the wheels of one body on Bullet's raycast vehicle, shared by the tractor and
 // trailer controllers. The controller hands over its active wheels each fixed step; the set is
 // rebuilt when they change and dropped when the body leaves the simulation. No Bullet in here.

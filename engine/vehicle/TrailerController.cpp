@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TrailerController: free-rolling wheels with a little rolling resistance.
 #include "engine/vehicle/TrailerController.h"
 

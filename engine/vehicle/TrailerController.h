@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TrailerController: the towed trailer's wheels. While enabled, the active WheelColliders below
 // its object carry its Rigidbody and roll freely; disabled (a parked trailer), it has none.
 #pragma once

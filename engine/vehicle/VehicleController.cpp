@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VehicleController: pedals and steering in, wheel forces out, once per fixed step.
 #include "engine/vehicle/VehicleController.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VehicleController: the tractor's driving model on the Rigidbody of its object and the
 // WheelColliders below it. An engine with a torque curve and a governor, a gearbox that shifts
 // its forward ratios by itself (drive, neutral, reverse chosen by the driver, or by the pedals

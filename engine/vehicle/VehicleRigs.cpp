@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tractor and trailer rigs. The tractor is heavy with big rear wheels and a low centre of mass
 // so that it does not tip in gentle turns; the trailer rides on one axle and its drawbar.
 #include "engine/vehicle/VehicleRigs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ready-made physics rigs: a heavy farm tractor and a single-axle trailer with its hitch, built
 // from bodies, colliders, wheels and a towing joint. Scenes add looks; tests and benchmarks use
 // them as they are. Sizes in metres, +Z forward.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WheelCollider: one wheel of a vehicle, on a child object placed where the wheel's centre sits
 // with its suspension at rest. The vehicle or trailer controller above it drives, steers and
 // brakes it; the wheel reports ground contact and spin back.

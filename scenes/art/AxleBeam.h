@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rocks a beam axle between its two wheels: each frame the beam sits half way between them and
 // rolls to the line that joins them, so on rough ground the front axle is seen to pivot under
 // the bonnet while the wheels follow the suspension.

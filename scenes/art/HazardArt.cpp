@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hazard and level element looks. Meshes are shared by every element of a kind (one upload, and
 // the renderer can batch them); materials are shared by the run.
 #include "scenes/art/HazardArt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the elements a level places look: hurdles as what they are (a striped barrier, a stack of
 // bales, a boulder, a row of cones), water with banks, mud a cargo must not touch, a painted
 // parking bay that shows at night, a farm gate, and traffic cars with wheels and windows. The

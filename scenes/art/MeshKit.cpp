@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Posed primitives merged into one mesh, and the tyres and hubs every machine shares.
 #include "scenes/art/MeshKit.h"
 

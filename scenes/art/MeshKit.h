@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A mesh assembled from posed primitives: the game's machines and props are many small boxes and
 // cylinders, and drawing each as its own object would cost a draw call apiece. Parts that share a
 // material go into one builder and come out as one mesh.

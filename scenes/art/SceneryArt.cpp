@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Country and town scenery from merged primitives.
 #include "scenes/art/SceneryArt.h"
 

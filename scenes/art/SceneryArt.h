@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenery with character for the environments: farmsteads (farmhouse, barn, silo, fenced yard,
 // hedges) and bushes over the Hill and Offroad country, and the city's facades, doors, roofs,
 // road markings and street lamps. Repeated props are merged per group into a few meshes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Six tractors built from posed primitives. Every part goes into the builder of its material, so
 // a tractor is a handful of draws however many parts it has: paint, a second livery colour,
 // dark trim, steel, glass, lamp lenses and seats, plus a tyre and a hub per wheel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six tractors as machines of their own: a compact utility tractor, a vintage open-seater, a
 // row-crop tractor, a modern glass-cab tractor, a high-horsepower tractor on duals and an
 // articulated four-wheel-drive giant. Looks only: the physics rig is shared, and only its wheel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trailers and cargo from posed primitives, one mesh per material as the tractors are.
 #include "scenes/art/TrailerArt.h"
 

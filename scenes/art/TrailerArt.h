@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three trailers (a wooden dropside, a flatbed with a headboard rack, a steel tipper) and the
 // three cargo loads as a player knows them: round hay bales, a stack of logs, oil drums. Looks
 // only; the trailer rig and each load's collider are the driving scene's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The light and weather the sky calls for, applied each frame from whichever sky the level is
 // dressed with: fog drawn in for snow, rain and night; a moonlit ambient at night with the lamps
 // lit; roofs under snow; roads that shine in the rain; the sky flaring with each lightning flash.

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level file reading: nlohmann-json without exceptions, and a validator that names the field at
 // fault, so a broken file is reported and skipped instead of taking the game down.
 #include "scenes/levels/LevelData.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "scenes/levels/LevelEnvironment.h"
@@ -300,21 +302,14 @@ std::filesystem::path LevelFilePath(const std::filesystem::path& root, LevelMode
 LevelLoad LoadLevel(LevelMode mode, int number, const std::filesystem::path& root) {
     const std::filesystem::path path = LevelFilePath(root, mode, number);
     LevelLoad result;
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(path, ec);
-    if (ec) {
-        result.Error = path.string() + ": cannot read (" + ec.message() + ")";
-    } else if (bytes > kMaxFileBytes) {
+    // A player's level folder is outside input: a pipe or a device there is refused unread.
+    const hh::FileRead read = hh::ReadFile(path, kMaxFileBytes);
+    if (read)
+        result = ParseLevel(read.Bytes, path.string(), mode, number);
+    else if (read.TooLarge)
         result.Error = path.string() + ": file too large";
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in)
-            result.Error = path.string() + ": cannot read";
-        else
-            result = ParseLevel(text.str(), path.string(), mode, number);
-    }
+    else
+        result.Error = path.string() + ": cannot read (" + read.Reason + ")";
     if (!result)
         hh::Log::Error("Level file " + result.Error);
     return result;

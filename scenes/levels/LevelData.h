@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One driving level as read from its file: start markers, volumes, route and traffic, in world
 // metres. The loader treats a level file as outside data: it validates every field and returns an
 // error value with a log line instead of throwing or crashing.

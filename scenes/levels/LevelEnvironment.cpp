@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builders of the four environments. The terrains are sums of broad hills, seeded fractal noise
 // and (off the roads) fine roughness; roads are levelled into the ground along a smoothed profile
 // so their grade stays drivable with a trailer.

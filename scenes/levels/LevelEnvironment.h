@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four places the levels are played in, as data the scene builder turns into objects: the
 // ground's height (a heightfield for the terrains, flat for the city and the lot), the Hill road
 // network, and the fixed solids (buildings, kerbs, cones). Everything is built from fixed seeds,

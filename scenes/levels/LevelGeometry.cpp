@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Footprint maths on the ground plane. Distances are exact for segments against rotated boxes:
 // a segment misses a convex box by the smallest of its endpoint distances and the box corners'
 // distances to the segment, unless it crosses the box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ground-plane geometry of level content: box footprints, distances from a route to them, route
 // lengths. Shared by the level checks, the scene builder and the autopilot.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the ads tests: an engine on the virtual clock, preferences in memory, the
 // recording ad network, a game manager, and scenes "LoadingKVZ", "MainMenuKVZ" (with a menu that
 // records its messages) and "GamePlayKVZ".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ads manager with the recording network: consent-dependent requests, creation, the
 // interstitial flow on real time, the rewarded video and its reward, and the banner operations.
 #include "tests/ads/AdsFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ads settings file: defaults, what each key sets, and how bad input falls back.
 #include "ads/AdsSettings.h"
 #include "ads/AdsManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Banner slots: size and position mapping, creation on first show, destroy-and-replace, and the
 // consent a banner keeps from its creation.
 #include "tests/ads/AdsFixture.h"

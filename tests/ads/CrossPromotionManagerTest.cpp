@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cross-promotion feed against a real server on 127.0.0.1: the random pick, store links
 // kept exactly, independent spots, pictures that are not pictures, and hostile feeds that must
 // end quietly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cross-promotion icon and pop-up against a feed made ready by hand: hidden until ready,
 // the store link opened through the platform, and the pop-up's countdown on real time.
 #include "ads/CPIconAd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped house ads as the player meets them: the ads manager's flow shows the card, the
 // overlay draws it on top of everything with a working close button, the video's skip button,
 // and a banner strip along the bottom.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real program headless and reads its state dump, as a player's first launch would go.
 #include "tests/support/GameProcess.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole way from the first launch into a level, played with key steps only (plus waits and
 // dumps), by the real program.
 #include "tests/support/GameProcess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Options.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,15 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, std::string* erro
 } // namespace
 
 TEST(Options, ReadsEveryFlag) {
-    auto o = Parse({"--headless",     "--fps",        "30",       "--data-dir",  "/tmp/d",
-                    "--seconds",      "2.5",          "--script", "s.txt",       "--dump-state",
-                    "out.json",       "--level",      "hill:1",   "--autopilot", "--size",
-                    "1920x1080",      "--screenshot", "x.png",    "--seed",      "7",
-                    "--check-levels", "--quality",    "2",        "--max-fps",   "30"});
+    auto o = Parse({"--fps",        "30",       "--data-dir", "/tmp/d",
+                    "--seconds",    "2.5",      "--script",   "s.txt",
+                    "--dump-state", "out.json", "--level",    "hill:1",
+                    "--autopilot",  "--size",   "1920x1080",  "--screenshot",
+                    "x.png",        "--seed",   "7",          "--check-levels",
+                    "--quality",    "2",        "--max-fps",  "30"});
     ASSERT_TRUE(o);
-    EXPECT_TRUE(o->Headless);
+    EXPECT_FALSE(o->Headless);
+    EXPECT_TRUE(Parse({"--headless", "--seconds", "1"})->Headless);
     EXPECT_EQ(o->Fps, 30);
     EXPECT_EQ(o->DataDir, "/tmp/d");
     EXPECT_DOUBLE_EQ(o->Seconds, 2.5);
@@ -53,24 +56,39 @@ TEST(Options, DataDirDefaultsUnderXdgDataHome) {
 }
 
 TEST(Options, RefusesBadValuesWithAReason) {
-    const std::vector<std::vector<std::string>> bad = {{"--fps", "0"},
-                                                       {"--fps", "abc"},
-                                                       {"--seconds", "-1"},
-                                                       {"--size", "12"},
-                                                       {"--size", "x720"},
-                                                       {"--data-dir"},
-                                                       {"--bogus"},
-                                                       {"--frames", "0"},
-                                                       {"--frames", "2.5"},
-                                                       {"--quality", "3"},
-                                                       {"--quality", "-1"},
-                                                       {"--max-fps", "-1"},
-                                                       {"--max-fps", "fast"},
-                                                       {"--headless", "--frames", "10"},
-                                                       {"--render-scale", "0.2"},
-                                                       {"--render-scale", "1.5"},
-                                                       {"--render-scale", "nan"},
-                                                       {"--render-scale"}};
+    const std::vector<std::vector<std::string>> bad = {
+        {"--fps", "0"},
+        {"--fps", "abc"},
+        {"--seconds", "-1"},
+        {"--size", "12"},
+        {"--size", "x720"},
+        {"--data-dir"},
+        {"--bogus"},
+        {"--frames", "0"},
+        {"--frames", "2.5"},
+        {"--quality", "3"},
+        {"--quality", "-1"},
+        {"--max-fps", "-1"},
+        {"--max-fps", "fast"},
+        {"--headless", "--frames", "10"},
+        // A screenshot is of a drawn frame: a headless run has none to save.
+        {"--headless", "--screenshot", "x.png"},
+        // An empty value is a bad value for every flag that takes one.
+        {"--data-dir", ""},
+        {"--dump-state", ""},
+        {"--settings", ""},
+        {"--script", ""},
+        {"--screenshot", ""},
+        {"--level", ""},
+        {"--scene", ""},
+        {"--fps", ""},
+        {"--seconds", ""},
+        {"--seed", ""},
+        {"--render-scale", "0.2"},
+        {"--render-scale", "1.5"},
+        {"--render-scale", "nan"},
+        {"--render-scale"},
+        {"--render-scale", ""}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(Parse(args, &error)) << args[0];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the player left it: used on the next start unless the command line says how,
 // kept (within range) when it changes, and switching away pauses a running level.
 #include "app/WindowHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player is told when progress is not saved, and the save is tried again later: a store on
 // disk held by another program, the notice over the game, the retry once the program lets go.
 #include "app/SaveWatch.h"

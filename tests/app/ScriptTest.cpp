@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Script.h"
 
 #include "engine/core/Log.h"
@@ -61,7 +62,10 @@ protected:
             clicked.push_back(o.Name);
             return std::string();
         };
-        hooks.Dump = [this](const std::string& f) { dumps.push_back(f); };
+        hooks.Dump = [this](const std::string& f) {
+            dumps.push_back(f);
+            return std::string();
+        };
         return engine.AddSystem<ScriptRunner>(std::move(*steps), std::move(hooks));
     }
     Engine engine;

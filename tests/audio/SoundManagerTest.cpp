@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound manager built by its scene helper, on the engine's virtual clock with the null audio
 // output and an in-memory preferences store.
 #include "audio/SoundManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/ActionManagerKVZ.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The showcase's weather switch and smoke meter, on a small fixture: the weather number wraps
 // both ways, N goes on to the next, snowy weathers swap every layer's and the road's texture,
 // dark ones light the headlights, and a weather with nothing to dress is no fault.

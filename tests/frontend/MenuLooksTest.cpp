@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two small looks of the main menu: the lock picture that follows whether a button can be
 // pressed, and the showroom caption that says which catalog item stands on the stand.
 #include "frontend/LockedLook.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A menu's decoration comes to rest after a quiet while and wakes on the first input, while the
 // spinner of a wait, and what the scene configured to stand still, are left as they are.
 #include "frontend/MenuRest.h"

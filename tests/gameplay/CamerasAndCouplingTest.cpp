@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera cycle, headlights, steering switch and view-distance slider, and the trailer
 // coupling that forces the body view.
 #include "DrivingFixture.h"

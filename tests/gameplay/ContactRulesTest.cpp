@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tractor's contact rules and the fail surfaces, through real physics contacts: hurdles and
 // water end the level at once, cargo on a fail surface three real seconds later, gates and the
 // parking volume respond only with the trailer coupled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rebinding the HUD's keys: what a new key does to the others, which keys are refused, what a
 // damaged store falls back to, and the controls screen's wait for a key.
 #include "gameplay/ControlsScreen.h"

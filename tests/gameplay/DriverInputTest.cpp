@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's driving controls: keys, a game controller and the HUD's on-screen controls by control
 // type become the tractor's pedals, steering and shifts.
 #include "gameplay/DriverInput.h"

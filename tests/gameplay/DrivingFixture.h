@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small driving scene with exactly the objects the driving components need, built the way the
 // game builds it (persistent managers first, then the driving scene), on the virtual clock with
 // in-memory preferences, the null audio output and the recording ad network (nothing fills, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving scene of the component tests and benchmarks: exactly the objects the driving
 // components need, named after their fields, and the first scene's persistent managers.
 #pragma once

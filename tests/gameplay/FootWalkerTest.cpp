@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-foot driver: keys walk and turn him at his speeds, he keeps to the ground he is given,
 // and a look that was under way when he was switched off does not carry on when he comes back.
 #include "gameplay/FootWalker.h"

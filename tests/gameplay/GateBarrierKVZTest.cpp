@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gate's bar: lifts at its speed while "GateOpen" is set and stops at the top, comes down
 // again when it is cleared, and blocks the rig exactly while it is low.
 #include "gameplay/GateBarrierKVZ.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best run's file: what is written reads back within its steps, and a file cut short,
 // altered, of another version or of another level is refused with a log line.
 #include "gameplay/GhostRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The horn: sounds while its button is held and falls silent the moment it is let go, or the
 // moment the button goes away while held.
 #include "gameplay/HornKVZ.h"

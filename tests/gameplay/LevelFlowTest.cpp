@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HUD's level flow: the countdown and its label, the three endings under one latch, progress
 // saving on completion, pause and resume, the advert steps, cargo loading and leaving the level.
 #include "DrivingFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level set-up: placement, the mode's environment switches, weather dressing and its rain
 // routine, the one hitch detector, and the cargo choice.
 #include "DrivingFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The minimap camera: straight above the active tractor, drawn exactly inside the HUD's minimap
 // element on any screen, and not at all while the element is hidden.
 #include "gameplay/MinimapFollow.h"

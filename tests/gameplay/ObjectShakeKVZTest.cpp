@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attention shake: along x only, within its strength, back home at the end of each cycle,
 // restarting for ever, and gone with its object.
 #include "gameplay/ObjectShakeKVZ.h"

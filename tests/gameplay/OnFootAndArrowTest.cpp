@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-foot driver's get-in zone and Enter button, and City mode's guidance arrow.
 #include "DrivingFixture.h"
 

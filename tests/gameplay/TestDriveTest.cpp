@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The proving ground's own pieces: the volume lights up only for the tractor and only while it
 // is inside; the hitch probe couples the trailer whose eye is right behind the tow point, once,
 // and settles the joint onto the tow point 1.5 s later.

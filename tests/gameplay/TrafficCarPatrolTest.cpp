@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Traffic patrol: waypoint order and looping, one waypoint, none, and waypoints that vanish.
 #include "gameplay/TrafficCarPatrol.h"
 

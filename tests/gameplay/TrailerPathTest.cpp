@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trailer path predicted while reversing coupled, against the trailer the physics moves:
 // the tractor and trailer rigs backing up on flat ground with the steering held.
 #include "gameplay/TrailerPath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exhaust smoke: only while the engine runs, capped by the throttle threshold, stopped in the
 // very frame the engine stops (with the smoke already out left to fade).
 #include "gameplay/VehicleExhaustKVZ.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package into a temporary folder and checks what apt-get would install: the
 # file name, the runtime dependencies (libraries, never -dev packages), the files, and that the
 # unpacked game runs from another folder. Usage: deb_test.sh BUILD_DIR

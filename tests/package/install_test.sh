@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix, validates the desktop entry and metainfo, and
 # starts the installed game headless from a folder of its own with a home of its own: it must
 # find its data from its own place, write nothing beside itself, and stop with a message naming

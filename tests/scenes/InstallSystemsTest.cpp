@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The systems a run installs: each once, in the written stage order, physics among them from the
 // start (not added later by the first collider, which put it after the renderer).
 #include "engine/adsdk/AdsSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "state/GameManager.h"
 #include "tests/support/GameHarness.h"
 

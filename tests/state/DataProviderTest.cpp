@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalog: exact tables, the list invariants every reader relies on, and fresh records on
 // every call.
 #include "state/DataProviderKVZ.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent game manager: start-up from the store, coins and selections, mode unlocks, and
 // the one surviving instance across scene loads.
 #include "state/GameManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stars by the share of the countdown left, the best-result update, its stored keys, and the
 // level page's and complete panel's texts.
 #include "state/LevelStars.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preference table (stored spellings, defaults, ranges) and the web addresses read from the
 // settings file.
 #include "state/Settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless game for scene tests: an engine with every system a run has, preferences in
 // memory, the platform recording instead of opening, the recording ad network (nothing loads
 // unless the test says so), the registered scenes, all on the virtual clock.

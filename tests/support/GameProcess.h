@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real program as a child process (no shell) and waits for its exit code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording fake ad network.
 #include "tests/support/RecordingAdNetwork.h"
 

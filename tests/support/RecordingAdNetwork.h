@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ad network for tests: records every object made and every request with its extras, and
 // lets the test decide when loads succeed or fail and when events fire. Test calls may come
 // from any thread; their effects (loaded state, events) happen on the main thread at the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot's phases, one small step per frame. It reads the scene (where the driver and the
 // tractor are, which panel shows) as a player sees the screen, and acts only through keys and
 // button clicks.

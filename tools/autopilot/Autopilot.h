@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot: plays the driving scene's current level with the player's own inputs only
 // (keys through hh::Input, buttons clicked through the UI toolkit). It walks the driver into the
 // get-in zone, presses Enter, starts the engine, shifts to reverse and backs onto the hitch,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pure pursuit: aim the rear axle along an arc through a point one lookahead ahead on the route;
 // the arc's curvature 2 sin(alpha) / lookahead gives the steering angle. Progress only moves
 // forward along the route, so a route that doubles back near itself is never short-cut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pure pursuit along a level's route: from the tractor's pose and speed, where to steer and how
 // fast to go, slowing for bends and coming to rest at the route's end. No game types here, so
 // the same driver runs on the real vehicle and on a kinematic model in tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the driving scene offscreen as each way of losing a level ends it (the hurdle, the
 // water, the cargo, the edge of the field, the time) and writes one PNG of each into the folder
 // given, so the end panels' reasons can be looked at without playing every ending by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the game's icon, a red tractor towing a wooden trailer on a field under a blue sky, as
 // PNGs of the sizes asked for. Run at build time: make_icon OUT_DIR 48 128 256 writes
 // OUT_DIR/48/hitchhaul.png and so on. Shapes are laid out on a 256-unit square and every pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalog's side of a level check, apart from the playing so that the file checks can use
 // it without the scenes.
 #include "state/DataProviderKVZ.h"

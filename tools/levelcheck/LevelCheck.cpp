@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each level is played in a child process of its own: the engine and its systems are made for
 // one game at a time, and separate processes let the levels run side by side.
 #include "tools/levelcheck/LevelCheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level checker: reads every level file of every mode, reports each that cannot be loaded
 // with its file and field, plays each loadable one headless with the autopilot and prints a
 // table of level, countdown, time used, time left and result.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Levels 5 to 15 of every mode, and those of 1 to 4 that were redrawn. Distances along the
 route are in metres from the tractor's start (negative: from the route's end); offsets are
 metres to the right of the route (negative: left).

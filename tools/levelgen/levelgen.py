@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes level files from short layout descriptions: a route given by a few corner points (or by
 the Hill road network) is rounded at its corners and cut into short steps, the start markers are
 put at its start, the parking volume at its end, and every hazard is placed by its distance along

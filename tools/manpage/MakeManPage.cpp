@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the manual page hitchhaul(6) at build time, its flags from the same table --help prints,
 // so the two cannot drift apart. Usage: make_manpage OUT_FILE
 #include "app/Options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main menu in a window on the virtual clock: drawn while it moves, then, once it has
 // come to rest, not drawn at all while the game steps at the idle rate; a pointer movement has it
 // drawn again on the very next pass.

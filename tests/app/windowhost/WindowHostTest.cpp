@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windowed frame loop on the offscreen driver: it runs the engine until asked to stop, and
 // the screenshot it writes at exit is the last frame (or the run reports that it could not).
 #include "app/WindowHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ad events reach their handlers on the main thread, at the poll, whichever thread raised them.
 #include "engine/adsdk/AdsSystem.h"
 #include "tests/support/RecordingAdNetwork.h"

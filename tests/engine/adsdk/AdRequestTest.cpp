@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ad requests: only what the builder was given is present.
 #include "engine/adsdk/AdRequest.h"
 

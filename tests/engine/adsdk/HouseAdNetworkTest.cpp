@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The house-ad network: load latency and fill on real time, the full-screen cards with their
 // buttons and rewards, and where banner strips sit.
 #include "engine/adsdk/HouseAdNetwork.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work in bands: every item once, whatever the number of bands asked for.
 #include "engine/core/Bands.h"
 

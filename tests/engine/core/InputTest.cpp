@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Touch pointers: which finger is the primary pointer, and what game code reads of each finger
 // during a frame.
 #include "engine/core/Input.h"

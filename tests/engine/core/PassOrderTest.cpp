@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's passes walk short lists of the components that have something to do, not every
 // component: they must still go in creation order, start what a walk of all would have started
 // in the same frame, and pick up what comes to life, starts ticking or is destroyed meanwhile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The once-per-run manager: the first to come to life is registered and outlives scene loads; a
 // copy from a reloaded scene is gone at its creation without running the manager's own start-up
 // or touching the registered one at its teardown; a manager destroyed makes way for the next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A component that writes every callback it receives into a shared journal, so tests can check
 // the order in which the engine calls things.
 #pragma once

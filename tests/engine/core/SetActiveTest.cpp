@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The null-safe SetActive: shows and hides through a handle or a pointer, and does nothing for
 // an empty field or an object already destroyed.
 #include "engine/core/Engine.h"

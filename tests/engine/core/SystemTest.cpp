@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine systems: the frame walks them in stage order, whenever they were installed, and survives
 // systems added while it walks them (a system pressing a button whose handler starts another).
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Agents: reaching destinations over the mesh, path state, remaining path distance, braking,
 // turning, time scale, teleports and agents that cannot be placed.
 #include "NavFixture.h"

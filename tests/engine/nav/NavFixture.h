@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A flat walkable ground, the navigation system installed on a fresh engine, and helpers to
 // drive frames until something happens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the mesh: from triangles, boxes and scene surfaces, and refusing what cannot be built.
 #include "NavFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Obstacles: carved while enabled and active, steered around, following their object, turning
 // with it; cylinders and boxes.
 #include "NavFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's HTTP system: requests made by game code finish while frames are stepped.
 #include "engine/net/HttpSystem.h"
 #include "tests/engine/net/TestServer.h"

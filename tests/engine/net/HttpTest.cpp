@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTTP client against a real server on 127.0.0.1: outcomes, error descriptions, body caps,
 // redirects, refused schemes and picture decoding.
 #include "engine/net/Http.h"

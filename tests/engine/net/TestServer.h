@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real HTTP server on 127.0.0.1 (ephemeral port) for network tests, plus helpers that drive a
 // client until its requests finish and make small pictures to serve.
 #pragma once

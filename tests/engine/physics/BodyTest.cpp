@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bodies: where they come to rest, constraints, activation, reparenting, kinematic pushes,
 // teleports and the stopped clock.
 #include "PhysicsFixture.h"

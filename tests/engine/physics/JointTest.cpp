@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configurable joint: locked axes hold, free ones swing, the anchor switch decides whether
 // the bodies stay where they are or are pulled to the given anchor, and the joint follows its
 // bodies' presence.

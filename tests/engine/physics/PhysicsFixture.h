@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up for the physics tests: an engine on the virtual clock, builders for bodies and
 // colliders, and a component that records the contact callbacks it receives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raycasts: the first collider along the ray within the distance, with point, normal, distance,
 // collider and body.
 #include "PhysicsFixture.h"

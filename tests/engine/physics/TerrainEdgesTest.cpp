@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A height field's internal-edge info made patch by patch, in whatever order contacts reach
 // the patches, must be Bullet's own whole-map pass, entry for entry and bit for bit: contacts
 // against the ground are corrected from it every step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trigger volumes and collision enters: exactly one enter, one stay per fixed step of overlap and
 // one exit, delivered to both sides, and to a body's object for its child colliders.
 #include "PhysicsFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform services: which addresses are opened and how, quitting, screen sleep and quality.
 #include "engine/platform/Platform.h"
 

@@ -1,5 +1,6 @@
-// The data folder lock: one holder at a time, free again once released, and a folder where no
-// lock file can be made lets the game start (it then runs on memory) instead of refusing.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The data folder lock: one holder at a time, free again once released; a lock that cannot be
+// taken at all is refused like a held one, naming the system's real error.
 #include "engine/prefs/DataDirLock.h"
 #include "tests/engine/prefs/PrefsFixture.h"
 
@@ -21,20 +22,61 @@ TEST_F(PrefsDirTest, OneHolderAtATimeAndFreeOnceReleased) {
     EXPECT_EQ(first.Acquire(root / "other", message), DataDirLock::Result::Locked);
 }
 
-TEST_F(PrefsDirTest, AFolderWithoutRoomForALockStillStarts) {
-    fs::create_directories(dir);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read |
-                             fs::perms::others_exec);
+namespace {
+
+struct UntakableLock {
+    const char* Name;
+    std::function<void(const fs::path& dir, const fs::path& root)> Plant;
+    const char* Error; // strerror of the real cause
+};
+
+const UntakableLock kUntakable[] = {
+    {"AReadOnlyFolder",
+     [](const fs::path& dir, const fs::path&) {
+         fs::create_directories(dir);
+         fs::permissions(dir,
+                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+     },
+     "Permission denied"},
+    {"AFolderAsTheLockFile",
+     [](const fs::path& dir, const fs::path&) {
+         fs::create_directories(dir / DataDirLock::kFileName);
+     },
+     "Is a directory"},
+    {"ALinkAsTheLockFile",
+     [](const fs::path& dir, const fs::path& root) {
+         fs::create_directories(dir);
+         fs::create_symlink(root / "elsewhere.lock", dir / DataDirLock::kFileName);
+     },
+     "Too many levels of symbolic links"},
+};
+
+class UntakableLockTest : public PrefsDirTest,
+                          public ::testing::WithParamInterface<UntakableLock> {};
+
+} // namespace
+
+TEST_P(UntakableLockTest, IsRefusedAsASecondCopyIsNamingTheRealError) {
+    GetParam().Plant(dir, root);
+    // In a child: the test may run as root, which a read-only mode does not stop, so the child
+    // drops what it can first.
     const int code = prefs_test::RunInChild(
         [&] {
             DataDirLock lock;
             std::string message;
             if (lock.Acquire(dir, message) != DataDirLock::Result::Unavailable)
                 return 1;
-            return message.find(dir.string()) != std::string::npos ? 0 : 2;
+            if (message.find("another copy of the game may be running") == std::string::npos ||
+                message.find(dir.string()) == std::string::npos)
+                return 2;
+            return message.find(GetParam().Error) != std::string::npos ? 0 : 3;
         },
         true);
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(code, 0);
+    EXPECT_FALSE(fs::exists(root / "elsewhere.lock")) << "the planted link was followed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, UntakableLockTest, ::testing::ValuesIn(kUntakable),
+                         [](const auto& info) { return std::string(info.param.Name); });

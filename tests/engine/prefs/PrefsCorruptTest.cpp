@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A store file that cannot be read: the game starts on defaults, the bad file is kept beside the
 // new store, the log says what happened, and the new store works.
 #include "engine/prefs/PrefsStore.h"

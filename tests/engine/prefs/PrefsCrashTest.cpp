@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process killed while it saves leaves the old values or the new ones, never a mix: a child
 // process makes a large save and the test kills it at chosen points of it.
 #include "engine/prefs/PrefsStore.h"

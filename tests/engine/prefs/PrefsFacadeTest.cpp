@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's static preferences: open on a directory, close saves, memory stores for tests, and
 // where the store lives by default.
 #include "engine/prefs/Prefs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared fixture of the preferences tests: a scratch data directory per test, and a way to run a
 // piece of a test in a child process, as an unprivileged user when the suite runs as root (so
 // file permissions bind).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save that fails on a store that opened well: it says why in the player's words, keeps the
 // changes for the next save, and the next save after the cause is gone stores them. Each cause
 // is made inside a child process (a file-size limit cannot be lifted from outside).

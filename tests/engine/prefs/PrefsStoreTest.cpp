@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values in memory and across a restart of the store: types, deletes, odd keys and values.
 #include "engine/prefs/PrefsStore.h"
 #include "tests/engine/prefs/PrefsFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sky's cloud noise painted on the CPU: a whole mip chain of one byte a texel, with the
 // contrast that the sky's cloud cover thresholds need.
 #include "engine/render/CloudNoise.h"

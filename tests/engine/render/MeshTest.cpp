@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Meshes made in code: closed, outward-facing, with unit normals that agree with their triangles.
 #include "engine/render/Mesh.h"
 

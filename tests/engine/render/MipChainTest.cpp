@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CPU mip chain: sizes down to 1 x 1 as GL counts them, and each texel the mean of its
 // block, odd edges included.
 #include "engine/render/MipChain.h"

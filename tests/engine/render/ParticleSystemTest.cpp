@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emitters on the virtual clock: emission rate, caps and quality, stop lets particles finish,
 // paused game time freezes them.
 #include "engine/render/ParticleSystem.h"

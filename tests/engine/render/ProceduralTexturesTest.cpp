@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated surfaces are made once per run and handed out as copies: a second level gets the
 // same pixels without the noise, and a caller changing its texture changes no one else's.
 #include "engine/render/ProceduralTextures.h"

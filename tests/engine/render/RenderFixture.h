@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small offscreen window, an engine and its renderer, with helpers to render one frame and
 // read back pixels where world points land.
 #pragma once

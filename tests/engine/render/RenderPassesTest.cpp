@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the passes of a frame leave out without changing the picture: a shadow map kept while
 // nothing it shows has moved, and terrain chunks out of view.
 #include "RenderFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Known scenes drawn offscreen; the pixels that matter are checked, not whole images.
 #include "RenderFixture.h"
 

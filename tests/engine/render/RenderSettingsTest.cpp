@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene look settings, cameras by depth, the main light, material texture properties.
 #include "engine/render/RenderSettings.h"
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Static batches drawn offscreen: the same picture as the objects drew one by one, lit, shadowed
 // and textured, in fewer draws; and a material changed after merging still shows.
 #include "RenderFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Static batching without GL: what a root merges (the same triangles in the same places, by
 // material and cell), what it leaves alone, and how it gives the drawing back when a merged part
 // changes after all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terrain heights, layer weights and ground sampling under a moved terrain.
 #include "engine/render/Terrain.h"
 #include "engine/core/Engine.h"

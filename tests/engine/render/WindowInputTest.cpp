@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL events reach the engine's input: keys by scancode, mouse buttons and position, the first
 // touch as the primary pointer and every other finger as its own, controller axes and buttons, and
 // a close request as quit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio sources on scene objects, stepped by the engine's virtual clock through the audio system.
 #include "engine/sound/AudioSource.h"
 #include "engine/core/Engine.h"

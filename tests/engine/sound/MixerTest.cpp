@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer on the null output's virtual clock: group decibels, exposed parameters, true silence,
 // overlapping one-shots, pitch, loop ends, voice reuse and the audio thread.
 #include "engine/sound/Mixer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The synthesised clips: audible, never clipping, deterministic, and the loops without a seam.
 #include "engine/sound/SoundSynth.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard and controller focus: what can be reached and in which order, where each direction
 // leads, what Enter, Escape and the controller's buttons press, and the ring that shows it.
 #include "engine/ui/FocusNavigator.h"

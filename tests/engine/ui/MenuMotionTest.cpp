@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI and tweens together, the way the menu uses them: panels slide along local x, pop-ups
 // grow from zero scale, and the pointer follows what is on screen.
 #include "UiFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice over every scene: one persistent object, shown for its seconds of real time (also
 // while the game is paused), replaced by a newer message, and never in the way of a press.
 #include "UiFixture.h"

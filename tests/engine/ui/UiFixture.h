@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A headless engine with the UI system on a 1920x1080 screen, and a player's pointer.
 #pragma once
 

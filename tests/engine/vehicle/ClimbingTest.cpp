@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Climbing with a load: the coupled rig, its trailer carrying the heaviest cargo, pulls away from
 // a standstill and climbs the steepest grade the levels use at a steady speed, in one gear.
 #include "VehicleFixture.h"

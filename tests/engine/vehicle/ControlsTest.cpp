@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Driver-facing parts: the gear selector's notifications, shift requests, the engine sound object,
 // and the chase camera's follow. (Which devices give the inputs is the game's: DriverInputTest.)
 #include "VehicleFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tractor's handling on the virtual clock: engine off, top speed, reverse, braking, the
 // ramp, steering and stability in turns.
 #include "VehicleFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Towing: the tractor backs up until its hitch probe finds the trailer's eye, the trailer is
 // coupled as the game does it, settles onto the tow point, and follows through a turn without
 // leaving the ground or blowing up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up for the vehicle tests: flat ground, a ramp, the tractor and trailer rigs, and
 // driving on the virtual clock.
 #pragma once

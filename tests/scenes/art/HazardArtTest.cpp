@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level elements on sloping ground and the look each hurdle takes.
 #include "scenes/art/HazardArt.h"
 #include "scenes/levels/LevelData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machines as built: each tractor's tyres stand on the ground in the driving scene and turn
 // with the rig, its triangles stay within a budget a level can afford, cargo sits on the bed,
 // and the front axle rocks with its wheels.

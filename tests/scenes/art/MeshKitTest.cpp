@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merged meshes stay closed and outward-facing whatever the pose of their parts: a mirrored or
 // squashed part must not turn inside out, or it draws as a hole under back-face culling.
 #include "scenes/art/MeshKit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenery's own rules: the city's lit rooms sit on the facade's windows, upper floors only;
 // the country along every Hill and Offroad route is dressed, and kept off the routes, the roads
 // and everything the levels put beside them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weather's look in the real driving scene: each level's sky brings its fog, ambient, lamps,
 // snow on the roofs and wet roads, and the rain's lightning lights the sky.
 #include "scenes/art/WeatherLook.h"

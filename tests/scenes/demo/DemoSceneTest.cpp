@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Demo" scene through its real builder: what it shows, and its weather button dressing the
 // scene the way the driving levels do.
 #include "engine/render/Camera.h"

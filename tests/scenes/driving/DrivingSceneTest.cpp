@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving components in the real "GamePlayKVZ" scene, built by its builder after the loading
 // scene, on the virtual clock: weather, the rain flicker, the hitch detector, contact endings,
 // the countdown, the camera cycle, coupling, saving progress, pause, the view distance, replay.

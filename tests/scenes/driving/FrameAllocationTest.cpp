@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level's frames allocate nothing in the renderer once warmed up, and no more than a fixed few
 // in the game step: they reuse what they allocated in the first frames. Counted by replacing the
 // global operator new in this test program alone. HH_ALLOC_TRACE=step (or render) prints where each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ghost of the best run in the real "GamePlayKVZ" scene, dressed as the machines that drove
 // it: their own models from the art, see-through, with no body or collider, the front wheels
 // steering and the wheels rolling as recorded; a file that does not name its machines shows the
@@ -15,6 +16,7 @@
 #include "gameplay/GhostRecorder.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "scenes/GamePlayScene.h"
+#include "state/Settings.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,7 @@ TEST_F(GhostLooksTest, ARunThatNamesNoMachinesShowsThePlayersOwn) {
     run.TimeMs = 5000;
     run.Frames.resize(50);
     ASSERT_TRUE(run.Save(dir_));
+    Settings::StoreBestTimeMs("Level1", run.TimeMs); // a ghost goes with its level's best time
     GhostRecorder* recorder = Play(3, 1);
     ASSERT_TRUE(recorder->Best());
     EXPECT_EQ(recorder->Best()->Tractor, -1);

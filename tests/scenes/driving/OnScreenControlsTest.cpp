@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving HUD's on-screen controls and the on-foot stick and look, in the real "GamePlayKVZ"
 // scene, with the pointer (or several fingers at once) fed to the input layer and routed by the UI
 // system as a player's fingers or mouse would be, on the virtual clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A panel that takes the place of the driving HUD (the cargo choice, the cargo loading, the pause,
 // an advert) holds the rig where it stands on the real levels' grades, coupled or not, in drive
 // or in reverse; nothing the player holds meanwhile acts on the tractor, and the moment the HUD is

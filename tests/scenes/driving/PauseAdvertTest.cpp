@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adverts of the pause and the endings, with the shipped house network in the real driving
 // scene: Escape (or the pad's back button) closes the pause's onto the pause panel and a second
 // press resumes; the notice before an advert does not stop the player leaving, and a pause or end

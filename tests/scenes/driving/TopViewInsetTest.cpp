@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top-view inset of the rig and the bay in the real "GamePlayKVZ" scene: shown only while
 // backing up coupled in a Parking level with the trailer path switched on, drawn from the
 // bodies' real poses, and clear of the driving controls.

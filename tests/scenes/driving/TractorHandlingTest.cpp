@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six tractors drive as their showroom figures say: each dearer one is quicker away, faster
 // on the flat, stronger up a loaded grade, quicker up the levels' steepest grade loaded, and
 // stops shorter than the one before it.

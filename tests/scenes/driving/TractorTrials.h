@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trials of the six tractors as the driving scene tunes them, on the physics rigs with their own
 // wheels: pace from a standstill, top speed on the flat, speed and climb time up a grade with the
 // heaviest trailer and cargo, and stopping distance. Shared by the handling test and its benchmark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole flow through the real scenes: first launch, the menus into a level, home through the
 // loading scene (with its advert), and next level back to the tractor page.
 #include "ads/AdsManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold at every frame of the menu, whatever the player taps: one page in motion in and
 // one out at most and none resting beside another, coins never below zero, and the machines the
 // game would drive (stored, and in memory once the showroom is left) owned. Each check returns

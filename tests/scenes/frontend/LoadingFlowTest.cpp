@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loading scene on the real builders: the bar, the banner, the advert on later visits, the
 // restored effects volume and the way on to the menu.
 #include "ads/AdsManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu on the real builders: its opening, messages, the pop-up rule, the showroom, mode
 // and level selection, settings and the reward video.
 #include "ads/AdsManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu's pictures and stand: mode cards that show their environment, a level grid that is
 // opaque and marks locked levels, the turntable that turns the machine under its lamps, and the
 // icons drawn for the HUD and the grid.

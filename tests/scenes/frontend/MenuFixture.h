@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real game from its first scene, headless on the virtual clock, with the helpers the front
 // end's scene tests share: reach the menu, press a button by its object's name, read an
 // element's scale and position.

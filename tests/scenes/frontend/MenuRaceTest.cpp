@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quick fingers on the menu: a button that slides the pages, then any button of the pages on
 // screen at every frame of that slide. Whatever the order and timing, one page moves in and one
 // out at most, no page is left resting beside another, and only owned machines leave the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real menu left alone: after its quiet while every page shows one still picture (the
 // renderer's scene key, which the window compares to keep a picture, stays the same frame after
 // frame), and a pointer movement changes it on the next frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey: taps at random whatever button a player could tap (on screen, live, on top) across
 // every scene, at random intervals, for 30,000 frames, and checks at every frame what must always
 // hold: one sliding page at most each way, coins never below zero, owned machines, and the clock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A purchase in the showroom survives a kill at any write: a child process runs the real menu on
 // a store on disk and kills itself at the n-th row written, for every n until the purchase
 // completes; the store left behind holds the whole purchase or none of it.

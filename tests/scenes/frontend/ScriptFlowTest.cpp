@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, headless, driven by a --script from a first launch through the menus into a
 // level, home and back, and on through the next-level button; its state dumps show where each
 // step landed.

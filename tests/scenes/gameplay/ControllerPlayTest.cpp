@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game controller plays a level's first steps through SDL's own event path: a virtual joystick
 // with the standard controller layout is plugged in, walks the driver with its left stick, gets
 // in and starts the engine with south, drives on the right trigger, shifts with the shoulders,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driving scene through its real builder: for every built level the handler ends up with
 // the right environment, level root, vehicles at their markers and the one hitch detector of the
 // pair; the level's volumes carry the tags the contact rules look for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HUD's buttons by keyboard in a real level: each key does what a click on its button does,
 // only while the button could be clicked, the horn sounds while its key is held, and every shown
 // button carries its key.

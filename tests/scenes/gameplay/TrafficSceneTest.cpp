@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Traffic in the real driving scene: in a City level the cars of the played level are on the
 // streets' navigation mesh and drive their loops, and the tractor is cut out of the mesh for them
 // to steer around; in other modes the tractor leaves the mesh alone.

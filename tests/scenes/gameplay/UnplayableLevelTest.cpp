@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level whose file is missing or broken: the menu does not offer it, and choosing it anyway
 // (a stored selection, --level) sends the player back to the menu instead of an empty level.
 #include "scenes/GamePlayScene.h"

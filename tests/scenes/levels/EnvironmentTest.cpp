@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The environments: built the same every time, a ground that interpolates its samples, roads
 // levelled into the hills at a drivable grade, and streets and bays kept free of solids.
 #include "scenes/levels/LevelEnvironment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading level documents: a valid one comes through with ground and absolute heights kept
 // apart; every kind of broken one comes back as an error naming the field, never a crash.
 #include "scenes/levels/LevelData.h"

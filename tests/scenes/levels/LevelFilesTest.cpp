@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every built level file: it loads, fits its environment, and can be driven: the route runs from
 // the trailer into the parking volume, clear of everything that fails the level, at a grade the
 // rig can climb, through every gate, and short enough for the countdown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Footprint geometry the level checks and the autopilot rely on: turned boxes, distances from
 // segments, overlaps.
 #include "scenes/levels/LevelGeometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "TestDrive" scene played with the keyboard, as a person judging the handling would: back
 // onto the trailer (S), pull away with it (W), turn (D), and drive through the trigger volume.
 #include "engine/core/Input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every level played by the autopilot through the real driving scene, headless on the virtual
 // clock, with the player's own inputs only: each must be completed with at least a fifth of its
 // countdown left, with the first tractor and trailer and again with a sampled pair, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot backing onto the hitch from a tractor that stands off the trailer's axis, in the
 // real driving scene: it must steer the tow point onto the eye and couple in line. Driving
 // straight back, an offset of a few tenths of a metre put the hitch against the side of the eye,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route follower driving a kinematic tractor and trailer: it keeps to straight and hairpin
 // routes, stops at the end, and drives every built level into its parking volume without the
 // tractor or the swinging trailer touching anything that fails the level.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/check_layers.sh on small planted trees: a clean tree passes, and each bad include fails the
 # check and is named in its message.
 set -uo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level checker: its verdict and table for every kind of result, and a real check over a
 // small folder holding one good, one broken and many missing level files.
 #include "tools/levelcheck/LevelCheck.h"
