@@ -272,6 +272,9 @@ void Renderer::Gl::Release() {
     glDeleteTextures(1, &White);
     SceneryShadow.Free();
     MovingShadow.Free();
+    for (TopViewPicture& p : TopViews)
+        p.Free();
+    TopViews.clear();
     glDeleteFramebuffers(1, &SceneFbo);
     glDeleteRenderbuffers(1, &SceneColor);
     glDeleteRenderbuffers(1, &SceneDepth);

@@ -84,6 +84,30 @@ bool WholeWindow(const CameraLens& cam) {
            cam.Viewport.w >= 1.0f;
 }
 
+// The shadow maps' fit of a frame, which every camera of the frame draws with.
+struct ShadowFitState {
+    Mat4 ShadowMat{1.0f}, MovingShadowMat{1.0f};
+    Frustum ShadowPlanes{}, MovingPlanes{};
+    float ShadowTexel = 0.0f, NormalBias = 0.0f, MovingTexel = 0.0f, MovingBias = 0.0f;
+    bool MovingShadows = false;
+
+    static ShadowFitState Of(const FrameContext& f) {
+        return {f.ShadowMat,  f.MovingShadowMat, f.ShadowPlanes, f.MovingPlanes, f.ShadowTexel,
+                f.NormalBias, f.MovingTexel,     f.MovingBias,   f.MovingShadows};
+    }
+    void Into(FrameContext& f) const {
+        f.ShadowMat = ShadowMat;
+        f.MovingShadowMat = MovingShadowMat;
+        f.ShadowPlanes = ShadowPlanes;
+        f.MovingPlanes = MovingPlanes;
+        f.ShadowTexel = ShadowTexel;
+        f.NormalBias = NormalBias;
+        f.MovingTexel = MovingTexel;
+        f.MovingBias = MovingBias;
+        f.MovingShadows = MovingShadows;
+    }
+};
+
 } // namespace
 
 // What the whole frame shares: the target, the quality's choice and the sun.
@@ -136,6 +160,7 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     g.WaitForLastFrame();
     PassClock clock(timePasses_, stats_);
     g.Sweep();
+    g.SweepTopViews();
     g.ParticleCursor = 0; // the last frame's draws are done with the buffer
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &g.TargetFbo);
     if (!g.Gathered || g.GatheredFrame != Engine::Current().FrameCount())
@@ -153,16 +178,33 @@ void Renderer::Render(int width, int height, const UiDrawList* uiList) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // One fit of the shadow maps a frame, to the view that fills the window: a minimap or an
+    // inset reuses it. Fitted to each camera in turn, the maps would differ between them and
+    // the kept one would be drawn again twice a frame.
+    const CameraItem* shadowCam = nullptr;
+    for (const CameraItem& cam : g.Packet.Cameras)
+        if (!shadowCam || (WholeWindow(cam) && !WholeWindow(*shadowCam)))
+            shadowCam = &cam;
+    ShadowFitState shadows;
+    if (shadowCam && g.BeginCamera(f, *shadowCam)) {
+        g.ShadowPass(f);
+        shadows = ShadowFitState::Of(f);
+    }
+    clock.End(RenderPass::Shadows);
     for (const CameraItem& cam : g.Packet.Cameras) {
         if (!g.BeginCamera(f, cam))
             continue;
-        g.ShadowPass(f);
-        clock.End(RenderPass::Shadows);
-        g.ClearCamera(f);
-        g.OpaquePass(f);
-        g.SkyPass(f);
-        g.TransparentPass(f);
-        g.ParticlePass(f);
+        shadows.Into(f);
+        f.OverView = !WholeWindow(cam) && shadowCam && WholeWindow(*shadowCam);
+        auto passes = [&] {
+            g.ClearCamera(f);
+            g.OpaquePass(f);
+            g.SkyPass(f);
+            g.TransparentPass(f);
+            g.ParticlePass(f);
+        };
+        if (!g.TopViewPass(f, passes))
+            passes();
         clock.End(WholeWindow(cam) ? RenderPass::Scene : RenderPass::TopView);
     }
     if (f.Scaled) {

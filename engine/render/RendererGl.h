@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -167,6 +168,7 @@ struct FrameContext {
     GLuint SceneFbo = 0;
     // The camera being drawn.
     const CameraItem* Cam = nullptr;
+    bool OverView = false; // over part of another camera that fills the window (a minimap)
     int Vx = 0, Vy = 0, Vw = 0, Vh = 0;
     Mat4 View{1.0f}, Proj{1.0f}, ViewProj{1.0f};
     float Far = 0.0f; // the far plane it is drawn with
@@ -274,6 +276,23 @@ struct Renderer::Gl {
     void UploadMesh(const MeshPtr& m);
     gl::TerrainGpu& UploadTerrain(const std::shared_ptr<TerrainData>& d);
     void EnsureSceneTarget(int w, int h);
+
+    // Pictures of the cameras over part of the window (the minimap, a top view) that clear
+    // what they show: drawn every few frames into their own target, shown every frame.
+    struct TopViewPicture {
+        const void* Camera = nullptr;
+        GLuint Fbo = 0, Color = 0, Depth = 0;
+        int W = 0, H = 0;
+        uint64_t DrawnFrame = 0;
+        uint64_t SeenFrame = 0;
+        void Free();
+    };
+    std::vector<TopViewPicture> TopViews;
+    uint64_t TopViewFrame = 0; // frames drawn, for the top views' pace
+    // Draws the camera's passes into its picture when due, then shows the picture in its
+    // viewport; false when the camera is drawn straight into the scene instead.
+    bool TopViewPass(FrameContext& f, const std::function<void()>& passes);
+    void SweepTopViews();
 
     // The frame's packet, its stillness and its keys, kept between frames so that drawing one
     // allocates nothing new.
