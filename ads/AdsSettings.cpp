@@ -220,25 +220,34 @@ std::string ReadSettingsDocument(const std::filesystem::path& path,
                                       : own.Error + "; your settings there are ignored");
         return text;
     }
-    // Checked before parsing: the merge and the copies it makes walk the tree recursively.
-    if (!WithinSettingsDepth(own.Bytes)) {
-        hh::Log::Warning(overrides.string() + " nests deeper than " +
-                         std::to_string(kMaxSettingsDepth) +
-                         " levels; your settings there are ignored");
+    std::string why;
+    std::string merged = MergeSettingsText(text, own.Bytes, &why);
+    if (!why.empty()) {
+        hh::Log::Warning(overrides.string() + why + "; your settings there are ignored");
         return text;
     }
-    const json over = json::parse(own.Bytes, nullptr, false);
-    if (!over.is_object()) {
-        hh::Log::Warning(overrides.string() +
-                         " is no JSON object; your settings there are ignored");
-        return text;
-    }
-    json merged = json::parse(text, nullptr, false);
-    if (merged.is_discarded())
-        merged = json::object();
-    LayOver(merged, over);
     hh::Log::Write("Settings from " + path.string() + " with your changes from " +
                    overrides.string());
+    return merged;
+}
+
+std::string MergeSettingsText(std::string_view base, std::string_view over, std::string* why) {
+    auto refuse = [&](const std::string& reason) {
+        if (why)
+            *why = reason;
+        return std::string(base);
+    };
+    // Checked before parsing: the merge and the copies it makes walk the tree recursively.
+    if (!WithinSettingsDepth(over))
+        return refuse(" nests deeper than " + std::to_string(kMaxSettingsDepth) + " levels");
+    const json mine = json::parse(over, nullptr, false);
+    if (!mine.is_object())
+        return refuse(" is no JSON object");
+    json merged = WithinSettingsDepth(base) ? json::parse(base, nullptr, false)
+                                            : json(json::value_t::discarded);
+    if (!merged.is_object())
+        merged = json::object();
+    LayOver(merged, mine);
     return merged.dump();
 }
 

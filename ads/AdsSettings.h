@@ -55,5 +55,10 @@ inline constexpr int kMaxSettingsDepth = 64;
 // False when `text` nests arrays or objects deeper than kMaxSettingsDepth (found without
 // recursion, before anything walks the tree).
 bool WithinSettingsDepth(std::string_view text);
+// `over` laid over `base` (both JSON text) as ReadSettingsDocument lays the player's file over
+// the shipped one. When `over` cannot be used (nested too deep, no JSON object), `base` comes
+// back unchanged and `why` says why (" nests deeper than 64 levels"); `why` is left empty
+// otherwise.
+std::string MergeSettingsText(std::string_view base, std::string_view over, std::string* why);
 // settings.json in the player's config folder ($XDG_CONFIG_HOME/hitchhaul).
 std::filesystem::path UserSettingsPath();

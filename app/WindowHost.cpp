@@ -240,7 +240,7 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
             const auto pixels = renderer->ReadPixels(w, h);
             std::string why;
             if (!hh::WritePng(options.ScreenshotPath, w, h, pixels.data(), &why)) {
-                std::fprintf(stderr, "hitchhaul: %s\n", why.c_str());
+                std::fprintf(stderr, "hitchhaul: screenshot not saved: %s\n", why.c_str());
                 exitCode = 1;
             }
         }

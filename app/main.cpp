@@ -19,6 +19,7 @@
 #include "engine/ui/UiScript.h"
 #include "scenes/Scenes.h"
 #include "scenes/levels/LevelData.h"
+#include "state/Language.h"
 #include "state/Settings.h"
 #include "tools/autopilot/Autopilot.h"
 #include "tools/levelcheck/LevelCheck.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     }
     // A store that cannot be opened falls back to memory with a log line; the game still runs.
     hh::Prefs::Open(options->DataDir);
+    ApplyStoredLanguage();
     // The stored graphics quality holds from the first frame, whichever scene comes first.
     if (const int quality = Settings::Quality.Get(); Settings::Quality.Contains(quality))
         hh::Platform::SetQualityLevel(quality);

@@ -49,6 +49,8 @@ set(HH_DATA_DEST ${CMAKE_INSTALL_DATADIR}/hitchhaul) # the game finds it as ../s
 
 configure_file(${PROJECT_SOURCE_DIR}/dist/${HH_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/dist/${HH_APP_ID}.metainfo.xml @ONLY)
+# The catalogues, and the desktop entry and metainfo with their translations merged in.
+include(${PROJECT_SOURCE_DIR}/cmake/Translations.cmake)
 
 install(TARGETS hitchhaul RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/levels DESTINATION ${HH_DATA_DEST}
@@ -58,9 +60,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/settings.json DESTINATION ${HH_DATA_D
 foreach(font IN LISTS HH_FONTS)
     install(FILES ${HH_STAGED_DATA}/fonts/${font} DESTINATION ${HH_DATA_DEST}/fonts)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/dist/${HH_APP_ID}.desktop
+install(FILES ${HH_DESKTOP_OUT}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_BINARY_DIR}/dist/${HH_APP_ID}.metainfo.xml
+install(FILES ${HH_METAINFO_OUT}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS HH_ICON_SIZES)
     install(FILES ${HH_ICON_DIR}/${size}/hitchhaul.png

@@ -103,6 +103,7 @@ public:
     hh::Ref<hh::Text> CameraFarTextKVZ;
     // The caption of the switch for the trailer's path while reversing coupled.
     hh::Ref<hh::Text> ReversingAidText;
+    hh::Ref<hh::Text> LanguageText; // the language button's caption
 
     // Privacy pop-up.
     hh::Ref<hh::GameObject> GdprPanelKVZ;
@@ -194,7 +195,11 @@ public:
     void OnReversingAidClick();
     void ShowReversingAid();
     // "Trailer path: On" or "Trailer path: Off".
-    static std::string ReversingAidCaption(bool on);
+    static hh::Phrase ReversingAidCaption(bool on);
+    // Moves the language choice to the next offered language, applies it at once (every open
+    // page reads its texts again) and stores it.
+    void OnLanguageClick();
+    void ShowLanguage();
     void OnSettingsClick();
     void OnWatchAdClick();
 

@@ -28,7 +28,7 @@ inline void SetScale(const hh::Ref<hh::GameObject>& object, float scale) {
         o->GetTransform().SetLocalScale(hh::Vec3(scale));
 }
 
-inline void SetText(const hh::Ref<hh::Text>& label, std::string text) {
+inline void SetText(const hh::Ref<hh::Text>& label, hh::Phrase text) {
     if (hh::Text* t = label.Get())
         t->SetText(std::move(text));
 }

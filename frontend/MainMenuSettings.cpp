@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
+#include "state/Language.h"
 #include "state/Settings.h"
 
 #include <cmath>
@@ -62,8 +63,8 @@ void MainMenuKVZ::OnCameraFarValueChange() {
     SetText(CameraFarTextKVZ, hh::FormatNumber(slider->Value()));
 }
 
-std::string MainMenuKVZ::ReversingAidCaption(bool on) {
-    return on ? "Trailer path: On" : "Trailer path: Off";
+hh::Phrase MainMenuKVZ::ReversingAidCaption(bool on) {
+    return on ? hh::Tr("settings", "Trailer path: On") : hh::Tr("settings", "Trailer path: Off");
 }
 
 void MainMenuKVZ::ShowReversingAid() {
@@ -78,8 +79,28 @@ void MainMenuKVZ::OnReversingAidClick() {
     Click();
 }
 
+void MainMenuKVZ::ShowLanguage() {
+    hh::Text* caption = LanguageText.Get();
+    if (!caption)
+        return;
+    const LanguageOption& option = LanguageOptions()[StoredLanguageIndex()];
+    // TRANSLATORS: {0} is a language's name in that language ("Deutsch"), or "System".
+    caption->SetText(
+        hh::Tr("settings", "Language: {0}")
+            .Arg(*option.Code ? hh::Phrase(option.Name) : hh::Tr("settings", "System")));
+}
+
+void MainMenuKVZ::OnLanguageClick() {
+    const auto& options = LanguageOptions();
+    ChooseLanguage(options[(StoredLanguageIndex() + 1) % options.size()].Code);
+    hh::Prefs::Save();
+    ShowLanguage();
+    Click();
+}
+
 void MainMenuKVZ::OnSettingsClick() {
     ShowReversingAid();
+    ShowLanguage();
     ShowNotificationWithScaleAction(SettingsPanelKVZ.Get());
     Click();
 }

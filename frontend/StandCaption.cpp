@@ -23,6 +23,8 @@ void StandCaption::LateUpdate() {
     const char* name = NameOf ? NameOf(index) : nullptr;
     if (name && *name)
         label->SetText(std::string(name) + "  " + place);
-    else
-        label->SetText(std::string(Trailers ? "Trailer " : "Tractor ") + place);
+    else if (Trailers) // TRANSLATORS: {0} is the place in the list, as 2 / 3.
+        label->SetText(hh::Tr("showroom", "Trailer {0}").Arg(place));
+    else // TRANSLATORS: {0} is the place in the list, as 2 / 6.
+        label->SetText(hh::Tr("showroom", "Tractor {0}").Arg(place));
 }

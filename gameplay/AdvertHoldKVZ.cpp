@@ -6,6 +6,7 @@
 #include "engine/adsdk/HouseAdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "gameplay/GameEvents.h"
 
 #include <memory>
 
@@ -16,6 +17,10 @@ bool FullScreenAdvertShowing() {
 }
 } // namespace
 
+void AdvertHoldKVZ::Awake() {
+    GameEvents::Listen<LevelEnded>(*this, [this](const LevelEnded&) { levelEnded_ = true; });
+}
+
 void AdvertHoldKVZ::Update() {
     const bool showing = FullScreenAdvertShowing();
     if (showing && !holding_) {
@@ -25,8 +30,9 @@ void AdvertHoldKVZ::Update() {
         hh::Input::ReleaseAll();
     } else if (!showing && holding_) {
         holding_ = false;
-        // Something that stopped the clock meanwhile (an ending) keeps it stopped.
-        if (hh::Time::TimeScale() == 0.0)
+        // A level that ended behind the advert stays stopped behind its end panel; something
+        // else that changed the clock meanwhile keeps its own setting.
+        if (!levelEnded_ && hh::Time::TimeScale() == 0.0)
             hh::Time::SetTimeScale(resumeScale_);
     }
 }

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "gameplay/PlayUIKVZ.h"
+#include "gameplay/GameEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,8 +83,7 @@ void CargoHoldKVZ::WatchTheFall(const hh::Rigidbody& body) {
         return;
     fallenOff_ = true;
     hh::Log::Write("Cargo fell off: " + Owner().Name);
-    if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
-        hud->CargoLost();
+    GameEvents::Post(CargoLost{});
 }
 
 void CargoHoldKVZ::Describe(hh::StateList& out) const {

@@ -23,26 +23,26 @@ const Vec4 kPanel{0.08f, 0.10f, 0.14f, 1.0f}; // opaque: the settings page stand
 const Vec4 kKeyColor{0.22f, 0.36f, 0.55f, 1.0f};
 
 // What cannot be rebound: walking, driving, the buttons' own keys and the controller.
-constexpr const char* kFixed[] = {
-    "W / Up: throttle, walk",
-    "S / Down: brake, walk back",
-    "A D / Left Right: steer, turn",
-    "Space: handbrake",
-    "Q / E: shift down / up",
-    "Tab, arrows: move between buttons",
-    "Return: press   Escape: back, pause",
-    "F11, Alt+Return: fullscreen",
-    "Controller",
-    "Right / left trigger: throttle / brake",
-    "Left stick: steer, walk",
-    "Right stick: look round",
-    "Shoulders: shift down / up",
-    "South (A): get in, confirm",
-    "East (B): back   Start: pause",
-    "D-pad: move between buttons",
+const hh::Phrase kFixed[] = {
+    hh::Tr("controls", "W / Up: throttle, walk"),
+    hh::Tr("controls", "S / Down: brake, walk back"),
+    hh::Tr("controls", "A D / Left Right: steer, turn"),
+    hh::Tr("controls", "Space: handbrake"),
+    hh::Tr("controls", "Q / E: shift down / up"),
+    hh::Tr("controls", "Tab, arrows: move between buttons"),
+    hh::Tr("controls", "Return: press   Escape: back, pause"),
+    hh::Tr("controls", "F11, Alt+Return: fullscreen"),
+    hh::Tr("controls", "Controller"),
+    hh::Tr("controls", "Right / left trigger: throttle / brake"),
+    hh::Tr("controls", "Left stick: steer, walk"),
+    hh::Tr("controls", "Right stick: look round"),
+    hh::Tr("controls", "Shoulders: shift down / up"),
+    hh::Tr("controls", "South (A): get in, confirm"),
+    hh::Tr("controls", "East (B): back   Start: pause"),
+    hh::Tr("controls", "D-pad: move between buttons"),
 };
 
-hh::Text* Line(const char* name, hh::GameObject* parent, const std::string& text, float size,
+hh::Text* Line(const char* name, hh::GameObject* parent, const hh::Phrase& text, float size,
                Vec2 anchor, Vec2 box, Vec2 at, hh::TextAnchor align) {
     hh::Text* t = hh::ui::CreateLabel(name, parent, text, size, anchor, box, at);
     t->Alignment = align;
@@ -58,8 +58,8 @@ ControlsScreen* ControlsScreen::Build(hh::GameObject* canvas) {
     hh::GameObject* box =
         &hh::ui::CreateImage("ControlsBox", root, {0.5f, 0.5f}, kBox, {}, kPanel)->Owner();
     auto* screen = root->AddComponent<ControlsScreen>();
-    Line("ControlsTitle", box, "Controls", 64.0f, {0.5f, 1.0f}, {800.0f, 90.0f}, {0.0f, -70.0f},
-         hh::TextAnchor::MiddleCenter)
+    Line("ControlsTitle", box, hh::Tr("controls", "Controls"), 64.0f, {0.5f, 1.0f}, {800.0f, 90.0f},
+         {0.0f, -70.0f}, hh::TextAnchor::MiddleCenter)
         ->Bold = true;
     hh::ui::CreateButton("ControlsCloseButton", box, "X", {1.0f, 1.0f}, {90.0f, 90.0f},
                          {-60.0f, -60.0f})
@@ -81,12 +81,13 @@ ControlsScreen* ControlsScreen::Build(hh::GameObject* canvas) {
         const float y = kRowTop - 40.0f * static_cast<float>(i);
         Line("FixedKey", box, kFixed[i], 28.0f, {1.0f, 1.0f}, {660.0f, 46.0f}, {-380.0f, y},
              hh::TextAnchor::MiddleLeft)
-            ->Bold = std::string(kFixed[i]) == "Controller";
+            ->Bold = std::string_view(kFixed[i].Id()) == "Controller";
     }
     screen->message_ = Line("ControlsMessage", box, "", 32.0f, {0.5f, 1.0f}, {1300.0f, 50.0f},
                             {0.0f, -135.0f}, hh::TextAnchor::MiddleCenter);
-    hh::Button* reset = hh::ui::CreateButton("ResetControlsButton", box, "Reset to defaults",
-                                             {0.0f, 0.0f}, {460.0f, 80.0f}, {400.0f, 80.0f});
+    hh::Button* reset =
+        hh::ui::CreateButton("ResetControlsButton", box, hh::Tr("controls", "Reset to defaults"),
+                             {0.0f, 0.0f}, {460.0f, 80.0f}, {400.0f, 80.0f});
     reset->Owner().GetComponent<hh::Image>()->Color = Vec4(0.85f, 0.45f, 0.1f, 1.0f);
     reset->OnClick.AddListener([screen] { screen->ResetToDefaults(); });
     screen->Refresh();
@@ -97,7 +98,7 @@ ControlsScreen* ControlsScreen::Build(hh::GameObject* canvas) {
 void ControlsScreen::Open() {
     capturing_.reset();
     if (message_)
-        message_->SetText("Pick an action, then press its new key.");
+        message_->SetText(hh::Tr("controls", "Pick an action, then press its new key."));
     Refresh();
     Owner().SetActive(true);
 }
@@ -124,22 +125,31 @@ void ControlsScreen::TakeKey(Key key) {
     if (!capturing_)
         return;
     const size_t index = *capturing_;
-    const char* action = HudKeys()[index].Action;
-    std::string said;
+    const hh::Phrase& action = HudKeys()[index].Action;
+    hh::Phrase said;
     if (key == Key::Escape) {
-        said = "Kept " + std::string(hh::KeyName(BoundKey(index))) + " for " + action + ".";
-    } else if (const std::string use = ReservedFor(key); !use.empty()) {
-        said = std::string(hh::KeyName(key)) + " is used for " + use + "; pick another key.";
+        // TRANSLATORS: {0} is a key's name, {1} an action ("Horn").
+        said = hh::Tr("controls", "Kept {0} for {1}.")
+                   .Arg(std::string(hh::KeyName(BoundKey(index))))
+                   .Arg(action);
+    } else if (const hh::Phrase use = ReservedFor(key); !use.Empty()) {
+        // TRANSLATORS: {0} is a key's name, {1} what it does ("Handbrake").
+        said = hh::Tr("controls", "{0} is used for {1}; pick another key.")
+                   .Arg(std::string(hh::KeyName(key)))
+                   .Arg(use);
         message_->SetText(said);
         return; // still waiting
     } else {
         const Key old = BoundKey(index);
         const int swapped = Rebind(index, key);
-        said = std::string(action) + ": " + std::string(hh::KeyName(key));
-        if (swapped >= 0)
-            said += " (was " + std::string(HudKeys()[static_cast<size_t>(swapped)].Action) +
-                    "'s, which now has " + std::string(hh::KeyName(old)) + ")";
-        said += ".";
+        if (swapped >= 0) // TRANSLATORS: {0} and {2} are actions, {1} and {3} keys' names.
+            said = hh::Tr("controls", "{0}: {1} (was {2}'s, which now has {3}).")
+                       .Arg(action)
+                       .Arg(std::string(hh::KeyName(key)))
+                       .Arg(HudKeys()[static_cast<size_t>(swapped)].Action)
+                       .Arg(std::string(hh::KeyName(old)));
+        else // TRANSLATORS: {0} is an action, {1} the key's name.
+            said = hh::Tr("controls", "{0}: {1}.").Arg(action).Arg(std::string(hh::KeyName(key)));
         hh::Prefs::Save();
     }
     capturing_.reset();
@@ -155,18 +165,20 @@ void ControlsScreen::ResetToDefaults() {
     hh::Prefs::Save();
     capturing_.reset();
     if (message_)
-        message_->SetText("Every key is back to its default.");
+        message_->SetText(hh::Tr("controls", "Every key is back to its default."));
     Refresh();
 }
 
 void ControlsScreen::Refresh() {
     for (size_t i = 0; i < keyTexts_.size(); ++i) {
         if (hh::Text* t = keyTexts_[i].Get())
-            t->SetText(capturing_ == i ? "Press a key" : std::string(hh::KeyName(BoundKey(i))));
+            t->SetText(capturing_ == i ? hh::Tr("controls", "Press a key")
+                                       : hh::Phrase(std::string(hh::KeyName(BoundKey(i)))));
     }
-    if (capturing_ && message_)
-        message_->SetText("Press the new key for " + std::string(HudKeys()[*capturing_].Action) +
-                          " (Escape keeps the old one).");
+    if (capturing_ && message_) // TRANSLATORS: {0} is an action ("Horn").
+        message_->SetText(
+            hh::Tr("controls", "Press the new key for {0} (Escape keeps the old one).")
+                .Arg(HudKeys()[*capturing_].Action));
 }
 
 const std::string& ControlsScreen::Message() const {

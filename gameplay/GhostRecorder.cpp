@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "gameplay/GameEvents.h"
 #include "gameplay/GamePlayKVZ.h"
-#include "gameplay/PlayUIKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "gameplay/TrailerPathGuide.h"
 #include "state/GameManager.h"
@@ -20,6 +20,22 @@ hh::Ref<GhostRecorder> GhostRecorder::Instance;
 
 void GhostRecorder::Awake() {
     Instance = this;
+    GameEvents::Listen<EngineStarted>(*this, [this](const EngineStarted& e) {
+        runStart_ = e.GameTime;
+        runEnd_ = -1.0;
+    });
+    GameEvents::Listen<LevelEnded>(*this, [this](const LevelEnded& e) {
+        if (runStart_ >= 0.0)
+            runEnd_ = runStart_ + e.RunSeconds;
+        if (e.Completed)
+            OnCompleted(e.Level, e.Result.TimeMs, e.Result.IsNewBest);
+    });
+}
+
+double GhostRecorder::RunSeconds() const {
+    if (runStart_ < 0.0)
+        return 0.0;
+    return (runEnd_ >= 0.0 ? runEnd_ : hh::Time::GameTime()) - runStart_;
 }
 
 void GhostRecorder::Start() {
@@ -66,15 +82,14 @@ void GhostRecorder::Record() {
 }
 
 void GhostRecorder::FixedUpdate() {
-    const PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
-    if (!hud || finished_ || !hud->RunStarted())
+    if (finished_ || runStart_ < 0.0)
         return;
     // One pose per tenth of a second of the run, the first at its start; a long fixed step (or
     // a late start) catches up with copies of the pose now.
-    const double due = hud->RunSeconds() * GhostRun::kRateHz + 1e-6;
+    const double due = RunSeconds() * GhostRun::kRateHz + 1e-6;
     while (static_cast<double>(recording_.Frames.size()) <= due)
         Record();
-    if (hud->RunEnded())
+    if (runEnd_ >= 0.0)
         finished_ = true;
 }
 
@@ -213,13 +228,12 @@ void GhostRecorder::LateUpdate() {
         }
         return;
     }
-    const PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
-    const bool show = shown_ && best_ && !best_->Frames.empty() && hud && hud->RunStarted();
+    const bool show = shown_ && best_ && !best_->Frames.empty() && runStart_ >= 0.0;
     SetActive(GhostTractor, show);
     SetActive(GhostTrailer, show);
     if (!show)
         return;
-    if (const auto frame = best_->Sample(hud->RunSeconds()))
+    if (const auto frame = best_->Sample(RunSeconds()))
         Place(*frame);
 }
 

@@ -49,6 +49,10 @@ public:
     int DressedTrailer() const { return dressedTrailer_; }
     const std::vector<GhostWheel>& Wheels() const { return wheels_; }
 
+    // Game time of the run so far (from the engine start to the ending), as the level's events
+    // told it; 0 before the engine start.
+    double RunSeconds() const;
+
     // Called with the completed run's result: a new best becomes the level's ghost file.
     void OnCompleted(const std::string& level, int timeMs, bool isNewBest);
     // Shows or hides the ghost and stores the choice.
@@ -84,6 +88,8 @@ private:
     std::optional<GhostRun> best_;
     bool shown_ = true;
     bool finished_ = false;
+    double runStart_ = -1.0; // game time of the engine start; negative before it
+    double runEnd_ = -1.0;   // game time of the ending; negative while running
     bool replaying_ = false;
     bool replayTop_ = false;
     double replaySpeed_ = 1.0;

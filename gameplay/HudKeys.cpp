@@ -17,14 +17,14 @@ using hh::Key;
 
 const std::vector<HudKey>& HudKeys() {
     static const std::vector<HudKey> keys{
-        {"Start engine", &Settings::KeyStartEngine, {"StartEngineButton"}},
-        {"Camera", &Settings::KeyCamera, {"CameraButton"}},
-        {"Lights", &Settings::KeyLights, {"HeadlightsOn", "HeadlightsOff"}},
-        {"Steering mode", &Settings::KeySteeringMode, {"SteerModeButton"}},
-        {"Horn", &Settings::KeyHorn, {"HornButton"}, true},
-        {"Cargo 1", &Settings::KeyCargo1, {"Cargo1Button"}},
-        {"Cargo 2", &Settings::KeyCargo2, {"Cargo2Button"}},
-        {"Cargo 3", &Settings::KeyCargo3, {"Cargo3Button"}},
+        {hh::Tr("controls", "Start engine"), &Settings::KeyStartEngine, {"StartEngineButton"}},
+        {hh::Tr("controls", "Camera"), &Settings::KeyCamera, {"CameraButton"}},
+        {hh::Tr("controls", "Lights"), &Settings::KeyLights, {"HeadlightsOn", "HeadlightsOff"}},
+        {hh::Tr("controls", "Steering mode"), &Settings::KeySteeringMode, {"SteerModeButton"}},
+        {hh::Tr("controls", "Horn"), &Settings::KeyHorn, {"HornButton"}, true},
+        {hh::Tr("controls", "Cargo 1"), &Settings::KeyCargo1, {"Cargo1Button"}},
+        {hh::Tr("controls", "Cargo 2"), &Settings::KeyCargo2, {"Cargo2Button"}},
+        {hh::Tr("controls", "Cargo 3"), &Settings::KeyCargo3, {"Cargo3Button"}},
     };
     return keys;
 }
@@ -40,7 +40,7 @@ hh::Key BoundKey(size_t index) {
     // A stored name we cannot read (an older or edited store) falls back, as does a key since
     // reserved for walking or driving: the action keeps a key that works.
     const std::optional<Key> k = hh::KeyFromName(s.Get());
-    return k && *k != Key::None && ReservedFor(*k).empty() ? *k : DefaultKey(index);
+    return k && *k != Key::None && ReservedFor(*k).Empty() ? *k : DefaultKey(index);
 }
 
 int Rebind(size_t index, Key key) {
@@ -62,27 +62,27 @@ void ResetKeys() {
         k.Setting->Set(k.Setting->Default);
 }
 
-std::string ReservedFor(Key key) {
-    static const std::pair<Key, const char*> reserved[] = {
-        {Key::W, "Throttle / walk"},
-        {Key::Up, "Throttle / walk"},
-        {Key::S, "Brake / walk back"},
-        {Key::Down, "Brake / walk back"},
-        {Key::A, "Steer left / turn"},
-        {Key::Left, "Steer left / turn"},
-        {Key::D, "Steer right / turn"},
-        {Key::Right, "Steer right / turn"},
-        {Key::Space, "Handbrake"},
-        {Key::Q, "Shift down"},
-        {Key::E, "Shift up"},
-        {Key::Tab, "Next button"},
-        {Key::Return, "Press button"},
-        {Key::Escape, "Back / pause"},
-        {Key::F11, "Fullscreen"},
-        {Key::F12, "Screenshot"},
-        {Key::LeftShift, "Previous button (with Tab)"},
-        {Key::LeftAlt, "Fullscreen (with Enter)"},
-        {Key::RightAlt, "Fullscreen (with Enter)"},
+hh::Phrase ReservedFor(Key key) {
+    static const std::pair<Key, hh::Phrase> reserved[] = {
+        {Key::W, hh::Tr("controls", "Throttle / walk")},
+        {Key::Up, hh::Tr("controls", "Throttle / walk")},
+        {Key::S, hh::Tr("controls", "Brake / walk back")},
+        {Key::Down, hh::Tr("controls", "Brake / walk back")},
+        {Key::A, hh::Tr("controls", "Steer left / turn")},
+        {Key::Left, hh::Tr("controls", "Steer left / turn")},
+        {Key::D, hh::Tr("controls", "Steer right / turn")},
+        {Key::Right, hh::Tr("controls", "Steer right / turn")},
+        {Key::Space, hh::Tr("controls", "Handbrake")},
+        {Key::Q, hh::Tr("controls", "Shift down")},
+        {Key::E, hh::Tr("controls", "Shift up")},
+        {Key::Tab, hh::Tr("controls", "Next button")},
+        {Key::Return, hh::Tr("controls", "Press button")},
+        {Key::Escape, hh::Tr("controls", "Back / pause")},
+        {Key::F11, hh::Tr("controls", "Fullscreen")},
+        {Key::F12, hh::Tr("controls", "Screenshot")},
+        {Key::LeftShift, hh::Tr("controls", "Previous button (with Tab)")},
+        {Key::LeftAlt, hh::Tr("controls", "Fullscreen (with Enter)")},
+        {Key::RightAlt, hh::Tr("controls", "Fullscreen (with Enter)")},
     };
     for (const auto& [k, what] : reserved) {
         if (k == key)

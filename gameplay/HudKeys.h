@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Translate.h"
 #include "state/Settings.h"
 
 #include <functional>
@@ -14,7 +15,7 @@
 #include <vector>
 
 struct HudKey {
-    const char* Action;               // shown on the controls screen
+    hh::Phrase Action;                // shown on the controls screen
     const StringSetting* Setting;     // where its key is kept, with the default
     std::vector<std::string> Buttons; // object names it presses, the first reachable one
     bool Hold = false;                // pressed while the key is held (the horn)
@@ -32,7 +33,7 @@ int Rebind(size_t index, hh::Key key);
 void ResetKeys();
 // Keys the HUD's entries may not take: the ones that walk, drive and navigate. Empty when `key`
 // is free, else what it is used for ("Throttle").
-std::string ReservedFor(hh::Key key);
+hh::Phrase ReservedFor(hh::Key key);
 
 class HudKeySystem : public hh::System {
 public:

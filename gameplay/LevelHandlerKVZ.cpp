@@ -8,9 +8,11 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/sound/AudioSource.h"
 #include "gameplay/ArrowFollowKVZ.h"
+#include "gameplay/GameEvents.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
+#include "state/LevelItemKVZ.h"
 #include "state/Settings.h"
 
 hh::Ref<LevelHandlerKVZ> LevelHandlerKVZ::Instance;
@@ -129,6 +131,10 @@ void LevelHandlerKVZ::Awake() {
     SetTrailerAttachPoint();
     SetCameraFar();
     PlaceAtStart(FirstPersonCharacter.Get(), &ModeObjects::DriverStarts);
+    const GameManager* manager = GameManager::Instance();
+    const auto mode = CurrentMode();
+    const auto level = manager && mode ? manager->Progress(*mode).SelectedLevel : nullptr;
+    GameEvents::Post(PlayStarted{level ? level->Name : std::string()});
 }
 
 void LevelHandlerKVZ::SetLevel() {

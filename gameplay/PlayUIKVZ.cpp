@@ -17,6 +17,7 @@
 #include "state/GameManager.h"
 #include "state/GameUtilsKVZ.h"
 #include "state/LevelItemKVZ.h"
+#include "state/LevelStars.h"
 #include "state/Settings.h"
 
 #include <algorithm>
@@ -89,6 +90,14 @@ std::string PlayUIKVZ::FormatCountdown(int minutes, int seconds) {
 void PlayUIKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
+    GameEvents::Listen<CargoLost>(*this, [this](const CargoLost&) { OnCargoLost(); });
+    GameEvents::Listen<CompletionReward>(*this, [](const CompletionReward& e) {
+        // The completion's one save: everything it earned is in the store's memory by now.
+        if (GameManager* gm = GameManager::Instance())
+            gm->UpdateCurrencyStatus(e.Coins);
+        else
+            hh::Prefs::Save();
+    });
 }
 
 void PlayUIKVZ::Start() {
@@ -115,6 +124,7 @@ void PlayUIKVZ::OnStartEngineClick() {
     runStartTime_ = hh::Time::GameTime();
     runEndTime_ = -1.0;
     StartRoutine("TimeStart", TimeStart());
+    GameEvents::Post(EngineStarted{runStartTime_});
 }
 
 double PlayUIKVZ::RunSeconds() const {
@@ -180,7 +190,7 @@ void PlayUIKVZ::AttachTruckInstruction() {
     StartRoutine("AttachTruck", AttachTruck());
 }
 
-void PlayUIKVZ::CargoLost() {
+void PlayUIKVZ::OnCargoLost() {
     if (!IsRoutineRunning("CargoLost"))
         StartRoutine("CargoLost", CargoLostHint());
 }
@@ -217,8 +227,8 @@ hh::Routine PlayUIKVZ::ShowAd(hh::Ref<hh::GameObject> panel) {
 
 // --- pause, resume, leaving -------------------------------------------------------------------
 
-std::string PlayUIKVZ::GhostCaption(bool shown) {
-    return shown ? "Ghost: On" : "Ghost: Off";
+hh::Phrase PlayUIKVZ::GhostCaption(bool shown) {
+    return shown ? hh::Tr("pause", "Ghost: On") : hh::Tr("pause", "Ghost: Off");
 }
 
 void PlayUIKVZ::OnGhostClick() {
@@ -242,7 +252,7 @@ void PlayUIKVZ::OnReplayRunClick() {
     recorder->SetReplayTopView(false);
     recorder->SetReplaySpeed(1.0);
     if (hh::Text* t = ReplayViewText.Get())
-        t->SetText("Top view");
+        t->SetText(hh::Tr("replay", "Top view"));
     if (hh::Text* t = ReplaySpeedText.Get())
         t->SetText("2x");
     recorder->StartReplay();
@@ -255,7 +265,8 @@ void PlayUIKVZ::OnReplayViewClick() {
         recorder->SetReplayTopView(!recorder->ReplayTopView());
         // The caption names the view the button turns to.
         if (hh::Text* t = ReplayViewText.Get())
-            t->SetText(recorder->ReplayTopView() ? "Chase view" : "Top view");
+            t->SetText(recorder->ReplayTopView() ? hh::Tr("replay", "Chase view")
+                                                 : hh::Tr("replay", "Top view"));
     }
     Click();
 }
@@ -329,22 +340,22 @@ void PlayUIKVZ::RateUs() {
 
 // --- endings ----------------------------------------------------------------------------------
 
-const char* FailReasonText(FailReason reason) {
+hh::Phrase FailReasonText(FailReason reason) {
     switch (reason) {
     case FailReason::Hurdle:
-        return "You hit a hurdle.";
+        return hh::Tr("fail reason", "You hit a hurdle.");
     case FailReason::Water:
-        return "The tractor drove into the water.";
+        return hh::Tr("fail reason", "The tractor drove into the water.");
     case FailReason::Cargo:
-        return "The cargo fell onto the ground.";
+        return hh::Tr("fail reason", "The cargo fell onto the ground.");
     case FailReason::Edge:
-        return "You drove off the edge of the field.";
+        return hh::Tr("fail reason", "You drove off the edge of the field.");
     case FailReason::Time:
-        return "Time ran out before you parked.";
+        return hh::Tr("fail reason", "Time ran out before you parked.");
     case FailReason::Unknown:
         break;
     }
-    return "";
+    return {};
 }
 
 const char* FailReasonName(FailReason reason) {
@@ -374,10 +385,7 @@ void PlayUIKVZ::LevelFail(FailReason reason, hh::Vec3 where) {
     if (gm && gm->IsGameEnded)
         return; // the first ending wins, with its own reason
     failReason_ = reason;
-    if (hh::GameObject* marker = FailSpotMarker.Get()) {
-        marker->GetTransform().SetPosition(where);
-        marker->SetActive(true);
-    }
+    failWhere_ = where;
     EndLevel(Ending::Failure);
 }
 void PlayUIKVZ::LevelComplete() {
@@ -397,6 +405,10 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
     hh::Ref<hh::GameObject> panel;
+    LevelEnded told;
+    told.Reason = failReason_;
+    told.Where = failWhere_;
+    told.RunSeconds = RunSeconds();
     switch (ending) {
     case Ending::Failure:
         panel = LevelFailPanel;
@@ -406,6 +418,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         break;
     case Ending::TimesUp:
         failReason_ = FailReason::Time;
+        told.Reason = failReason_;
         panel = TimesUpPanel;
         if (hh::Text* label = TimesUpReasonLabel.Get())
             label->SetText(FailReasonText(failReason_));
@@ -415,25 +428,33 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         if (gm && gm->CurrentMode()) {
             const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
             SaveGameStatus(progress.SelectedLevel, progress.Levels);
-            ShowResult(progress.SelectedLevel.get());
+            // The run's stars and best time go to the store beside the unlock.
+            if (LevelItemKVZ* level = progress.SelectedLevel.get()) {
+                told.Level = level->Name;
+                told.Result = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
+            }
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
         const int reward = handler ? handler->RewardAmount : 0;
         if (hh::Text* label = RewardText.Get())
             label->SetText(std::to_string(reward));
-        // Unlock, stars, best time and coins commit together in the credit's one save; the
-        // ghost's file goes in place once that save holds.
-        if (gm)
-            gm->UpdateCurrencyStatus(reward);
-        else
-            hh::Prefs::Save();
+        // Unlock, stars, best time and coins commit together in the credit's one save, once
+        // the ending's listeners have staged the best run's file (it goes in place after it).
+        reward_ = reward;
         panel = LevelCompletePanel;
+        told.Reason = FailReason::Unknown;
+        told.Where.reset();
+        told.Completed = true;
         break;
     }
     }
     SetActive(panel, true);
     StartRoutine(ShowAd(panel));
     hh::Time::SetTimeScale(0.0);
+    const bool completed = told.Completed;
+    GameEvents::Post(std::move(told));
+    if (completed)
+        GameEvents::Post(CompletionReward{reward_});
 }
 
 // --- progress saving --------------------------------------------------------------------------
@@ -453,20 +474,6 @@ void PlayUIKVZ::SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
     }
     next->IsLocked = false;
     // Saved with the rest of the completion, by the reward's credit.
-}
-
-// The run's stars and time go to the store beside the unlock; the reward's save commits them.
-void PlayUIKVZ::ShowResult(LevelItemKVZ* level) {
-    if (!level)
-        return;
-    lastResult_ = RecordCompletion(*level, std::llround(RunSeconds() * 1000.0));
-    if (hh::Text* label = StarsText.Get())
-        label->SetText(StarRow(lastResult_.Stars));
-    if (hh::Text* label = RunTimeText.Get())
-        label->SetText("Time " + FormatRunTime(lastResult_.TimeMs));
-    SetActive(NewBestLabel, lastResult_.IsNewBest);
-    if (GhostRecorder* recorder = GhostRecorder::Instance.Get())
-        recorder->OnCompleted(level->Name, lastResult_.TimeMs, lastResult_.IsNewBest);
 }
 
 // --- cameras and controls ---------------------------------------------------------------------
@@ -565,7 +572,4 @@ void PlayUIKVZ::Describe(hh::StateList& out) const {
     out.push_back({"IsTouchOn", IsTouchOn});
     out.push_back({"FailReason", std::string(FailReasonName(failReason_))});
     out.push_back({"RunSeconds", RunSeconds()});
-    out.push_back({"LastStars", lastResult_.Stars});
-    out.push_back({"LastTimeMs", lastResult_.TimeMs});
-    out.push_back({"LastIsNewBest", lastResult_.IsNewBest});
 }

@@ -11,17 +11,16 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-#include "state/LevelStars.h"
+#include "gameplay/GameEvents.h"
 
+#include <optional>
 #include <string>
 
 class LevelItemKVZ;
 template <class T> class CatalogList;
 
-// What ended a level other than by completing it, as the end panels tell the player.
-enum class FailReason { Unknown, Hurdle, Water, Cargo, Edge, Time };
 // The panel's sentence for the reason, in the player's words.
-const char* FailReasonText(FailReason reason);
+hh::Phrase FailReasonText(FailReason reason);
 // A short name for logs and state dumps ("hurdle", "water", ...).
 const char* FailReasonName(FailReason reason);
 
@@ -44,10 +43,6 @@ public:
     hh::Ref<hh::GameObject> MinimapObj;
     hh::Ref<hh::Text> TimeLeft;
     hh::Ref<hh::Text> RewardText;
-    // On the complete panel: the stars earned, the run's time, and "New best" when it is one.
-    hh::Ref<hh::Text> StarsText;
-    hh::Ref<hh::Text> RunTimeText;
-    hh::Ref<hh::GameObject> NewBestLabel;
     // The pause panel's switch for the best run's ghost, and its caption.
     hh::Ref<hh::Text> GhostText;
     hh::Ref<hh::GameObject> Arrow;         // shown in steering-wheel mode
@@ -59,16 +54,14 @@ public:
     // The sentences on the fail and time's-up panels saying what ended the level.
     hh::Ref<hh::Text> FailReasonLabel;
     hh::Ref<hh::Text> TimesUpReasonLabel;
-    // A beacon placed where the level was lost, seen behind the panel.
-    hh::Ref<hh::GameObject> FailSpotMarker;
 
     void OnStartEngineClick();
     void LoadingCargo();
     void AttachTruckInstruction();
-    // The load has left the trailer. Once it has landed, unless the level is ending for it (a
-    // fail surface) or otherwise, CargoLostPanel shows for kCargoLostSeconds, waiting for the
-    // driving HUD to be back if a panel is up.
-    void CargoLost();
+    // The load has left the trailer (heard as an event). Once it has landed, unless the level is
+    // ending for it (a fail surface) or otherwise, CargoLostPanel shows for kCargoLostSeconds,
+    // waiting for the driving HUD to be back if a panel is up.
+    void OnCargoLost();
     static constexpr double kCargoLostSettleSeconds = 1.0;
     static constexpr double kCargoLostSeconds = 4.0;
     void OnPauseClick();
@@ -79,7 +72,8 @@ public:
     // Opens the game's store listing, the settings file's address.
     void RateUs();
     void LevelFail();
-    // Fails the level for `reason`, marking `where` (world position) for the player.
+    // Fails the level for `reason`, lost at `where` (world position), which the level's end
+    // event carries to whoever marks it.
     void LevelFail(FailReason reason, hh::Vec3 where);
     void LevelComplete();
     FailReason LastFailReason() const { return failReason_; }
@@ -101,7 +95,7 @@ public:
     hh::Ref<hh::GameObject> ReplayPanel; // the replay's own buttons
     hh::Ref<hh::Text> ReplayViewText;
     hh::Ref<hh::Text> ReplaySpeedText;
-    static std::string GhostCaption(bool shown);
+    static hh::Phrase GhostCaption(bool shown);
 
     // Read-only views of the private state, for state dumps and tests.
     int TimeRemaining() const { return time; }
@@ -120,8 +114,6 @@ public:
     // loading, the pause, an ending): the player has no controls, so nothing drives the tractor
     // and its brakes hold the rig where it stands.
     bool HoldsTheRig() const;
-    // The last completion's stars, time and best flag; zero before any completion.
-    const LevelResult& LastResult() const { return lastResult_; }
 
     // "{00:00}:{01:00}": both parts zero-padded to at least two digits.
     static std::string FormatCountdown(int minutes, int seconds);
@@ -136,7 +128,6 @@ private:
     void SaveGameStatus(const std::shared_ptr<LevelItemKVZ>& selected,
                         const CatalogList<LevelItemKVZ>& levels);
     void SetSliderFromStore();
-    void ShowResult(LevelItemKVZ* level);
 
     hh::Routine TimeStart();
     hh::Routine CargoLoading();
@@ -157,8 +148,9 @@ private:
     int sec = 0;
     int NextLevelIndex = 0;
     FailReason failReason_ = FailReason::Unknown;
+    std::optional<hh::Vec3> failWhere_;
+    int reward_ = 0;             // the completion's coins, credited once the ending has been heard
     double runStartTime_ = -1.0; // game time of the engine start; negative before it
     double runEndTime_ = -1.0;   // game time of the ending; negative while running
-    LevelResult lastResult_;
     hh::Ref<hh::GameObject> panelBeforeReplay_;
 };

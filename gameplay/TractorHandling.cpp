@@ -6,7 +6,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
-#include "state/TractorItemKVZ.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,29 +49,24 @@ std::vector<float> GearRatios(float engineTorque, float finalDrive, float wheelR
 }
 } // namespace
 
-TractorHandling HandlingFor(const TractorItemKVZ& record, float massKg, float drivenWheelRadius) {
-    const float power = std::clamp(record.Power, 0.0f, 1.0f);
-    const float torque = std::clamp(record.Torque, 0.0f, 1.0f);
-    const float brakes = std::clamp(record.Brakes, 0.0f, 1.0f);
-    const float grip = std::clamp(record.Suspension, 0.0f, 1.0f);
+TractorHandling HandlingFor(const HandlingFigures& figures, float massKg, float drivenWheelRadius) {
     TractorHandling h;
     h.MassKg = massKg;
-    h.TopSpeedKmh = 12.0f + 45.0f * power;
-    // Engine output per kilogram grows with the torque figure; the torque at the curve's peak
-    // (1800 rpm) gives it. The small tractor has some 13 W/kg, the big one 21.
-    const float wattsPerKg = 9.0f + 14.0f * torque;
+    h.TopSpeedKmh = figures.TopSpeedKmh;
+    // The torque at the curve's peak (1800 rpm) gives the engine's output per kilogram: the
+    // small tractor has some 13 W/kg, the big one 21.
     const float peakOmega = 1800.0f * 2.0f * kPi / 60.0f;
-    h.EngineTorqueNm = wattsPerKg * massKg / peakOmega;
+    h.EngineTorqueNm = figures.WattsPerKg * massKg / peakOmega;
     // Top gear (ratio 1) reaches the governed 2350 rpm a tenth past the top speed.
     const float governedOmega = 2350.0f * 2.0f * kPi / 60.0f;
     const float radius = std::max(drivenWheelRadius, 0.1f);
     h.FinalDrive = governedOmega * radius / (h.TopSpeedKmh / 3.6f * 1.1f);
     h.GearRatios = GearRatios(h.EngineTorqueNm, h.FinalDrive, radius, massKg);
-    h.ShiftTime = 0.5f - 0.45f * power * power;
-    h.ShiftDrive = 0.3f + 0.7f * power * power;
-    h.BrakeForceN = massKg * kG * (0.15f + 0.7f * brakes);
-    h.RearGrip = 1.4f + 0.8f * grip;
-    h.FrontGrip = 1.1f + 0.8f * grip;
+    h.ShiftTime = figures.ShiftTime;
+    h.ShiftDrive = figures.ShiftDrive;
+    h.BrakeForceN = massKg * kG * figures.BrakeShare;
+    h.RearGrip = figures.RearGrip;
+    h.FrontGrip = figures.FrontGrip;
     return h;
 }
 

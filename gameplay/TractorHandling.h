@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How a tractor drives, made from its four showroom figures (0..1) and its weight, so that what
-// the showroom's bars promise is what the player feels: power gives top speed and pace, torque
-// the pull on a grade, brakes the stopping, suspension the grip.
+// How a tractor drives: the vehicle controller's settings made from the machine table's handling
+// figures (which its showroom figures give, so that what the bars promise is what the player
+// feels) on its weight, geared for the wheels it stands on.
 #pragma once
 
-#include <vector>
+#include "state/MachineTable.h"
 
-class TractorItemKVZ;
+#include <vector>
 
 namespace hh {
 class Rigidbody;
@@ -30,7 +30,7 @@ struct TractorHandling {
 };
 
 // `drivenWheelRadius`: the tractor's own rear wheels, which gear it as much as its gearbox does.
-TractorHandling HandlingFor(const TractorItemKVZ& record, float massKg,
+TractorHandling HandlingFor(const HandlingFigures& figures, float massKg,
                             float drivenWheelRadius = 0.8f);
 
 // Sets the controller, the body's mass and the grip of every wheel below the body's object.

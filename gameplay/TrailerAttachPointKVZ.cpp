@@ -3,6 +3,7 @@
 #include "gameplay/TrailerAttachPointKVZ.h"
 
 #include "audio/SoundManager.h"
+#include "gameplay/GameEvents.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 
@@ -31,6 +32,7 @@ void TrailerAttachPointKVZ::AttachTrailer() {
     if (SoundManager* sound = SoundManager::instance())
         sound->PlayTrailerAttachedSound();
     Invoke("SetTrailerPosition", kSettleSeconds, [this] { SetTrailerPosition(); });
+    GameEvents::Post(TrailerCoupled{});
 }
 
 void TrailerAttachPointKVZ::SetTrailerPosition() {

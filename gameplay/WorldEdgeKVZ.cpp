@@ -3,8 +3,8 @@
 #include "gameplay/WorldEdgeKVZ.h"
 
 #include "engine/core/GameObject.h"
+#include "gameplay/GameEvents.h"
 #include "gameplay/PlayUIKVZ.h"
-#include "state/GameManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +18,12 @@ bool WorldEdgeKVZ::IsOutside(hh::Vec3 p) const {
     return p.y < ground - FallDepth;
 }
 
+void WorldEdgeKVZ::Awake() {
+    GameEvents::Listen<LevelEnded>(*this, [this](const LevelEnded&) { levelEnded_ = true; });
+}
+
 void WorldEdgeKVZ::FixedUpdate() {
-    const GameManager* gm = GameManager::Instance();
-    if (gm && gm->IsGameEnded)
+    if (levelEnded_)
         return;
     const hh::Vec3 at = GetTransform().Position();
     if (!IsOutside(at))

@@ -19,5 +19,9 @@ public:
 
     // True when `position` is off the playable ground or under it.
     bool IsOutside(hh::Vec3 position) const;
+    void Awake() override;
     void FixedUpdate() override;
+
+private:
+    bool levelEnded_ = false;
 };

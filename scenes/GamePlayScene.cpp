@@ -16,6 +16,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "gameplay/AdvertHoldKVZ.h"
 #include "gameplay/ArrowFollowKVZ.h"
+#include "gameplay/FailSpotKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/FootWalker.h"
 #include "gameplay/LevelHandlerKVZ.h"
@@ -112,7 +113,7 @@ void BuildGamePlayScene() {
     AddMesh("Beacon", failSpot, Mesh::Cylinder(0.6f, 14.0f, 12),
             Material::Make("FailSpot", Vec4(1.0f, 0.1f, 0.05f, 1.0f)), {0, 7.0f, 0});
     failSpot->SetActive(false);
-    hud->FailSpotMarker = failSpot;
+    hudObject->AddComponent<FailSpotKVZ>()->Marker = failSpot;
     BuildGearSelector(*hud, *handler->Tractors[selection.Tractor].Get());
     chase->GetComponent<ChaseCamera>()->Target = handler->Tractors[selection.Tractor];
 

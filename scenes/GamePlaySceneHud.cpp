@@ -20,6 +20,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/ObjectShakeKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/RunResultKVZ.h"
 #include "gameplay/TopViewInset.h"
 #include "gameplay/TouchStickKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
@@ -116,9 +117,8 @@ GameObject* Hidden(GameObject* o) {
     return o;
 }
 
-Button* AddButton(const std::string& name, GameObject* parent, const std::string& label,
-                  Vec2 anchor, Vec2 size, Vec2 position, std::function<void()> onClick,
-                  Vec4 color = kBlue) {
+Button* AddButton(const std::string& name, GameObject* parent, const hh::Phrase& label, Vec2 anchor,
+                  Vec2 size, Vec2 position, std::function<void()> onClick, Vec4 color = kBlue) {
     Button* b = menu_style::Button(name, parent, label, anchor, size, position, color);
     if (onClick)
         b->OnClick.AddListener(std::move(onClick));
@@ -127,7 +127,7 @@ Button* AddButton(const std::string& name, GameObject* parent, const std::string
 
 // A button that calls one of the HUD controller's handlers.
 Button* HudButton(PlayUIKVZ& hud, const std::string& name, GameObject* parent,
-                  const std::string& label, Vec2 anchor, Vec2 size, Vec2 position, HudAction action,
+                  const hh::Phrase& label, Vec2 anchor, Vec2 size, Vec2 position, HudAction action,
                   Vec4 color = kBlue) {
     PlayUIKVZ* h = &hud;
     return AddButton(
@@ -143,7 +143,7 @@ Image* Icon(GameObject* parent, const Sprite& sprite, Vec2 size) {
 }
 
 // A button that holds one of the tractor's on-screen inputs while pressed.
-GameObject* HoldButton(const std::string& name, GameObject* parent, const std::string& label,
+GameObject* HoldButton(const std::string& name, GameObject* parent, const hh::Phrase& label,
                        Vec2 anchor, Vec2 size, Vec2 position, Vec4 color, DriveInput input) {
     GameObject* o = &AddButton(name, parent, label, anchor, size, position, {}, color)->Owner();
     o->AddComponent<HoldControlKVZ>()->Input = input;
@@ -152,7 +152,7 @@ GameObject* HoldButton(const std::string& name, GameObject* parent, const std::s
 
 // An end-of-level or pause page. Its buttons are the page's own children, so they keep short
 // paths ("PausePanel/ResumeButton").
-GameObject* Page(GameObject* canvas, const char* name, const char* title, Vec4 titleColor,
+GameObject* Page(GameObject* canvas, const char* name, const hh::Phrase& title, Vec4 titleColor,
                  Vec2 card = page::kCard) {
     GameObject* p = Hidden(ui::CreatePanel(name, canvas, kShade));
     Box("Card", p, kCentre, card, {0, 0}, kPopUp);
@@ -237,14 +237,24 @@ void BuildPedals(GameObject* play) {
     using namespace layout;
     const struct {
         const char* Name;
-        const char* Label;
+        hh::Phrase Label;
         Vec2 Size, At;
         Vec4 Color;
         DriveInput Input;
     } pedals[] = {
-        {"ThrottleButton", "Gas", {180, 260}, {-120, 240}, kGreen, DriveInput::Throttle},
-        {"BrakeButton", "Brake", {200, 170}, {-335, 195}, kRed, DriveInput::Brake},
-        {"HandbrakeButton", "Handbrake", {200, 76}, {-335, 330}, kGrey, DriveInput::Handbrake},
+        {"ThrottleButton",
+         hh::Tr("hud", "Gas"),
+         {180, 260},
+         {-120, 240},
+         kGreen,
+         DriveInput::Throttle},
+        {"BrakeButton", hh::Tr("hud", "Brake"), {200, 170}, {-335, 195}, kRed, DriveInput::Brake},
+        {"HandbrakeButton",
+         hh::Tr("hud", "Handbrake"),
+         {200, 76},
+         {-335, 330},
+         kGrey,
+         DriveInput::Handbrake},
     };
     for (const auto& p : pedals)
         HoldButton(p.Name, play, p.Label, kBottomRight, p.Size, p.At, p.Color, p.Input);
@@ -267,11 +277,11 @@ void BuildPedals(GameObject* play) {
     // Lines of the readout, from the top: the speed, its unit, the gear.
     const struct {
         const char* Name;
-        const char* Text;
+        hh::Phrase Text;
         float Font, Height, Y; // Y from the readout's centre
         Vec4 Color;
     } lines[] = {{"SpeedText", "0", 64, 70, 25, kWhite},
-                 {"SpeedUnit", "km/h", 26, 30, -20, kGrey},
+                 {"SpeedUnit", hh::Tr("hud", "km/h"), 26, 30, -20, kGrey},
                  {"GearText", "N", 30, 36, -55, kGold}};
     Text* made[3] = {};
     for (int i = 0; i < 3; ++i) {
@@ -317,21 +327,24 @@ void BuildMinimap(PlayUIKVZ& hud, GameObject* play) {
 
 // The pause page: resume, replay and home in a column, and the view distance slider.
 void BuildPausePage(PlayUIKVZ& hud, GameObject* canvas) {
-    GameObject* pause = Page(canvas, "PausePanel", "Paused", kWhite, page::kPauseCard);
+    GameObject* pause =
+        Page(canvas, "PausePanel", hh::Tr("pause", "Paused"), kWhite, page::kPauseCard);
     const struct {
         const char* Name;
-        const char* Label;
+        hh::Phrase Label;
         float Y;
         HudAction Action;
         Vec4 Color;
-    } buttons[] = {{"ResumeButton", "Resume", 140, &PlayUIKVZ::OnResumeClick, kGreen},
-                   {"ReplayButton", "Replay", 30, &PlayUIKVZ::OnReplay, kBlue},
-                   {"HomeButton", "Home", -80, &PlayUIKVZ::OnHomeClick, kOrange}};
+    } buttons[] = {
+        {"ResumeButton", hh::Tr("pause", "Resume"), 140, &PlayUIKVZ::OnResumeClick, kGreen},
+        {"ReplayButton", hh::Tr("pause", "Replay"), 30, &PlayUIKVZ::OnReplay, kBlue},
+        {"HomeButton", hh::Tr("pause", "Home"), -80, &PlayUIKVZ::OnHomeClick, kOrange}};
     for (const auto& b : buttons)
         HudButton(hud, b.Name, pause, b.Label, kCentre, page::kPauseButton, {0, b.Y}, b.Action,
                   b.Color);
     using namespace page;
-    Label("CameraFarLabel", pause, "View Distance", 32, kCentre, kFarLabelSize, kFarLabelAt);
+    Label("CameraFarLabel", pause, hh::Tr("pause", "View Distance"), 32, kCentre, kFarLabelSize,
+          kFarLabelAt);
     Slider* far =
         ui::CreateSlider("CameraFarSlider", pause, float(Settings::CameraFar.Min),
                          float(Settings::CameraFar.Max), kCentre, kFarSliderSize, kFarSliderAt);
@@ -351,41 +364,49 @@ void BuildPausePage(PlayUIKVZ& hud, GameObject* canvas) {
 void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
     const struct {
         const char* Name;
-        const char* Title;
+        hh::Phrase Title;
         Vec4 Color;
         Ref<GameObject> PlayUIKVZ::*Field;
         bool Complete;
-    } pages[] = {
-        {"TimesUpPanel", "Time's Up", kOrange, &PlayUIKVZ::TimesUpPanel, false},
-        {"LevelFailPanel", "Level Failed", kRed, &PlayUIKVZ::LevelFailPanel, false},
-        {"LevelCompletePanel", "Level Complete", kGold, &PlayUIKVZ::LevelCompletePanel, true}};
+    } pages[] = {{"TimesUpPanel", hh::Tr("level end", "Time's Up"), kOrange,
+                  &PlayUIKVZ::TimesUpPanel, false},
+                 {"LevelFailPanel", hh::Tr("level end", "Level Failed"), kRed,
+                  &PlayUIKVZ::LevelFailPanel, false},
+                 {"LevelCompletePanel", hh::Tr("level end", "Level Complete"), kGold,
+                  &PlayUIKVZ::LevelCompletePanel, true}};
     for (const auto& p : pages) {
         GameObject* o = Page(canvas, p.Name, p.Title, p.Color);
         const float row = p.Complete ? page::kCompleteRow : page::kEndRow;
-        HudButton(hud, "ReplayButton", o, "Replay", kCentre, page::kEndButton,
+        HudButton(hud, "ReplayButton", o, hh::Tr("level end", "Replay"), kCentre, page::kEndButton,
                   {-page::kEndButtonX, row}, &PlayUIKVZ::OnReplay);
-        HudButton(hud, "HomeButton", o, "Home", kCentre, page::kEndButton, {page::kEndButtonX, row},
-                  &PlayUIKVZ::OnHomeClick, kOrange);
+        HudButton(hud, "HomeButton", o, hh::Tr("level end", "Home"), kCentre, page::kEndButton,
+                  {page::kEndButtonX, row}, &PlayUIKVZ::OnHomeClick, kOrange);
         // The run just ended, played back: beside the rating on the complete page, under the
         // buttons on the others.
-        HudButton(hud, "ReplayRunButton", o, "Replay Run", kCentre,
+        HudButton(hud, "ReplayRunButton", o, hh::Tr("level end", "Replay Run"), kCentre,
                   p.Complete ? page::kReplayRunSize : page::kEndButton,
                   p.Complete ? page::kReplayRunAt : Vec2(0, -170), &PlayUIKVZ::OnReplayRunClick,
                   kBlue);
         if (p.Complete) {
             using namespace page;
-            Label("RewardLabel", o, "Reward", 36, kCentre, kRewardLabelSize, kRewardLabelAt);
+            Label("RewardLabel", o, hh::Tr("level end", "Reward"), 36, kCentre, kRewardLabelSize,
+                  kRewardLabelAt);
             hud.RewardText =
                 Label("RewardText", o, "", 64, kCentre, kRewardTextSize, kRewardTextAt, kGold);
-            hud.StarsText = Label("StarsText", o, "", 64, kCentre, kStarsSize, kStarsAt, kGold);
-            hud.RunTimeText = Label("RunTimeText", o, "", 36, kCentre, kRunTimeSize, kRunTimeAt);
-            hud.NewBestLabel = Hidden(
-                &Label("NewBestLabel", o, "New best", 32, kCentre, kNewBestSize, kNewBestAt, kGreen)
-                     ->Owner());
-            HudButton(hud, "NextLevelButton", o, "Next", kCentre, kNextSize, kNextAt,
-                      &PlayUIKVZ::OnNextLevel, kGreen);
-            HudButton(hud, "RateUsButton", o, "Rate Us", kCentre, kRateSize, kRateAt,
-                      &PlayUIKVZ::RateUs, kGrey);
+            // The run's result, which its own component fills in when the level is completed.
+            RunResultKVZ* result = hud.Owner().GetComponent<RunResultKVZ>();
+            if (!result)
+                result = hud.Owner().AddComponent<RunResultKVZ>();
+            result->StarsText = Label("StarsText", o, "", 64, kCentre, kStarsSize, kStarsAt, kGold);
+            result->RunTimeText =
+                Label("RunTimeText", o, "", 36, kCentre, kRunTimeSize, kRunTimeAt);
+            result->NewBestLabel = Hidden(&Label("NewBestLabel", o, hh::Tr("level end", "New best"),
+                                                 32, kCentre, kNewBestSize, kNewBestAt, kGreen)
+                                               ->Owner());
+            HudButton(hud, "NextLevelButton", o, hh::Tr("level end", "Next"), kCentre, kNextSize,
+                      kNextAt, &PlayUIKVZ::OnNextLevel, kGreen);
+            HudButton(hud, "RateUsButton", o, hh::Tr("level end", "Rate Us"), kCentre, kRateSize,
+                      kRateAt, &PlayUIKVZ::RateUs, kGrey);
         } else {
             // What ended the level, in the player's words, under the title.
             Text* reason = Label("ReasonText", o, "", 40, kCentre, {700, 60}, {0, 70});
@@ -400,13 +421,16 @@ void BuildEndPages(PlayUIKVZ& hud, GameObject* canvas) {
 void BuildCargoChoice(LevelHandlerKVZ& handler, GameObject* canvas) {
     using namespace page;
     GameObject* base = Hidden(ui::CreatePanel("CargoSelectionPanelBase", canvas, kShade));
-    Label("Title", base, "Choose Cargo", 72, kCargoTitleAnchor, {800, 100}, {0, 0}, kGold);
+    Label("Title", base, hh::Tr("cargo", "Choose Cargo"), 72, kCargoTitleAnchor, {800, 100}, {0, 0},
+          kGold);
     handler.CargoSelectionPanelBase = base;
     LevelHandlerKVZ* lh = &handler;
     const struct {
-        const char* Label;
+        hh::Phrase Label;
         Vec4 Color;
-    } cargos[] = {{"Hay", kGold}, {"Logs", kOrange}, {"Barrels", kBlue}};
+    } cargos[] = {{hh::Tr("cargo", "Hay"), kGold},
+                  {hh::Tr("cargo", "Logs"), kOrange},
+                  {hh::Tr("cargo", "Barrels"), kBlue}};
     Ref<GameObject>* rows[] = {&handler.CargoSelectionPanel1, &handler.CargoSelectionPanel2,
                                &handler.CargoSelectionPanel3};
     for (int k = 0; k < 3; ++k) {
@@ -428,8 +452,8 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     GameObject* canvas = ui::CreateCanvas("TractorCanvas", 1);
 
     GameObject* start =
-        &HudButton(hud, "StartEngineButton", canvas, "Start Engine", kBottom, kStartEngineSize,
-                   kStartEngineAt, &PlayUIKVZ::OnStartEngineClick, kGreen)
+        &HudButton(hud, "StartEngineButton", canvas, hh::Tr("hud", "Start Engine"), kBottom,
+                   kStartEngineSize, kStartEngineAt, &PlayUIKVZ::OnStartEngineClick, kGreen)
              ->Owner();
     start->GetComponent<hh::Button>()->OnClick.AddListener([start] { start->SetActive(false); });
 
@@ -449,15 +473,17 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
         ->AddComponent<TopViewInset>()
         ->RaycastTarget = false;
 
-    hud.LoadingCargoPanel =
-        Page(canvas, "LoadingCargoPanel", "Loading Cargo...", kGold, page::kLoadingCard);
+    hud.LoadingCargoPanel = Page(canvas, "LoadingCargoPanel", hh::Tr("cargo", "Loading Cargo..."),
+                                 kGold, page::kLoadingCard);
     GameObject* attach =
         Hidden(Box("AttachTruckPanel", canvas, kTop, page::kAttachSize, page::kAttachAt));
-    Label("Text", attach, "Reverse onto the trailer's hitch", 40, kCentre, page::kAttachSize);
+    Label("Text", attach, hh::Tr("hud", "Reverse onto the trailer's hitch"), 40, kCentre,
+          page::kAttachSize);
     hud.AttachTruckPanel = attach;
     GameObject* lost =
         Hidden(Box("CargoLostPanel", canvas, kTop, page::kAttachSize, page::kAttachAt));
-    Label("Text", lost, "Cargo lost! Park to finish the level", 40, kCentre, page::kAttachSize);
+    Label("Text", lost, hh::Tr("hud", "Cargo lost! Park to finish the level"), 40, kCentre,
+          page::kAttachSize);
     hud.CargoLostPanel = lost;
     BuildCargoChoice(handler, canvas);
     // The replay's bar along the bottom, clear of the banner: view, speed, close.
@@ -465,15 +491,16 @@ GameObject* BuildHud(PlayUIKVZ& hud, LevelHandlerKVZ& handler) {
     replay->GetComponent<RectTransform>()->SetAnchoredPosition({0, 160}); // above the banner
     const struct {
         const char* Name;
-        const char* Label;
+        hh::Phrase Label;
         float X;
         HudAction Action;
         Ref<Text> PlayUIKVZ::*Caption;
     } replayButtons[] = {
-        {"ReplayViewButton", "Top view", -300, &PlayUIKVZ::OnReplayViewClick,
+        {"ReplayViewButton", hh::Tr("replay", "Top view"), -300, &PlayUIKVZ::OnReplayViewClick,
          &PlayUIKVZ::ReplayViewText},
         {"ReplaySpeedButton", "2x", 0, &PlayUIKVZ::OnReplaySpeedClick, &PlayUIKVZ::ReplaySpeedText},
-        {"ReplayCloseButton", "Close", 300, &PlayUIKVZ::OnReplayCloseClick, nullptr}};
+        {"ReplayCloseButton", hh::Tr("replay", "Close"), 300, &PlayUIKVZ::OnReplayCloseClick,
+         nullptr}};
     for (const auto& b : replayButtons) {
         Button* button = HudButton(hud, b.Name, replay, b.Label, kCentre, {260, 90}, {b.X, 0},
                                    b.Action, b.Caption ? kBlue : kOrange);
@@ -501,7 +528,7 @@ void BuildGearSelector(PlayUIKVZ& hud, GameObject& tractor) {
     selector->Vehicle = tractor.GetComponent<VehicleController>();
     const struct {
         const char* Name;
-        const char* Label;
+        hh::Phrase Label;
         float Row; // up from the middle
         GearDirection Gear;
         Vec4 Lit;
@@ -551,13 +578,14 @@ void BuildFootPause(FootPauseKVZ& pause, GameObject* canvas, GameObject* control
                              "FootPauseButton", canvas, "II", kTopLeft, kPauseSize, kPauseAt,
                              [p] { p->OnPauseClick(); }, kOrange)
                              ->Owner();
-    GameObject* page = Page(canvas, "FootPausePanel", "Paused", kWhite, page::kFootPauseCard);
+    GameObject* page =
+        Page(canvas, "FootPausePanel", hh::Tr("pause", "Paused"), kWhite, page::kFootPauseCard);
     AddButton(
-        "ResumeButton", page, "Resume", kCentre, page::kPauseButton, {0, page::kFootResumeY},
-        [p] { p->OnResumeClick(); }, kGreen);
+        "ResumeButton", page, hh::Tr("pause", "Resume"), kCentre, page::kPauseButton,
+        {0, page::kFootResumeY}, [p] { p->OnResumeClick(); }, kGreen);
     AddButton(
-        "HomeButton", page, "Home", kCentre, page::kPauseButton, {0, page::kFootHomeY},
-        [p] { p->OnHomeClick(); }, kOrange);
+        "HomeButton", page, hh::Tr("pause", "Home"), kCentre, page::kPauseButton,
+        {0, page::kFootHomeY}, [p] { p->OnHomeClick(); }, kOrange);
     pause.PausePanel = page;
     pause.Controls = controls;
     pause.Walker = &walker;
@@ -568,8 +596,10 @@ GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     GameObject* canvas = ui::CreateCanvas("FPCanvas", 2);
     GameObject* controls = ui::CreateRect("FPControlsPanel", canvas, kCentre, {1920, 1080});
     controls->GetComponent<RectTransform>()->Stretch();
-    Text* walkHint = Label("Hint", controls, "Walk to the tractor", 40, kTop, {800, 60}, {0, -60});
-    Label("LookHint", controls, "Drag to look around", 28, kTop, {800, 40}, {0, -105}, kGold);
+    Text* walkHint = Label("Hint", controls, hh::Tr("on foot", "Walk to the tractor"), 40, kTop,
+                           {800, 60}, {0, -60});
+    Label("LookHint", controls, hh::Tr("on foot", "Drag to look around"), 28, kTop, {800, 40},
+          {0, -105}, kGold);
     // Bottom left, above the banner strip: the stick's base and its knob.
     Image* base = ui::CreateImage("FootStick", controls, kBottomLeft, Vec2(kStickBase), kStickAt,
                                   Vec4(0.0f, 0.0f, 0.0f, 0.35f));
@@ -586,14 +616,14 @@ GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker) {
     stick->Knob = knob->Owner().GetComponent<RectTransform>();
     walker.Stick = stick;
 
-    Text* enterText = Label("EnterText", canvas, "Get in the tractor", 48, kBottom, {700, 70},
-                            kEnterTextAt, kGold);
+    Text* enterText = Label("EnterText", canvas, hh::Tr("on foot", "Get in the tractor"), 48,
+                            kBottom, {700, 70}, kEnterTextAt, kGold);
     Hidden(&enterText->Owner());
     // The get-in prompt shakes for attention once it shows.
     enterText->Owner().AddComponent<ObjectShakeKVZ>();
     FirstPersonKVZ* f = &fp;
     Button* enter = AddButton(
-        "EnterButton", canvas, "Enter", kBottom, kEnterSize, kEnterAt,
+        "EnterButton", canvas, hh::Tr("on foot", "Enter"), kBottom, kEnterSize, kEnterAt,
         [f] { f->OnEnterButtonClick(); }, kGreen);
     // The on-foot canvas goes with the driver: once in the tractor, its prompt and button are
     // gone for the rest of the level.

@@ -22,6 +22,7 @@
 #include "scenes/art/HazardArt.h"
 #include "scenes/levels/LevelGeometry.h"
 #include "state/GameManager.h"
+#include "state/MachineTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,9 +321,9 @@ Selection CurrentSelection() {
             s.Level = Clamp(level->Id, 1, kLevelsPerMode);
     }
     if (gm->SelectedTractor)
-        s.Tractor = Clamp(gm->SelectedTractor->Id - 1, 0, 5);
+        s.Tractor = Clamp(gm->SelectedTractor->Id - 1, 0, kTractorCount - 1);
     if (gm->SelectedTrailer)
-        s.Trailer = Clamp(gm->SelectedTrailer->Id - 1, 0, 2);
+        s.Trailer = Clamp(gm->SelectedTrailer->Id - 1, 0, kTrailerCount - 1);
     return s;
 }
 

@@ -62,15 +62,9 @@ void BuildGearSelector(PlayUIKVZ& hud, hh::GameObject& tractor);
 // The on-foot canvas ("FPCanvas"): hints, the walking stick, the get-in prompt and Enter button.
 hh::GameObject* BuildOnFootHud(FirstPersonKVZ& fp, FootWalker& walker);
 
-// How the six tractors handle; their looks and wheel sizes are the designs in scenes/art.
-struct TractorLook {
-    const char* Name;
-    float MassKg; // heavier up the range
-};
-const std::array<TractorLook, 6>& TractorLooks();
 // The rig's wheels take tractor `index`'s design: its tyre sizes, standing on the same ground.
 void FitWheels(int index, hh::GameObject& tractor);
-// Gives tractor `index` (0..5) its handling: its showroom figures made real, on its weight,
+// Gives tractor `index` (catalog order) its handling from the machine table, on its weight,
 // geared on the wheels the rig stands on (fit them first).
 void TuneTractor(int index, hh::VehicleController& vehicle, hh::Rigidbody& body);
 

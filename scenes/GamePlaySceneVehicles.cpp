@@ -34,25 +34,11 @@
 #include "scenes/art/MeshKit.h"
 #include "scenes/art/TractorArt.h"
 #include "scenes/art/TrailerArt.h"
-#include "state/DataProviderKVZ.h"
+#include "state/MachineTable.h"
 
 namespace gameplay_scene {
 
 using namespace hh;
-
-const std::array<TractorLook, 6>& TractorLooks() {
-    // From the compact to the articulated giant: heavier up the range; the handling comes from
-    // the showroom's figures on that weight.
-    static const std::array<TractorLook, 6> looks = {{
-        {"Tractor1", 3800},
-        {"Tractor2", 4200},
-        {"Tractor3", 4600},
-        {"Tractor4", 5000},
-        {"Tractor5", 5400},
-        {"Tractor6", 5800},
-    }};
-    return looks;
-}
 
 namespace {
 const char* const kWheelNames[] = {"WheelRearLeft", "WheelRearRight", "WheelFrontLeft",
@@ -60,9 +46,10 @@ const char* const kWheelNames[] = {"WheelRearLeft", "WheelRearRight", "WheelFron
 } // namespace
 
 void FitWheels(int index, GameObject& tractor) {
-    if (index < 0 || index >= art::kTractorDesigns)
+    const TractorFacts* facts = TractorAt(index);
+    if (!facts)
         return;
-    const art::TractorDesign& design = art::TractorDesigns()[static_cast<size_t>(index)];
+    const TractorLook& design = facts->Look;
     for (int w = 0; w < 4; ++w) {
         Transform* found = tractor.GetTransform().Find(kWheelNames[w]);
         WheelCollider* wheel = found ? found->Owner().GetComponent<WheelCollider>() : nullptr;
@@ -77,8 +64,8 @@ void FitWheels(int index, GameObject& tractor) {
 }
 
 void TuneTractor(int index, VehicleController& vehicle, Rigidbody& body) {
-    const auto tractors = DataProviderKVZ::GetTractorsList();
-    if (index < 0 || index >= tractors.Count() || index >= static_cast<int>(TractorLooks().size()))
+    const TractorFacts* facts = TractorAt(index);
+    if (!facts)
         return;
     // Geared on the wheels it stands on: the rear tyres of the big tractors are taller.
     float radius = 0.0f;
@@ -89,9 +76,9 @@ void TuneTractor(int index, VehicleController& vehicle, Rigidbody& body) {
             ++driven;
         }
     }
-    const float mass = TractorLooks()[static_cast<size_t>(index)].MassKg;
-    ApplyHandling(driven ? HandlingFor(*tractors[index], mass, radius / static_cast<float>(driven))
-                         : HandlingFor(*tractors[index], mass),
+    const float mass = facts->MassKg;
+    ApplyHandling(driven ? HandlingFor(facts->Handling, mass, radius / static_cast<float>(driven))
+                         : HandlingFor(facts->Handling, mass),
                   vehicle, body);
 }
 
@@ -107,8 +94,7 @@ GameObject* AddCamera(const std::string& name, GameObject* parent, Vec3 position
 }
 
 GameObject* BuildTractor(int index, GameObject& chaseCamera) {
-    const TractorLook& look = TractorLooks()[index];
-    TractorRig rig = hh::BuildTractor(look.Name, Vec3(0.0f));
+    TractorRig rig = hh::BuildTractor(kTractorTable[static_cast<size_t>(index)].Name, Vec3(0.0f));
     GameObject* t = rig.Root;
     // Looks over the rig's colliders, shared with the showroom's stand; the rig's wheels take the
     // design's sizes (standing on the same ground) and carry its tyres round and into the turns.
@@ -212,11 +198,12 @@ struct BuiltTrailer {
 };
 
 BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
-    TrailerRig rig = hh::BuildTrailer("Trailer" + std::to_string(index + 1), Vec3(0.0f));
+    const TrailerFacts& facts = kTrailerTable[static_cast<size_t>(index)];
+    TrailerRig rig = hh::BuildTrailer(facts.Name, Vec3(0.0f));
     GameObject* t = rig.Root;
     const art::TrailerArt looks = art::BuildTrailerArt(index, t);
     if (auto* body = t->GetComponent<Rigidbody>())
-        body->SetMass(art::TrailerDesigns()[static_cast<size_t>(index)].MassKg);
+        body->SetMass(facts.MassKg);
     const char* wheelNames[] = {"WheelLeft", "WheelRight"};
     for (int w = 0; w < 2; ++w) {
         Transform* found = rig.WheelColliders->GetTransform().Find(wheelNames[w]);
@@ -284,19 +271,19 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
 } // namespace
 
 void BuildVehicles(LevelHandlerKVZ& handler, GameObject& chaseCamera) {
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kTractorCount; ++i)
         handler.Tractors.push_back(BuildTractor(i, chaseCamera));
     std::vector<Ref<GameObject>>* cargoLists[] = {&handler.Trailer1Cargo, &handler.Trailer2Cargo,
                                                   &handler.Trailer3Cargo};
     std::vector<Ref<GameObject>>* attachLists[] = {&handler.Trailer1AttachPoints,
                                                    &handler.Trailer2AttachPoints,
                                                    &handler.Trailer3AttachPoints};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kTrailerCount; ++k) {
         BuiltTrailer trailer = BuildTrailer(k, chaseCamera);
         handler.Trailers.push_back(trailer.Root);
         *cargoLists[k] = trailer.Cargo;
         // One hitch detector on every tractor for this trailer, just behind its tow point.
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kTractorCount; ++i) {
             GameObject* tractor = handler.Tractors[i].Get();
             GameObject* detector = GameObject::Create(
                 std::string("Trailer") + std::to_string(k + 1) + "AttachPoint", tractor);

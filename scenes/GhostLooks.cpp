@@ -48,7 +48,7 @@ std::vector<GhostWheel> DressGhost(hh::GameObject& tractorRoot, int tractor,
     const art::TractorArt t = art::BuildTractorArt(tractor, &tractorRoot);
     const art::TrailerArt tr = art::BuildTrailerArt(trailer, &trailerRoot);
     if (t.Looks) {
-        const art::TractorDesign& d = art::TractorDesigns()[static_cast<size_t>(tractor)];
+        const art::TractorDesign& d = art::TractorDesignOf(tractor);
         for (int i : {2, 3, 0, 1}) { // the art's order: rear left, rear right, front left, right
             const bool front = i >= 2;
             wheels.push_back({t.Wheels[static_cast<size_t>(i)],

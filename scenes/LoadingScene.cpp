@@ -39,8 +39,8 @@ void BuildAdsManagerObject(const AdsSettings& settings) {
     // A strip near the top, clear of the panels' titles and buttons it would otherwise hide.
     hh::GameObject* panel = hh::ui::CreatePanel("AdMayAppearPanel", canvas, hh::Vec4(0.0f));
     Box("AdMayAppearBox", panel, {0.5f, 0.85f}, {720.0f, 84.0f});
-    Label("AdMayAppearText", panel, "An advert may appear...", 44.0f, {0.5f, 0.85f},
-          {680.0f, 70.0f});
+    Label("AdMayAppearText", panel, hh::Tr("loading", "An advert may appear..."), 44.0f,
+          {0.5f, 0.85f}, {680.0f, 70.0f});
     SeeThroughToTaps(*panel);
     panel->SetActive(false);
     ads->AdMayAppearPanel = panel;
@@ -71,7 +71,8 @@ void BuildLoadingScene() {
         ->GetComponent<hh::RectTransform>()
         ->AnchorMin = hh::Vec2(0.0f, 0.45f);
     Label("Title", canvas, "HitchHaul", 150.0f, {0.5f, 0.68f}, {1600.0f, 200.0f}, {}, kGold);
-    Label("Subtitle", canvas, "Tractor & Trailer Driving", 56.0f, {0.5f, 0.56f}, {1600.0f, 80.0f});
+    Label("Subtitle", canvas, hh::Tr("main menu", "Tractor & Trailer Driving"), 56.0f,
+          {0.5f, 0.56f}, {1600.0f, 80.0f});
 
     hh::GameObject* base = Box("LoadingBaseBar", canvas, {0.5f, 0.22f}, {1000.0f, 56.0f});
     base->SetActive(false);
@@ -79,7 +80,8 @@ void BuildLoadingScene() {
         hh::ui::CreateImage("LoadingBar", base, {0.5f, 0.5f}, {984.0f, 40.0f}, {}, kGold);
     bar->Type = hh::ImageType::Filled;
     bar->SetFillAmount(0.0f);
-    Label("LoadingText", base, "Loading...", 44.0f, {0.5f, 1.0f}, {800.0f, 60.0f}, {0.0f, 50.0f});
+    Label("LoadingText", base, hh::Tr("loading", "Loading..."), 44.0f, {0.5f, 1.0f},
+          {800.0f, 60.0f}, {0.0f, 50.0f});
 
     auto* loading = hh::GameObject::Create("LoadingGameKVZ")->AddComponent<LoadingGameKVZ>();
     loading->LoadingBar = bar;

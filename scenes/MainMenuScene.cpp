@@ -196,12 +196,13 @@ GameObject* Page(const char* name, GameObject* canvas, bool onScreen) {
     return page;
 }
 
-void Title(GameObject* page, const std::string& text) {
+void Title(GameObject* page, const hh::Phrase& text) {
     Label("Title", page, text, 80.0f, {0.5f, 0.83f}, {1400.0f, 110.0f});
 }
 
 hh::Button* Back(const std::string& name, GameObject* page) {
-    return Button(name, page, "< Back", {0.0f, 1.0f}, {240.0f, 100.0f}, {150.0f, -80.0f}, kGrey);
+    return Button(name, page, hh::Tr("menu", "< Back"), {0.0f, 1.0f}, {240.0f, 100.0f},
+                  {150.0f, -80.0f}, kGrey);
 }
 
 // Gold frame around a button: the highlight of the preselected level.
@@ -258,8 +259,7 @@ GameObject* Modal(const char* name, GameObject* canvas) {
     return root;
 }
 
-hh::GameObject* Message(const char* name, GameObject* parent, const std::string& text,
-                        Vec4 accent) {
+hh::GameObject* Message(const char* name, GameObject* parent, const hh::Phrase& text, Vec4 accent) {
     GameObject* box = Box(name, parent, {0.5f, 0.5f}, {980.0f, 200.0f}, {0.0f, 120.0f});
     box->GetComponent<hh::Image>()->Color = accent;
     Label("Text", box, text, 56.0f, {0.5f, 0.5f}, {920.0f, 180.0f});
@@ -269,13 +269,13 @@ hh::GameObject* Message(const char* name, GameObject* parent, const std::string&
 
 // ---- The menu ----------------------------------------------------------------------------
 
-void StatRow(GameObject* box, int row, const char* label, const char* field,
+void StatRow(GameObject* box, int row, const hh::Phrase& label, const char* field,
              hh::Ref<hh::Image>& out) {
     const float y = 120.0f - row * 80.0f;
-    Label(std::string(label) + "Label", box, label, 34.0f, {0.5f, 0.5f}, {360.0f, 44.0f},
+    Label(std::string(label.Id()) + "Label", box, label, 34.0f, {0.5f, 0.5f}, {360.0f, 44.0f},
           {0.0f, y + 14.0f})
         ->Alignment = hh::TextAnchor::MiddleLeft;
-    hh::ui::CreateImage(std::string(label) + "BarBack", box, {0.5f, 0.5f}, {360.0f, 22.0f},
+    hh::ui::CreateImage(std::string(label.Id()) + "BarBack", box, {0.5f, 0.5f}, {360.0f, 22.0f},
                         {0.0f, y - 20.0f}, Vec4(0.35f, 0.36f, 0.38f, 1.0f));
     hh::Image* fill =
         hh::ui::CreateImage(field, box, {0.5f, 0.5f}, {360.0f, 22.0f}, {0.0f, y - 20.0f}, kGreen);
@@ -289,16 +289,17 @@ hh::Button* BuyButton(const char* name, GameObject* page, const char* priceField
                       hh::Ref<hh::Text>& price) {
     hh::Button* buy =
         Button(name, page, "", {0.5f, 0.0f}, {520.0f, 150.0f}, {0.0f, 220.0f}, kOrange);
-    Label("BuyCaption", &buy->Owner(), "UNLOCK", 46.0f, {0.5f, 0.72f}, {500.0f, 60.0f});
+    Label("BuyCaption", &buy->Owner(), hh::Tr("showroom", "UNLOCK"), 46.0f, {0.5f, 0.72f},
+          {500.0f, 60.0f});
     hh::Text* priceText =
         Label(priceField, &buy->Owner(), "0", 44.0f, {0.5f, 0.3f}, {500.0f, 56.0f}, {}, kGold);
     price = priceText;
-    Label("CoinsWord", &buy->Owner(), "coins", 30.0f, {0.5f, 0.3f}, {200.0f, 50.0f},
-          {170.0f, 0.0f});
+    Label("CoinsWord", &buy->Owner(), hh::Tr("showroom", "coins"), 30.0f, {0.5f, 0.3f},
+          {200.0f, 50.0f}, {170.0f, 0.0f});
     GameObject* badge = Box("LockedBadge", &buy->Owner(), {0.5f, 1.0f}, {300.0f, 76.0f},
                             {0.0f, 60.0f}, Vec4(0.55f, 0.08f, 0.06f, 0.9f));
     badge->GetComponent<hh::Image>()->RaycastTarget = false;
-    Label("LockedText", badge, "LOCKED", 44.0f, {0.5f, 0.5f}, {300.0f, 70.0f});
+    Label("LockedText", badge, hh::Tr("showroom", "LOCKED"), 44.0f, {0.5f, 0.5f}, {300.0f, 70.0f});
     return buy;
 }
 
@@ -369,7 +370,7 @@ using Call = void (MainMenuKVZ::*)();
 // One element of a page: a button bound to a menu operation.
 struct ButtonDef {
     const char* Name;
-    const char* Caption;
+    hh::Phrase Caption;
     Vec2 Anchor;
     Vec2 Size;
     Vec2 Position;
@@ -398,21 +399,28 @@ void BuildMainPage(MainMenuKVZ* menu, GameObject* canvas) {
     hh::Text* title = Label("GameTitle", main, "HitchHaul", 150.0f, {0.5f, kGameTitleY},
                             kGameTitleBox, {}, kGold);
     title->OutlineWidth = 5.0f;
-    Label("GameSubtitle", main, "Tractor & Trailer Driving", 52.0f, {0.5f, kSubtitleY},
-          {kGameTitleBox.x, 70.0f});
-    hh::Button* play = AddButton(
-        menu, main,
-        {"PlayButton", "PLAY", {0.5f, kPlayY}, kPlaySize, {}, kGreen, &MainMenuKVZ::OnPlayClick});
+    Label("GameSubtitle", main, hh::Tr("main menu", "Tractor & Trailer Driving"), 52.0f,
+          {0.5f, kSubtitleY}, {kGameTitleBox.x, 70.0f});
+    hh::Button* play = AddButton(menu, main,
+                                 {"PlayButton",
+                                  hh::Tr("main menu", "PLAY"),
+                                  {0.5f, kPlayY},
+                                  kPlaySize,
+                                  {},
+                                  kGreen,
+                                  &MainMenuKVZ::OnPlayClick});
     play->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
     const struct {
         const char* Name;
-        const char* Caption;
+        hh::Phrase Caption;
         Vec4 Color;
         Call OnClick;
-    } smalls[] = {{"MoreGamesButton", "More Games", kBlue, &MainMenuKVZ::OnMoreGamesClick},
-                  {"RateUsButton", "Rate Us", kBlue, &MainMenuKVZ::RateUs},
-                  {"PrivacyButton", "Privacy", kBlue, &MainMenuKVZ::OnGdprClick},
-                  {"ExitButton", "Exit", kRed, &MainMenuKVZ::OnExitClick}};
+    } smalls[] = {
+        {"MoreGamesButton", hh::Tr("main menu", "More Games"), kBlue,
+         &MainMenuKVZ::OnMoreGamesClick},
+        {"RateUsButton", hh::Tr("main menu", "Rate Us"), kBlue, &MainMenuKVZ::RateUs},
+        {"PrivacyButton", hh::Tr("main menu", "Privacy"), kBlue, &MainMenuKVZ::OnGdprClick},
+        {"ExitButton", hh::Tr("main menu", "Exit"), kRed, &MainMenuKVZ::OnExitClick}};
     const int count = static_cast<int>(std::size(smalls));
     for (int i = 0; i < count; ++i) {
         const auto& s = smalls[i];
@@ -436,7 +444,7 @@ void BuildMainPage(MainMenuKVZ* menu, GameObject* canvas) {
 // The tractor and trailer pages differ only in names, fields and operations.
 struct ShowroomDef {
     const char* Item; // "Tractor" or "Trailer": the prefix of the page's own objects
-    const char* Title;
+    hh::Phrase Title;
     hh::Ref<GameObject> MainMenuKVZ::*Panel;
     MainMenuKVZ::BackFrom Back;
     Call Left, Right, Next, Buy;
@@ -470,7 +478,7 @@ GameObject* BuildShowroomPage(MainMenuKVZ* menu, GameObject* canvas, const Showr
         {right.c_str(), ">", {0.5f, kArrowsY}, kArrowSize, {kArrowX, 0.0f}, kBlue, def.Right});
     hh::Button* next = AddButton(menu, page,
                                  {def.NextName,
-                                  "NEXT",
+                                  hh::Tr("showroom", "NEXT"),
                                   {0.5f, 0.0f},
                                   kNextSize,
                                   {0.0f, kBottomButtonRise},
@@ -488,7 +496,7 @@ void BuildShowroomPages(MainMenuKVZ* menu, GameObject* canvas) {
     using M = MainMenuKVZ;
     GameObject* tractors = BuildShowroomPage(
         menu, canvas,
-        {"Tractor", "Choose your tractor", &M::TractorSelectionPanelKVZ,
+        {"Tractor", hh::Tr("showroom", "Choose your tractor"), &M::TractorSelectionPanelKVZ,
          M::BackFrom::TractorSelection, &M::OnTruckSelectionLeftArrowButtonClicked,
          &M::OnTruckSelectionRightArrowButtonClicked, &M::OnTruckSelectionPlayClick,
          &M::OnBuyTruckButtonClicked, "PlayButtonOnTractorSelectionKVZ",
@@ -496,18 +504,19 @@ void BuildShowroomPages(MainMenuKVZ* menu, GameObject* canvas) {
          &M::BuyButtonOnTractorSelectionKVZ, "TractorPriceTextKVZ", &M::TractorPriceTextKVZ});
     GameObject* stats =
         Box("StatsBox", tractors, {0.0f, 0.5f}, layout::kStatsBoxSize, {layout::kStatsBoxX, 0.0f});
-    StatRow(stats, 0, "Power", "PowerFillBarKVZ", menu->PowerFillBarKVZ);
-    StatRow(stats, 1, "Suspension", "SuspensionFillBarKVZ", menu->SuspensionFillBarKVZ);
-    StatRow(stats, 2, "Brakes", "BrakesFillBarKVZ", menu->BrakesFillBarKVZ);
-    StatRow(stats, 3, "Torque", "TorqueFillBarKVZ", menu->TorqueFillBarKVZ);
-    BuildShowroomPage(menu, canvas,
-                      {"Trailer", "Choose your trailer", &M::TrailerSelectionPanelKVZ,
-                       M::BackFrom::TrailerSelection, &M::OnTrailerSelectionLeftArrowButtonClicked,
-                       &M::OnTrailerSelectionRightArrowButtonClicked,
-                       &M::OnTrailerSelectionPlayClick, &M::OnBuyTrailerButtonClicked,
-                       "PlayButtonOnTrailerSelectionKVZ", &M::PlayButtonOnTrailerSelectionKVZ,
-                       "BuyButtonOnTrailerSelectionKVZ", &M::BuyButtonOnTrailerSelectionKVZ,
-                       "TrailerPriceTextKVZ", &M::TrailerPriceTextKVZ});
+    StatRow(stats, 0, hh::Tr("showroom", "Power"), "PowerFillBarKVZ", menu->PowerFillBarKVZ);
+    StatRow(stats, 1, hh::Tr("showroom", "Suspension"), "SuspensionFillBarKVZ",
+            menu->SuspensionFillBarKVZ);
+    StatRow(stats, 2, hh::Tr("showroom", "Brakes"), "BrakesFillBarKVZ", menu->BrakesFillBarKVZ);
+    StatRow(stats, 3, hh::Tr("showroom", "Torque"), "TorqueFillBarKVZ", menu->TorqueFillBarKVZ);
+    BuildShowroomPage(
+        menu, canvas,
+        {"Trailer", hh::Tr("showroom", "Choose your trailer"), &M::TrailerSelectionPanelKVZ,
+         M::BackFrom::TrailerSelection, &M::OnTrailerSelectionLeftArrowButtonClicked,
+         &M::OnTrailerSelectionRightArrowButtonClicked, &M::OnTrailerSelectionPlayClick,
+         &M::OnBuyTrailerButtonClicked, "PlayButtonOnTrailerSelectionKVZ",
+         &M::PlayButtonOnTrailerSelectionKVZ, "BuyButtonOnTrailerSelectionKVZ",
+         &M::BuyButtonOnTrailerSelectionKVZ, "TrailerPriceTextKVZ", &M::TrailerPriceTextKVZ});
 }
 
 struct ModeLook {
@@ -527,7 +536,7 @@ void BuildModePage(MainMenuKVZ* menu, GameObject* canvas) {
     using namespace layout;
     GameObject* modes = Page("ModeSelectionPanelKVZ", canvas, false);
     menu->ModeSelectionPanelKVZ = modes;
-    Title(modes, "Choose a mode");
+    Title(modes, hh::Tr("modes", "Choose a mode"));
     AddBack(menu, "ModeBackButton", modes, MainMenuKVZ::BackFrom::ModeSelection);
     const int count = static_cast<int>(std::size(kModeLooks));
     for (int m = 0; m < count; ++m) {
@@ -546,9 +555,11 @@ void BuildModePage(MainMenuKVZ* menu, GameObject* canvas) {
         picture->Sprite = mode_pictures::Picture(look.Mode);
         picture->RaycastTarget = false;
         const float below = kModeButtonSize.y - kModePictureBelowTop - kModePictureSize.y;
-        Label("ModeName", card, name, 52.0f, {0.5f, 0.0f}, {300.0f, 70.0f}, {0.0f, below * 0.62f});
-        Label("Levels", card, std::to_string(kLevelsPerMode) + " levels", 30.0f, {0.5f, 0.0f},
-              {300.0f, 40.0f}, {0.0f, below * 0.22f});
+        Label("ModeName", card, LevelModeLabel(look.Mode), 52.0f, {0.5f, 0.0f}, {300.0f, 70.0f},
+              {0.0f, below * 0.62f});
+        // TRANSLATORS: {0} is the number of levels in a mode (15).
+        Label("Levels", card, hh::Tr("modes", "{0} levels").Arg(kLevelsPerMode), 30.0f,
+              {0.5f, 0.0f}, {300.0f, 40.0f}, {0.0f, below * 0.22f});
     }
 }
 
@@ -559,7 +570,8 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
     GameObject* page = Page((name + "LevelsPanelKVZ").c_str(), canvas, false);
     MainMenuKVZ::LevelPage& levelPage = menu->Page(look.Mode);
     levelPage.Panel = page;
-    Title(page, name + ": choose a level");
+    // TRANSLATORS: {0} is a mode's name (Hill, Offroad, City, Bumpy, Parking).
+    Title(page, hh::Tr("levels", "{0}: choose a level").Arg(LevelModeLabel(look.Mode)));
     AddBack(menu, name + "LevelsBackButton", page, MainMenuKVZ::BackFrom::LevelSelection);
     // An opaque board under the grid: the numbers read the same over any picture behind.
     const int rows = (kLevelsPerMode + kLevelColumns - 1) / kLevelColumns;
@@ -601,7 +613,7 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
     const std::string play = name + "PlayButton";
     AddButton(menu, page,
               {play.c_str(),
-               "PLAY",
+               hh::Tr("levels", "PLAY"),
                {0.5f, 0.0f},
                kLevelPlaySize,
                {0.0f, kLevelPlayRise},
@@ -615,7 +627,8 @@ void BuildLoadingPage(MainMenuKVZ* menu, GameObject* canvas) {
     loading->GetComponent<hh::Image>()->Color = Vec4(0.05f, 0.08f, 0.05f, 0.92f);
     loading->GetComponent<hh::Image>()->RaycastTarget = true; // nothing behind it is pressable
     menu->LoadingPanelKVZ = loading;
-    Label("LoadingText", loading, "Loading...", 80.0f, {0.5f, 0.5f}, {1000.0f, 120.0f});
+    Label("LoadingText", loading, hh::Tr("loading", "Loading..."), 80.0f, {0.5f, 0.5f},
+          {1000.0f, 120.0f});
     hh::Image* spinner =
         hh::ui::CreateImage("Spinner", loading, {0.5f, 0.34f}, {90.0f, 90.0f}, {}, kGold);
     spinner->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::ROTATE3602D;
@@ -635,7 +648,7 @@ void BuildTopBar(MainMenuKVZ* menu, GameObject* canvas) {
     menu->TotalCashKVZ = cash;
     hh::Button* watch = AddButton(menu, canvas,
                                   {"WatchAdButtonKVZ",
-                                   "+100 FREE",
+                                   hh::Tr("main menu", "+100 FREE"),
                                    topRight,
                                    {kWatchAdWidth, kTopBarHeight},
                                    {kWatchAdX, kTopBarY},
@@ -645,7 +658,7 @@ void BuildTopBar(MainMenuKVZ* menu, GameObject* canvas) {
     menu->WatchAdButtonKVZ = &watch->Owner();
     AddButton(menu, canvas,
               {"SettingsButton",
-               "Settings",
+               hh::Tr("main menu", "Settings"),
                topRight,
                {kSettingsWidth, kTopBarHeight},
                {kSettingsX, kTopBarY},
@@ -666,19 +679,24 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
     menu->SettingsPanelKVZ = settingsRoot;
     GameObject* settings =
         Box("SettingsBox", settingsRoot, {0.5f, 0.5f}, kSettingsBoxSize, {}, kPopUp);
-    Label("SettingsTitle", settings, "Settings", 72.0f, {0.5f, 1.0f}, {800.0f, 100.0f},
-          {0.0f, -80.0f});
+    Label("SettingsTitle", settings, hh::Tr("settings", "Settings"), 72.0f, {0.5f, 1.0f},
+          {560.0f, 100.0f}, {0.0f, -80.0f});
     Button("SettingsCloseButton", settings, "X", {1.0f, 1.0f}, kCloseSize, kCloseAt, kRed)
         ->OnClick.AddListener([menu] { menu->OnBackClick(MainMenuKVZ::BackFrom::Settings); });
-    Label("GraphicsLabel", settings, "Graphics", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
-          {0.0f, -190.0f});
+    // Top left: the language, named in itself so a player finds their own.
+    hh::Button* language = Button("LanguageButton", settings, hh::Tr("settings", "Language"),
+                                  {0.0f, 1.0f}, {360.0f, 64.0f}, {210.0f, -60.0f}, kBlue);
+    language->OnClick.AddListener([menu] { menu->OnLanguageClick(); });
+    menu->LanguageText = language->Owner().GetComponentInChildren<hh::Text>(true);
+    Label("GraphicsLabel", settings, hh::Tr("settings", "Graphics"), 44.0f, {0.5f, 1.0f},
+          {900.0f, 60.0f}, {0.0f, -190.0f});
     const struct {
         const char* Name;
-        const char* Caption;
+        hh::Phrase Caption;
         hh::Ref<hh::Button> MainMenuKVZ::*Field;
-    } qualities[] = {{"FastKVZ", "Fast", &MainMenuKVZ::FastKVZ},
-                     {"GoodKVZ", "Good", &MainMenuKVZ::GoodKVZ},
-                     {"BeautifulKVZ", "Beautiful", &MainMenuKVZ::BeautifulKVZ}};
+    } qualities[] = {{"FastKVZ", hh::Tr("settings", "Fast"), &MainMenuKVZ::FastKVZ},
+                     {"GoodKVZ", hh::Tr("settings", "Good"), &MainMenuKVZ::GoodKVZ},
+                     {"BeautifulKVZ", hh::Tr("settings", "Beautiful"), &MainMenuKVZ::BeautifulKVZ}};
     const int count = static_cast<int>(std::size(qualities));
     for (int q = 0; q < count; ++q) {
         hh::Button* b = Button(qualities[q].Name, settings, qualities[q].Caption, {0.5f, 1.0f},
@@ -690,14 +708,14 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
         b->OnClick.AddListener([menu, q] { menu->QualitySetting(q); });
         menu->*qualities[q].Field = b;
     }
-    Label("SfxLabel", settings, "Effects volume", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
-          {0.0f, -400.0f});
+    Label("SfxLabel", settings, hh::Tr("settings", "Effects volume"), 44.0f, {0.5f, 1.0f},
+          {900.0f, 60.0f}, {0.0f, -400.0f});
     hh::Slider* sfx =
         SettingSlider("SfxSliderKVZ", settings, Settings::Sfx, {800.0f, 50.0f}, {0.0f, -470.0f});
     sfx->OnValueChanged.AddListener([menu](float) { menu->OnSfxValueChange(); });
     menu->SfxSliderKVZ = sfx;
-    Label("CameraFarLabel", settings, "View distance", 44.0f, {0.5f, 1.0f}, {900.0f, 60.0f},
-          {0.0f, -570.0f});
+    Label("CameraFarLabel", settings, hh::Tr("settings", "View distance"), 44.0f, {0.5f, 1.0f},
+          {900.0f, 60.0f}, {0.0f, -570.0f});
     hh::Slider* far = SettingSlider("CameraFarSliderKVZ", settings, Settings::CameraFar,
                                     {700.0f, 50.0f}, {-60.0f, -640.0f});
     far->OnValueChanged.AddListener([menu](float) { menu->OnCameraFarValueChange(); });
@@ -712,8 +730,8 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
     menu->ReversingAidText = aid->Owner().GetComponentInChildren<hh::Text>(true);
     // Keys and controller buttons, over the settings.
     ControlsScreen* controls = ControlsScreen::Build(canvas);
-    Button("ControlsButton", settings, "Controls", {0.5f, 1.0f}, {340.0f, 76.0f}, {230.0f, -745.0f},
-           kBlue)
+    Button("ControlsButton", settings, hh::Tr("settings", "Controls"), {0.5f, 1.0f},
+           {340.0f, 76.0f}, {230.0f, -745.0f}, kBlue)
         ->OnClick.AddListener([controls] { controls->Open(); });
 }
 
@@ -724,22 +742,25 @@ void BuildPrivacyPopUp(MainMenuKVZ* menu, GameObject* canvas) {
     auto* privacy = gdprRoot->AddComponent<PrivacyKVZ>();
     privacy->PrivacyAndGdprPanelObj = gdprRoot;
     GameObject* gdpr = Box("GdprBox", gdprRoot, {0.5f, 0.5f}, kGdprBoxSize, {}, kPopUp);
-    Label("GdprTitle", gdpr, "Your privacy", 68.0f, {0.5f, 1.0f}, {1000.0f, 90.0f}, {0.0f, -80.0f});
-    hh::Text* body = Label("GdprText", gdpr,
-                           "We show adverts to keep HitchHaul free. May we show adverts that suit "
-                           "your interests? You can change your choice here at any time.",
-                           40.0f, {0.5f, 0.62f}, {1150.0f, 220.0f});
+    Label("GdprTitle", gdpr, hh::Tr("privacy", "Your privacy"), 68.0f, {0.5f, 1.0f},
+          {1000.0f, 90.0f}, {0.0f, -80.0f});
+    hh::Text* body =
+        Label("GdprText", gdpr,
+              hh::Tr("privacy", "We show adverts to keep HitchHaul free. May we show adverts "
+                                "that suit your interests? You can change your choice here at "
+                                "any time."),
+              40.0f, {0.5f, 0.62f}, {1150.0f, 220.0f});
     body->Bold = false;
-    Button("YesButton", gdpr, "Yes, relevant ads", {0.5f, 0.0f}, kConsentButtonSize,
-           {-kConsentButtonX, 250.0f}, kGreen)
+    Button("YesButton", gdpr, hh::Tr("privacy", "Yes, relevant ads"), {0.5f, 0.0f},
+           kConsentButtonSize, {-kConsentButtonX, 250.0f}, kGreen)
         ->OnClick.AddListener(
             [privacy] { privacy->RelevantOrIrrelevantAds(PrivacyKVZ::kShowRelevant); });
-    Button("NoButton", gdpr, "No, thanks", {0.5f, 0.0f}, kConsentButtonSize,
+    Button("NoButton", gdpr, hh::Tr("privacy", "No, thanks"), {0.5f, 0.0f}, kConsentButtonSize,
            {kConsentButtonX, 250.0f}, kGrey)
         ->OnClick.AddListener(
             [privacy] { privacy->RelevantOrIrrelevantAds(PrivacyKVZ::kShowIrrelevant); });
-    Button("PrivacyPolicyButton", gdpr, "Privacy policy", {0.5f, 0.0f}, {460.0f, 90.0f},
-           {0.0f, 100.0f}, kBlue)
+    Button("PrivacyPolicyButton", gdpr, hh::Tr("privacy", "Privacy policy"), {0.5f, 0.0f},
+           {460.0f, 90.0f}, {0.0f, 100.0f}, kBlue)
         ->OnClick.AddListener([privacy] { privacy->OpenPrivacyPolicy(); });
     Button("GdprCloseButton", gdpr, "X", {1.0f, 1.0f}, kCloseSize, kCloseAt, kRed)
         ->OnClick.AddListener([privacy] { privacy->ClosePrivacyPanel(); });
@@ -752,17 +773,18 @@ void BuildMessages(MainMenuKVZ* menu, GameObject* canvas) {
     menu->NotificationsPanelKVZ = notes;
     const struct {
         const char* Name;
-        const char* Text;
+        hh::Phrase Text;
         Vec4 Accent;
         hh::Ref<GameObject> MainMenuKVZ::*Field;
     } messages[] = {
-        {"NoAdAvailableMsgKVZ", "No video right now. Try again later.", kGrey,
+        {"NoAdAvailableMsgKVZ", hh::Tr("messages", "No video right now. Try again later."), kGrey,
          &MainMenuKVZ::NoAdAvailableMsgKVZ},
-        {"NoCashMsgKVZ", "Not enough coins!", kRed, &MainMenuKVZ::NoCashMsgKVZ},
-        {"EarnedCashMsgKVZ", "+100 coins!", kGreen, &MainMenuKVZ::EarnedCashMsgKVZ},
-        {"NewTractorUnlockMsgKVZ", "New tractor unlocked!", kGreen,
+        {"NoCashMsgKVZ", hh::Tr("messages", "Not enough coins!"), kRed, &MainMenuKVZ::NoCashMsgKVZ},
+        {"EarnedCashMsgKVZ", hh::Tr("messages", "+100 coins!"), kGreen,
+         &MainMenuKVZ::EarnedCashMsgKVZ},
+        {"NewTractorUnlockMsgKVZ", hh::Tr("messages", "New tractor unlocked!"), kGreen,
          &MainMenuKVZ::NewTractorUnlockMsgKVZ},
-        {"NewTrailerUnlockMsgKVZ", "New trailer unlocked!", kGreen,
+        {"NewTrailerUnlockMsgKVZ", hh::Tr("messages", "New trailer unlocked!"), kGreen,
          &MainMenuKVZ::NewTrailerUnlockMsgKVZ},
     };
     for (const auto& m : messages)

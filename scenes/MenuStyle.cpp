@@ -4,7 +4,7 @@
 
 namespace menu_style {
 
-hh::Text* Label(std::string name, hh::GameObject* parent, std::string text, float size,
+hh::Text* Label(std::string name, hh::GameObject* parent, hh::Phrase text, float size,
                 hh::Vec2 anchor, hh::Vec2 box, hh::Vec2 position, hh::Vec4 color) {
     hh::Text* label =
         hh::ui::CreateLabel(std::move(name), parent, std::move(text), size, anchor, box, position);
@@ -15,7 +15,7 @@ hh::Text* Label(std::string name, hh::GameObject* parent, std::string text, floa
     return label;
 }
 
-hh::Button* Button(std::string name, hh::GameObject* parent, std::string caption, hh::Vec2 anchor,
+hh::Button* Button(std::string name, hh::GameObject* parent, hh::Phrase caption, hh::Vec2 anchor,
                    hh::Vec2 size, hh::Vec2 position, hh::Vec4 color) {
     hh::Button* button =
         hh::ui::CreateButton(std::move(name), parent, std::move(caption), anchor, size, position);

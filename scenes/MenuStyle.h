@@ -22,11 +22,11 @@ inline constexpr hh::Vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 inline constexpr hh::Vec4 kPopUp{0.08f, 0.10f, 0.14f, 0.97f};
 
 // A label with an outline, readable over a moving 3D picture.
-hh::Text* Label(std::string name, hh::GameObject* parent, std::string text, float size,
+hh::Text* Label(std::string name, hh::GameObject* parent, hh::Phrase text, float size,
                 hh::Vec2 anchor, hh::Vec2 box, hh::Vec2 position = hh::Vec2(0.0f),
                 hh::Vec4 color = kWhite);
 // A coloured button with a bold white caption.
-hh::Button* Button(std::string name, hh::GameObject* parent, std::string caption, hh::Vec2 anchor,
+hh::Button* Button(std::string name, hh::GameObject* parent, hh::Phrase caption, hh::Vec2 anchor,
                    hh::Vec2 size, hh::Vec2 position, hh::Vec4 color);
 // A dark rounded-looking box: a border strip and a fill.
 hh::GameObject* Box(std::string name, hh::GameObject* parent, hh::Vec2 anchor, hh::Vec2 size,

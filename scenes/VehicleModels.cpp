@@ -9,19 +9,14 @@
 
 namespace vehicle_models {
 
-static_assert(kTractorCount == art::kTractorDesigns && kTrailerCount == art::kTrailerDesigns,
-              "one design per catalog entry");
-
 const char* TractorDisplayName(int index) {
-    if (index < 0 || index >= kTractorCount)
-        return "";
-    return art::TractorDesigns()[static_cast<size_t>(index)].DisplayName;
+    const TractorFacts* facts = TractorAt(index);
+    return facts ? facts->Look.DisplayName : "";
 }
 
 const char* TrailerDisplayName(int index) {
-    if (index < 0 || index >= kTrailerCount)
-        return "";
-    return art::TrailerDesigns()[static_cast<size_t>(index)].DisplayName;
+    const TrailerFacts* facts = TrailerAt(index);
+    return facts ? facts->DisplayName : "";
 }
 
 hh::GameObject* BuildTractorLooks(int index, hh::GameObject* parent) {

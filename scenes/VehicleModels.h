@@ -6,13 +6,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "state/MachineTable.h"
 
 #include <array>
 
 namespace vehicle_models {
 
-constexpr int kTractorCount = 6;
-constexpr int kTrailerCount = 3;
+using ::kTractorCount;
+using ::kTrailerCount;
 
 // The name a player sees for tractor or trailer `index` (catalog order); empty outside it.
 const char* TractorDisplayName(int index);

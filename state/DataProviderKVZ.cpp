@@ -2,13 +2,15 @@
 // The catalog tables. Level 1 of every mode and the first tractor and trailer start unlocked.
 #include "state/DataProviderKVZ.h"
 
+#include "state/LevelMode.h"
+#include "state/MachineTable.h"
+
 #include <array>
 #include <memory>
 #include <string>
 
 namespace {
 
-constexpr int kLevelsPerMode = 15;
 using Countdowns = std::array<int, kLevelsPerMode>;
 
 CatalogList<LevelItemKVZ> Levels(const char* prefix, const Countdowns& seconds) {
@@ -27,23 +29,27 @@ constexpr Countdowns kCitySeconds = {150, 150, 200, 170, 160, 200, 200, 170,
 
 } // namespace
 
+namespace {
+// The machine table's rows as catalog records; the first of each list starts owned.
+template <class Facts, size_t N>
+CatalogList<TractorItemKVZ> Machines(const std::array<Facts, N>& table) {
+    CatalogList<TractorItemKVZ> list;
+    for (size_t i = 0; i < N; ++i) {
+        const Facts& f = table[i];
+        list.Add(std::make_shared<TractorItemKVZ>(static_cast<int>(i) + 1, f.Name, i != 0, f.Price,
+                                                  f.Stats.Power, f.Stats.Suspension, f.Stats.Torque,
+                                                  f.Stats.Brakes));
+    }
+    return list;
+}
+} // namespace
+
 CatalogList<TractorItemKVZ> DataProviderKVZ::GetTractorsList() {
-    return {
-        std::make_shared<TractorItemKVZ>(1, "Tractor1", false, 0, 0.4f, 0.3f, 0.3f, 0.3f),
-        std::make_shared<TractorItemKVZ>(2, "Tractor2", true, 3000, 0.5f, 0.4f, 0.45f, 0.5f),
-        std::make_shared<TractorItemKVZ>(3, "Tractor3", true, 7000, 0.6f, 0.5f, 0.65f, 0.7f),
-        std::make_shared<TractorItemKVZ>(4, "Tractor4", true, 12000, 0.75f, 0.6f, 0.75f, 0.8f),
-        std::make_shared<TractorItemKVZ>(5, "Tractor5", true, 15000, 0.78f, 0.65f, 0.8f, 0.85f),
-        std::make_shared<TractorItemKVZ>(6, "Tractor6", true, 18000, 0.82f, 0.7f, 0.85f, 0.9f),
-    };
+    return Machines(kTractorTable);
 }
 
 CatalogList<TractorItemKVZ> DataProviderKVZ::GetTrailersList() {
-    return {
-        std::make_shared<TractorItemKVZ>(1, "Trailer1", false, 0, 0.4f, 0.3f, 0.3f, 0.3f),
-        std::make_shared<TractorItemKVZ>(2, "Trailer2", true, 3000, 0.4f, 0.3f, 0.3f, 0.3f),
-        std::make_shared<TractorItemKVZ>(3, "Trailer3", true, 5000, 0.4f, 0.3f, 0.3f, 0.3f),
-    };
+    return Machines(kTrailerTable);
 }
 
 CatalogList<LevelItemKVZ> DataProviderKVZ::GetHillLevelsList() {

@@ -21,6 +21,22 @@ std::string_view LevelModeTitle(LevelMode mode) {
     return kTitles[static_cast<size_t>(ModeIndex(mode))];
 }
 
+hh::Phrase LevelModeLabel(LevelMode mode) {
+    switch (mode) {
+    case LevelMode::Hill:
+        return hh::Tr("mode", "Hill");
+    case LevelMode::Offroad:
+        return hh::Tr("mode", "Offroad");
+    case LevelMode::City:
+        return hh::Tr("mode", "City");
+    case LevelMode::Bumpy:
+        return hh::Tr("mode", "Bumpy");
+    case LevelMode::Parking:
+        return hh::Tr("mode", "Parking");
+    }
+    return {};
+}
+
 std::optional<LevelMode> LevelModeFromName(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),

@@ -4,6 +4,8 @@
 // the fixed order Offroad, Hill, City, Bumpy, Parking.
 #pragma once
 
+#include "engine/core/Translate.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -11,6 +13,8 @@
 enum class LevelMode { Hill, Offroad, City, Bumpy, Parking };
 
 inline constexpr int kLevelModeCount = 5;
+// Every mode has fifteen levels.
+inline constexpr int kLevelsPerMode = 15;
 // Catalog order: the order of the lists, the level folders and the menu's mode buttons.
 inline constexpr std::array<LevelMode, kLevelModeCount> kAllLevelModes = {
     LevelMode::Hill, LevelMode::Offroad, LevelMode::City, LevelMode::Bumpy, LevelMode::Parking};
@@ -28,5 +32,7 @@ constexpr int ModeIndex(LevelMode mode) {
 std::string_view LevelModeName(LevelMode mode);
 // "Hill", "Offroad", ...: the word inside the game's field and object names (HillLevelsList).
 std::string_view LevelModeTitle(LevelMode mode);
+// The mode's name as the player reads it, in the language in force.
+hh::Phrase LevelModeLabel(LevelMode mode);
 // Case-insensitive inverse of LevelModeName.
 std::optional<LevelMode> LevelModeFromName(std::string_view name);

@@ -103,6 +103,9 @@ void StoreStars(std::string_view levelName, int stars);
 int StoredBestTimeMs(std::string_view levelName);
 void StoreBestTimeMs(std::string_view levelName, int milliseconds);
 
+// The player's language, a catalogue's code ("de", "pt_BR"); empty: the system's language.
+inline constexpr StringSetting Language{"Language", ""};
+
 // The trailer path drawn while reversing coupled: 1 shown, 0 switched off in the settings.
 inline constexpr IntSetting ReversingAid{"ReversingAid", 1, 0, 1};
 // The best run's ghost rig in the driving scene: 1 shown, 0 hidden from the pause panel.

@@ -8,9 +8,9 @@
 //   start        Start of components that came to life since the last frame
 //   fixed steps  as many 0.02 s steps of game time as the frame holds (none at time scale 0, at
 //                most MaxFixedStepsPerFrame): FixedUpdate, then systems' FixedStep, where physics
-//                steps and delivers the step's contacts
+//                steps and delivers the step's contacts, then queued game events go out
 //   game update  Update -> scheduled calls -> routines -> systems' AfterUpdate (navigation agents,
-//                physics interpolation, tweens, in that order)
+//                physics interpolation, queued game events, tweens, in that order)
 //   late update  LateUpdate -> systems' AfterLateUpdate (the UI's draw list, then audio, which
 //                reads the sources' fields after everything else has changed them)
 //   end          destruction of what was destroyed this frame -> a requested scene load ->
@@ -39,6 +39,7 @@ enum class SystemStage {
     Input,      // downloads, ad events, pointer input, scripted input and other drivers
     GameUpdate, // game-time work after Update: navigation agents
     Physics,    // the physics world: steps, contacts, interpolated poses
+    Events,     // queued game events, delivered after the physics step as its contacts are
     Tweens,     // after physics, so a tween has the last word on what it moves
     Audio,      // after everything that changes a source's fields
     Render,     // drawing and what feeds it

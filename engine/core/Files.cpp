@@ -109,6 +109,11 @@ void SetFileStepHook(FileStepHook hook) {
     Hook() = std::move(hook);
 }
 
+bool FileStepHookInstalled() {
+    std::lock_guard lock(HookMutex());
+    return static_cast<bool>(Hook());
+}
+
 bool FileStepAllowed(FileStep step, const fs::path& target) {
     FileStepHook hook;
     {

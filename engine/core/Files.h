@@ -90,6 +90,7 @@ using FileStepHook = std::function<bool(FileStep step, const std::filesystem::pa
 void SetFileStepHook(FileStepHook hook);
 // Calls the hook, if any, for a step done elsewhere (the preferences store's own writes).
 bool FileStepAllowed(FileStep step, const std::filesystem::path& target);
+bool FileStepHookInstalled();
 
 // `text` with control bytes as \xNN: paths quoted in log lines and messages.
 std::string PrintablePath(const std::filesystem::path& path);

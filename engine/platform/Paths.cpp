@@ -2,9 +2,12 @@
 // Finding the game's data folder from the executable's place, and the player's XDG folders.
 #include "engine/platform/Paths.h"
 
+#include "engine/core/Files.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <pwd.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace hh {
@@ -133,7 +136,8 @@ fs::path PicturesDir() {
     const fs::path home = HomeDir();
     // xdg-user-dirs writes lines such as XDG_PICTURES_DIR="$HOME/Bilder".
     const fs::path dirsFile = XdgBase("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs";
-    std::ifstream in(dirsFile);
+    // Read the careful way: a pipe planted there must not hang the first F12.
+    std::istringstream in(ReadFile(dirsFile, 64 * 1024).Bytes);
     std::string line;
     const std::string key = "XDG_PICTURES_DIR=\"";
     while (std::getline(in, line)) {

@@ -3,6 +3,7 @@
 // rollback journal (synchronous FULL) makes each save all-or-nothing across crashes.
 #include "engine/prefs/PrefsStore.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 #include <sqlite3.h>
@@ -35,6 +36,130 @@ struct PrefsStore::Db {
 };
 
 namespace {
+
+// While a test hooks the file steps (hh::SetFileStepHook), stores open through this thin VFS,
+// which hands every write, sync, truncation and deletion of the store and its journal to the
+// hook first: a crash test can stop a save at each of them, or fail one as a full disk would.
+// Without a hook the default VFS is used and none of this runs.
+struct HookedFile {
+    sqlite3_file Base;
+    sqlite3_file* Real; // placed right after this struct, in the same allocation
+    const char* Path;
+};
+
+sqlite3_vfs* RealVfs() {
+    return sqlite3_vfs_find(nullptr);
+}
+sqlite3_file* Real(sqlite3_file* f) {
+    return reinterpret_cast<HookedFile*>(f)->Real;
+}
+bool Allowed(FileStep step, sqlite3_file* f) {
+    const char* path = reinterpret_cast<HookedFile*>(f)->Path;
+    return FileStepAllowed(step, path ? fs::path(path) : fs::path());
+}
+
+int HookedClose(sqlite3_file* f) {
+    return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK;
+}
+int HookedRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    return Real(f)->pMethods->xRead(Real(f), buf, n, at);
+}
+int HookedWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+    if (!Allowed(FileStep::Write, f))
+        return SQLITE_IOERR_WRITE;
+    return Real(f)->pMethods->xWrite(Real(f), buf, n, at);
+}
+int HookedTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    if (!Allowed(FileStep::Write, f))
+        return SQLITE_IOERR_TRUNCATE;
+    return Real(f)->pMethods->xTruncate(Real(f), size);
+}
+int HookedSync(sqlite3_file* f, int flags) {
+    if (!Allowed(FileStep::Sync, f))
+        return SQLITE_IOERR_FSYNC;
+    return Real(f)->pMethods->xSync(Real(f), flags);
+}
+int HookedFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return Real(f)->pMethods->xFileSize(Real(f), size);
+}
+int HookedLock(sqlite3_file* f, int level) {
+    return Real(f)->pMethods->xLock(Real(f), level);
+}
+int HookedUnlock(sqlite3_file* f, int level) {
+    return Real(f)->pMethods->xUnlock(Real(f), level);
+}
+int HookedCheckReservedLock(sqlite3_file* f, int* out) {
+    return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+int HookedFileControl(sqlite3_file* f, int op, void* arg) {
+    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+}
+int HookedSectorSize(sqlite3_file* f) {
+    return Real(f)->pMethods->xSectorSize(Real(f));
+}
+int HookedDeviceCharacteristics(sqlite3_file* f) {
+    return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
+
+// Version 1 methods only: the store uses the rollback journal, never shared memory or mmap.
+const sqlite3_io_methods kHookedMethods = {1,
+                                           HookedClose,
+                                           HookedRead,
+                                           HookedWrite,
+                                           HookedTruncate,
+                                           HookedSync,
+                                           HookedFileSize,
+                                           HookedLock,
+                                           HookedUnlock,
+                                           HookedCheckReservedLock,
+                                           HookedFileControl,
+                                           HookedSectorSize,
+                                           HookedDeviceCharacteristics,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr};
+
+int HookedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* hooked = reinterpret_cast<HookedFile*>(f);
+    hooked->Base.pMethods = nullptr;
+    hooked->Real = reinterpret_cast<sqlite3_file*>(hooked + 1);
+    hooked->Path = name;
+    const int rc = RealVfs()->xOpen(RealVfs(), name, hooked->Real, flags, outFlags);
+    if (hooked->Real->pMethods)
+        hooked->Base.pMethods = &kHookedMethods;
+    return rc;
+}
+int HookedDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    if (!FileStepAllowed(FileStep::Write, name ? fs::path(name) : fs::path()))
+        return SQLITE_IOERR_DELETE;
+    return RealVfs()->xDelete(RealVfs(), name, syncDir);
+}
+int HookedAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return RealVfs()->xAccess(RealVfs(), name, flags, out);
+}
+int HookedFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+    return RealVfs()->xFullPathname(RealVfs(), name, n, out);
+}
+
+// The VFS's name, registered on first use.
+const char* HookedVfsName() {
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs v = *RealVfs();
+        v.szOsFile = static_cast<int>(sizeof(HookedFile)) + RealVfs()->szOsFile;
+        v.zName = "hh-hooked";
+        v.pNext = nullptr;
+        v.xOpen = HookedOpen;
+        v.xDelete = HookedDelete;
+        v.xAccess = HookedAccess;
+        v.xFullPathname = HookedFullPathname;
+        return v;
+    }();
+    static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    return registered ? vfs.zName : nullptr;
+}
 
 bool IsBusy(int rc) {
     rc &= 0xff;
@@ -182,8 +307,9 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why, std::string& reason
         return OpenResult::BadFile;
     }
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_->Handle,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_->Handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        FileStepHookInstalled() ? HookedVfsName() : nullptr);
     auto fail = [&](int code) {
         why = db_->Error();
         reason = PlayerReason(db_->Handle, code);

@@ -17,27 +17,27 @@ namespace hh {
 bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba,
               std::string* why) {
     auto fail = [&](const std::string& text) {
-        Log::Error(text);
+        Log::Error("screenshot not saved: " + text);
         if (why)
             *why = text;
         return false;
     };
     if (width <= 0 || height <= 0 || !rgba)
-        return fail("screenshot has no pixels: '" + PrintablePath(path) + "' not written");
+        return fail("there are no pixels for '" + PrintablePath(path) + "'");
     // Encoded in memory, then written the careful way: a full disk or a device is an error,
     // never a truncated picture reported as saved.
     int size = 0;
     unsigned char* png = stbi_write_png_to_mem(rgba, width * 4, width, height, 4, &size);
     if (!png || size <= 0) {
         STBIW_FREE(png);
-        return fail("could not encode screenshot '" + PrintablePath(path) + "'");
+        return fail("'" + PrintablePath(path) + "' could not be encoded");
     }
     std::string error;
     const bool written = WriteFile(path, std::string_view(reinterpret_cast<const char*>(png), size),
                                    FolderRule::AsNamed, &error);
     STBIW_FREE(png);
     if (!written)
-        return fail("screenshot not saved: " + error);
+        return fail(error);
     return true;
 }
 

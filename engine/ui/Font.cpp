@@ -24,8 +24,11 @@ struct Range {
     uint32_t First;
     int Count;
 };
-// Printable ASCII, Latin-1, dashes/quotes/ellipsis, currency signs, filled and empty stars.
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2010, 24}, {0x20A0, 32}, {0x2605, 2}};
+// Printable ASCII, Latin-1 and Latin Extended-A (Polish, Turkish, Czech...), Cyrillic (Russian,
+// Ukrainian, Belarusian...) with Ukrainian's ґ, dashes/quotes/ellipsis, currency signs, the
+// arrows, filled and empty stars.
+constexpr Range kRanges[] = {{32, 95},     {160, 96},    {0x100, 128}, {0x400, 96}, {0x490, 2},
+                             {0x2010, 24}, {0x20A0, 32}, {0x2190, 4},  {0x2605, 2}};
 
 } // namespace
 

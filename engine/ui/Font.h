@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TrueType fonts for labels: a font file in memory and, per pixel size, a glyph atlas baked with
-// stb_truetype (Latin-1, the common typographic marks and currency signs, and stars).
+// stb_truetype (Latin-1 and Extended-A, Cyrillic, the common typographic marks, currency signs,
+// arrows and stars).
 #pragma once
 
 #include "engine/core/Math.h"

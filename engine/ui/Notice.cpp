@@ -9,7 +9,7 @@ namespace hh {
 
 Ref<Notice> Notice::instance_;
 
-Notice* Notice::Show(std::string text, double seconds) {
+Notice* Notice::Show(Phrase text, double seconds) {
     Engine* engine = Engine::TryCurrent();
     if (!engine)
         return nullptr;

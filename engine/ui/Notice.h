@@ -20,7 +20,7 @@ public:
 
     // Shows `text` for `seconds` of real time, replacing what was shown. Makes the notice object
     // on first use; needs a current engine (returns null without one).
-    static Notice* Show(std::string text, double seconds = kDefaultSeconds);
+    static Notice* Show(Phrase text, double seconds = kDefaultSeconds);
     // The live notice, or null before the first Show.
     static Notice* Instance() { return instance_.Get(); }
 

@@ -30,17 +30,54 @@ std::string FormatNumber(float value) {
     return buffer;
 }
 
+namespace {
+float textScale = 1.0f;
+} // namespace
+
+void Text::SetTextScale(float scale) {
+    textScale = scale < 0.5f ? 0.5f : (scale > 3.0f ? 3.0f : scale);
+}
+
+float Text::TextScale() {
+    return textScale;
+}
+
 std::shared_ptr<Font> Text::ResolveFont() const {
     return FontFace ? FontFace : Font::Default(Bold);
 }
 
+const std::string& Text::GetText() const {
+    Refresh();
+    return text_;
+}
+
+void Text::SetText(Phrase phrase) {
+    phrase_ = std::move(phrase);
+    phraseGeneration_ = 0;
+    Refresh();
+}
+
+void Text::Refresh() const {
+    const uint64_t now = translation::Generation();
+    if (phraseGeneration_ == now)
+        return;
+    phraseGeneration_ = now;
+    text_ = phrase_.Str();
+}
+
 std::vector<Text::Line> Text::Layout(float maxWidth, float canvasScale) const {
+    return LayoutAt(FontSize, maxWidth, canvasScale, nullptr);
+}
+
+std::vector<Text::Line> Text::LayoutAt(float fontSize, float maxWidth, float canvasScale,
+                                       bool* brokeWord) const {
+    Refresh();
     std::vector<Line> lines;
     const std::shared_ptr<Font> font = ResolveFont();
     if (!font)
         return lines;
-    const Font::Atlas& atlas = font->AtlasFor(PixelSizeFor(FontSize, canvasScale));
-    const float k = FontSize / static_cast<float>(atlas.PixelSize);
+    const Font::Atlas& atlas = font->AtlasFor(PixelSizeFor(fontSize, canvasScale));
+    const float k = fontSize / static_cast<float>(atlas.PixelSize);
     if (!Wrap || maxWidth <= 0.0f)
         maxWidth = std::numeric_limits<float>::infinity();
 
@@ -71,6 +108,8 @@ std::vector<Text::Line> Text::Layout(float maxWidth, float canvasScale) const {
                 line = Line{lastSpace + 1, i, rest};
             } else {
                 // One word wider than the box: break inside it.
+                if (brokeWord)
+                    *brokeWord = true;
                 line.End = i;
                 lines.push_back(line);
                 line = Line{i, i, 0.0f};
@@ -88,7 +127,7 @@ std::vector<Text::Line> Text::Layout(float maxWidth, float canvasScale) const {
 
 float Text::PreferredWidth(float canvasScale) const {
     Text unwrapped;
-    unwrapped.text_ = text_;
+    unwrapped.SetText(phrase_);
     unwrapped.FontSize = FontSize;
     unwrapped.Bold = Bold;
     unwrapped.FontFace = FontFace;
@@ -99,19 +138,65 @@ float Text::PreferredWidth(float canvasScale) const {
     return widest;
 }
 
+Text::Fitting Text::Measure(float fontSize, Vec2 box, float canvasScale) const {
+    Fitting f;
+    f.FontSize = fontSize;
+    const std::shared_ptr<Font> font = ResolveFont();
+    if (!font || text_.empty())
+        return f;
+    bool broke = false;
+    const std::vector<Line> lines = LayoutAt(fontSize, box.x, canvasScale, &broke);
+    const Font::Atlas& atlas = font->AtlasFor(PixelSizeFor(fontSize, canvasScale));
+    const float k = fontSize / static_cast<float>(atlas.PixelSize);
+    const float lineHeight = (atlas.Ascent - atlas.Descent + atlas.LineGap) * k * LineSpacing;
+    for (const Line& l : lines)
+        f.Width = std::max(f.Width, l.Width);
+    f.Lines = static_cast<int>(lines.size());
+    f.Height = lines.empty() ? 0.0f
+                             : static_cast<float>(lines.size() - 1) * lineHeight +
+                                   (atlas.Ascent - atlas.Descent) * k;
+    // Half a unit of slack: box sizes are whole units, glyph advances are not.
+    f.Fits = !broke && f.Width <= box.x + 0.5f && f.Height <= box.y + 0.5f;
+    return f;
+}
+
+Text::Fitting Text::FitIn(Vec2 box, float canvasScale) const {
+    Refresh();
+    const float wanted = FontSize * textScale;
+    Fitting f = Measure(wanted, box, canvasScale);
+    if (f.Fits || box.x <= 0.0f || box.y <= 0.0f)
+        return f;
+    // Shrink in steps of 4 % down to the floor; the first size that fits is drawn.
+    const float floor = FontSize * std::min(MinFitScale, 1.0f);
+    for (float size = wanted * 0.96f; size > floor; size *= 0.96f) {
+        f = Measure(size, box, canvasScale);
+        if (f.Fits)
+            return f;
+    }
+    return Measure(floor, box, canvasScale);
+}
+
 const Text::Cache& Text::Placed(const UiDrawContext& context) const {
+    Refresh();
     std::shared_ptr<Font> font = ResolveFont();
-    const Font::Atlas* atlas =
-        font ? &font->AtlasFor(PixelSizeFor(FontSize, context.CanvasScale)) : nullptr;
     Cache& c = cache_;
-    if (c.Atlas == atlas && c.Face == font && c.Text == text_ && c.FontSize == FontSize &&
+    if (c.Face == font && c.Text == text_ && c.FontSize == FontSize &&
         c.LineSpacing == LineSpacing && c.Wrap == Wrap && c.Alignment == Alignment &&
-        c.RectMin == context.RectMin && c.RectMax == context.RectMax)
+        c.TextScale == textScale && c.MinFitScale == MinFitScale &&
+        c.CanvasScale == context.CanvasScale && c.RectMin == context.RectMin &&
+        c.RectMax == context.RectMax)
         return c;
+    const Vec2 box = context.RectMax - context.RectMin;
+    const float fontSize = FitIn(box, context.CanvasScale).FontSize;
+    const Font::Atlas* atlas =
+        font ? &font->AtlasFor(PixelSizeFor(fontSize, context.CanvasScale)) : nullptr;
     c.Text = text_;
     c.Face = font;
     c.Atlas = atlas;
     c.FontSize = FontSize;
+    c.TextScale = textScale;
+    c.MinFitScale = MinFitScale;
+    c.CanvasScale = context.CanvasScale;
     c.LineSpacing = LineSpacing;
     c.Wrap = Wrap;
     c.Alignment = Alignment;
@@ -121,10 +206,10 @@ const Text::Cache& Text::Placed(const UiDrawContext& context) const {
     if (!atlas || text_.empty())
         return c;
 
-    const float k = FontSize / static_cast<float>(atlas->PixelSize);
+    const float k = fontSize / static_cast<float>(atlas->PixelSize);
     const float lineHeight = (atlas->Ascent - atlas->Descent + atlas->LineGap) * k * LineSpacing;
     const std::vector<Line> lines =
-        Layout(context.RectMax.x - context.RectMin.x, context.CanvasScale);
+        LayoutAt(fontSize, context.RectMax.x - context.RectMin.x, context.CanvasScale, nullptr);
     if (lines.empty())
         return c;
     const std::vector<uint32_t> cps = DecodeUtf8(text_);
@@ -183,7 +268,7 @@ void Text::Populate(const UiDrawContext& context) const {
 }
 
 void Text::Describe(StateList& out) const {
-    out.push_back({"Text", text_});
+    out.push_back({"Text", GetText()});
 }
 
 } // namespace hh

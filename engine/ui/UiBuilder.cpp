@@ -32,20 +32,20 @@ Image* CreateImage(std::string name, GameObject* parent, Vec2 anchor, Vec2 size,
     return image;
 }
 
-Text* CreateLabel(std::string name, GameObject* parent, std::string text, float fontSize,
-                  Vec2 anchor, Vec2 size, Vec2 position) {
+Text* CreateLabel(std::string name, GameObject* parent, Phrase text, float fontSize, Vec2 anchor,
+                  Vec2 size, Vec2 position) {
     Text* label = CreateRect(std::move(name), parent, anchor, size, position)->AddComponent<Text>();
     label->SetText(std::move(text));
     label->FontSize = fontSize;
     return label;
 }
 
-Button* CreateButton(std::string name, GameObject* parent, std::string label, Vec2 anchor,
-                     Vec2 size, Vec2 position) {
+Button* CreateButton(std::string name, GameObject* parent, Phrase label, Vec2 anchor, Vec2 size,
+                     Vec2 position) {
     GameObject* o = CreateRect(std::move(name), parent, anchor, size, position);
     o->AddComponent<Image>();
     Button* button = o->AddComponent<Button>();
-    if (!label.empty()) {
+    if (!label.Empty()) {
         GameObject* t = GameObject::Create("Text", o);
         t->AddComponent<RectTransform>()->Stretch();
         Text* text = t->AddComponent<Text>();

@@ -24,11 +24,11 @@ GameObject* CreateRect(std::string name, GameObject* parent, Vec2 anchor, Vec2 s
 GameObject* CreatePanel(std::string name, GameObject* parent, Vec4 color = Vec4(0, 0, 0, 0.6f));
 Image* CreateImage(std::string name, GameObject* parent, Vec2 anchor, Vec2 size,
                    Vec2 position = Vec2(0.0f), Vec4 color = Vec4(1.0f));
-Text* CreateLabel(std::string name, GameObject* parent, std::string text, float fontSize,
-                  Vec2 anchor, Vec2 size, Vec2 position = Vec2(0.0f));
+Text* CreateLabel(std::string name, GameObject* parent, Phrase text, float fontSize, Vec2 anchor,
+                  Vec2 size, Vec2 position = Vec2(0.0f));
 // A button with an image background and, for a non-empty `label`, a child label "Text".
-Button* CreateButton(std::string name, GameObject* parent, std::string label, Vec2 anchor,
-                     Vec2 size, Vec2 position = Vec2(0.0f));
+Button* CreateButton(std::string name, GameObject* parent, Phrase label, Vec2 anchor, Vec2 size,
+                     Vec2 position = Vec2(0.0f));
 // A slider with children "Background", "Fill Area/Fill" and "Handle Slide Area/Handle".
 Slider* CreateSlider(std::string name, GameObject* parent, float minValue, float maxValue,
                      Vec2 anchor, Vec2 size, Vec2 position = Vec2(0.0f));

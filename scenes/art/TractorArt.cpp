@@ -306,18 +306,6 @@ GameObject* Wheel(const std::string& name, GameObject* parent, Vec3 centre, floa
 
 } // namespace
 
-const std::array<TractorDesign, kTractorDesigns>& TractorDesigns() {
-    static const std::array<TractorDesign, kTractorDesigns> designs = {{
-        {"Bantam 35", 0.80f, 0.38f, 0.50f, 0.24f, false, false},
-        {"Heritage 45", 0.78f, 0.30f, 0.45f, 0.16f, false, false},
-        {"Furrow 90", 0.90f, 0.34f, 0.55f, 0.22f, false, false},
-        {"Vista 140", 0.92f, 0.46f, 0.62f, 0.34f, false, false},
-        {"Titan 260", 1.00f, 0.46f, 0.70f, 0.42f, true, false},
-        {"Colossus 4WD", 0.85f, 0.42f, 0.85f, 0.42f, true, true},
-    }};
-    return designs;
-}
-
 Vec3 RearWheelCentre(const TractorDesign& d, float side) {
     return {side * kRearTrack, kGroundY + d.RearRadius, kRearAxleZ};
 }
@@ -330,7 +318,7 @@ TractorArt BuildTractorArt(int index, GameObject* parent) {
     TractorArt art;
     if (index < 0 || index >= kTractorDesigns)
         return art;
-    const TractorDesign& d = TractorDesigns()[static_cast<size_t>(index)];
+    const TractorDesign& d = TractorDesignOf(index);
     const Livery& l = kLiveries[static_cast<size_t>(index)];
     const std::string tag = "Tractor" + std::to_string(index + 1);
     Kit k;

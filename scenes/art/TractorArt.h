@@ -2,26 +2,25 @@
 // The six tractors as machines of their own: a compact utility tractor, a vintage open-seater, a
 // row-crop tractor, a modern glass-cab tractor, a high-horsepower tractor on duals and an
 // articulated four-wheel-drive giant. Looks only: the physics rig is shared, and only its wheel
-// sizes follow the design (see TractorDesign).
+// sizes follow the design (the machine table's TractorLook).
 #pragma once
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "state/MachineTable.h"
 
 #include <array>
 
 namespace art {
 
-constexpr int kTractorDesigns = 6;
+constexpr int kTractorDesigns = kTractorCount;
 
-struct TractorDesign {
-    const char* DisplayName; // shown in the showroom
-    float RearRadius, RearWidth;
-    float FrontRadius, FrontWidth;
-    bool RearDuals, FrontDuals;
-};
-// Catalog order; an index outside it is clamped by the caller, never read here.
-const std::array<TractorDesign, kTractorDesigns>& TractorDesigns();
+// A design's wheels and showroom name are the machine table's; its body and paint are drawn here.
+using TractorDesign = TractorLook;
+// Catalog order; the caller keeps `index` inside it.
+inline const TractorDesign& TractorDesignOf(int index) {
+    return kTractorTable[static_cast<size_t>(index)].Look;
+}
 
 // Wheel centres in the rig's frame (+Z forward, the ground kGroundY below the origin): the rig's
 // track and wheelbase with the design's radii, so every tyre stands on the ground.

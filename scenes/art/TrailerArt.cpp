@@ -135,15 +135,6 @@ void Tipper(Kit& k) {
 
 } // namespace
 
-const std::array<TrailerDesign, kTrailerDesigns>& TrailerDesigns() {
-    static const std::array<TrailerDesign, kTrailerDesigns> designs = {{
-        {"Dropside 4t", 1400.0f},
-        {"Bale Flatbed", 1600.0f},
-        {"Tipper 8t", 1800.0f},
-    }};
-    return designs;
-}
-
 TrailerArt BuildTrailerArt(int index, GameObject* parent) {
     TrailerArt art;
     if (index < 0 || index >= kTrailerDesigns)

@@ -6,19 +6,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "state/MachineTable.h"
 
 #include <array>
 
 namespace art {
 
-constexpr int kTrailerDesigns = 3;
+constexpr int kTrailerDesigns = kTrailerCount; // names and weights: the machine table
 constexpr int kCargoKinds = 3;
-
-struct TrailerDesign {
-    const char* DisplayName;
-    float MassKg;
-};
-const std::array<TrailerDesign, kTrailerDesigns>& TrailerDesigns();
 
 // Rig frame of the trailer: the bed's middle at the origin, +Z towards the hitch eye.
 constexpr float kTrailerGroundY = -0.88f;

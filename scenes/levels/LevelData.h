@@ -14,8 +14,7 @@
 #include <string_view>
 #include <vector>
 
-// Levels of every mode: each has its own file.
-inline constexpr int kLevelsPerMode = 15;
+// Each of a mode's kLevelsPerMode levels has its own file.
 
 // A point on the map. Without a height it sits on the ground of the level's environment.
 struct LevelPoint {

@@ -4,6 +4,7 @@
 #include "app/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Window.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
@@ -48,6 +49,34 @@ TEST_F(RememberedWindow, ASizeOutOfRangeIsKeptWithinIt) {
     WindowOptions next;
     UseRememberedWindow(false, next);
     EXPECT_EQ(next.Width, Settings::WindowWidth.Min);
+}
+
+// A remembered window larger than the display it opens on (kept from a bigger screen) is
+// brought within it; one the command line names is left as asked.
+TEST_F(RememberedWindow, ARememberedSizeIsFittedToTheDisplay) {
+    Settings::WindowWidth.Set(8000);
+    Settings::WindowHeight.Set(8000);
+    WindowOptions remembered;
+    UseRememberedWindow(false, remembered);
+    EXPECT_TRUE(remembered.FitDisplay);
+    WindowOptions given;
+    UseRememberedWindow(true, given);
+    EXPECT_FALSE(given.FitDisplay);
+    const struct {
+        int W, H, DisplayW, DisplayH, ExpectW, ExpectH;
+    } cases[] = {
+        {8000, 8000, 1280, 1024, 1280, 1024}, // the measured case: 1.2 GB at 4.7 frames/s
+        {1280, 720, 1920, 1080, 1280, 720},   // fits: untouched
+        {2560, 600, 1920, 1080, 1920, 600},   // one side only
+        {1280, 720, 0, 0, 1280, 720},         // a display that says nothing
+        {800, 600, 40, 30, 40, 30},           // a display smaller than the least window
+    };
+    for (const auto& c : cases) {
+        int w = c.W, h = c.H;
+        hh::FitToDisplay(w, h, c.DisplayW, c.DisplayH);
+        EXPECT_EQ(w, c.ExpectW) << c.W << "x" << c.H << " on " << c.DisplayW << "x" << c.DisplayH;
+        EXPECT_EQ(h, c.ExpectH) << c.W << "x" << c.H << " on " << c.DisplayW << "x" << c.DisplayH;
+    }
 }
 
 TEST_F(RememberedWindow, SwitchingAwayPausesARunningLevelOnly) {

@@ -64,13 +64,14 @@ protected:
         };
         hooks.Dump = [this](const std::string& f) {
             dumps.push_back(f);
-            return std::string();
+            return dumpError;
         };
         return engine.AddSystem<ScriptRunner>(std::move(*steps), std::move(hooks));
     }
     Engine engine;
     std::vector<std::string> clicked;
     std::vector<std::string> dumps;
+    std::string dumpError; // what the dump hook reports
 };
 
 TEST_F(ScriptRun, WaitsOnTheClockThenActs) {
@@ -85,6 +86,17 @@ TEST_F(ScriptRun, WaitsOnTheClockThenActs) {
     EXPECT_EQ(dumps, std::vector<std::string>{"a.json"});
     EXPECT_TRUE(s.Finished());
     EXPECT_FALSE(s.Failed());
+}
+
+TEST_F(ScriptRun, ADumpThatIsNotWrittenFailsTheRunAtItsLine) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject::Create("Play", canvas);
+    dumpError = "cannot write the state dump: no space left";
+    ScriptRunner& s = Run("wait 0.1\ndump /dev/full\nclick Play\n");
+    engine.Advance(0.5);
+    EXPECT_TRUE(s.Failed());
+    EXPECT_EQ(s.Error(), "script line 2: cannot write the state dump: no space left");
+    EXPECT_TRUE(clicked.empty()) << "the steps after a failed one do not run";
 }
 
 TEST_F(ScriptRun, HoldsAKeyForItsTime) {

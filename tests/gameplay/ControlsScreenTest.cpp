@@ -18,7 +18,7 @@ namespace {
 
 size_t IndexOf(const char* action) {
     for (size_t i = 0; i < HudKeys().size(); ++i) {
-        if (std::string(HudKeys()[i].Action) == action)
+        if (HudKeys()[i].Action.English() == action)
             return i;
     }
     ADD_FAILURE() << action;
@@ -41,7 +41,8 @@ TEST_F(Bindings, ANewKeyIsTakenAndAKeyInUseIsSwappedNeverDoubled) {
     EXPECT_EQ(BoundKey(lights), Key::X) << "the lights take the camera's old key";
     for (size_t i = 0; i < HudKeys().size(); ++i) {
         for (size_t j = i + 1; j < HudKeys().size(); ++j)
-            EXPECT_NE(BoundKey(i), BoundKey(j)) << HudKeys()[i].Action << HudKeys()[j].Action;
+            EXPECT_NE(BoundKey(i), BoundKey(j))
+                << HudKeys()[i].Action.English() << HudKeys()[j].Action.English();
     }
     ResetKeys();
     EXPECT_EQ(BoundKey(camera), Key::C);
@@ -62,9 +63,9 @@ TEST(ReservedKeys, WalkingDrivingAndNavigationKeysAreNotForTheHud) {
     for (Key k :
          {Key::W, Key::A, Key::S, Key::D, Key::Up, Key::Down, Key::Left, Key::Right, Key::Space,
           Key::Q, Key::E, Key::Tab, Key::Return, Key::Escape, Key::F11, Key::F12})
-        EXPECT_FALSE(ReservedFor(k).empty()) << hh::KeyName(k);
+        EXPECT_FALSE(ReservedFor(k).Empty()) << hh::KeyName(k);
     for (size_t i = 0; i < HudKeys().size(); ++i)
-        EXPECT_TRUE(ReservedFor(DefaultKey(i)).empty()) << HudKeys()[i].Action;
+        EXPECT_TRUE(ReservedFor(DefaultKey(i)).Empty()) << HudKeys()[i].Action.English();
 }
 
 class ControlsScreenTest : public Bindings {

@@ -34,6 +34,7 @@
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/RunResultKVZ.h"
 #include "gameplay/TrailerAttachKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "state/GameLinks.h"
@@ -90,9 +91,11 @@ inline void BuildDrivingScene() {
     hud->MinimapObj = Make("MinimapObj", canvas, false);
     hud->TimeLeft = Make("TimeLeft", hud->PlayPanel.Get())->AddComponent<hh::Text>();
     hud->RewardText = Make("RewardText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
-    hud->StarsText = Make("StarsText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
-    hud->RunTimeText = Make("RunTimeText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
-    hud->NewBestLabel = Make("NewBestLabel", hud->LevelCompletePanel.Get(), false);
+    auto* result = hud->Owner().AddComponent<RunResultKVZ>();
+    result->StarsText = Make("StarsText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
+    result->RunTimeText =
+        Make("RunTimeText", hud->LevelCompletePanel.Get())->AddComponent<hh::Text>();
+    result->NewBestLabel = Make("NewBestLabel", hud->LevelCompletePanel.Get(), false);
     hud->Arrow = Make("Arrow", hud->PlayPanel.Get(), false);
     hud->Steer = Make("Steer", hud->PlayPanel.Get());
     hud->HeadlightsOn = Make("HeadlightsOn", hud->PlayPanel.Get());

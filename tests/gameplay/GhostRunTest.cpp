@@ -4,11 +4,15 @@
 #include "gameplay/GhostRun.h"
 
 #include "engine/core/Log.h"
+#include "state/DataProviderKVZ.h"
+#include "state/LevelMode.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -212,4 +216,113 @@ TEST_F(GhostFileTest, TheMachinesReadBackAndAVersionOneFileStillReads) {
     EXPECT_EQ(v1->Frames.back().TrailerPosition, back->Frames.back().TrailerPosition);
     old.pop_back();
     EXPECT_FALSE(GhostRun::Decode(old, "HillLevel4")) << "and its checks still hold";
+}
+
+// The ghost folder as an attacker leaves it: links planted where the game writes, and a pipe,
+// a folder or an endless device where a ghost belongs. Nothing is written through a link and
+// nothing is waited on; each refusal names the file.
+TEST_F(GhostFileTest, PlantedLinksAreReplacedAndNoFileIsNeverWaitedOn) {
+    namespace fs = std::filesystem;
+    const GhostRun run = CurvedRun("Level4", 10.0);
+    const fs::path file = GhostRun::FileFor(dir_, "Level4");
+    fs::create_directories(file.parent_path());
+    const fs::path victim = dir_ / "victim.txt";
+    std::ofstream(victim) << "precious";
+    for (const fs::path& at :
+         {file, hh::StagedFile::StagedPath(file), fs::path(file.string() + ".tmp")})
+        fs::create_symlink(victim, at);
+    ASSERT_TRUE(run.Save(dir_));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_TRUE(GhostRun::Load(dir_, "Level4"));
+
+    const struct {
+        const char* Name;
+        std::function<void(const fs::path&)> Make;
+        const char* Says;
+    } cases[] = {
+        {"pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0600); }, "is a pipe"},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "is a folder"},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "is a symbolic link"},
+        {"link to a ghost", [&](const fs::path& p) { fs::create_symlink(file, p); },
+         "is a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        const fs::path at = GhostRun::FileFor(dir_, "Level5");
+        fs::remove_all(at);
+        c.Make(at);
+        hh::Log::Clear();
+        EXPECT_FALSE(GhostRun::Load(dir_, "Level5")) << c.Name;
+        EXPECT_EQ(GhostLines(), 1) << c.Name;
+        const std::string line = hh::Log::Lines().empty() ? "" : hh::Log::Lines().back();
+        EXPECT_NE(line.find(at.string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.Says), std::string::npos) << line;
+    }
+}
+
+// The size cap follows from the longest countdown: a run of the longest level fits, a file a
+// little beyond it is refused before it is read, and no level outlasts the cap.
+TEST_F(GhostFileTest, TheCapHoldsTheLongestLevelAndNothingFarBeyondIt) {
+    for (LevelMode mode : kAllLevelModes) {
+        for (const auto& level : DataProviderKVZ::GetLevelsList(mode))
+            EXPECT_LE(level->TimeSeconds, GhostRun::kLongestRunSeconds) << level->Name;
+    }
+    EXPECT_TRUE(CurvedRun("Level15", GhostRun::kLongestRunSeconds).Save(dir_));
+    EXPECT_TRUE(GhostRun::Load(dir_, "Level15"));
+    GhostRun tooLong = CurvedRun("Level15", 1.0);
+    tooLong.Frames.resize(GhostRun::kMaxFrames + 1);
+    EXPECT_FALSE(GhostRun::Decode(tooLong.Encode(), "Level15"));
+    ASSERT_TRUE(tooLong.Save(dir_));
+    hh::Log::Clear();
+    EXPECT_FALSE(GhostRun::Load(dir_, "Level15"));
+    EXPECT_EQ(GhostLines(), 1);
+    // The old cap took 4 million frames: 800 times a real run, read whole at every start.
+    EXPECT_LT(GhostRun::MaxFileBytes(), 2 * CurvedRun("Level15", 500.0).Encode().size());
+}
+
+// Before a level is played, its ghost folder is brought in line with the stored best time: a
+// run staged by a completion whose save held goes in place, one whose save never came is
+// removed, and a ghost with no best time beside it is dropped.
+TEST_F(GhostFileTest, SettlingKeepsTheGhostInStepWithTheStoredBestTime) {
+    namespace fs = std::filesystem;
+    const GhostRun run = CurvedRun("CityLevel2", 12.0);
+    const fs::path file = GhostRun::FileFor(dir_, "CityLevel2");
+    const fs::path staged = hh::StagedFile::StagedPath(file);
+    const struct {
+        const char* Name;
+        bool Ghost, Staged;
+        int BestTimeMs;
+        bool GhostAfter;
+        int ExpectTimeMs; // of the ghost left
+    } cases[] = {
+        {"staged run of the stored best", false, true, run.TimeMs, true, run.TimeMs},
+        {"staged run the store never got", true, true, 3000, true, 3000},
+        {"staged run with no best at all", false, true, 0, false, 0},
+        {"ghost without a best time", true, false, 0, false, 0},
+        {"ghost with its best time", true, false, 3000, true, 3000},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_);
+        if (c.Ghost) {
+            GhostRun older = CurvedRun("CityLevel2", 3.0);
+            ASSERT_TRUE(older.Save(dir_));
+        }
+        if (c.Staged) {
+            hh::StagedFile s = run.Stage(dir_);
+            ASSERT_TRUE(s);
+            // Left behind as by a kill: the object goes, the file stays.
+            fs::copy_file(staged, dir_ / "keep");
+            s.Discard();
+            fs::rename(dir_ / "keep", staged);
+        }
+        GhostRun::Settle(dir_, "CityLevel2", c.BestTimeMs);
+        const auto left = GhostRun::Load(dir_, "CityLevel2");
+        EXPECT_EQ(left.has_value(), c.GhostAfter) << c.Name;
+        if (left) {
+            EXPECT_EQ(left->TimeMs, c.ExpectTimeMs) << c.Name;
+        }
+        EXPECT_FALSE(fs::exists(staged)) << c.Name;
+    }
 }

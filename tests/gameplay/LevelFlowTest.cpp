@@ -158,6 +158,59 @@ INSTANTIATE_TEST_SUITE_P(Orders, FirstEndingTest,
                                            EndingCase{"CompleteThenFail", false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Each ending is told once, after the work that raised it: what ended the level, where it was
+// lost when known, whether it was completed and the run's game time. A second ending tells
+// nothing, and the engine start was told with its time.
+TEST_F(FlowTest, EachEndingIsToldOnceWithItsReasonPlaceAndRunTime) {
+    struct Owner : hh::Object {};
+    const struct {
+        const char* Name;
+        void (*End)(PlayUIKVZ&);
+        FailReason Reason;
+        bool HasWhere;
+        bool Completed;
+    } cases[] = {
+        {"fail", [](PlayUIKVZ& h) { h.LevelFail(); }, FailReason::Unknown, false, false},
+        {"water",
+         [](PlayUIKVZ& h) {
+             h.LevelFail(FailReason::Water, {1, 2, 3});
+         },
+         FailReason::Water, true, false},
+        {"complete", [](PlayUIKVZ& h) { h.LevelComplete(); }, FailReason::Unknown, false, true},
+        {"time", nullptr, FailReason::Time, false, false}};
+    for (const auto& c : cases) {
+        Play(LevelMode::Hill, 1);
+        Step();
+        Gm().Progress(LevelMode::Hill).SelectedLevel->TimeSeconds = 3;
+        Owner listener;
+        std::vector<LevelEnded> ended;
+        std::vector<double> started;
+        GameEvents::Listen<LevelEnded>(listener, [&](const LevelEnded& e) { ended.push_back(e); });
+        GameEvents::Listen<EngineStarted>(
+            listener, [&](const EngineStarted& e) { started.push_back(e.GameTime); });
+        Advance(2.0, 0.05);
+        const double engineStart = hh::Time::GameTime();
+        Hud().OnStartEngineClick();
+        ASSERT_EQ(started.size(), 1u) << c.Name;
+        EXPECT_DOUBLE_EQ(started[0], engineStart) << c.Name;
+        if (c.End) {
+            Advance(1.0, 0.05);
+            c.End(Hud());
+        } else {
+            Advance(3.5, 0.05);
+        }
+        Hud().LevelFail(FailReason::Hurdle, {4, 5, 6}); // too late: the first ending won
+        ASSERT_EQ(ended.size(), 1u) << c.Name;
+        EXPECT_EQ(ended[0].Reason, c.Reason) << c.Name;
+        EXPECT_EQ(ended[0].Where.has_value(), c.HasWhere) << c.Name;
+        if (c.HasWhere) {
+            EXPECT_EQ(*ended[0].Where, hh::Vec3(1, 2, 3)) << c.Name;
+        }
+        EXPECT_EQ(ended[0].Completed, c.Completed) << c.Name;
+        EXPECT_NEAR(ended[0].RunSeconds, c.End ? 1.0 : 3.0, 0.06) << c.Name;
+    }
+}
+
 TEST_F(FlowTest, CompletingLevelOneUnlocksLevelTwoOnceAndCreditsTheReward) {
     StartLevel(LevelMode::Offroad, 1);
     const auto second = Gm().Progress(LevelMode::Offroad).Levels[1];
@@ -247,9 +300,10 @@ TEST_F(FlowTest, TheCompletePanelShowsTheRunsStarsTimeAndNewBest) {
         Hud().LevelComplete();
         paid += 250;
         EXPECT_NEAR(Hud().RunSeconds(), run.Seconds, 0.06) << run.Seconds;
-        EXPECT_EQ(Hud().StarsText->GetText(), run.Stars) << run.Seconds;
-        EXPECT_EQ(Hud().RunTimeText->GetText(), run.Time) << run.Seconds;
-        EXPECT_EQ(Hud().NewBestLabel->ActiveSelf(), run.NewBest) << run.Seconds;
+        const RunResultKVZ& result = *Hud().Owner().GetComponent<RunResultKVZ>();
+        EXPECT_EQ(result.StarsText->GetText(), run.Stars) << run.Seconds;
+        EXPECT_EQ(result.RunTimeText->GetText(), run.Time) << run.Seconds;
+        EXPECT_EQ(result.NewBestLabel->ActiveSelf(), run.NewBest) << run.Seconds;
         EXPECT_EQ(Gm().Currency, coins + paid) << "the reward does not depend on the stars";
         EXPECT_FALSE(Gm().Progress(LevelMode::City).Levels[1]->IsLocked);
         Hud().OnReplay();

@@ -3,6 +3,9 @@
 // every call.
 #include "state/DataProviderKVZ.h"
 #include "state/GameUtilsKVZ.h"
+#include "state/LevelMode.h"
+#include "state/MachineTable.h"
+#include "tests/support/CatalogValues.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +37,15 @@ template <CatalogList<TractorItemKVZ> (*F)()> AnyList Tractors(const char* name,
     return {name, count, [] { return RowsOf(F()); }, [](int i) { F()[i]->IsLocked = false; }};
 }
 template <CatalogList<LevelItemKVZ> (*F)()> AnyList Levels(const char* name) {
-    return {name, 15, [] { return RowsOf(F()); }, [](int i) { F()[i]->IsLocked = false; }};
+    return {name, catalog_values::kLevelsPerMode, [] { return RowsOf(F()); },
+            [](int i) {
+                F()[i]->IsLocked = false;
+            }};
 }
 
 const AnyList kLists[] = {
-    Tractors<&DataProviderKVZ::GetTractorsList>("Tractors", 6),
-    Tractors<&DataProviderKVZ::GetTrailersList>("Trailers", 3),
+    Tractors<&DataProviderKVZ::GetTractorsList>("Tractors", catalog_values::kTractors),
+    Tractors<&DataProviderKVZ::GetTrailersList>("Trailers", catalog_values::kTrailers),
     Levels<&DataProviderKVZ::GetHillLevelsList>("Hill"),
     Levels<&DataProviderKVZ::GetOffroadLevelsList>("Offroad"),
     Levels<&DataProviderKVZ::GetCityLevelsList>("City"),
@@ -86,29 +92,11 @@ TEST(Catalog, AllNamesAreDistinctSoNoTwoRecordsShareALockKey) {
 }
 
 TEST(Catalog, TractorAndTrailerRows) {
-    struct Row {
-        const char* Name;
-        int Price;
-        float Power, Suspension, Torque, Brakes;
-    };
-    const Row tractors[] = {
-        {"Tractor1", 0, 0.4f, 0.3f, 0.3f, 0.3f},
-        {"Tractor2", 3000, 0.5f, 0.4f, 0.45f, 0.5f},
-        {"Tractor3", 7000, 0.6f, 0.5f, 0.65f, 0.7f},
-        {"Tractor4", 12000, 0.75f, 0.6f, 0.75f, 0.8f},
-        {"Tractor5", 15000, 0.78f, 0.65f, 0.8f, 0.85f},
-        {"Tractor6", 18000, 0.82f, 0.7f, 0.85f, 0.9f},
-    };
-    const Row trailers[] = {
-        {"Trailer1", 0, 0.4f, 0.3f, 0.3f, 0.3f},
-        {"Trailer2", 3000, 0.4f, 0.3f, 0.3f, 0.3f},
-        {"Trailer3", 5000, 0.4f, 0.3f, 0.3f, 0.3f},
-    };
     auto check = [](const CatalogList<TractorItemKVZ>& list, const auto& rows) {
         ASSERT_EQ(list.Count(), static_cast<int>(std::size(rows)));
         for (int i = 0; i < list.Count(); ++i) {
             const TractorItemKVZ& t = *list[i];
-            const Row& r = rows[i];
+            const catalog_values::MachineRow& r = rows[static_cast<size_t>(i)];
             EXPECT_EQ(t.Name, r.Name);
             EXPECT_EQ(t.Price, r.Price) << r.Name;
             EXPECT_FLOAT_EQ(t.Power, r.Power) << r.Name;
@@ -117,42 +105,34 @@ TEST(Catalog, TractorAndTrailerRows) {
             EXPECT_FLOAT_EQ(t.Brakes, r.Brakes) << r.Name;
         }
     };
-    check(DataProviderKVZ::GetTractorsList(), tractors);
-    check(DataProviderKVZ::GetTrailersList(), trailers);
+    check(DataProviderKVZ::GetTractorsList(), catalog_values::kTractorRows);
+    check(DataProviderKVZ::GetTrailersList(), catalog_values::kTrailerRows);
 }
 
 TEST(Catalog, LevelNamesAndCountdowns) {
-    struct Mode {
-        CatalogList<LevelItemKVZ> List;
-        const char* Prefix;
-        int Seconds[15];
-    };
-    const Mode modes[] = {
-        {DataProviderKVZ::GetHillLevelsList(),
-         "Level",
-         {250, 300, 350, 300, 350, 300, 450, 350, 400, 450, 350, 350, 450, 470, 500}},
-        {DataProviderKVZ::GetOffroadLevelsList(),
-         "OffLevel",
-         {250, 350, 300, 300, 300, 330, 300, 350, 250, 270, 270, 350, 350, 350, 400}},
-        {DataProviderKVZ::GetCityLevelsList(),
-         "CityLevel",
-         {150, 150, 200, 170, 160, 200, 200, 170, 200, 200, 200, 170, 180, 190, 300}},
-        {DataProviderKVZ::GetBumpyLevelsList(),
-         "BumpyLevel",
-         {300, 350, 300, 370, 260, 280, 300, 270, 350, 300, 300, 290, 300, 300, 300}},
-        {DataProviderKVZ::GetParkingLevelsList(),
-         "ParkingLevel",
-         {150, 150, 200, 170, 160, 200, 200, 170, 200, 200, 200, 170, 180, 190, 300}},
-    };
-    for (const Mode& m : modes) {
-        ASSERT_EQ(m.List.Count(), 15);
-        for (int i = 0; i < 15; ++i) {
-            const LevelItemKVZ& level = *m.List[i];
-            EXPECT_EQ(level.Name, m.Prefix + std::to_string(i + 1));
-            EXPECT_EQ(level.TimeSeconds, m.Seconds[i]) << level.Name;
+    const CatalogList<LevelItemKVZ> lists[] = {
+        DataProviderKVZ::GetHillLevelsList(), DataProviderKVZ::GetOffroadLevelsList(),
+        DataProviderKVZ::GetCityLevelsList(), DataProviderKVZ::GetBumpyLevelsList(),
+        DataProviderKVZ::GetParkingLevelsList()};
+    static_assert(std::size(lists) == catalog_values::kModes);
+    for (size_t m = 0; m < std::size(lists); ++m) {
+        const catalog_values::ModeLevels& mode = catalog_values::kModeLevels[m];
+        ASSERT_EQ(lists[m].Count(), catalog_values::kLevelsPerMode);
+        for (int i = 0; i < catalog_values::kLevelsPerMode; ++i) {
+            const LevelItemKVZ& level = *lists[m][i];
+            EXPECT_EQ(level.Name, mode.Prefix + std::to_string(i + 1));
+            EXPECT_EQ(level.TimeSeconds, mode.Seconds[static_cast<size_t>(i)]) << level.Name;
             EXPECT_EQ(level.EarnedStars, 0) << level.Name;
         }
     }
+}
+
+// The counts the game is built round, as the code's constants give them.
+TEST(Catalog, TheCodesCountsAreTheCatalogs) {
+    EXPECT_EQ(kTractorCount, catalog_values::kTractors);
+    EXPECT_EQ(kTrailerCount, catalog_values::kTrailers);
+    EXPECT_EQ(kLevelModeCount, catalog_values::kModes);
+    EXPECT_EQ(kLevelsPerMode, catalog_values::kLevelsPerMode);
 }
 
 TEST(Catalog, ListsAreSafeToAskOutsideTheirRange) {

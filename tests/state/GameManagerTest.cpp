@@ -127,6 +127,44 @@ INSTANTIATE_TEST_SUITE_P(Balances, StoredBalanceTest,
                                            BalanceCase{5000, 5000, false},
                                            BalanceCase{-40, -40, false}));
 
+namespace {
+
+// A balance another tool stored as text: read when it spells a whole number, never credited as
+// a new player's unless it is 0.
+struct TextBalanceCase {
+    const char* Stored;
+    int Expected;
+    bool Credited;
+    bool Logged;
+};
+void PrintTo(const TextBalanceCase& c, std::ostream* os) {
+    *os << "stored '" << c.Stored << "'";
+}
+class TextBalanceTest : public GameManagerTest,
+                        public ::testing::WithParamInterface<TextBalanceCase> {};
+
+} // namespace
+
+TEST_P(TextBalanceTest, AWholeNumberIsItsValueAnythingElseIsRefusedAloudWithoutACredit) {
+    Prefs::SetString("Curreny", GetParam().Stored);
+    hh::Log::Clear();
+    GameManager* gm = Launch();
+    EXPECT_EQ(gm->Currency, GetParam().Expected);
+    EXPECT_EQ(gm->IsCurrencyUpdated, GetParam().Credited);
+    bool logged = false;
+    for (const std::string& line : hh::Log::Lines())
+        logged = logged || line.find("'Curreny' holds") != std::string::npos;
+    EXPECT_EQ(logged, GetParam().Logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, TextBalanceTest,
+                         ::testing::Values(TextBalanceCase{"12345", 12345, false, false},
+                                           TextBalanceCase{"12345.0", 12345, false, false},
+                                           TextBalanceCase{"0", 100, true, false},
+                                           TextBalanceCase{"12.5", 0, false, true},
+                                           TextBalanceCase{"lots", 0, false, true},
+                                           TextBalanceCase{"99999999999", 0, false, true}));
+
 TEST_F(GameManagerTest, TheStartCreditComesBackAtEveryLaunchWithAZeroBalance) {
     GameManager* gm = Launch();
     gm->UpdateCurrencyStatus(-100);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -196,6 +197,11 @@ TEST_F(PathsTest, PicturesFolderFromVariableThenUserDirsThenHome) {
 
     // "$HOME/" alone means the folder is switched off: back to ~/Pictures.
     std::ofstream(root / "cfg/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/\"\n";
+    EXPECT_EQ(hh::PicturesDir(), root / "home/Pictures");
+
+    // A pipe planted there is not waited on.
+    fs::remove(root / "cfg/user-dirs.dirs");
+    ASSERT_EQ(mkfifo((root / "cfg/user-dirs.dirs").c_str(), 0600), 0);
     EXPECT_EQ(hh::PicturesDir(), root / "home/Pictures");
 
     ScopedEnv set("XDG_PICTURES_DIR", (root / "shots").string());

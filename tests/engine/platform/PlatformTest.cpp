@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using hh::Platform;
 namespace fs = std::filesystem;
@@ -178,4 +181,27 @@ TEST_F(PlatformTest, QualityLevelsOutsideTheRangeChangeNothing) {
     EXPECT_TRUE(
         hh::Log::Contains("Warning: SetQualityLevel(3) refused: quality levels are 0 to 2"));
     Platform::RemoveQualityListener(id);
+}
+
+// An ending signal asks for the clean exit once; the second one ends the process as it would
+// without the game catching anything. In a child, since it ends by the signal.
+TEST(EndSignalTest, TheFirstAsksForTheCleanExitTheSecondEndsAtOnce) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            hh::Platform::CatchEndSignals();
+            if (hh::Platform::QuitRequested())
+                _exit(10);
+            raise(signal);
+            if (hh::Platform::EndSignal() != signal || !hh::Platform::QuitRequested())
+                _exit(11);
+            raise(signal); // not caught any more
+            _exit(12);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+            << "signal " << signal << ": exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
 }

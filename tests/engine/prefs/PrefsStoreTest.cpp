@@ -4,6 +4,8 @@
 #include "tests/engine/prefs/PrefsFixture.h"
 
 #include <climits>
+#include <optional>
+#include <sqlite3.h>
 
 using hh::PrefEntry;
 using hh::PrefsStore;
@@ -162,4 +164,38 @@ TEST_F(PrefsDirTest, AReadOnlyStoreIsReadAndSavesFail) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(prefs_test::ReadFile(StoreFile()), before);
     EXPECT_TRUE(prefs_test::MovedAside(dir).empty());
+}
+
+// A store another tool wrote into: numbers kept as text or as reals read as the whole number
+// they are; anything else gives the default with one log line naming the key, never silently.
+TEST_F(PrefsDirTest, IntsStoredAsTextOrRealReadWhenWholeAndInRange) {
+    { PrefsStore(dir).Save(); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / PrefsStore::kFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('Text', '12345'), ('Real', 12345.0), "
+                           "('TextReal', '-7.0'), ('Half', 12.5), ('Words', 'lots'), "
+                           "('Huge', 99999999999), ('Blob', x'00ff'), ('Spaced', ' 5')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    hh::Log::Clear();
+    PrefsStore store(dir);
+    const struct {
+        const char* Key;
+        std::optional<int> Value;
+    } cases[] = {{"Text", 12345}, {"Real", 12345}, {"TextReal", -7}, {"Half", {}},   {"Words", {}},
+                 {"Huge", {}},    {"Blob", {}},    {"Spaced", {}},   {"Missing", {}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(store.FindInt(c.Key), c.Value) << c.Key;
+        EXPECT_EQ(store.GetInt(c.Key, -1), c.Value.value_or(-1)) << c.Key;
+    }
+    for (const char* refused : {"Half", "Words", "Huge", "Spaced"}) {
+        int lines = 0;
+        for (const std::string& line : hh::Log::Lines())
+            lines += line.find(std::string("'") + refused + "' holds") != std::string::npos;
+        EXPECT_EQ(lines, 1) << refused << ": one line, however often it is read";
+    }
+    EXPECT_TRUE(store.HasKey("Words")) << "kept as it is: the player's store is not rewritten";
+    EXPECT_EQ(store.GetString("Words"), "lots");
 }

@@ -97,7 +97,7 @@ TEST_P(TractorDesignTest, TyresTouchTheGroundInTheDrivingScene) {
     game.Step();
     GameObject& tractor = GamePlayKVZ::Instance->Owner();
     game.Advance(2.0); // settle on the suspension
-    const art::TractorDesign& d = art::TractorDesigns()[static_cast<size_t>(index)];
+    const art::TractorDesign& d = art::TractorDesignOf(index);
     int checked = 0;
     for (const char* name :
          {"WheelRearLeft", "WheelRearRight", "WheelFrontLeft", "WheelFrontRight"}) {

@@ -130,6 +130,29 @@ TEST_P(PauseAdvertTest, APauseLeftBeforeItsAdvertShowsNoneAndTheNextPauseDoes) {
     EXPECT_TRUE(game.AdvanceUntil([&] { return house->FullScreenAdShowing(); }, 1.5));
 }
 
+// A level that ends while an advert covers it (a load on a fail surface fails on real time)
+// stays stopped behind its end panel once the advert closes.
+TEST_F(HouseAdvertTest, ALevelEndedBehindAnAdvertStaysStoppedWhenTheAdvertCloses) {
+    Hud().LoadingCargo(); // the loading's advert comes a second later
+    ASSERT_TRUE(game.AdvanceUntil([&] { return house->FullScreenAdShowing(); }, 5.0));
+    game.Step();
+    ASSERT_EQ(hh::Time::TimeScale(), 0.0) << "held behind the advert";
+    const int time = Hud().TimeRemaining();
+    const hh::Vec3 at = TractorAt();
+    Hud().LevelFail(FailReason::Cargo, at);
+    game.Step();
+    house->Close();
+    for (double t = 0.0; t < 4.0; t += GameHarness::kFrame) {
+        game.Step();
+        if (house->FullScreenAdShowing())
+            house->Close(); // the ending's own advert, closed as soon as it shows
+        ASSERT_EQ(hh::Time::TimeScale(), 0.0) << t << " s after the advert closed";
+    }
+    EXPECT_TRUE(Hud().LevelFailPanel->ActiveInHierarchy());
+    EXPECT_EQ(Hud().TimeRemaining(), time) << "the countdown stood";
+    EXPECT_LT(glm::length(TractorAt() - at), 0.05f);
+}
+
 // The ending's advert comes over its panel; a panel left before it came (a quick replay) brings
 // none into the level played next.
 TEST_F(HouseAdvertTest, AnEndPanelShowsItsAdvertUnlessItIsLeftFirst) {
