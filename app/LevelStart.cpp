@@ -2,6 +2,8 @@
 #include "app/LevelStart.h"
 
 #include "app/Options.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/levels/PlayerLevels.h"
 #include "state/GameManager.h"
 
 #include <charconv>
@@ -9,6 +11,16 @@
 std::optional<LevelChoice> ParseLevelChoice(const std::string& text, std::string& error) {
     const size_t colon = text.find(':');
     LevelChoice c;
+    if (text.rfind("user:", 0) == 0) {
+        c.PlayerStem = text.substr(5);
+        if (!ValidPlayerLevelStem(c.PlayerStem)) {
+            error = "--level user:NAME needs the name of a file in the player's levels folder, "
+                    "without .json: letters, digits, spaces, '-', '_' and '.' (got '" +
+                    Printable(text) + "')";
+            return std::nullopt;
+        }
+        return c;
+    }
     const std::string mode = text.substr(0, colon);
     bool known = false;
     for (LevelMode m : kAllLevelModes) {
@@ -29,18 +41,38 @@ std::optional<LevelChoice> ParseLevelChoice(const std::string& text, std::string
     return c;
 }
 
+bool LoadPlayerLevelChoice(LevelChoice& choice, std::string& error) {
+    const PlayerLevelLoad load = LoadPlayerLevel(PlayerLevelsDir() / (choice.PlayerStem + ".json"));
+    if (!load) {
+        error = "level user:" + choice.PlayerStem + " cannot be played: " + load.Error;
+        return false;
+    }
+    const PlayerLevelLoad& kept = KeepPlayerLevel(load);
+    choice.Mode = kept.Level->Mode;
+    choice.Number = kept.Level->Number;
+    choice.PlayerRecord = PlayerLevelRecordName(kept.Info);
+    return true;
+}
+
 bool ApplyLevelChoice(const LevelChoice& choice, std::string& error) {
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->TractorsList.Count() == 0) {
         error = "the game manager is not ready to start a level";
         return false;
     }
-    if (!gm->SelectLevel(choice.Mode, choice.Number)) {
+    if (!choice.PlayerStem.empty()) {
+        const PlayerLevelLoad* kept = KeptPlayerLevel(choice.PlayerRecord);
+        if (!kept || !SelectPlayerLevelForPlay(*kept)) {
+            error = "level user:" + choice.PlayerStem + " is not loaded";
+            return false;
+        }
+    } else if (gm->SelectLevel(choice.Mode, choice.Number)) {
+        gm->SetMode(choice.Mode);
+    } else {
         error = "the " + std::string(LevelModeName(choice.Mode)) + " mode has no level " +
                 std::to_string(choice.Number);
         return false;
     }
-    gm->SetMode(choice.Mode);
     // The stored selection, which only ever names an owned item.
     gm->SelectedTractor = gm->TractorsList.At(gm->SelectedTractprIndex);
     gm->SelectedTrailer = gm->TrailersList.At(gm->SelectedTrailerIndex);

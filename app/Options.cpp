@@ -73,13 +73,20 @@ const std::vector<FlagHelp>& Flags() {
         {"--dump-state", "FILE", "write the game's state as JSON at exit (and at each dump step)"},
         {"--scene", "NAME", "start in scene NAME (LoadingKVZ, Demo, TestDrive, ...)"},
         {"--level", "MODE:N",
-         "play level N (1 to 15) of MODE (hill, offroad, city, bumpy, parking)"},
+         "play level N (1 to 15) of MODE (hill, offroad, city, bumpy, parking), or user:NAME, "
+         "the player's level NAME.json"},
+        {"--check-level", "FILE",
+         "check a player's level file and play it with the autopilot; one line, exit 0 "
+         "(completed), 1 (not completed) or 2 (broken)"},
+        {"--import", "FILE",
+         "check a player's level file and, once the autopilot completes it, copy it into the "
+         "player's levels folder"},
         {"--autopilot", "", "let the autopilot play the driving scene"},
         {"--check-levels", "",
          "check every level file, play each with the autopilot (headless), print a table"},
         {"--size", "WxH", "window size (default 1280x720)"},
         {"--fullscreen", "", "fullscreen window"},
-        {"--screenshot", "FILE", "save the last frame as a PNG at exit"},
+        {"--screenshot", "FILE", "save the last frame as a PNG at exit (in a window)"},
         {"--settings", "FILE",
          "game settings (ad units, feeds, store links) instead of the shipped ones"},
         {"--seed", "N", "seed of the shared random generator"},
@@ -197,6 +204,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
         } else if (a == "--level") {
             if (!value(o.Level))
+                return std::nullopt;
+        } else if (a == "--check-level") {
+            if (!value(o.CheckLevelPath))
+                return std::nullopt;
+        } else if (a == "--import") {
+            if (!value(o.ImportPath))
                 return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.ScreenshotPath))

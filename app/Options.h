@@ -17,7 +17,9 @@ struct AppOptions {
     std::string Scene; // start in this scene instead of the first one
     std::string Level; // MODE:N, straight into the driving scene
     bool Autopilot = false;
-    bool CheckLevels = false; // check every level file and play each, then quit
+    bool CheckLevels = false;   // check every level file and play each, then quit
+    std::string CheckLevelPath; // check one player's level file, print one line, quit
+    std::string ImportPath;     // check a player's level file and copy it into the folder
     int Width = 1280;
     int Height = 720;
     bool Fullscreen = false;

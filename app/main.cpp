@@ -23,6 +23,7 @@
 #include "state/Settings.h"
 #include "tools/autopilot/Autopilot.h"
 #include "tools/levelcheck/LevelCheck.h"
+#include "tools/levelcheck/PlayerLevelCheck.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -122,6 +123,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!options->CheckLevelPath.empty()) {
+        const PlayerLevelCheck check = CheckPlayerLevelFile(options->CheckLevelPath);
+        std::cout << check.Line << "\n";
+        return static_cast<int>(check.Verdict);
+    }
     hh::Platform::SetHeadless(options->Headless);
     if (!options->SettingsPath.empty())
         setenv("HH_SETTINGS", options->SettingsPath.c_str(), 1);
@@ -136,6 +142,14 @@ int main(int argc, char** argv) {
     if (dataLock.Acquire(options->DataDir, lockMessage) != hh::DataDirLock::Result::Locked) {
         std::cerr << "hitchhaul: " << lockMessage << "\n";
         return 1;
+    }
+    // An import writes into the player's folder, so it waits for the lock like a game would.
+    if (!options->ImportPath.empty()) {
+        const PlayerLevelImport import = ImportPlayerLevel(
+            options->ImportPath, std::filesystem::path(options->DataDir) / "levels");
+        (import.Verdict == PlayerLevelVerdict::Completed ? std::cout : std::cerr)
+            << import.Message << "\n";
+        return static_cast<int>(import.Verdict);
     }
     // A store that cannot be opened falls back to memory with a log line; the game still runs.
     hh::Prefs::Open(options->DataDir);
@@ -154,7 +168,12 @@ int main(int argc, char** argv) {
     }
 
     // A level whose file is missing or broken is not started (its fault is in the log).
-    if (level && !LevelPlayable(level->Mode, level->Number)) {
+    if (level && !level->PlayerStem.empty()) {
+        if (!LoadPlayerLevelChoice(*level, error)) {
+            std::cerr << "hitchhaul: " << error << "\n";
+            return 2;
+        }
+    } else if (level && !LevelPlayable(level->Mode, level->Number)) {
         std::cerr << "hitchhaul: level " << options->Level
                   << " cannot be played: its file is missing or broken\n";
         return 2;

@@ -5,6 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "state/Settings.h"
 
+#include <algorithm>
+#include <cmath>
+
 SoundManager* SoundManager::instance() {
     return RegisteredOrFound(true);
 }
@@ -25,11 +28,17 @@ void SoundManager::PlayTrailerAttachedSound() {
 }
 
 void SoundManager::PlaySuccess() {
-    PlayOnOwnSource(success);
+    if (JingleSource && success)
+        JingleSource->PlayOneShot(success);
+    else
+        PlayOnOwnSource(success);
 }
 
 void SoundManager::PlayFailure() {
-    PlayOnOwnSource(failure);
+    if (JingleSource && failure)
+        JingleSource->PlayOneShot(failure);
+    else
+        PlayOnOwnSource(failure);
 }
 
 void SoundManager::PlayReverseBeep() {
@@ -48,6 +57,32 @@ void SoundManager::StopSound() {
 
 void SoundManager::ResumeSound() {
     gameSound.GetMixer().SetFloat(SfxParameter, float(Settings::Sfx.Get()));
+    ApplyVolumes();
+}
+
+float SoundManager::PercentToDecibels(int percent) {
+    if (percent <= 0)
+        return hh::kSilentDecibels;
+    return std::max(hh::kSilentDecibels,
+                    20.0f * std::log10(static_cast<float>(std::min(percent, 100)) / 100.0f));
+}
+
+void SoundManager::ApplyVolumes() {
+    const std::shared_ptr<hh::Mixer> mixer = gameSound.GetMixer().Get();
+    if (!mixer)
+        return;
+    const struct {
+        const char* Group;
+        const IntSetting& Setting;
+    } volumes[] = {{"Master", Settings::MasterVolume},
+                   {"Music", Settings::MusicVolume},
+                   {"Effects", Settings::EffectsVolume},
+                   {"Engine", Settings::EngineVolume}};
+    for (const auto& v : volumes) {
+        const hh::GroupId id = mixer->FindGroup(v.Group);
+        if (id != hh::kNoGroup)
+            mixer->SetGroupVolume(id, PercentToDecibels(v.Setting.GetInRange()));
+    }
 }
 
 void SoundManager::Describe(hh::StateList& out) const {

@@ -14,6 +14,10 @@ class SoundManager : public hh::PersistentSingleton<SoundManager> {
 public:
     // The effects group; its mixer exposes "Sfx", the effects volume in decibels.
     hh::MixerGroup gameSound;
+    // The tractor's engine sounds, inside the effects group (so its mute holds for them too).
+    hh::MixerGroup engineSound;
+    // The level's end jingles, on a group the end's mute leaves alone.
+    hh::Ref<hh::AudioSource> JingleSource;
     // The music; other scenes set its volume, nothing here starts or stops it.
     hh::Ref<hh::AudioSource> backgroundLoop;
     // The reverse-gear warning beep, a source of its own so it can be started and stopped.
@@ -41,8 +45,12 @@ public:
     void StopReverseBeep();
     // "Sfx" to -80; the stored setting is left alone.
     void StopSound();
-    // "Sfx" back to the stored setting (int "Sfx", default 0).
+    // "Sfx" back to the stored setting (int "Sfx", default 0), and the four volumes with it.
     void ResumeSound();
+    // The stored master, music, effects and engine volumes onto their groups.
+    void ApplyVolumes();
+    // A volume in percent as the mixer's decibels: 100 is 0 dB, 50 about -6 dB, 0 silent.
+    static float PercentToDecibels(int percent);
 
     void Describe(hh::StateList& out) const override;
 

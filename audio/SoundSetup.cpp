@@ -8,15 +8,24 @@
 
 namespace {
 
+hh::GroupId Ensure(hh::Mixer& mixer, const char* name, hh::GroupId parent) {
+    const hh::GroupId id = mixer.FindGroup(name);
+    return id != hh::kNoGroup ? id : mixer.AddGroup(name, parent);
+}
+
 hh::MixerGroup EnsureGroups(const char* which) {
     hh::AudioSystem* audio = hh::AudioSystem::Current();
     if (!audio)
         return {};
-    const hh::MixerGroup effects = audio->Group(kGameSoundGroup);
+    hh::Mixer& mixer = audio->GetMixer();
+    const hh::GroupId bus = Ensure(mixer, kEffectsGroup, hh::kMasterGroup);
+    const hh::GroupId game = Ensure(mixer, kGameSoundGroup, bus);
+    Ensure(mixer, kEngineGroup, game);
+    Ensure(mixer, kJinglesGroup, bus);
+    Ensure(mixer, kMusicGroup, hh::kMasterGroup);
     // Refused harmlessly when already exposed.
-    audio->GetMixer().ExposeParameter(SoundManager::SfxParameter, effects.Id());
-    const hh::MixerGroup music = audio->Group(kMusicGroup);
-    return std::string_view(which) == kMusicGroup ? music : effects;
+    mixer.ExposeParameter(SoundManager::SfxParameter, game);
+    return audio->Group(which);
 }
 
 hh::AudioSource* AddSource(hh::GameObject* object, hh::ClipPtr clip, const hh::MixerGroup& group,
@@ -44,6 +53,14 @@ hh::MixerGroup MusicGroup() {
     return EnsureGroups(kMusicGroup);
 }
 
+hh::MixerGroup EngineGroup() {
+    return EnsureGroups(kEngineGroup);
+}
+
+hh::MixerGroup JinglesGroup() {
+    return EnsureGroups(kJinglesGroup);
+}
+
 SoundManager* BuildSoundManagerObject() {
     hh::ConstructionScope build; // fields are filled before anything comes to life
     const hh::SynthClips& clips = hh::StandardClips();
@@ -57,6 +74,9 @@ SoundManager* BuildSoundManagerObject() {
     manager->failure = clips.Failure;
     manager->success = clips.Success;
     AddSource(object, nullptr, effects, false, false, 1.0f);
+    manager->engineSound = EngineGroup();
+    manager->JingleSource = AddSource(hh::GameObject::Create("JingleSound", object), nullptr,
+                                      JinglesGroup(), false, false, 1.0f);
 
     manager->backgroundLoop = AddSource(hh::GameObject::Create("backgroundLoop", object),
                                         clips.MusicLoop, MusicGroup(), true, true, 0.6f);

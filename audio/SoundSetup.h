@@ -11,12 +11,20 @@
 // on pause leaves the music playing.
 constexpr const char* kGameSoundGroup = "gameSound";
 constexpr const char* kMusicGroup = "Music";
+// The tree under "Master": "Effects" (the effects slider) holds "gameSound" (the "Sfx" volume,
+// muted on pause and level end), which holds "Engine" (the engine slider); and "Jingles", the
+// level's end, which that mute leaves alone.
+constexpr const char* kEffectsGroup = "Effects";
+constexpr const char* kEngineGroup = "Engine";
+constexpr const char* kJinglesGroup = "Jingles";
 
 // The current engine's mixer with those groups, made on first use. Empty when the engine has no
 // audio system.
 hh::AudioMixer ConfigureGameMixer();
 hh::MixerGroup GameSoundGroup();
 hh::MixerGroup MusicGroup();
+hh::MixerGroup EngineGroup();
+hh::MixerGroup JinglesGroup();
 
 // Creates the "SoundManager" object in the scene being built: the manager (first, so that a later
 // copy is gone before its sources start), its own one-shot source, and the children

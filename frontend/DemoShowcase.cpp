@@ -15,16 +15,19 @@ void DemoWeather::Update() {
 
 void DemoWeather::Apply(int weather) {
     Current = ((weather % kWeatherCount) + kWeatherCount) % kWeatherCount;
-    static const char* const kNames[] = {"Green day", "Snow", "Rain", "Night"};
-    const bool snow = Current == 1 || Current == 3;
+    const WeatherFacts& facts = kWeatherTable[static_cast<size_t>(Current)];
+    const bool snow = facts.Ground == GroundSet::Snow;
     const SkyMaterialPtr skies[] = {SkyMaterial::Day(), SkyMaterial::Snow(), SkyMaterial::Rain(),
                                     SkyMaterial::Night()};
-    const float intensity[] = {1.05f, 1.0f, 0.3f, 0.0f};
     if (Settings)
         Settings->Skybox = skies[Current];
     if (Sun) {
-        Sun->Intensity = intensity[Current];
-        Sun->Shadows = Current < 2 ? LightShadows::Soft : LightShadows::None;
+        // No lightning here: the rain's sun stays at its dim level between flashes. The green
+        // day's is a touch brighter for the showcase.
+        Sun->Intensity = facts.Rain                                        ? kRainDimIntensity
+                         : static_cast<Weather>(Current) == Weather::Green ? 1.05f
+                                                                           : facts.SunIntensity;
+        Sun->Shadows = facts.SoftShadows ? LightShadows::Soft : LightShadows::None;
     }
     if (Ground) {
         for (size_t i = 0; i < Ground->Layers.size() && i < 4; ++i)
@@ -33,15 +36,15 @@ void DemoWeather::Apply(int weather) {
     if (RoadMat)
         RoadMat->MainTexture = snow ? RoadSnowTex : RoadSimpleTex;
     if (Rain) {
-        if (Current == 2)
+        if (facts.Rain)
             Rain->Play();
         else
             Rain->Stop();
     }
     if (Headlights)
-        Headlights->SetActive(Current >= 2); // dark weather: lights on
+        Headlights->SetActive(facts.Lamps); // dark weather: lights on
     if (Label)
-        Label->SetText(std::string("Weather: ") + kNames[Current]);
+        Label->SetText(std::string("Weather: ") + facts.Name);
 }
 
 void DemoSmokeMeter::Update() {

@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "state/Weather.h"
 
 #include <array>
 #include <memory>
@@ -22,7 +23,7 @@
 // the "Next weather" button) goes on to the next.
 class DemoWeather : public hh::Component {
 public:
-    static constexpr int kWeatherCount = 4; // green day, snow, rain, night
+    static constexpr int kWeatherCount = ::kWeatherCount; // green day, snow, rain, night
 
     hh::Ref<hh::Light> Sun;
     hh::Ref<hh::RenderSettings> Settings;
@@ -36,7 +37,7 @@ public:
     int Current = 0;
 
     void Update() override;
-    // Any number, wrapped round to 0..3.
+    // Any number, wrapped round to a Weather (0..3).
     void Apply(int weather);
 };
 

@@ -104,6 +104,9 @@ public:
     // The caption of the switch for the trailer's path while reversing coupled.
     hh::Ref<hh::Text> ReversingAidText;
     hh::Ref<hh::Text> LanguageText; // the language button's caption
+    // The sound box's sliders, in percent: master, music, effects, engine.
+    static constexpr int kVolumeCount = 4;
+    hh::Ref<hh::Slider> VolumeSliders[kVolumeCount];
 
     // Privacy pop-up.
     hh::Ref<hh::GameObject> GdprPanelKVZ;
@@ -200,6 +203,10 @@ public:
     // page reads its texts again) and stores it.
     void OnLanguageClick();
     void ShowLanguage();
+    // The stored volume `which` (0 master, 1 music, 2 effects, 3 engine) from its slider, applied
+    // at once; ShowVolumes puts the stored ones on the sliders.
+    void OnVolumeChange(int which);
+    void ShowVolumes();
     void OnSettingsClick();
     void OnWatchAdClick();
 

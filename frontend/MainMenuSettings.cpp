@@ -98,9 +98,34 @@ void MainMenuKVZ::OnLanguageClick() {
     Click();
 }
 
+namespace {
+const IntSetting* const kVolumes[MainMenuKVZ::kVolumeCount] = {
+    &Settings::MasterVolume, &Settings::MusicVolume, &Settings::EffectsVolume,
+    &Settings::EngineVolume};
+} // namespace
+
+void MainMenuKVZ::ShowVolumes() {
+    for (int i = 0; i < kVolumeCount; ++i) {
+        if (hh::Slider* slider = VolumeSliders[i].Get())
+            slider->SetValueWithoutNotify(static_cast<float>(kVolumes[i]->GetInRange()));
+    }
+}
+
+void MainMenuKVZ::OnVolumeChange(int which) {
+    if (which < 0 || which >= kVolumeCount)
+        return;
+    hh::Slider* slider = VolumeSliders[which].Get();
+    if (!slider)
+        return;
+    kVolumes[which]->Set(kVolumes[which]->Clamp(static_cast<int>(std::lround(slider->Value()))));
+    if (SoundManager* sound = SoundManager::instance())
+        sound->ApplyVolumes();
+}
+
 void MainMenuKVZ::OnSettingsClick() {
     ShowReversingAid();
     ShowLanguage();
+    ShowVolumes();
     ShowNotificationWithScaleAction(SettingsPanelKVZ.Get());
     Click();
 }

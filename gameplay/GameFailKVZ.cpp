@@ -4,9 +4,10 @@
 
 #include "engine/physics/PhysicsTypes.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "state/GameTags.h"
 
 void GameFailKVZ::OnCollisionEnter(const hh::Collision& collision) {
-    if (collision.OtherTag() != "Hurdle")
+    if (collision.OtherTag() != tags::Hurdle)
         return;
     if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get()) {
         hud->StopRoutine("TimeStart");

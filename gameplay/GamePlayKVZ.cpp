@@ -13,6 +13,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "gameplay/PlayUIKVZ.h"
 #include "state/GameManager.h"
+#include "state/GameTags.h"
 #include "state/Settings.h"
 
 hh::Ref<GamePlayKVZ> GamePlayKVZ::Instance;
@@ -37,8 +38,9 @@ void GamePlayKVZ::Start() {
     if (auto* vehicle = Owner().GetComponent<hh::VehicleController>())
         vehicle->SetSemiAutomaticGear(true);
 
-    // The tractor's own sounds go through the effects group, so the effects volume (and its mute
-    // on pause and level end) applies to them; silent until the engine starts.
+    // The tractor's own sounds go through the engine group inside the effects group, so the
+    // effects volume (and its mute on pause and level end) and the engine volume apply to them;
+    // silent until the engine starts.
     if (hh::Transform* sounds = Owner().GetTransform().Find("All Audio Sources")) {
         engineSoundAudioSource = &sounds->Owner();
         totalChildsOfEngineSound = sounds->ChildCount();
@@ -46,7 +48,8 @@ void GamePlayKVZ::Start() {
         for (int i = 0; i < totalChildsOfEngineSound; ++i) {
             auto* source = sounds->GetChild(i)->Owner().GetComponent<hh::AudioSource>();
             if (source && manager)
-                source->OutputGroup = manager->gameSound;
+                source->OutputGroup =
+                    manager->engineSound.Valid() ? manager->engineSound : manager->gameSound;
         }
         sounds->Owner().SetActive(false);
     }
@@ -59,7 +62,7 @@ void GamePlayKVZ::Start() {
 }
 
 void GamePlayKVZ::OnCollisionEnter(const hh::Collision& collision) {
-    if (collision.OtherTag() != "Hurdle")
+    if (collision.OtherTag() != tags::Hurdle)
         return;
     PlayUIKVZ* hud = PlayUIKVZ::Instance.Get();
     if (!hud)
@@ -71,14 +74,14 @@ void GamePlayKVZ::OnCollisionEnter(const hh::Collision& collision) {
 
 void GamePlayKVZ::OnTriggerEnter(hh::Collider& other) {
     const std::string& tag = other.Tag();
-    if (tag == "LandSliding") {
+    if (tag == tags::LandSliding) {
         if (hh::GameObject* things = hh::GameObject::Find("LandSlidingThings", true)) {
             if (hh::Transform* stones = things->GetTransform().Find("Stones"))
                 stones->Owner().SetActive(true);
         }
         return;
     }
-    if (tag == "Water") {
+    if (tag == tags::Water) {
         if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
             hud->LevelFail(FailReason::Water, GetTransform().Position());
     }
@@ -86,14 +89,14 @@ void GamePlayKVZ::OnTriggerEnter(hh::Collider& other) {
 
 void GamePlayKVZ::OnTriggerStay(hh::Collider& other) {
     const std::string& tag = other.Tag();
-    if (tag == "Gate") {
+    if (tag == tags::Gate) {
         if (IsTrailerConnected) {
             if (auto* gate = other.Owner().GetComponent<hh::Animator>())
                 gate->SetBool("GateOpen", true);
         }
         return;
     }
-    if (tag == "Parking" && IsTrailerConnected) {
+    if (tag == tags::Parking && IsTrailerConnected) {
         if (ParkingStayTime > kParkingStepsBeforeComplete) {
             if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
                 hud->LevelComplete();
@@ -103,7 +106,7 @@ void GamePlayKVZ::OnTriggerStay(hh::Collider& other) {
 }
 
 void GamePlayKVZ::OnTriggerExit(hh::Collider& other) {
-    if (other.Tag() != "Gate")
+    if (other.Tag() != tags::Gate)
         return;
     if (auto* gate = other.Owner().GetComponent<hh::Animator>())
         gate->SetBool("GateOpen", false);

@@ -4,9 +4,10 @@
 
 #include "engine/physics/PhysicsTypes.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "state/GameTags.h"
 
 void LevelFailKVZ::OnCollisionEnter(const hh::Collision& collision) {
-    if (IsAdShow || collision.OtherTag() != "Cargo")
+    if (IsAdShow || collision.OtherTag() != tags::Cargo)
         return;
     hh::SetActive(PlayPanel, false);
     if (PlayUIKVZ* hud = Temp.Get())

@@ -77,21 +77,6 @@ void Apply(const hh::Ref<hh::GameObject>& object, Switch how) {
 
 } // namespace
 
-LevelWeather WeatherFor(EnvironmentKind environment, int levelId) {
-    if (environment == EnvironmentKind::CityAndParking)
-        return levelId % 2 == 1 ? LevelWeather::Clear : LevelWeather::Rain;
-    switch ((levelId - 1) % 4) {
-    case 0:
-        return LevelWeather::Green;
-    case 1:
-        return LevelWeather::Snow;
-    case 2:
-        return LevelWeather::Rain;
-    default:
-        return LevelWeather::Night;
-    }
-}
-
 void LevelHandlerKVZ::Awake() {
     Instance = this;
     SoundManager* sound = SoundManager::instance();
@@ -210,86 +195,59 @@ void LevelHandlerKVZ::StartRain() {
     StartRoutine("RainEffect", RainEffect());
 }
 
+// The sky of each weather, by Weather.
+const hh::SkyMaterialPtr& LevelHandlerKVZ::SkyOf(Weather weather) const {
+    const hh::SkyMaterialPtr* skies[] = {&GreenSky, &SnowSky, &RainSky, &NightSky};
+    return *skies[static_cast<size_t>(weather)];
+}
+
+void LevelHandlerKVZ::SetLightFor(const WeatherFacts& facts) {
+    SetLight(facts.SunIntensity,
+             facts.SoftShadows ? hh::LightShadows::Soft : hh::LightShadows::None);
+}
+
 void LevelHandlerKVZ::DressHillAndOffroad() {
     if (SelectedLevel > 14)
         return;
-    const int id = SelectedLevel + 1;
-    hh::Terrain* terrain = HillandOffroadtrn.Get();
-    switch (WeatherFor(EnvironmentKind::HillAndOffroad, id)) {
-    case LevelWeather::Green:
-        SetTerrainLayers(terrain, GreenTextures);
-        SetSkybox(GreenSky);
-        SetActive(GreenTrees, true);
-        SetLight(1.0f, hh::LightShadows::Soft);
-        SetMaterialTextures(false);
-        break;
-    case LevelWeather::Snow:
-        SetTerrainLayers(terrain, SnowTextures);
-        SetSkybox(SnowSky);
-        SetActive(SnowTrees, true);
-        SetLight(1.0f, hh::LightShadows::Soft);
-        SetMaterialTextures(true);
-        break;
-    case LevelWeather::Rain:
-        SetTerrainLayers(terrain, GreenTextures);
-        SetSkybox(RainSky);
-        SetActive(RainTrees, true);
-        SetLight(0.1f, hh::LightShadows::None);
-        SetMaterialTextures(false);
+    const Weather weather = WeatherFor(LevelEnvironmentKind::HillAndOffroad, SelectedLevel + 1);
+    const WeatherFacts& facts = FactsOf(weather);
+    const bool snow = facts.Ground == GroundSet::Snow;
+    SetTerrainLayers(HillandOffroadtrn.Get(), snow ? SnowTextures : GreenTextures);
+    SetSkybox(SkyOf(weather));
+    const hh::Ref<hh::GameObject>* trees[] = {&GreenTrees, &SnowTrees, &RainTrees};
+    SetActive(*trees[static_cast<size_t>(facts.Trees)], true);
+    SetLightFor(facts);
+    SetMaterialTextures(snow);
+    if (facts.Rain)
         StartRain();
-        break;
-    case LevelWeather::Night:
-    case LevelWeather::Clear:
-        SetTerrainLayers(terrain, SnowTextures);
-        SetSkybox(NightSky);
-        SetActive(SnowTrees, true);
-        SetLight(0.0f, hh::LightShadows::None);
-        SetMaterialTextures(true);
-        break;
-    }
 }
 
+// The Bumpy ground has no trees or shared materials of its own to dress.
 void LevelHandlerKVZ::DressBumpy() {
     if (SelectedLevel > 14)
         return;
-    const int id = SelectedLevel + 1;
-    hh::Terrain* terrain = Bumpytrn.Get();
-    switch (WeatherFor(EnvironmentKind::Bumpy, id)) {
-    case LevelWeather::Green:
-        SetTerrainLayers(terrain, GreenTexturesforBumpy);
-        SetSkybox(GreenSky);
-        SetLight(1.0f, hh::LightShadows::Soft);
-        break;
-    case LevelWeather::Snow:
-        SetTerrainLayers(terrain, SnowTexturesforBumpy);
-        SetSkybox(SnowSky);
-        SetLight(1.0f, hh::LightShadows::Soft);
-        break;
-    case LevelWeather::Rain:
-        SetTerrainLayers(terrain, GreenTexturesforBumpy);
-        SetSkybox(RainSky);
-        SetLight(0.1f, hh::LightShadows::None);
+    const Weather weather = WeatherFor(LevelEnvironmentKind::Bumpy, SelectedLevel + 1);
+    const WeatherFacts& facts = FactsOf(weather);
+    SetTerrainLayers(Bumpytrn.Get(), facts.Ground == GroundSet::Snow ? SnowTexturesforBumpy
+                                                                     : GreenTexturesforBumpy);
+    SetSkybox(SkyOf(weather));
+    SetLightFor(facts);
+    if (facts.Rain)
         StartRain();
-        break;
-    case LevelWeather::Night:
-    case LevelWeather::Clear:
-        SetTerrainLayers(terrain, SnowTexturesforBumpy);
-        SetSkybox(NightSky);
-        SetLight(0.0f, hh::LightShadows::None);
-        break;
-    }
 }
 
+// City and Parking have no terrain, trees or shared materials to dress, and a green level keeps
+// the scene's own sky.
 void LevelHandlerKVZ::DressCityAndParking() {
     if (SelectedLevel > 14)
         return;
-    if (WeatherFor(EnvironmentKind::CityAndParking, SelectedLevel + 1) == LevelWeather::Clear) {
-        SetLight(1.0f, hh::LightShadows::Soft);
-        return;
-    }
-    SetSkybox(RainSky);
-    SetLight(0.1f, hh::LightShadows::None);
-    StartRain();
+    const Weather weather = WeatherFor(LevelEnvironmentKind::City, SelectedLevel + 1);
+    const WeatherFacts& facts = FactsOf(weather);
+    if (weather != Weather::Green)
+        SetSkybox(SkyOf(weather));
+    SetLightFor(facts);
+    if (facts.Rain)
+        StartRain();
 }
 
 hh::Routine LevelHandlerKVZ::RainEffect() {
@@ -301,7 +259,7 @@ hh::Routine LevelHandlerKVZ::RainEffect() {
     static constexpr struct {
         float Intensity;
         double Seconds;
-    } kFlicker[] = {{1.0f, 0.5}, {1.5f, 0.5}, {0.5f, 0.5}, {1.0f, 0.5}, {0.3f, 15.0}};
+    } kFlicker[] = {{1.0f, 0.5}, {1.5f, 0.5}, {0.5f, 0.5}, {1.0f, 0.5}, {kRainDimIntensity, 15.0}};
     for (;;) {
         for (const auto& step : kFlicker) {
             if (hh::Light* light = DirectionalLight.Get())

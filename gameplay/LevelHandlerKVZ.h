@@ -13,17 +13,10 @@
 #include "engine/render/Terrain.h"
 #include "engine/render/Texture.h"
 #include "state/LevelMode.h"
+#include "state/Weather.h"
 
 #include <array>
 #include <vector>
-
-// The weather a level is dressed for, by its number.
-enum class LevelWeather { Green, Snow, Rain, Night, Clear };
-// Which dressing table a mode uses.
-enum class EnvironmentKind { HillAndOffroad, Bumpy, CityAndParking };
-// Weather of level `levelId` (1-based) in that environment. City and Parking levels are Clear
-// (odd) or Rain (even); the others cycle Green, Snow, Rain, Night.
-LevelWeather WeatherFor(EnvironmentKind environment, int levelId);
 
 class LevelHandlerKVZ : public hh::Component {
 public:
@@ -120,6 +113,8 @@ private:
     void SetTerrainLayers(hh::Terrain* terrain, const std::vector<hh::TexturePtr>& textures);
     void SetMaterialTextures(bool snow);
     void SetLight(float intensity, hh::LightShadows shadows);
+    void SetLightFor(const WeatherFacts& facts);
+    const hh::SkyMaterialPtr& SkyOf(Weather weather) const;
     void StartRain();
     void SetArrowData();
     hh::Routine RainEffect();

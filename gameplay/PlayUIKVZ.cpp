@@ -91,6 +91,15 @@ void PlayUIKVZ::Awake() {
     hh::Time::SetTimeScale(1.0);
     Instance = this;
     GameEvents::Listen<CargoLost>(*this, [this](const CargoLost&) { OnCargoLost(); });
+    // The ending's jingle, on the group the end's mute of the effects leaves sounding.
+    GameEvents::Listen<LevelEnded>(*this, [](const LevelEnded& e) {
+        if (SoundManager* sound = SoundManager::instance()) {
+            if (e.Completed)
+                sound->PlaySuccess();
+            else
+                sound->PlayFailure();
+        }
+    });
     GameEvents::Listen<CompletionReward>(*this, [](const CompletionReward& e) {
         // The completion's one save: everything it earned is in the store's memory by now.
         if (GameManager* gm = GameManager::Instance())
@@ -425,9 +434,13 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         hh::Log::Write("Level failed: time");
         break;
     case Ending::Completion: {
+        // A player's own level unlocks nothing and pays nothing; its records are its own.
+        const auto played = gm ? gm->CurrentLevel() : nullptr;
+        const bool playerMade = played && played->PlayerMade;
         if (gm && gm->CurrentMode()) {
             const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
-            SaveGameStatus(progress.SelectedLevel, progress.Levels);
+            if (!playerMade)
+                SaveGameStatus(progress.SelectedLevel, progress.Levels);
             // The run's stars and best time go to the store beside the unlock.
             if (LevelItemKVZ* level = progress.SelectedLevel.get()) {
                 told.Level = level->Name;
@@ -435,7 +448,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
             }
         }
         const LevelHandlerKVZ* handler = LevelHandlerKVZ::Instance.Get();
-        const int reward = handler ? handler->RewardAmount : 0;
+        const int reward = handler && !playerMade ? handler->RewardAmount : 0;
         if (hh::Text* label = RewardText.Get())
             label->SetText(std::to_string(reward));
         // Unlock, stars, best time and coins commit together in the credit's one save, once

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/TrailerController.h"
 #include "engine/vehicle/VehicleRigs.h"
+#include "state/GameTags.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ void TestDriveCoupler::Update() {
     const Transform& t = hitch->GetTransform();
     RaycastHit hit;
     if (Physics::Raycast(t.Position(), -t.Forward(), hit, ProbeLength) &&
-        hit.HitCollider->Tag() == "Trailer")
+        hit.HitCollider->Tag() == tags::Trailer)
         Couple(hit.HitCollider->Owner().GetTransform().Root().Owner());
 }
 

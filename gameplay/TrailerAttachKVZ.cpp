@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
+#include "state/GameTags.h"
 
 void TrailerAttachKVZ::Update() {
     const hh::Transform& t = GetTransform();
@@ -16,7 +17,7 @@ void TrailerAttachKVZ::Update() {
     if (!hh::Physics::Raycast(t.Position(), direction, hit, RayCastDistance,
                               hh::QueryTriggers::Collide))
         return;
-    if (!hit.HitCollider || hit.HitCollider->Tag() != "Trailer" || IsAttached)
+    if (!hit.HitCollider || hit.HitCollider->Tag() != tags::Trailer || IsAttached)
         return;
     // A "Trailer" collider without its hitch component is a scene mistake; latching on it would
     // leave the trailer uncoupled for good, so the probe carries on instead.
@@ -30,7 +31,7 @@ void TrailerAttachKVZ::Update() {
 }
 
 void TrailerAttachKVZ::OnTriggerEnter(hh::Collider& other) {
-    if (other.Tag() == "Trailer")
+    if (other.Tag() == tags::Trailer)
         hh::Log::Write("trailer");
 }
 

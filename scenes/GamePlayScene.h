@@ -5,14 +5,29 @@
 
 #include "engine/core/Engine.h"
 #include "scenes/levels/LevelData.h"
+#include "scenes/levels/PlayerLevels.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 // A level to play, for tests and tools that start the driving scene themselves.
 struct PlayChoice {
+    PlayChoice() = default;
+    PlayChoice(LevelMode mode, int number, std::string playerRecord = {})
+        : Mode(mode), Number(number), PlayerRecord(std::move(playerRecord)) {}
     LevelMode Mode = LevelMode::Hill;
     int Number = 1;
+    // A player's own level kept by KeepPlayerLevel, by its record name: played instead of the
+    // shipped level (Mode and Number are then the player level's own).
+    std::string PlayerRecord;
 };
+
+// A choice that plays a kept player's level.
+PlayChoice PlayerLevelChoice(const PlayerLevelLoad& kept);
+// Selects a kept player's level on the live game manager as the level to play, with its stored
+// stars and best time; the current mode becomes its mode. False without a game manager.
+bool SelectPlayerLevelForPlay(const PlayerLevelLoad& kept);
 
 // Selects `choice` on the live game manager (exactly one mode flag on, that mode's level record,
 // tractor and trailer by list index, lent: owned in memory for the run). False without a game

@@ -22,6 +22,7 @@
 #include "scenes/art/HazardArt.h"
 #include "scenes/levels/LevelGeometry.h"
 #include "state/GameManager.h"
+#include "state/GameTags.h"
 #include "state/MachineTable.h"
 
 #include <algorithm>
@@ -173,7 +174,7 @@ void BuildGate(GameObject* parent, const LevelEnvironment& env, const LevelBox& 
     constexpr float kPostGap = 0.3f;   // from the volume's side to the post's centre
     constexpr float kBarHeight = 1.2f; // of the pivot above the ground
     constexpr float kBarCollider = 0.3f;
-    GameObject* gate = Volume("Gate", "Gate", parent, env, box, true);
+    GameObject* gate = Volume("Gate", tags::Gate, parent, env, box, true);
     gate->AddComponent<Animator>()->SetBool("GateOpen", false);
     const float half = box.Size.x * 0.5f, bottom = -box.Size.y * 0.5f;
     const float across = box.Size.z * 0.25f; // the far half of the volume
@@ -255,7 +256,7 @@ void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironme
     const Looks looks;
     GameObject* zone = Volume("GetInZone", "Player", root, env, level.GetInZone, true);
     (void)zone;
-    Volume("ParkingVolume", "Parking", root, env, level.Parking, true);
+    Volume("ParkingVolume", tags::Parking, root, env, level.Parking, true);
     // The painted bay, and the point the guidance arrow aims at.
     art::BuildParkingBay(root, env.Resolve(level.Parking.Center), level.Parking.Size,
                          level.Parking.YawDegrees);
@@ -264,7 +265,7 @@ void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironme
 
     int hurdleIndex = 0;
     for (const LevelBox& b : level.Hurdles) {
-        GameObject* h = Volume("Hurdle", "Hurdle", root, env, b, false);
+        GameObject* h = Volume("Hurdle", tags::Hurdle, root, env, b, false);
         RestOnGround(*h, env, b);
         // The level may name the look; otherwise the shape chooses it.
         const std::optional<art::HurdleStyle> named = art::StyleNamed(b.Look);
@@ -272,7 +273,7 @@ void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironme
         ++hurdleIndex;
     }
     for (const LevelBox& b : level.Water) {
-        GameObject* w = Volume("Water", "Water", root, env, b, true);
+        GameObject* w = Volume("Water", tags::Water, root, env, b, true);
         art::DressWater(w, b.Size, b.Size.y * 0.5f - 0.4f);
     }
     for (const LevelBox& b : level.FailSurfaces) {
@@ -290,11 +291,11 @@ void BuildContent(GameObject* root, const LevelData& level, const LevelEnvironme
         GameObject* stones = GameObject::Create("Stones", things);
         auto stoneMesh = Mesh::Sphere(0.75f, 8, 10);
         for (const LevelLandslide& slide : level.Landslides) {
-            Volume("LandSliding", "LandSliding", root, env, slide.Trigger, true);
+            Volume("LandSliding", tags::LandSliding, root, env, slide.Trigger, true);
             for (const LevelPoint& p : slide.Stones) {
                 GameObject* s = AddMesh("Stone", stones, stoneMesh, looks.Stone,
                                         env.Resolve(p) + Vec3(0, 0.6f, 0));
-                s->Tag = "Hurdle";
+                s->Tag = tags::Hurdle;
                 s->AddComponent<SphereCollider>()->Radius = 0.75f;
             }
         }

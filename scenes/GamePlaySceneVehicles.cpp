@@ -34,6 +34,7 @@
 #include "scenes/art/MeshKit.h"
 #include "scenes/art/TractorArt.h"
 #include "scenes/art/TrailerArt.h"
+#include "state/GameTags.h"
 #include "state/MachineTable.h"
 
 namespace gameplay_scene {
@@ -251,7 +252,7 @@ BuiltTrailer BuildTrailer(int index, GameObject& chaseCamera) {
     constexpr float kLoadCentreY = 0.6f, kLoadMassKg = 300.0f;
     for (int c = 0; c < art::kCargoKinds; ++c) {
         GameObject* cargo = GameObject::Create(art::CargoNames()[static_cast<size_t>(c)], t);
-        cargo->Tag = "Cargo";
+        cargo->Tag = tags::Cargo;
         cargo->GetTransform().SetLocalPosition({0, kLoadCentreY, -0.1f});
         art::BuildCargoArt(c, cargo, kLoadCentreY - art::kTrailerBedTop);
         auto* cargoBody = cargo->AddComponent<Rigidbody>();

@@ -354,6 +354,9 @@ constexpr float kSettingsWidth = 240.0f, kSettingsX = -140.0f;
 
 // Pop-ups.
 constexpr Vec2 kSettingsBoxSize{1100.0f, 820.0f};
+constexpr float kSettingsBoxX = -290.0f;
+constexpr Vec2 kSoundBoxSize{560.0f, 820.0f};
+constexpr float kSoundBoxX = 570.0f;
 constexpr Vec2 kGdprBoxSize{1300.0f, 760.0f};
 constexpr Vec2 kCloseSize{90.0f, 90.0f};
 constexpr Vec2 kCloseAt{-60.0f, -60.0f};
@@ -677,15 +680,40 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
     using namespace layout;
     GameObject* settingsRoot = Modal("SettingsPanelKVZ", canvas);
     menu->SettingsPanelKVZ = settingsRoot;
-    GameObject* settings =
-        Box("SettingsBox", settingsRoot, {0.5f, 0.5f}, kSettingsBoxSize, {}, kPopUp);
+    GameObject* settings = Box("SettingsBox", settingsRoot, {0.5f, 0.5f}, kSettingsBoxSize,
+                               {kSettingsBoxX, 0.0f}, kPopUp);
+    // Beside it, the sound: four volumes in percent (the effects volume above is the switch the
+    // pause and a level's end mute).
+    GameObject* sound =
+        Box("SoundBox", settingsRoot, {0.5f, 0.5f}, kSoundBoxSize, {kSoundBoxX, 0.0f}, kPopUp);
+    Label("SoundTitle", sound, hh::Tr("settings", "Sound"), 60.0f, {0.5f, 1.0f}, {480.0f, 90.0f},
+          {0.0f, -80.0f});
+    const struct {
+        const char* Name;
+        hh::Phrase Caption;
+        const IntSetting& Setting;
+    } volumes[] = {
+        {"MasterVolumeSlider", hh::Tr("settings", "Master volume"), Settings::MasterVolume},
+        {"MusicVolumeSlider", hh::Tr("settings", "Music"), Settings::MusicVolume},
+        {"EffectsVolumeSlider", hh::Tr("settings", "Game sounds"), Settings::EffectsVolume},
+        {"EngineVolumeSlider", hh::Tr("settings", "Engine"), Settings::EngineVolume}};
+    for (int i = 0; i < MainMenuKVZ::kVolumeCount; ++i) {
+        const float y = -190.0f - 140.0f * static_cast<float>(i);
+        Label(std::string(volumes[i].Name) + "Label", sound, volumes[i].Caption, 38.0f,
+              {0.5f, 1.0f}, {480.0f, 54.0f}, {0.0f, y});
+        hh::Slider* slider = SettingSlider(volumes[i].Name, sound, volumes[i].Setting,
+                                           {440.0f, 44.0f}, {0.0f, y - 62.0f});
+        slider->SetValueWithoutNotify(static_cast<float>(volumes[i].Setting.GetInRange()));
+        slider->OnValueChanged.AddListener([menu, i](float) { menu->OnVolumeChange(i); });
+        menu->VolumeSliders[i] = slider;
+    }
     Label("SettingsTitle", settings, hh::Tr("settings", "Settings"), 72.0f, {0.5f, 1.0f},
           {560.0f, 100.0f}, {0.0f, -80.0f});
     Button("SettingsCloseButton", settings, "X", {1.0f, 1.0f}, kCloseSize, kCloseAt, kRed)
         ->OnClick.AddListener([menu] { menu->OnBackClick(MainMenuKVZ::BackFrom::Settings); });
-    // Top left: the language, named in itself so a player finds their own.
-    hh::Button* language = Button("LanguageButton", settings, hh::Tr("settings", "Language"),
-                                  {0.0f, 1.0f}, {360.0f, 64.0f}, {210.0f, -60.0f}, kBlue);
+    // Under the volumes: the language, named in itself so a player finds their own.
+    hh::Button* language = Button("LanguageButton", sound, hh::Tr("settings", "Language"),
+                                  {0.5f, 0.0f}, {480.0f, 64.0f}, {0.0f, 60.0f}, kBlue);
     language->OnClick.AddListener([menu] { menu->OnLanguageClick(); });
     menu->LanguageText = language->Owner().GetComponentInChildren<hh::Text>(true);
     Label("GraphicsLabel", settings, hh::Tr("settings", "Graphics"), 44.0f, {0.5f, 1.0f},

@@ -5,13 +5,12 @@
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/ProceduralTextures.h"
-#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "gameplay/GameEvents.h"
 #include "gameplay/GameNavigation.h"
 
 #include <utility>
@@ -22,20 +21,6 @@ std::vector<std::pair<std::string, std::function<void()>>>& Registered() {
     static std::vector<std::pair<std::string, std::function<void()>>> scenes;
     return scenes;
 }
-// Keeps the renderer on the platform's graphics quality level, which the settings switch.
-class QualitySync : public hh::System {
-public:
-    hh::SystemStage Stage() const override { return hh::SystemStage::Render; }
-    QualitySync() {
-        hh::RenderQuality::SetLevel(hh::Platform::QualityLevel());
-        listener_ =
-            hh::Platform::AddQualityListener([](int level) { hh::RenderQuality::SetLevel(level); });
-    }
-    ~QualitySync() override { hh::Platform::RemoveQualityListener(listener_); }
-
-private:
-    int listener_ = 0;
-};
 } // namespace
 
 SceneRegistration::SceneRegistration(std::string name, std::function<void()> builder) {
@@ -50,9 +35,9 @@ void RegisterScenes(hh::Engine& engine) {
 void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     // Every system of a run, installed here once and listed in stage order (hh::SystemStage):
     // downloads, ad events and pointer input arrive first, so routines and handlers see them the
-    // same frame; agents move on game time, then physics, then tweens; audio reads the sources'
-    // fields after everything else has changed them. Installed here, no system is added on demand
-    // from inside another system's callback (a button handler).
+    // same frame; agents move on game time, then physics and the game events heard after it, then
+    // tweens; audio reads the sources' fields after everything else has changed them. Installed
+    // here, no system is added on demand from inside another system's callback (a button handler).
     engine.AddSystem<hh::HttpSystem>();
     engine.AddSystem<hh::AdsSystem>();
     // Pointer input reaches the UI in every run; only a window needs the draw list.
@@ -61,13 +46,15 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     InstallGameNavigation(engine);
     engine.AddSystem<hh::NavMeshSystem>();
     hh::PhysicsWorld::Install(engine);
+    // The driving scene's events, heard after the physics step.
+    engine.AddSystem<GameEvents>();
     hh::TweenSystem::Install(engine);
     hh::AudioSystemOptions audio;
     audio.UseDevice = !options.Headless;
     audio.MakeSamples = options.MakeAudioSamples;
     engine.AddSystem<hh::AudioSystem>(audio);
     // Headless runs keep it too: it draws nothing without a window, but the UI fills its list.
+    // The renderer reads the platform's quality level itself, which the settings switch.
     engine.AddSystem<hh::Renderer>();
-    engine.AddSystem<QualitySync>();
     hh::ProceduralTextures::SetPaintAhead(!options.Headless);
 }

@@ -27,6 +27,7 @@
 #include "gameplay/DriverInput.h"
 #include "gameplay/TestDrive.h"
 #include "scenes/Scenes.h"
+#include "state/GameTags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +144,7 @@ void BuildTestDriveScene() {
 
     // A trigger volume off to the side of the yard.
     GameObject* volume = GameObject::Create("Volume");
-    volume->Tag = "Parking";
+    volume->Tag = tags::Parking;
     volume->GetTransform().SetPosition(Vec3(18.0f, 1.5f, 0.0f));
     auto* trigger = volume->AddComponent<BoxCollider>();
     trigger->Size = Vec3(8.0f, 3.0f, 12.0f);

@@ -116,6 +116,10 @@ bool GameManager::SelectLevel(LevelMode mode, int number) {
     return true;
 }
 
+void GameManager::SelectPlayerLevel(LevelMode mode, std::shared_ptr<LevelItemKVZ> record) {
+    Progress(mode).SelectedLevel = std::move(record);
+}
+
 std::shared_ptr<LevelItemKVZ> GameManager::CurrentLevel() const {
     return mode_ ? Progress(*mode_).SelectedLevel : nullptr;
 }

@@ -18,7 +18,8 @@
 // One mode's progress: its levels and the one chosen to play.
 struct ModeProgress {
     CatalogList<LevelItemKVZ> Levels;
-    // A record inside Levels, shared with it; empty until the menu or a level start picks one.
+    // A record inside Levels, shared with it (or a player's own level, outside it); empty until
+    // the menu or a level start picks one.
     std::shared_ptr<LevelItemKVZ> SelectedLevel;
 };
 
@@ -75,6 +76,9 @@ public:
     // Selects level `number` (1-based) of `mode` as that mode's level to play, leaving the
     // current mode as it is. False, and nothing changed, when the mode has no such level.
     bool SelectLevel(LevelMode mode, int number);
+    // Selects a level of the player's own, a record outside the mode's list, as that mode's
+    // level to play.
+    void SelectPlayerLevel(LevelMode mode, std::shared_ptr<LevelItemKVZ> record);
 
     // The current mode, held once: set by the mode selection (or a level start), never stored
     // and never reset at start-up. Empty until the first mode is chosen.

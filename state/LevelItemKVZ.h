@@ -14,6 +14,9 @@ public:
     int EarnedStars = 0;
     int TimeSeconds = 0;
     int BestTimeMs = 0; // fastest completion; 0 when none
+    // A level of the player's own: Name is its content's record key, Id the slot it is played
+    // in; completing it unlocks nothing and pays no coins.
+    bool PlayerMade = false;
 
     LevelItemKVZ() = default;
     LevelItemKVZ(int id, std::string name, bool isLocked, int earnedStars, int timeSeconds)

@@ -103,6 +103,14 @@ void StoreStars(std::string_view levelName, int stars);
 int StoredBestTimeMs(std::string_view levelName);
 void StoreBestTimeMs(std::string_view levelName, int milliseconds);
 
+// The sound's four volumes in percent, beside the effects volume above (which the pause and a
+// level's end mute): everything, the music, the game's sounds with the end jingles, and the
+// tractor's engine within them. 0 is silent.
+inline constexpr IntSetting MasterVolume{"MasterVolume", 100, 0, 100};
+inline constexpr IntSetting MusicVolume{"MusicVolume", 100, 0, 100};
+inline constexpr IntSetting EffectsVolume{"EffectsVolume", 100, 0, 100};
+inline constexpr IntSetting EngineVolume{"EngineVolume", 100, 0, 100};
+
 // The player's language, a catalogue's code ("de", "pt_BR"); empty: the system's language.
 inline constexpr StringSetting Language{"Language", ""};
 

@@ -22,6 +22,9 @@ namespace {
 constexpr std::uintmax_t kMaxCatalogBytes = 4u << 20;
 
 std::string_view Clean(std::string_view value) {
+    // The pseudo-language keeps its modifier: LANGUAGE=en@pseudo shows every layout stretched.
+    if (value == translation::kPseudo)
+        return value;
     const std::string_view code = value.substr(0, value.find_first_of(".@"));
     return code == "C" || code == "POSIX" ? std::string_view() : code;
 }

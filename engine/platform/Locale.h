@@ -15,7 +15,8 @@ inline constexpr const char* kDomain = "hitchhaul";
 
 // The language the environment asks for, as gettext reads it: the first entry of LANGUAGE, else
 // LC_ALL, LC_MESSAGES, LANG; without its encoding and modifier ("de_DE.UTF-8" gives "de_DE").
-// "en" when none is set or it is "C" or "POSIX". `get` reads one variable (getenv in the game).
+// "en" when none is set or it is "C" or "POSIX"; "en@pseudo" stays whole. `get` reads one variable
+// (getenv in the game).
 std::string SystemLanguage(const char* (*get)(const char*));
 std::string SystemLanguage();
 

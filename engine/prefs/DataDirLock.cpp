@@ -53,8 +53,10 @@ DataDirLock::Result DataDirLock::Acquire(const std::filesystem::path& directory,
         err = EISDIR;
     }
     if (fd < 0) {
-        message = Refusal(directory, "its lock file '" + file.string() + "' cannot be taken (" +
-                                         std::strerror(err) + ")");
+        // A folder that could not be made says why better than the missing file in it.
+        const std::string why = err == ENOENT && ec ? ec.message() : std::strerror(err);
+        message = Refusal(directory,
+                          "its lock file '" + file.string() + "' cannot be taken (" + why + ")");
         return Result::Unavailable;
     }
     int rc;

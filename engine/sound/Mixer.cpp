@@ -35,6 +35,7 @@ Mixer::Mixer(const MixerOptions& options)
     HH_ASSERT(options.SampleRate > 0, "the mixer needs a positive sample rate");
     groups_.push_back(Group{"Master", kNoGroup, 0.0f});
     groupGains_.resize(1);
+    limiterRelease_ = 1.0f - std::exp(-1.0f / (kLimitReleaseSeconds * float(sampleRate_)));
 }
 
 GroupId Mixer::AddGroup(std::string name, GroupId parent) {
@@ -367,6 +368,28 @@ void Mixer::Render(float* out, int frames) {
         return;
     std::fill(out, out + size_t(frames) * kChannels, 0.0f);
     RenderVoices<true>(out, frames);
+    // Instant attack, smooth release: the gain drops to whatever keeps this frame under the
+    // peak and glides back up.
+    float gain = limiterGain_;
+    for (int f = 0; f < frames; ++f) {
+        float* frame = out + size_t(f) * kChannels;
+        float peak = 0.0f;
+        for (int c = 0; c < kChannels; ++c)
+            peak = std::max(peak, std::fabs(frame[c]));
+        const float wanted = peak * gain > kLimitPeak ? kLimitPeak / peak : 1.0f;
+        if (wanted < gain)
+            gain = wanted;
+        else
+            gain += (1.0f - gain) * limiterRelease_;
+        const float applied = std::min(gain, peak > 0.0f ? kLimitPeak / peak : 1.0f);
+        for (int c = 0; c < kChannels; ++c)
+            frame[c] *= applied;
+    }
+    limiterGain_ = gain;
+}
+
+float Mixer::LimiterGain() const {
+    return limiterGain_;
 }
 
 void Mixer::Advance(int frames) {

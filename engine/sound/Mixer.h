@@ -110,13 +110,20 @@ public:
     void Update();
 
     // Any one thread at a time (the output's): mixes `frames` stereo frames into `out`,
-    // overwriting it. Never allocates.
+    // overwriting it, through the limiter. Never allocates.
     void Render(float* out, int frames);
     // Moves every play head on by `frames` exactly as Render would, making no samples: for an
     // output nobody listens to, where only when sounds end matters.
     void Advance(int frames);
     uint64_t FramesRendered() const;
     double Clock() const { return double(FramesRendered()) / sampleRate_; }
+
+    // The limiter: a peak above kLimitPeak is turned down at once (no sample ever passes it)
+    // and the gain comes back over about kLimitReleaseSeconds, so a loud moment (horn, engine,
+    // rain, beep and thunder together) never clips. The gain in force now, 1 when idle.
+    static constexpr float kLimitPeak = 0.89f; // -1 dBFS
+    static constexpr float kLimitReleaseSeconds = 0.25f;
+    float LimiterGain() const;
 
     // Records of what played (main thread).
     std::vector<PlayRecord> Records() const;
@@ -174,6 +181,8 @@ private:
     bool record_ = false;
     uint64_t frames_ = 0;
     uint64_t serial_ = 0;
+    float limiterGain_ = 1.0f; // the output thread's
+    float limiterRelease_ = 0.0f;
 };
 
 } // namespace hh

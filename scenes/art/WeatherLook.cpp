@@ -9,13 +9,13 @@
 
 namespace art {
 
-const WeatherTuning& TuningFor(SkyWeather weather) {
-    static const WeatherTuning tunings[] = {
-        {80.0f, 450.0f, {0.05f, 0.06f, 0.09f}, false, 0.0f, 0.0f},  // day
-        {40.0f, 260.0f, {0.10f, 0.11f, 0.13f}, false, 0.0f, 0.85f}, // snow: a white-out far off
-        {25.0f, 170.0f, {0.09f, 0.10f, 0.12f}, true, 1.0f, 0.0f},   // rain: close and grey
+const WeatherTuning& TuningFor(Weather weather) {
+    static const WeatherTuning tunings[kWeatherCount] = {
+        {80.0f, 450.0f, {0.05f, 0.06f, 0.09f}, 0.0f}, // green day
+        {40.0f, 260.0f, {0.10f, 0.11f, 0.13f}, 0.0f}, // snow: a white-out far off
+        {25.0f, 170.0f, {0.09f, 0.10f, 0.12f}, 1.0f}, // rain: close and grey
         // night: moonlight over the snow the night levels lie under, dew on the roads
-        {20.0f, 220.0f, {0.15f, 0.19f, 0.30f}, true, 0.3f, 0.85f},
+        {20.0f, 220.0f, {0.15f, 0.19f, 0.30f}, 0.3f},
     };
     return tunings[static_cast<int>(weather)];
 }
@@ -44,40 +44,42 @@ void WeatherLook::LateUpdate() {
     if (!settings)
         return;
     const hh::SkyMaterialPtr& sky = settings->Skybox;
-    current_ = sky && sky == SnowSky    ? SkyWeather::Snow
-               : sky && sky == RainSky  ? SkyWeather::Rain
-               : sky && sky == NightSky ? SkyWeather::Night
-                                        : SkyWeather::Day;
+    current_ = sky && sky == SnowSky    ? Weather::Snow
+               : sky && sky == RainSky  ? Weather::Rain
+               : sky && sky == NightSky ? Weather::Night
+                                        : Weather::Green;
     const WeatherTuning& t = TuningFor(current_);
+    const WeatherFacts& facts = FactsOf(current_);
+    const bool lampsOn = facts.Lamps;
+    const float snowCover = facts.SnowCover ? kSnowWhiteness : 0.0f;
     settings->FogStart = t.FogStart;
     settings->FogEnd = t.FogEnd;
     settings->AmbientFloor = t.AmbientFloor;
 
     for (const hh::MaterialPtr& lamp : Materials.Lamps)
         if (lamp)
-            lamp->Emission = t.LampsOn ? hh::Vec3(1.1f, 0.95f, 0.6f) : hh::Vec3(0.0f);
+            lamp->Emission = lampsOn ? hh::Vec3(1.1f, 0.95f, 0.6f) : hh::Vec3(0.0f);
     // Shops keep their lights on in the dim of rain and night: a warm glow behind the glass.
     for (const hh::MaterialPtr& window : Materials.Windows)
         if (window)
-            window->Emission = t.LampsOn ? hh::Vec3(0.6f, 0.45f, 0.22f) : hh::Vec3(0.0f);
+            window->Emission = lampsOn ? hh::Vec3(0.6f, 0.45f, 0.22f) : hh::Vec3(0.0f);
     for (const auto& [room, glow] : Materials.Rooms)
         if (room)
-            room->Emission = t.LampsOn ? glow : hh::Vec3(0.0f);
+            room->Emission = lampsOn ? glow : hh::Vec3(0.0f);
     for (const hh::Ref<hh::GameObject>& glow : Materials.LampGlows)
-        if (hh::GameObject* g = glow.Get(); g && g->ActiveSelf() != t.LampsOn)
-            g->SetActive(t.LampsOn);
+        if (hh::GameObject* g = glow.Get(); g && g->ActiveSelf() != lampsOn)
+            g->SetActive(lampsOn);
     for (const hh::MaterialPtr& roof : Materials.Roofs) {
         if (!roof)
             continue;
         const Base& b = Remember(roof);
-        roof->Color = glm::mix(b.Color, hh::Vec4(0.93f, 0.95f, 1.0f, b.Color.a), t.SnowCover);
+        roof->Color = glm::mix(b.Color, hh::Vec4(0.93f, 0.95f, 1.0f, b.Color.a), snowCover);
     }
     for (const hh::MaterialPtr& leaves : Materials.Foliage) {
         if (!leaves)
             continue;
         const Base& b = Remember(leaves);
-        leaves->Color =
-            glm::mix(b.Color, hh::Vec4(1.0f, 1.0f, 1.0f, b.Color.a), t.SnowCover * 0.7f);
+        leaves->Color = glm::mix(b.Color, hh::Vec4(1.0f, 1.0f, 1.0f, b.Color.a), snowCover * 0.7f);
     }
     for (const hh::MaterialPtr& ground : Materials.WetGround) {
         if (!ground)
@@ -91,11 +93,11 @@ void WeatherLook::LateUpdate() {
     // and the flash is cold and white.
     hh::Light* sun = Sun.Get();
     if (RainSky) {
-        const float flash = current_ == SkyWeather::Rain && sun
+        const float flash = current_ == Weather::Rain && sun
                                 ? std::max(0.0f, sun->Intensity - RainBaseIntensity)
                                 : 0.0f;
         RainSky->Exposure = 1.0f + 1.4f * flash;
-        if (sun && current_ == SkyWeather::Rain)
+        if (sun && current_ == Weather::Rain)
             sun->Color = glm::mix(hh::Vec3(0.85f, 0.88f, 0.95f), hh::Vec3(0.9f, 0.95f, 1.0f),
                                   std::min(flash, 1.0f));
     }

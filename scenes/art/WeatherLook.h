@@ -9,20 +9,20 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "scenes/art/SceneryArt.h"
+#include "state/Weather.h"
 
 namespace art {
 
-enum class SkyWeather { Day, Snow, Rain, Night };
-
-// What each weather looks like; the values a scene may tune.
+// What each weather looks like beyond the weather table (which says whether the lamps are lit and
+// whether snow lies): the values a scene may tune.
 struct WeatherTuning {
     float FogStart, FogEnd;
     hh::Vec3 AmbientFloor; // the least light there is
-    bool LampsOn;
-    float Wetness;   // 0 dry .. 1 soaked: darker, glossier ground
-    float SnowCover; // 0 .. 1: how white the roofs go
+    float Wetness;         // 0 dry .. 1 soaked: darker, glossier ground
 };
-const WeatherTuning& TuningFor(SkyWeather weather);
+const WeatherTuning& TuningFor(Weather weather);
+// How white the roofs go where snow lies (0 .. 1).
+inline constexpr float kSnowWhiteness = 0.85f;
 
 // Gives the night sky a moon's glow: a deep blue zenith over a lighter horizon, so the sky and the
 // ambient it lends show the way with the sun at 0.
@@ -33,10 +33,10 @@ public:
     hh::SkyMaterialPtr DaySky, SnowSky, RainSky, NightSky;
     hh::Ref<hh::Light> Sun;
     WeatherMaterials Materials;
-    float RainBaseIntensity = 0.3f; // the sun's intensity between flashes
+    float RainBaseIntensity = kRainDimIntensity; // the sun's intensity between flashes
 
     void LateUpdate() override;
-    SkyWeather Current() const { return current_; }
+    Weather Current() const { return current_; }
 
 private:
     struct Base {
@@ -48,7 +48,7 @@ private:
     // one's snow for the roof's colour.
     static const Base& Remember(const hh::MaterialPtr& m);
 
-    SkyWeather current_ = SkyWeather::Day;
+    Weather current_ = Weather::Green;
 };
 
 } // namespace art

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -208,12 +209,52 @@ void CheckPlaces(const LevelData& level) {
                           " m short of the parking volume; its last point must lie inside it");
 }
 
+// The version of the level format this game writes and reads; a file may leave it out.
+void ReadVersion(const json& root) {
+    if (auto it = root.find("version"); it != root.end()) {
+        const int version = ReadInt(*it, "version", 1, 1000);
+        if (version > kLevelFormatVersion)
+            Fail("version", "made for a newer game (format " + std::to_string(version) +
+                                "; this game reads format " + std::to_string(kLevelFormatVersion) +
+                                " and older)");
+    }
+}
+
+// Each list is capped well below what would make a level slow to build or check, so a hostile
+// file is refused at once instead of being played.
+void CheckCounts(const LevelData& level) {
+    auto cap = [](size_t count, size_t most, const char* where) {
+        if (count > most)
+            Fail(where,
+                 std::to_string(count) + " entries; a level holds at most " + std::to_string(most));
+    };
+    cap(level.Route.size(), kMaxRoutePoints, "route");
+    cap(level.Hurdles.size(), kMaxBoxesPerList, "hurdles");
+    cap(level.Water.size(), kMaxBoxesPerList, "water");
+    cap(level.Gates.size(), kMaxBoxesPerList, "gates");
+    cap(level.FailSurfaces.size(), kMaxBoxesPerList, "failSurfaces");
+    cap(level.Landslides.size(), kMaxLandslides, "landslides");
+    cap(level.Traffic.size(), kMaxTrafficLoops, "traffic");
+    for (size_t i = 0; i < level.Landslides.size(); ++i)
+        cap(level.Landslides[i].Stones.size(), kMaxStones, "landslides[].stones");
+    for (size_t i = 0; i < level.Traffic.size(); ++i)
+        cap(level.Traffic[i].Waypoints.size(), kMaxTrafficWaypoints, "traffic[].waypoints");
+}
+
 LevelData ReadLevel(const json& root, std::optional<LevelMode> expectMode,
-                    std::optional<int> expectNumber) {
+                    std::optional<int> expectNumber, bool playerLevel = false) {
     ReadObject(root, "level");
-    CheckKeys(root, "level",
-              {"mode", "level", "tractor", "trailer", "driver", "getIn", "route", "parking",
-               "hurdles", "water", "landslides", "gates", "failSurfaces", "traffic"});
+    if (playerLevel)
+        CheckKeys(root, "level",
+                  {"version", "mode", "name", "countdown", "weather", "checked", "tractor",
+                   "trailer", "driver", "getIn", "route", "parking", "hurdles", "water",
+                   "landslides", "gates", "failSurfaces", "traffic"});
+    else
+        CheckKeys(root, "level",
+                  {"version", "mode", "level", "tractor", "trailer", "driver", "getIn", "route",
+                   "parking", "hurdles", "water", "landslides", "gates", "failSurfaces",
+                   "traffic"});
+    ReadVersion(root);
     LevelData level;
     const json& mode = Require(root, "mode", "level");
     if (!mode.is_string())
@@ -222,7 +263,10 @@ LevelData ReadLevel(const json& root, std::optional<LevelMode> expectMode,
     if (!parsedMode)
         Fail("mode", "unknown mode \"" + mode.get<std::string>() + "\"");
     level.Mode = *parsedMode;
-    level.Number = ReadInt(Require(root, "level", "level"), "level", 1, kLevelsPerMode);
+    // A player's level names itself instead; its number is given by the caller (the slot its
+    // weather is played in).
+    if (!playerLevel)
+        level.Number = ReadInt(Require(root, "level", "level"), "level", 1, kLevelsPerMode);
     if (expectMode && *expectMode != level.Mode)
         Fail("mode", "file is in the " + std::string(LevelModeName(*expectMode)) + " folder");
     if (expectNumber && *expectNumber != level.Number)
@@ -265,14 +309,18 @@ LevelData ReadLevel(const json& root, std::optional<LevelMode> expectMode,
             level.Traffic.push_back(std::move(loop));
         }
     }
+    CheckCounts(level);
     CheckPlaces(level);
     return level;
 }
 
 } // namespace
 
-LevelLoad ParseLevel(std::string_view text, std::string_view source,
-                     std::optional<LevelMode> expectMode, std::optional<int> expectNumber) {
+namespace {
+
+// Runs `read` on the parsed document and turns every refusal into the load's error.
+template <typename Read>
+LevelLoad ParseWith(std::string_view text, std::string_view source, Read&& read) {
     LevelLoad result;
     json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
                             /*ignore_comments=*/true);
@@ -281,7 +329,7 @@ LevelLoad ParseLevel(std::string_view text, std::string_view source,
         return result;
     }
     try {
-        result.Level = ReadLevel(root, expectMode, expectNumber);
+        result.Level = read(root);
     } catch (const ParseError& e) {
         result.Error = std::string(source) + ": " + e.Message;
     } catch (const json::exception& e) {
@@ -289,6 +337,22 @@ LevelLoad ParseLevel(std::string_view text, std::string_view source,
         result.Error = std::string(source) + ": " + e.what();
     }
     return result;
+}
+
+} // namespace
+
+LevelLoad ParseLevel(std::string_view text, std::string_view source,
+                     std::optional<LevelMode> expectMode, std::optional<int> expectNumber) {
+    return ParseWith(text, source,
+                     [&](const json& root) { return ReadLevel(root, expectMode, expectNumber); });
+}
+
+LevelLoad ParseLevelContent(std::string_view text, std::string_view source, int number) {
+    return ParseWith(text, source, [&](const json& root) {
+        LevelData level = ReadLevel(root, std::nullopt, std::nullopt, /*playerLevel=*/true);
+        level.Number = number;
+        return level;
+    });
 }
 
 std::filesystem::path DefaultLevelsDir() {
@@ -342,6 +406,17 @@ PlayedLevels& Played() {
 
 } // namespace
 
+namespace {
+std::atomic<PlayedLevelOverride> playedOverride{nullptr};
+PlayedLevelOverride CurrentOverride() {
+    return playedOverride.load();
+}
+} // namespace
+
+void SetPlayedLevelOverride(PlayedLevelOverride override) {
+    playedOverride.store(override);
+}
+
 void UseLevelsFolder(const std::filesystem::path& root) {
     PlayedLevels& played = Played();
     std::lock_guard<std::mutex> lock(played.Guard);
@@ -352,6 +427,10 @@ void UseLevelsFolder(const std::filesystem::path& root) {
 const LevelData* PlayedLevel(LevelMode mode, int number) {
     if (number < 1 || number > kLevelsPerMode)
         return nullptr;
+    // A player's own level, once selected, is played in its weather's slot.
+    if (PlayedLevelOverride override = CurrentOverride())
+        if (const LevelData* own = override(mode, number))
+            return own;
     // Read once per run: the files do not change while the game runs. A level whose file is
     // missing or broken has no data, and is not played.
     PlayedLevels& played = Played();

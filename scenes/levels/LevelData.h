@@ -15,6 +15,16 @@
 #include <vector>
 
 // Each of a mode's kLevelsPerMode levels has its own file.
+// The level format this game reads (the files' optional "version").
+inline constexpr int kLevelFormatVersion = 1;
+// Most entries a level may hold in each list: far above what a level needs, far below what
+// would make one slow to build, so a hostile file is refused rather than played.
+inline constexpr size_t kMaxRoutePoints = 2048;
+inline constexpr size_t kMaxBoxesPerList = 256;
+inline constexpr size_t kMaxLandslides = 16;
+inline constexpr size_t kMaxStones = 64;
+inline constexpr size_t kMaxTrafficLoops = 16;
+inline constexpr size_t kMaxTrafficWaypoints = 256;
 
 // A point on the map. Without a height it sits on the ground of the level's environment.
 struct LevelPoint {
@@ -82,6 +92,10 @@ LevelLoad ParseLevel(std::string_view text, std::string_view source,
                      std::optional<LevelMode> expectMode = std::nullopt,
                      std::optional<int> expectNumber = std::nullopt);
 
+// Reads the level content of a player's level document (its own fields, such as its name, are
+// read by PlayerLevels) and gives it level number `number`, the slot it is played in.
+LevelLoad ParseLevelContent(std::string_view text, std::string_view source, int number);
+
 // The level files' root folder: "levels" in the game's data folder.
 std::filesystem::path DefaultLevelsDir();
 // <root>/<mode>/<number>.json; the path is built from the enum and the number only.
@@ -106,5 +120,9 @@ const LevelData* PlayedLevel(LevelMode mode, int number);
 // Reads the played levels from `root` from now on instead of the default folder, forgetting the
 // levels read so far (the level checker's folder, tests). Levels handed out before are invalid.
 void UseLevelsFolder(const std::filesystem::path& root);
+// Asked first by PlayedLevel: a level to play in place of the file's (a player's own level in
+// its slot), or null for the file's. The player's levels install theirs.
+using PlayedLevelOverride = const LevelData* (*)(LevelMode mode, int number);
+void SetPlayedLevelOverride(PlayedLevelOverride override);
 // Whether the level's file loads: the menu offers only these levels.
 bool LevelPlayable(LevelMode mode, int number);

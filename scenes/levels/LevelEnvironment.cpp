@@ -356,21 +356,6 @@ GroundArea EnvironmentArea(LevelEnvironmentKind kind) {
     return {};
 }
 
-LevelEnvironmentKind EnvironmentFor(LevelMode mode) {
-    switch (mode) {
-    case LevelMode::Hill:
-    case LevelMode::Offroad:
-        return LevelEnvironmentKind::HillAndOffroad;
-    case LevelMode::City:
-        return LevelEnvironmentKind::City;
-    case LevelMode::Bumpy:
-        return LevelEnvironmentKind::Bumpy;
-    case LevelMode::Parking:
-        return LevelEnvironmentKind::Parking;
-    }
-    return LevelEnvironmentKind::HillAndOffroad;
-}
-
 float Heightfield::Sample(int col, int row) const {
     col = std::clamp(col, 0, Columns - 1);
     row = std::clamp(row, 0, Rows - 1);

@@ -7,15 +7,13 @@
 
 #include "engine/core/Math.h"
 #include "scenes/levels/LevelData.h"
+#include "state/Weather.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-enum class LevelEnvironmentKind { HillAndOffroad, City, Bumpy, Parking };
-
-// Hill and Offroad share one terrain; City and Parking each have their own.
-LevelEnvironmentKind EnvironmentFor(LevelMode mode);
+// LevelEnvironmentKind and EnvironmentFor: state/Weather.h, beside the weather they dress for.
 
 // Heights on a regular grid, row-major from the minimum corner: sample (col, row) lies at
 // Origin + (col, row) * CellSize on the ground plane.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sound/AudioSystem.h"
+#include "state/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,49 @@ TEST_F(SoundManagerTest, MuteSilencesEffectsButTheMusicPlaysOn) {
     EXPECT_EQ(PlaysOf("MusicLoop").back().Group, "Music");
 }
 
+// The level's end mutes the effects; its jingle still sounds, at the effects and master volumes.
+TEST_F(SoundManagerTest, TheEndsJingleSoundsThroughTheEndsMute) {
+    engine.LoadSceneNow("LoadingKVZ");
+    Manager().backgroundLoop->Volume = 0.0f;
+    engine.Advance(0.2);
+    Manager().StopSound();
+    engine.Step(kFrame);
+    Manager().PlayButtonClickSound();
+    EXPECT_EQ(Peak(0.3), 0.0f);
+    Manager().PlaySuccess();
+    const float full = Peak(0.3);
+    EXPECT_GT(full, 0.05f);
+    Settings::EffectsVolume.Set(0);
+    Manager().ApplyVolumes();
+    engine.Step(kFrame);
+    Manager().PlayFailure();
+    EXPECT_EQ(Peak(0.5), 0.0f) << "the effects slider holds the jingles too";
+}
+
+// The four volumes, stored in percent, reach their groups in decibels; an edited store's value
+// out of range is brought back into it.
+TEST_F(SoundManagerTest, StoredVolumesReachTheirGroups) {
+    engine.LoadSceneNow("LoadingKVZ");
+    const struct {
+        const IntSetting& Setting;
+        const char* Group;
+        int Stored;
+        float Decibels;
+    } cases[] = {{Settings::MasterVolume, "Master", 50, -6.0206f},
+                 {Settings::MusicVolume, "Music", 0, -80.0f},
+                 {Settings::EffectsVolume, "Effects", 100, 0.0f},
+                 {Settings::EngineVolume, "Engine", 250, 0.0f},
+                 {Settings::EngineVolume, "Engine", 10, -20.0f},
+                 {Settings::MasterVolume, "Master", -5, -80.0f}};
+    for (const auto& c : cases) {
+        c.Setting.Set(c.Stored);
+        Manager().ResumeSound();
+        hh::Mixer& mixer = audio.GetMixer();
+        EXPECT_NEAR(mixer.GroupVolume(mixer.FindGroup(c.Group)), c.Decibels, 1e-3f)
+            << c.Group << " " << c.Stored;
+    }
+}
+
 TEST_F(SoundManagerTest, SecondManagerDestroysItselfAndTheFirstMusicPlaysOn) {
     engine.LoadSceneNow("LoadingKVZ");
     SoundManager* first = &Manager();
@@ -145,6 +189,7 @@ struct ShotCase {
     const char* Name;
     void (SoundManager::*Operation)();
     const char* Clip;
+    const char* Group; // the jingles sound on their own group, which the level's end leaves on
 };
 
 class OneShotTest : public SoundManagerTest, public ::testing::WithParamInterface<ShotCase> {};
@@ -161,17 +206,18 @@ TEST_P(OneShotTest, PlaysItsClipOnTheEffectsAndOverlaps) {
     for (const auto& p : plays) {
         EXPECT_EQ(p.End, hh::PlayEnd::Ended) << "not cut off";
         EXPECT_NEAR(p.Stop - p.Start, plays[0].Stop - plays[0].Start, 1e-9);
-        EXPECT_EQ(p.Group, "gameSound");
+        EXPECT_EQ(p.Group, GetParam().Group);
     }
     EXPECT_GT(plays[0].Stop - plays[0].Start, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, OneShotTest,
-    ::testing::Values(ShotCase{"Click", &SoundManager::PlayButtonClickSound, "Click"},
-                      ShotCase{"Trailer", &SoundManager::PlayTrailerAttachedSound, "CouplingClunk"},
-                      ShotCase{"Success", &SoundManager::PlaySuccess, "Success"},
-                      ShotCase{"Failure", &SoundManager::PlayFailure, "Failure"}),
+    ::testing::Values(ShotCase{"Click", &SoundManager::PlayButtonClickSound, "Click", "gameSound"},
+                      ShotCase{"Trailer", &SoundManager::PlayTrailerAttachedSound, "CouplingClunk",
+                               "gameSound"},
+                      ShotCase{"Success", &SoundManager::PlaySuccess, "Success", "Jingles"},
+                      ShotCase{"Failure", &SoundManager::PlayFailure, "Failure", "Jingles"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SoundManagerTest, UnassignedClickIsSilentWithoutError) {

@@ -216,7 +216,7 @@ TEST_P(EngineStartTest, StartsEngineSoundsControlsLightsAndHitchInstruction) {
     EXPECT_EQ(tractor.totalChildsOfEngineSound, 3) << "two of the scene's and the engine loop";
     for (hh::Transform* child : tractor.engineSoundAudioSource->GetTransform().Children())
         EXPECT_TRUE(child->Owner().GetComponent<hh::AudioSource>()->OutputGroup ==
-                    SoundManager::instance()->gameSound);
+                    SoundManager::instance()->engineSound); // inside the effects group
 
     Hud().OnStartEngineClick();
     EXPECT_TRUE(vehicle->IsEngineRunning());

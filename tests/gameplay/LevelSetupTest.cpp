@@ -258,18 +258,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, CargoChoiceTest,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LevelWeatherTest, CyclesByLevelNumber) {
-    const std::pair<int, LevelWeather> hill[] = {
-        {1, LevelWeather::Green}, {2, LevelWeather::Snow},   {3, LevelWeather::Rain},
-        {4, LevelWeather::Night}, {12, LevelWeather::Night}, {13, LevelWeather::Green},
-        {15, LevelWeather::Rain}};
+    const std::pair<int, Weather> hill[] = {
+        {1, Weather::Green},  {2, Weather::Snow},   {3, Weather::Rain}, {4, Weather::Night},
+        {12, Weather::Night}, {13, Weather::Green}, {15, Weather::Rain}};
     for (auto [id, w] : hill) {
-        EXPECT_EQ(WeatherFor(EnvironmentKind::HillAndOffroad, id), w) << id;
-        EXPECT_EQ(WeatherFor(EnvironmentKind::Bumpy, id), w) << id;
+        EXPECT_EQ(WeatherFor(LevelEnvironmentKind::HillAndOffroad, id), w) << id;
+        EXPECT_EQ(WeatherFor(LevelEnvironmentKind::Bumpy, id), w) << id;
     }
-    for (int id = 1; id <= 15; ++id)
-        EXPECT_EQ(WeatherFor(EnvironmentKind::CityAndParking, id),
-                  id % 2 ? LevelWeather::Clear : LevelWeather::Rain)
-            << id;
+    for (int id = 1; id <= 15; ++id) {
+        const Weather expected = id % 2 ? Weather::Green : Weather::Rain;
+        EXPECT_EQ(WeatherFor(LevelEnvironmentKind::City, id), expected) << id;
+        EXPECT_EQ(WeatherFor(LevelEnvironmentKind::Parking, id), expected) << id;
+    }
 }
 
 } // namespace

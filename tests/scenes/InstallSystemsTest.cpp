@@ -10,6 +10,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiSystem.h"
+#include "gameplay/GameEvents.h"
 #include "gameplay/HudKeys.h"
 #include "tests/support/GameHarness.h"
 
@@ -41,6 +42,8 @@ std::string NameOf(hh::System* s) {
         return "audio";
     if (dynamic_cast<hh::Renderer*>(s))
         return "renderer";
+    if (dynamic_cast<GameEvents*>(s))
+        return "events";
     return "other";
 }
 
@@ -51,12 +54,12 @@ std::vector<std::string> Names(const hh::Engine& engine) {
     return out;
 }
 
-const std::vector<std::string> kRunOrder{"http",    "ads",    "ui",    "focus",    "hudkeys", "nav",
-                                         "physics", "tweens", "audio", "renderer", "other"};
+const std::vector<std::string> kRunOrder{"http",    "ads",    "ui",     "focus", "hudkeys", "nav",
+                                         "physics", "events", "tweens", "audio", "renderer"};
 
 TEST(InstallSystems, EverySystemOnceInStageOrder) {
     hh::test::GameHarness game;
-    EXPECT_EQ(Names(game.GetEngine()), kRunOrder) << "\"other\" is the quality-level sync";
+    EXPECT_EQ(Names(game.GetEngine()), kRunOrder);
     hh::SystemStage last = hh::SystemStage::Input;
     for (hh::System* s : game.GetEngine().Systems()) {
         EXPECT_GE(s->Stage(), last);

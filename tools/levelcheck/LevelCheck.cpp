@@ -98,6 +98,10 @@ bool LevelCheckPassed(const LevelCheckRow& row) {
 }
 
 AutopilotReport PlayLevelHeadless(LevelMode mode, int number, int tractorIndex, int trailerIndex) {
+    return PlayChoiceHeadless(PlayChoice{mode, number}, tractorIndex, trailerIndex);
+}
+
+AutopilotReport PlayChoiceHeadless(const PlayChoice& choice, int tractorIndex, int trailerIndex) {
     hh::Log::SetEcho(false);
     hh::Random::Seed(1234);
     hh::Platform::Reset();
@@ -110,7 +114,7 @@ AutopilotReport PlayLevelHeadless(LevelMode mode, int number, int tractorIndex, 
         InstallSystems(engine, SetupOptions{true, false});
         RegisterScenes(engine);
         Autopilot& pilot = engine.AddSystem<Autopilot>();
-        engine.AddSystem<LevelLauncher>(PlayChoice{mode, number}, tractorIndex, trailerIndex);
+        engine.AddSystem<LevelLauncher>(choice, tractorIndex, trailerIndex);
         engine.LoadSceneNow("LoadingKVZ");
         while (!pilot.Done() && engine.RealTime() < kPlayLimitSeconds)
             engine.Step(kStep);

@@ -4,6 +4,7 @@
 // table of level, countdown, time used, time left and result.
 #pragma once
 
+#include "scenes/GamePlayScene.h"
 #include "scenes/levels/LevelData.h"
 #include "tools/autopilot/Autopilot.h"
 
@@ -32,6 +33,8 @@ int CatalogCountdown(LevelMode mode, int number);
 // The program linking this must link the scenes (hh_scenes) too.
 AutopilotReport PlayLevelHeadless(LevelMode mode, int number, int tractorIndex = 0,
                                   int trailerIndex = 0);
+// The same for any choice, a kept player's level included.
+AutopilotReport PlayChoiceHeadless(const PlayChoice& choice, int tractorIndex, int trailerIndex);
 
 // Checks levels 1 to 15 of every mode: loads each file and plays those that load, `jobs` at a
 // time in child processes. Rows come back in mode and level order.

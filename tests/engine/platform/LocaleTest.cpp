@@ -36,6 +36,7 @@ TEST(SystemLanguage, ReadsTheVariablesInGettextsOrder) {
         {{{"LANG", "C.UTF-8"}}, "en"},
         {{{"LC_ALL", "POSIX"}, {"LANG", "es_ES"}}, "es_ES"},
         {{{"LANG", "sr_RS@latin"}}, "sr_RS"},
+        {{{"LANGUAGE", "en@pseudo"}}, "en@pseudo"},
     };
     for (const auto& c : cases) {
         env = c.Vars;

@@ -39,6 +39,13 @@ const UntakableLock kUntakable[] = {
                          fs::perm_options::remove);
      },
      "Permission denied"},
+    {"AFolderThatCannotBeMade",
+     [](const fs::path&, const fs::path& root) {
+         fs::permissions(root,
+                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+     },
+     "Permission denied"},
     {"AFolderAsTheLockFile",
      [](const fs::path& dir, const fs::path&) {
          fs::create_directories(dir / DataDirLock::kFileName);
@@ -73,7 +80,9 @@ TEST_P(UntakableLockTest, IsRefusedAsASecondCopyIsNamingTheRealError) {
             return message.find(GetParam().Error) != std::string::npos ? 0 : 3;
         },
         true);
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(root, fs::perms::all);
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(fs::exists(root / "elsewhere.lock")) << "the planted link was followed";
 }

@@ -4,6 +4,7 @@
 #include "engine/sound/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/sound/NullAudioOutput.h"
+#include "engine/sound/SoundSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -426,6 +427,56 @@ TEST(MixerPlayHeads, MovingThemAloneEndsEverySoundOnTheFrameAMixWould) {
     EXPECT_FALSE(mixed.Mixer.IsPlaying(mixed.Voices[0])) << "the one-shots have ended";
     EXPECT_GT(mixed.Out.LastPeak(), 0.0f);
     EXPECT_EQ(moved.Out.LastPeak(), 0.0f) << "nothing was made";
+}
+
+} // namespace
+
+namespace {
+
+// A loud moment of a level: the horn, the engine at speed, rain, the reverse beep and a thunder
+// crack at once, every voice at full volume. Summed, they go past full scale; through the
+// limiter no sample does, and the quiet rest of the mix comes back once the moment passes.
+TEST(MixerLimiter, ALoudMomentStaysUnderFullScale) {
+    hh::Mixer mixer(hh::MixerOptions{kRate, 16, false});
+    const hh::SynthClips& clips = hh::StandardClips();
+    hh::VoiceParams loop;
+    loop.Loop = true;
+    hh::VoiceParams fast = loop;
+    fast.Pitch = 1.8f;
+    mixer.Play(clips.Horn, loop);
+    mixer.Play(clips.EngineLoop, fast);
+    mixer.Play(clips.Rain, loop);
+    mixer.Play(clips.Beep, loop);
+    mixer.Play(clips.Thunder, {});
+    mixer.Play(clips.Thunder, {}); // a second strike on the first
+    std::vector<float> block(size_t(512) * hh::Mixer::kChannels);
+    float peak = 0.0f;
+    for (int b = 0; b < kRate / 512; ++b) { // one second
+        mixer.Render(block.data(), 512);
+        for (float v : block)
+            peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_LE(peak, hh::Mixer::kLimitPeak + 1e-6f);
+    EXPECT_LT(mixer.LimiterGain(), 1.0f) << "the moment should have needed the limiter";
+
+    // The same sounds one by one would have clipped: the limiter did the work, not the clips.
+    float sum = 0.0f;
+    for (const hh::ClipPtr& c :
+         {clips.Horn, clips.EngineLoop, clips.Rain, clips.Beep, clips.Thunder, clips.Thunder}) {
+        float own = 0.0f;
+        for (float v : c->Samples)
+            own = std::max(own, std::fabs(v));
+        sum += own;
+    }
+    EXPECT_GT(sum, 1.0f);
+
+    // Quiet again: only a soft voice plays, and the gain is back to 1 within two seconds.
+    mixer.StopAll();
+    mixer.Play(Constant("soft", 3.0, 0.2f), {});
+    for (int b = 0; b < 2 * kRate / 512; ++b)
+        mixer.Render(block.data(), 512);
+    EXPECT_NEAR(mixer.LimiterGain(), 1.0f, 1e-3f);
+    EXPECT_NEAR(block[0], 0.2f, 1e-3f);
 }
 
 } // namespace

@@ -12,14 +12,13 @@
 
 namespace {
 
-using art::SkyWeather;
 using hh::test::GameHarness;
 
 struct WeatherCase {
     const char* Name;
     LevelMode Mode;
     int Level;
-    SkyWeather Expect;
+    Weather Expect;
 };
 
 class WeatherLookTest : public ::testing::TestWithParam<WeatherCase> {
@@ -46,23 +45,24 @@ TEST_P(WeatherLookTest, DressesTheLevelForItsSky) {
     const hh::RenderSettings& settings = *hh::RenderSettings::Active();
     EXPECT_FLOAT_EQ(settings.FogEnd, t.FogEnd);
     EXPECT_LT(settings.FogStart, settings.FogEnd);
-    // Lamps glow exactly when the weather calls for them.
+    // Lamps glow exactly when the weather calls for them: in the rain and at night.
+    const bool lamps = c.Expect == Weather::Rain || c.Expect == Weather::Night;
     for (const hh::MaterialPtr& lamp : look.Materials.Lamps)
-        EXPECT_EQ(glm::length(lamp->Emission) > 0.5f, t.LampsOn);
+        EXPECT_EQ(glm::length(lamp->Emission) > 0.5f, lamps);
     for (const auto& glow : look.Materials.LampGlows)
-        EXPECT_EQ(glow.Get()->ActiveSelf(), t.LampsOn);
+        EXPECT_EQ(glow.Get()->ActiveSelf(), lamps);
     // The city's shop windows are lit with them, in the rain as at night.
     for (const hh::MaterialPtr& window : look.Materials.Windows)
-        EXPECT_EQ(glm::length(window->Emission) > 0.5f, t.LampsOn) << window->Name;
+        EXPECT_EQ(glm::length(window->Emission) > 0.5f, lamps) << window->Name;
     if (c.Mode == LevelMode::City) { // only the city's environment is built for its levels
         EXPECT_FALSE(look.Materials.Windows.empty());
         // So are the upper floors' lit rooms, each in its own colour; by day they are plain glass.
         EXPECT_FALSE(look.Materials.Rooms.empty());
     }
     for (const auto& [room, glow] : look.Materials.Rooms)
-        EXPECT_EQ(room->Emission, t.LampsOn ? glow : hh::Vec3(0.0f)) << room->Name;
+        EXPECT_EQ(room->Emission, lamps ? glow : hh::Vec3(0.0f)) << room->Name;
     // Snow whitens the roofs, and the snowy night's; nothing else does.
-    const bool snowy = c.Expect == SkyWeather::Snow || c.Expect == SkyWeather::Night;
+    const bool snowy = c.Expect == Weather::Snow || c.Expect == Weather::Night;
     for (const hh::MaterialPtr& roof : look.Materials.Roofs) {
         const float whiteness = std::min({roof->Color.r, roof->Color.g, roof->Color.b});
         EXPECT_EQ(whiteness > 0.75f, snowy) << roof->Name;
@@ -71,9 +71,9 @@ TEST_P(WeatherLookTest, DressesTheLevelForItsSky) {
         EXPECT_EQ(leaves->Color.r > 0.9f, snowy) << "snow on the hedges";
     // Rain soaks the ground: darker and glossier than it is dry.
     for (const hh::MaterialPtr& ground : look.Materials.WetGround) {
-        if (c.Expect == SkyWeather::Rain) {
+        if (c.Expect == Weather::Rain) {
             EXPECT_GT(ground->Smoothness, 0.85f) << ground->Name;
-        } else if (c.Expect == SkyWeather::Day) {
+        } else if (c.Expect == Weather::Green) {
             EXPECT_LT(ground->Smoothness, 0.6f) << ground->Name;
         }
     }
@@ -84,14 +84,14 @@ TEST_P(WeatherLookTest, DressesTheLevelForItsSky) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, WeatherLookTest,
-    ::testing::Values(WeatherCase{"HillDay", LevelMode::Hill, 1, SkyWeather::Day},
-                      WeatherCase{"HillSnow", LevelMode::Hill, 2, SkyWeather::Snow},
-                      WeatherCase{"HillRain", LevelMode::Hill, 3, SkyWeather::Rain},
-                      WeatherCase{"HillNight", LevelMode::Hill, 4, SkyWeather::Night},
-                      WeatherCase{"CityClear", LevelMode::City, 1, SkyWeather::Day},
-                      WeatherCase{"CityRain", LevelMode::City, 2, SkyWeather::Rain},
-                      WeatherCase{"ParkingRain", LevelMode::Parking, 2, SkyWeather::Rain},
-                      WeatherCase{"BumpySnow", LevelMode::Bumpy, 2, SkyWeather::Snow}),
+    ::testing::Values(WeatherCase{"HillDay", LevelMode::Hill, 1, Weather::Green},
+                      WeatherCase{"HillSnow", LevelMode::Hill, 2, Weather::Snow},
+                      WeatherCase{"HillRain", LevelMode::Hill, 3, Weather::Rain},
+                      WeatherCase{"HillNight", LevelMode::Hill, 4, Weather::Night},
+                      WeatherCase{"CityClear", LevelMode::City, 1, Weather::Green},
+                      WeatherCase{"CityRain", LevelMode::City, 2, Weather::Rain},
+                      WeatherCase{"ParkingRain", LevelMode::Parking, 2, Weather::Rain},
+                      WeatherCase{"BumpySnow", LevelMode::Bumpy, 2, Weather::Snow}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WeatherLookTest, TheNightIsMoonlitWithTheSunAtZero) {
