@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The game's data folder, what `cmake --install` lays out and the Debian package CPack makes.
+# The game's data folder, and what `cmake --install` lays out (also for the Debian package).
 include_guard(GLOBAL)
 
 # Shipped fonts are the system's DejaVu Sans (fonts-dejavu-core): the data folder links to them.
@@ -41,24 +41,35 @@ add_custom_command(OUTPUT ${HH_MANPAGE}
     COMMENT "Writing the manual page")
 add_custom_target(hh_manpage ALL DEPENDS ${HH_MANPAGE})
 
-# What `cmake --install` lays out, under the prefix (/usr in the Debian package).
+# What `cmake --install` lays out under the prefix (/usr in the Debian package), as Debian lays
+# out its games: the game in games/, its data in share/games/hitchhaul (the game finds it from
+# its own place, as ../share/games/hitchhaul).
 include(GNUInstallDirs)
-set(HH_APP_ID com.example.hitchhaul)
-set(HH_RELEASE_DATE 2026-12-24) # of the version in project(); both move together
-set(HH_DATA_DEST ${CMAKE_INSTALL_DATADIR}/hitchhaul) # the game finds it as ../share/hitchhaul
+set(HH_GAME_DEST games)
+set(HH_DATA_DEST ${CMAKE_INSTALL_DATADIR}/games/hitchhaul)
 
-configure_file(${PROJECT_SOURCE_DIR}/dist/${HH_APP_ID}.metainfo.xml.in
+hh_releases_from_news(HH_RELEASES)
+configure_file(${PROJECT_SOURCE_DIR}/dist/hitchhaul.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/dist/${HH_APP_ID}.metainfo.xml @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/dist/hitchhaul.desktop.in
+               ${CMAKE_BINARY_DIR}/dist/${HH_APP_ID}.desktop @ONLY)
 # The catalogues, and the desktop entry and metainfo with their translations merged in.
 include(${PROJECT_SOURCE_DIR}/cmake/Translations.cmake)
 
-install(TARGETS hitchhaul RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS hitchhaul RUNTIME DESTINATION ${HH_GAME_DEST})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/levels DESTINATION ${HH_DATA_DEST}
         FILES_MATCHING PATTERN "*.json")
 install(FILES ${PROJECT_SOURCE_DIR}/assets/settings.json DESTINATION ${HH_DATA_DEST})
-# The font links go in as links: the package depends on fonts-dejavu-core for their targets.
+# The fonts are fonts-dejavu-core's, which the package depends on: the data folder holds links
+# to them, relative ones, as Debian wants links inside /usr. Made at install time, from the
+# prefix actually installed to (a DESTDIR in front changes nothing).
 foreach(font IN LISTS HH_FONTS)
-    install(FILES ${HH_STAGED_DATA}/fonts/${font} DESTINATION ${HH_DATA_DEST}/fonts)
+    install(CODE "
+        set(fonts \"\${CMAKE_INSTALL_PREFIX}/${HH_DATA_DEST}/fonts\")
+        file(RELATIVE_PATH target \"\${fonts}\" \"${HH_FONT_DIR}/${font}\")
+        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${fonts}\")
+        message(STATUS \"Installing: \$ENV{DESTDIR}\${fonts}/${font} -> \${target}\")
+        file(CREATE_LINK \"\${target}\" \"\$ENV{DESTDIR}\${fonts}/${font}\" SYMBOLIC)")
 endforeach()
 install(FILES ${HH_DESKTOP_OUT}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -66,30 +77,12 @@ install(FILES ${HH_METAINFO_OUT}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS HH_ICON_SIZES)
     install(FILES ${HH_ICON_DIR}/${size}/hitchhaul.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${HH_APP_ID}.png)
 endforeach()
 install(FILES ${HH_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The Debian package: cpack -G DEB in the build folder makes hitchhaul_<version>_amd64.deb.
-set(CPACK_PACKAGE_NAME hitchhaul)
-set(CPACK_PACKAGE_VENDOR "The HitchHaul developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tractor and trailer driving game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Walk to a farm tractor, get in, start the engine, reverse onto a trailer's hitch to couple\n\
-it, pick a cargo and drive the rig to the parking point before the countdown runs out.\n\
-Five modes of fifteen levels, coins, and a showroom of six tractors and three trailers.")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://hitchhaul.example.com/games)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The HitchHaul developers <games@hitchhaul.example.com>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries the game links come from dpkg-shlibdeps; what it opens at run time is named here.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-dejavu-core, libegl1, libegl-mesa0 | libegl-vendor, libcurl4")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
-include(CPack)
-# For the package tests: the version the build was made with.
+# The Debian package is built from debian/ (tools/deb.sh). For the package tests: the version
+# the build was made with, and its application id.
 file(WRITE ${CMAKE_BINARY_DIR}/package-version.txt ${PROJECT_VERSION})
+file(WRITE ${CMAKE_BINARY_DIR}/package-app-id.txt ${HH_APP_ID})

@@ -29,7 +29,7 @@ foreach(file IN LISTS HH_TR_SOURCES)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
     list(APPEND hh_tr_relative ${rel})
 endforeach()
-set(HH_DESKTOP_IN ${PROJECT_SOURCE_DIR}/dist/${HH_APP_ID}.desktop)
+set(HH_DESKTOP_IN ${CMAKE_BINARY_DIR}/dist/${HH_APP_ID}.desktop)
 set(HH_METAINFO_IN ${CMAKE_BINARY_DIR}/dist/${HH_APP_ID}.metainfo.xml)
 
 set(HH_POT ${CMAKE_BINARY_DIR}/po/hitchhaul.pot)

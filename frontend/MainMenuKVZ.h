@@ -104,6 +104,7 @@ public:
     // The caption of the switch for the trailer's path while reversing coupled.
     hh::Ref<hh::Text> ReversingAidText;
     hh::Ref<hh::Text> LanguageText; // the language button's caption
+    hh::Ref<hh::Text> ColourSafeText;
     // The sound box's sliders, in percent: master, music, effects, engine.
     static constexpr int kVolumeCount = 4;
     hh::Ref<hh::Slider> VolumeSliders[kVolumeCount];
@@ -201,6 +202,10 @@ public:
     static hh::Phrase ReversingAidCaption(bool on);
     // Moves the language choice to the next offered language, applies it at once (every open
     // page reads its texts again) and stores it.
+    // Switches the trailer path's colour-safe look (patterns beside the colours) on or off.
+    void OnColourSafeClick();
+    void ShowColourSafe();
+    static hh::Phrase ColourSafeCaption(bool on);
     void OnLanguageClick();
     void ShowLanguage();
     // The stored volume `which` (0 master, 1 music, 2 effects, 3 engine) from its slider, applied

@@ -79,6 +79,23 @@ void MainMenuKVZ::OnReversingAidClick() {
     Click();
 }
 
+hh::Phrase MainMenuKVZ::ColourSafeCaption(bool on) {
+    return on ? hh::Tr("settings", "Colour-safe path: On")
+              : hh::Tr("settings", "Colour-safe path: Off");
+}
+
+void MainMenuKVZ::ShowColourSafe() {
+    if (hh::Text* caption = ColourSafeText.Get())
+        caption->SetText(ColourSafeCaption(Settings::ColourSafePath.GetInRange() != 0));
+}
+
+void MainMenuKVZ::OnColourSafeClick() {
+    Settings::ColourSafePath.Set(Settings::ColourSafePath.GetInRange() != 0 ? 0 : 1);
+    hh::Prefs::Save();
+    ShowColourSafe();
+    Click();
+}
+
 void MainMenuKVZ::ShowLanguage() {
     hh::Text* caption = LanguageText.Get();
     if (!caption)
@@ -126,6 +143,7 @@ void MainMenuKVZ::OnSettingsClick() {
     ShowReversingAid();
     ShowLanguage();
     ShowVolumes();
+    ShowColourSafe();
     ShowNotificationWithScaleAction(SettingsPanelKVZ.Get());
     Click();
 }

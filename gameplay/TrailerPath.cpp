@@ -96,3 +96,26 @@ PathWarning WarningFor(float currentAngle, const std::vector<PathPoint>& path,
         return PathWarning::Near;
     return PathWarning::Clear;
 }
+
+PathLook LookFor(PathWarning warning, bool colourSafe) {
+    if (!colourSafe) {
+        switch (warning) {
+        case PathWarning::Clear:
+            return {{0.2f, 0.9f, 0.3f, 1.0f}, PathPattern::Solid};
+        case PathWarning::Near:
+            return {{1.0f, 0.65f, 0.05f, 1.0f}, PathPattern::Solid};
+        case PathWarning::Past:
+            break;
+        }
+        return {{0.95f, 0.12f, 0.1f, 1.0f}, PathPattern::Solid};
+    }
+    switch (warning) {
+    case PathWarning::Clear:
+        return {{0.1f, 0.45f, 1.0f, 1.0f}, PathPattern::Solid};
+    case PathWarning::Near:
+        return {{1.0f, 0.9f, 0.1f, 1.0f}, PathPattern::Dashes};
+    case PathWarning::Past:
+        break;
+    }
+    return {{0.85f, 0.05f, 0.35f, 1.0f}, PathPattern::Crosses};
+}

@@ -51,6 +51,17 @@ float JackKnifeDegrees(const RigGeometry& rig);
 
 // How close a predicted path comes to a jack-knife.
 enum class PathWarning { Clear, Near, Past };
+
+// How the marks of a state are laid: one row of long marks, short dashes, or crosses.
+enum class PathPattern { Solid, Dashes, Crosses };
+struct PathLook {
+    hh::Vec4 Color;
+    PathPattern Pattern = PathPattern::Solid;
+};
+// The look of each state. The colour-safe look tells the states apart by their pattern as well,
+// in colours that stay apart for the colour-blind (blue, yellow, magenta-red); the usual one is
+// green, amber and red in one solid row.
+PathLook LookFor(PathWarning warning, bool colourSafe);
 // Near within kNearJackKnifeDegrees of the jack-knife angle anywhere on the path (or now), Past
 // at or beyond it.
 inline constexpr float kNearJackKnifeDegrees = 20.0f;

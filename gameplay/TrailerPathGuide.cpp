@@ -140,6 +140,7 @@ float SteerDegreesOf(hh::GameObject& tractor) {
 
 void TrailerPathGuide::Start() {
     enabled_ = Settings::ReversingAid.GetInRange() != 0;
+    ColourSafe = Settings::ColourSafePath.GetInRange() != 0;
 }
 
 void TrailerPathGuide::Hide() {
@@ -172,10 +173,14 @@ void TrailerPathGuide::LateUpdate() {
     path_ = PredictReversePath(*pose, *geometry, SteerDegreesOf(live.Tractor->Owner()), PathMetres,
                                spacing);
     warning_ = WarningFor(hitchAngle_, path_, *geometry);
+    const PathLook look =
+        ColourSafe ? LookFor(warning_, true)
+                   : PathLook{warning_ == PathWarning::Past
+                                  ? PastColor
+                                  : (warning_ == PathWarning::Near ? NearColor : ClearColor),
+                              PathPattern::Solid};
     if (Paint)
-        Paint->Color = warning_ == PathWarning::Past
-                           ? PastColor
-                           : (warning_ == PathWarning::Near ? NearColor : ClearColor);
+        Paint->Color = look.Color;
     // The marks lie on the ground under the trailer's axle, each from one point to the next:
     // where its tyres touch it, since a laden trailer squats on its springs.
     const float groundY = GroundUnder(*live.Trailer);
@@ -194,8 +199,23 @@ void TrailerPathGuide::LateUpdate() {
         mt.SetPosition((a + b) * 0.5f);
         if (glm::length(b - a) > 1e-3f)
             mt.LookAt(b);
-        // Gaps between the marks, so the row reads as a path and not a wall.
-        mt.SetLocalScale({0.35f, 0.04f, std::max(glm::length(b - a) * 0.7f, 0.01f)});
+        // Gaps between the marks, so the row reads as a path and not a wall; dashes are short,
+        // and crosses are pairs of marks turned either way across the path.
+        const float length = glm::length(b - a);
+        switch (look.Pattern) {
+        case PathPattern::Solid:
+            mt.SetLocalScale({0.35f, 0.04f, std::max(length * 0.7f, 0.01f)});
+            break;
+        case PathPattern::Dashes:
+            mt.SetLocalScale({0.35f, 0.04f, std::max(length * 0.3f, 0.01f)});
+            break;
+        case PathPattern::Crosses:
+            mt.Rotate(hh::Vec3(0.0f, i % 2 == 0 ? 45.0f : -45.0f, 0.0f));
+            mt.SetLocalScale({0.18f, 0.04f, std::max(length * 1.1f, 0.01f)});
+            if (i % 2 == 1) // the second stroke crosses the first at the same place
+                mt.SetPosition((a + b) * 0.5f - (b - a) * 1.0f);
+            break;
+        }
         from = to;
     }
 }

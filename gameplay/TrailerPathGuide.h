@@ -37,9 +37,11 @@ public:
     std::vector<hh::Ref<hh::GameObject>> Marks; // unit boxes laid between predicted points
     hh::MaterialPtr Paint;
     float PathMetres = 8.0f; // of the tractor's travel
-    hh::Vec4 ClearColor{0.2f, 0.9f, 0.3f, 1.0f};
-    hh::Vec4 NearColor{1.0f, 0.65f, 0.05f, 1.0f};
-    hh::Vec4 PastColor{0.95f, 0.12f, 0.1f, 1.0f};
+    hh::Vec4 ClearColor = LookFor(PathWarning::Clear, false).Color;
+    hh::Vec4 NearColor = LookFor(PathWarning::Near, false).Color;
+    hh::Vec4 PastColor = LookFor(PathWarning::Past, false).Color;
+    // The colour-safe look (Settings::ColourSafePath), read at the start.
+    bool ColourSafe = false;
 
     bool Showing() const { return showing_; }
     PathWarning Warning() const { return warning_; }

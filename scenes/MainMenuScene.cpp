@@ -753,13 +753,18 @@ void BuildSettingsPopUp(MainMenuKVZ* menu, GameObject* canvas) {
               {0.5f, 1.0f}, {200.0f, 60.0f}, {420.0f, -640.0f}, kGold);
     // The last row: the trailer path switch and the controls screen side by side.
     hh::Button* aid = Button("ReversingAidButton", settings, MainMenuKVZ::ReversingAidCaption(true),
-                             {0.5f, 1.0f}, {440.0f, 76.0f}, {-200.0f, -745.0f}, kBlue);
+                             {0.5f, 1.0f}, {330.0f, 76.0f}, {-360.0f, -745.0f}, kBlue);
     aid->OnClick.AddListener([menu] { menu->OnReversingAidClick(); });
     menu->ReversingAidText = aid->Owner().GetComponentInChildren<hh::Text>(true);
+    hh::Button* safe =
+        Button("ColourSafePathButton", settings, MainMenuKVZ::ColourSafeCaption(false),
+               {0.5f, 1.0f}, {330.0f, 76.0f}, {-15.0f, -745.0f}, kBlue);
+    safe->OnClick.AddListener([menu] { menu->OnColourSafeClick(); });
+    menu->ColourSafeText = safe->Owner().GetComponentInChildren<hh::Text>(true);
     // Keys and controller buttons, over the settings.
     ControlsScreen* controls = ControlsScreen::Build(canvas);
     Button("ControlsButton", settings, hh::Tr("settings", "Controls"), {0.5f, 1.0f},
-           {340.0f, 76.0f}, {230.0f, -745.0f}, kBlue)
+           {300.0f, 76.0f}, {340.0f, -745.0f}, kBlue)
         ->OnClick.AddListener([controls] { controls->Open(); });
 }
 

@@ -116,6 +116,9 @@ inline constexpr StringSetting Language{"Language", ""};
 
 // The trailer path drawn while reversing coupled: 1 shown, 0 switched off in the settings.
 inline constexpr IntSetting ReversingAid{"ReversingAid", 1, 0, 1};
+// The trailer path's colour-safe look: its states differ by pattern (a solid row, dashes,
+// crosses) as well as by colour. 1 on, 0 the usual green, amber and red.
+inline constexpr IntSetting ColourSafePath{"ColourSafePath", 0, 0, 1};
 // The best run's ghost rig in the driving scene: 1 shown, 0 hidden from the pause panel.
 inline constexpr IntSetting ShowGhost{"ShowGhost", 1, 0, 1};
 

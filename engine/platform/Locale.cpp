@@ -50,8 +50,16 @@ std::string SystemLanguage() {
     return SystemLanguage([](const char* name) -> const char* { return std::getenv(name); });
 }
 
+fs::path LocaleDirFor(const fs::path& dataDir) {
+    fs::path share = dataDir.parent_path();
+    // Debian's games keep their data in share/games, their catalogues in share/locale.
+    if (share.filename() == "games")
+        share = share.parent_path();
+    return share / "locale";
+}
+
 fs::path LocaleDir() {
-    return GameData().Dir.parent_path() / "locale";
+    return LocaleDirFor(GameData().Dir);
 }
 
 std::vector<std::string> Installed(const fs::path& dir) {

@@ -20,7 +20,9 @@ inline constexpr const char* kDomain = "hitchhaul";
 std::string SystemLanguage(const char* (*get)(const char*));
 std::string SystemLanguage();
 
-// The folder holding <lang>/LC_MESSAGES/hitchhaul.mo.
+// The folder holding <lang>/LC_MESSAGES/hitchhaul.mo: the share/locale beside the data folder,
+// <prefix>/share/locale for data in <prefix>/share/hitchhaul or <prefix>/share/games/hitchhaul.
+std::filesystem::path LocaleDirFor(const std::filesystem::path& dataDir);
 std::filesystem::path LocaleDir();
 
 // The codes of the catalogues found in LocaleDir(), sorted, English not among them.

@@ -97,11 +97,15 @@ DataFolder FindDataFolder(std::string_view overrideDir, const fs::path& executab
     std::string looked;
     fs::path at = executable.parent_path();
     for (int up = 0; up <= kLevelsAbove && !at.empty(); ++up) {
-        const fs::path candidate = at / "share" / "hitchhaul";
-        std::error_code ec;
-        if (fs::is_directory(candidate, ec))
-            return Examine(candidate);
-        looked += (looked.empty() ? "" : ", ") + candidate.string();
+        // Debian's games keep their data under share/games; a build folder and other prefixes
+        // under share.
+        for (const fs::path& candidate :
+             {at / "share" / "games" / "hitchhaul", at / "share" / "hitchhaul"}) {
+            std::error_code ec;
+            if (fs::is_directory(candidate, ec))
+                return Examine(candidate);
+            looked += (looked.empty() ? "" : ", ") + candidate.string();
+        }
         if (at == at.root_path())
             break;
         at = at.parent_path();

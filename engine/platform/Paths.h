@@ -23,8 +23,9 @@ struct DataFolder {
 const std::vector<std::string>& RequiredDataFiles();
 
 // Looks for the data folder. `overrideDir` ($HH_DATA_DIR) wins when not empty and is then the
-// only place looked at. Otherwise the nearest "share/hitchhaul" in the executable's folder or one
-// of the four above it: <prefix>/share/hitchhaul for an installed <prefix>/bin/hitchhaul, and
+// only place looked at. Otherwise the nearest "share/games/hitchhaul" or "share/hitchhaul" (in
+// that order) in the executable's folder or one of the four above it: /usr/share/games/hitchhaul
+// for the installed /usr/games/hitchhaul, <prefix>/share/hitchhaul for one in <prefix>/bin, and
 // <build>/share/hitchhaul (laid out at configure time) for the game and tests of a build folder.
 DataFolder FindDataFolder(std::string_view overrideDir, const std::filesystem::path& executable);
 

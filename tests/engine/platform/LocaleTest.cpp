@@ -22,6 +22,20 @@ const char* Get(const char* name) {
     return it == env.end() ? nullptr : it->second.c_str();
 }
 
+// Where `cmake --install` puts the catalogues for each place the data folder can be.
+TEST(LocaleDir, IsTheShareLocaleOfTheDataFoldersPrefix) {
+    const struct {
+        const char* Data;
+        const char* Locale;
+    } cases[] = {
+        {"/usr/share/games/hitchhaul", "/usr/share/locale"},
+        {"/opt/hh/share/hitchhaul", "/opt/hh/share/locale"},
+        {"/work/build/share/hitchhaul", "/work/build/share/locale"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(locale::LocaleDirFor(c.Data), fs::path(c.Locale)) << c.Data;
+}
+
 TEST(SystemLanguage, ReadsTheVariablesInGettextsOrder) {
     const struct {
         std::map<std::string, std::string> Vars;

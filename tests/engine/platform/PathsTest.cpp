@@ -63,10 +63,37 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, DataLayout,
     ::testing::Values(
         LayoutCase{"Installed", "usr/bin/hitchhaul", "usr/share/hitchhaul"},
+        LayoutCase{"InstalledAsDebianGame", "usr/games/hitchhaul", "usr/share/games/hitchhaul"},
         LayoutCase{"BuildFolder", "build/hitchhaul", "build/share/hitchhaul"},
         LayoutCase{"BuildTest", "build/tests/scenes/frontend/t", "build/share/hitchhaul"},
         LayoutCase{"PrefixWithBothPicksNearest", "opt/hh/bin/hitchhaul", "opt/hh/share/hitchhaul"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// As the Debian package installs it: the fonts are relative links into fonts-dejavu-core's
+// folder. They count while that package is there, and are named when it is gone.
+TEST_F(PathsTest, RelativeFontLinksIntoAnotherPackageAreFollowed) {
+    const fs::path data = root / "usr/share/games/hitchhaul";
+    MakeWholeData(data);
+    for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        fs::remove(data / "fonts" / font);
+        fs::create_symlink(fs::path("../../../fonts/truetype/dejavu") / font,
+                           data / "fonts" / font);
+        Touch(root / "usr/share/fonts/truetype/dejavu" / font);
+        std::ofstream(root / "usr/share/fonts/truetype/dejavu" / font) << "ttf";
+    }
+    Touch(root / "usr/games/hitchhaul");
+    const hh::DataFolder whole = hh::FindDataFolder("", root / "usr/games/hitchhaul");
+    EXPECT_TRUE(whole) << whole.Error;
+    EXPECT_EQ(whole.Dir, data);
+
+    fs::remove_all(root / "usr/share/fonts");
+    const hh::DataFolder gone = hh::FindDataFolder("", root / "usr/games/hitchhaul");
+    ASSERT_FALSE(gone);
+    EXPECT_NE(gone.Error.find("fonts/DejaVuSans.ttf links to '../../../fonts/truetype/dejavu/"
+                              "DejaVuSans.ttf', which is missing"),
+              std::string::npos)
+        << gone.Error;
+}
 
 TEST_F(PathsTest, NothingFoundNamesEveryPlaceLookedAt) {
     Touch(root / "a/b/hitchhaul");

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
-#include "gameplay/LevelHandlerKVZ.h"
+#include "state/Weather.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,31 +123,24 @@ TEST(PlayerLevels, RecordsFollowTheContentNotTheName) {
 }
 
 TEST(PlayerLevels, EachWeatherIsPlayedInASlotDressedForIt) {
-    const struct {
-        LevelMode Mode;
-        EnvironmentKind Environment;
-    } modes[] = {{LevelMode::Hill, EnvironmentKind::HillAndOffroad},
-                 {LevelMode::Offroad, EnvironmentKind::HillAndOffroad},
-                 {LevelMode::Bumpy, EnvironmentKind::Bumpy},
-                 {LevelMode::City, EnvironmentKind::CityAndParking},
-                 {LevelMode::Parking, EnvironmentKind::CityAndParking}};
-    for (const auto& m : modes) {
-        const bool town = m.Environment == EnvironmentKind::CityAndParking;
+    for (LevelMode mode : kAllLevelModes) {
+        const LevelEnvironmentKind environment = EnvironmentFor(mode);
+        const bool town = environment == LevelEnvironmentKind::City ||
+                          environment == LevelEnvironmentKind::Parking;
         const struct {
-            const char* Weather;
-            LevelWeather Dressed;
-        } weathers[] = {{"day", town ? LevelWeather::Clear : LevelWeather::Green},
-                        {"snow", LevelWeather::Snow},
-                        {"rain", LevelWeather::Rain},
-                        {"night", LevelWeather::Night}};
+            const char* Name;
+            Weather Dressed;
+        } weathers[] = {{"day", Weather::Green},
+                        {"snow", Weather::Snow},
+                        {"rain", Weather::Rain},
+                        {"night", Weather::Night}};
         for (const auto& w : weathers) {
-            const auto slot = PlayerLevelSlot(m.Mode, w.Weather);
-            const bool offered =
-                !town || w.Dressed == LevelWeather::Clear || w.Dressed == LevelWeather::Rain;
-            ASSERT_EQ(slot.has_value(), offered) << LevelModeName(m.Mode) << " " << w.Weather;
+            const auto slot = PlayerLevelSlot(mode, w.Name);
+            const bool offered = !town || w.Dressed == Weather::Green || w.Dressed == Weather::Rain;
+            ASSERT_EQ(slot.has_value(), offered) << LevelModeName(mode) << " " << w.Name;
             if (slot) {
-                EXPECT_EQ(WeatherFor(m.Environment, *slot), w.Dressed)
-                    << LevelModeName(m.Mode) << " " << w.Weather;
+                EXPECT_EQ(WeatherFor(environment, *slot), w.Dressed)
+                    << LevelModeName(mode) << " " << w.Name;
             }
         }
     }
