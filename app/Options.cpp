@@ -96,6 +96,11 @@ const std::vector<FlagHelp>& Flags() {
         {"--render-scale", "S", "draw the 3-D scene at S of the window, 0.25 to 1, for this run"},
         {"--max-fps", "N",
          "cap a window's frame rate, 0 to 1000 (default the display's refresh; 0 = no cap)"},
+        {"--record", "FILE", "write the run's replay (its inputs, step by step) to FILE at exit"},
+        {"--replay", "FILE", "play the replay in FILE, in a window or headless"},
+        {"--verify-replay", "FILE",
+         "simulate the replay in FILE headless, print how it ended; exit 0 completed as "
+         "recorded, 1 otherwise, 2 refused"},
         {"--version", "", "print the version and exit"},
         {"--help", "", "print this list and exit"},
     };
@@ -217,6 +222,16 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--settings") {
             if (!value(o.SettingsPath))
                 return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.RecordPath))
+                return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.ReplayPath))
+                return std::nullopt;
+        } else if (a == "--verify-replay") {
+            if (!value(o.VerifyReplayPath))
+                return std::nullopt;
+            o.Headless = true;
         } else if (a == "--help" || a == "-h") {
             o.Help = true;
         } else if (a == "--version") {
@@ -232,6 +247,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     if (!o.ScreenshotPath.empty() && o.Headless) {
         error = "--screenshot saves a drawn frame and needs a window, not --headless";
+        return std::nullopt;
+    }
+    const int replays = !o.ReplayPath.empty() + !o.VerifyReplayPath.empty();
+    if (replays > 1 || (replays && (!o.Level.empty() || o.Autopilot))) {
+        error = "--replay and --verify-replay play the replay's own level: give one of them, "
+                "without --level or --autopilot";
         return std::nullopt;
     }
     if (o.DataDir.empty())

@@ -27,11 +27,14 @@ struct AppOptions {
     std::string ScreenshotPath;
     std::string SettingsPath;
     std::optional<unsigned> Seed;
-    bool Help = false;        // print the usage and stop
-    bool Version = false;     // print the version and stop
-    int Frames = 0;           // draw this many frames after the first, print a frame report, quit
-    int Quality = -1;         // graphics quality 0..2 for this run; -1 = the stored setting
-    int MaxFps = -1;          // frame limiter in a window; -1 = the display's refresh, 0 = none
+    bool Help = false;      // print the usage and stop
+    bool Version = false;   // print the version and stop
+    int Frames = 0;         // draw this many frames after the first, print a frame report, quit
+    int Quality = -1;       // graphics quality 0..2 for this run; -1 = the stored setting
+    int MaxFps = -1;        // frame limiter in a window; -1 = the display's refresh, 0 = none
+    std::string RecordPath; // write the run's replay here at exit
+    std::string ReplayPath; // play this replay (in a window or headless)
+    std::string VerifyReplayPath; // simulate this replay headless, say how it went, quit
     bool Passes = false;      // with --frames: time each pass of the renderer apart
     float RenderScale = 0.0f; // the 3-D scene's scale of the window, 0.25..1; 0 = the quality's
 };

@@ -4,6 +4,7 @@
 #include "ads/AdsSettings.h"
 #include "app/LevelStart.h"
 #include "app/Options.h"
+#include "app/ReplayRun.h"
 #include "app/SaveWatch.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
@@ -17,6 +18,7 @@
 #include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiScript.h"
+#include "gameplay/RunInput.h"
 #include "scenes/Scenes.h"
 #include "scenes/levels/LevelData.h"
 #include "state/Language.h"
@@ -123,6 +125,25 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A replay plays its own level with its own machines; one that does not fit this game (its
+    // version, the level's content, the settings) is refused, never played wrong.
+    const bool verifying = !options->VerifyReplayPath.empty();
+    std::optional<Replay> replay;
+    if (verifying || !options->ReplayPath.empty()) {
+        ReplayRead read =
+            LoadReplayToPlay(verifying ? options->VerifyReplayPath : options->ReplayPath);
+        if (!read) {
+            if (verifying)
+                std::cout << "refused: " << read.Why << "\n";
+            else
+                std::cerr << "hitchhaul: replay refused: " << read.Why << "\n";
+            return 2;
+        }
+        replay = std::move(read.Run);
+        if (replay->Header.Seed)
+            hh::Random::Seed(*replay->Header.Seed);
+    }
+
     if (!options->CheckLevelPath.empty()) {
         const PlayerLevelCheck check = CheckPlayerLevelFile(options->CheckLevelPath);
         std::cout << check.Line << "\n";
@@ -138,10 +159,17 @@ int main(int argc, char** argv) {
     // process ends; a lock that cannot be taken, for whatever reason, could not keep a second
     // copy out either, so the game does not start.
     hh::DataDirLock dataLock;
-    std::string lockMessage;
-    if (dataLock.Acquire(options->DataDir, lockMessage) != hh::DataDirLock::Result::Locked) {
-        std::cerr << "hitchhaul: " << lockMessage << "\n";
-        return 1;
+    if (verifying) {
+        // Checking a replay touches nothing of the player's, and runs beside a game in play.
+        hh::Prefs::OpenInMemory();
+    } else {
+        std::string lockMessage;
+        if (dataLock.Acquire(options->DataDir, lockMessage) != hh::DataDirLock::Result::Locked) {
+            std::cerr << "hitchhaul: " << lockMessage << "\n";
+            return 1;
+        }
+        // A store that cannot be opened falls back to memory with a log line; the game runs.
+        hh::Prefs::Open(options->DataDir);
     }
     // An import writes into the player's folder, so it waits for the lock like a game would.
     if (!options->ImportPath.empty()) {
@@ -151,15 +179,17 @@ int main(int argc, char** argv) {
             << import.Message << "\n";
         return static_cast<int>(import.Verdict);
     }
-    // A store that cannot be opened falls back to memory with a log line; the game still runs.
-    hh::Prefs::Open(options->DataDir);
     ApplyStoredLanguage();
     // The stored graphics quality holds from the first frame, whichever scene comes first.
     if (const int quality = Settings::Quality.Get(); Settings::Quality.Contains(quality))
         hh::Platform::SetQualityLevel(quality);
 
     std::optional<LevelChoice> level;
-    if (!options->Level.empty()) {
+    if (replay) {
+        level = LevelChoice{};
+        level->Mode = replay->Header.Run.Mode;
+        level->Number = replay->Header.Run.Level;
+    } else if (!options->Level.empty()) {
         level = ParseLevelChoice(options->Level, error);
         if (!level) {
             std::cerr << "hitchhaul: " << error << "\n";
@@ -174,7 +204,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     } else if (level && !LevelPlayable(level->Mode, level->Number)) {
-        std::cerr << "hitchhaul: level " << options->Level
+        std::cerr << "hitchhaul: level "
+                  << (replay ? std::string(LevelModeName(level->Mode)) + ":" +
+                                   std::to_string(level->Number)
+                             : options->Level)
                   << " cannot be played: its file is missing or broken\n";
         return 2;
     }
@@ -224,7 +257,7 @@ int main(int argc, char** argv) {
             // The first scene brings the persistent managers; one frame starts them, then the
             // level is chosen as the menu would and the driving scene replaces the first one.
             engine.Step(1.0 / options->Fps);
-            if (!ApplyLevelChoice(*level, error)) {
+            if (!ApplyLevelChoice(*level, error) || (replay && !ArmReplay(*replay, error))) {
                 std::cerr << "hitchhaul: " << error << "\n";
                 return 2;
             }
@@ -244,8 +277,19 @@ int main(int argc, char** argv) {
         };
 
         // A script without a time limit ends the run when its last step is done.
+        // A replay run headless ends with its level (or, if it never ends, a while after its
+        // recorded inputs run out).
+        const double replayCap = replay_file::kMaxSteps * hh::Engine::kFixedStep + 120.0;
+        auto replayDone = [&] {
+            const RunInput* run = RunInput::Current();
+            if (!replay || !options->Headless || !run)
+                return false;
+            return run->Ending() != RunEnding::Unfinished || engine.RealTime() > replayCap ||
+                   (run->ReplayOver() && run->StepNumber() > replay->Track.Steps + 250);
+        };
         auto stop = [&] {
-            return script && (script->Failed() || (script->Finished() && options->Seconds <= 0));
+            return replayDone() ||
+                   (script && (script->Failed() || (script->Finished() && options->Seconds <= 0)));
         };
         if (options->Headless) {
             buildLevel();
@@ -268,6 +312,22 @@ int main(int argc, char** argv) {
             w.SetupStart = setupStart;
             w.Prepare = buildLevel;
             exitCode = RunWindowed(engine, w);
+        }
+        if (verifying) {
+            bool ok = false;
+            std::cout << VerifyLine(*replay, ok) << "\n";
+            exitCode = exitCode ? exitCode : (ok ? 0 : 1);
+        }
+        if (!options->RecordPath.empty()) {
+            std::string why;
+            const std::optional<Replay> recorded = RecordedReplay(options->Seed);
+            if (!recorded) {
+                std::cerr << "hitchhaul: --record: no run was played, nothing written\n";
+                exitCode = exitCode ? exitCode : 1;
+            } else if (!WriteReplayFile(options->RecordPath, *recorded, &why)) {
+                std::cerr << "hitchhaul: --record: " << why << "\n";
+                exitCode = exitCode ? exitCode : 1;
+            }
         }
         if (autopilot) {
             std::cout << autopilot->Summary() << "\n";

@@ -75,44 +75,74 @@ bool DriverInput::PadActive() {
     return Input::HasController() && !padStale_;
 }
 
-hh::VehicleInputs DriverInput::ReadInputs(const hh::VehicleController& vehicle) {
+DriveSample DriverInput::SampleDevices() {
     const bool touchButtons = ControlType != MobileController::SteeringWheel;
+    DriveSample s;
+    s.Forward = Held(Key::W) || Held(Key::Up);
+    s.Back = Held(Key::S) || Held(Key::Down);
+    s.ScreenThrottle = OnScreen.Throttle;
+    s.ScreenBrake = OnScreen.Brake;
+    if (Held(Key::A) || Held(Key::Left) || (touchButtons && OnScreen.Left))
+        s.SteerKeys -= 1;
+    if (Held(Key::D) || Held(Key::Right) || (touchButtons && OnScreen.Right))
+        s.SteerKeys += 1;
+    const bool pad = PadActive();
+    if (pad) {
+        s.PadThrottle = QuantiseInput(Input::GetControllerAxis(ControllerAxis::TriggerRight));
+        s.PadBrake = QuantiseInput(Input::GetControllerAxis(ControllerAxis::TriggerLeft));
+        const float stick = Input::GetControllerAxis(ControllerAxis::LeftX);
+        if (std::fabs(stick) > 0.12f)
+            s.PadSteer = QuantiseInput(stick);
+    }
+    if (!touchButtons)
+        s.Wheel = QuantiseInput(OnScreen.SteeringWheel);
+    s.Handbrake = Held(Key::Space) || OnScreen.Handbrake ||
+                  (pad && Input::GetControllerButton(ControllerButton::A));
+    s.ShiftDown = shiftDownPressed_;
+    s.ShiftUp = !shiftDownPressed_ && shiftUpPressed_;
+    shiftDownPressed_ = shiftUpPressed_ = false;
+    return s;
+}
+
+const DriveSample& DriverInput::StepSample() {
+    const uint64_t step = hh::Engine::Current().FixedStepCount();
+    if (sampledStep_ != step) {
+        sampledStep_ = step;
+        const DriveSample live = SampleDevices();
+        RunInput* run = RunInput::Current();
+        sample_ = run ? run->Drive(live) : live;
+    }
+    return sample_;
+}
+
+hh::VehicleInputs DriverInput::ReadInputs(const hh::VehicleController& vehicle) {
     hh::VehicleInputs in;
     if (GameStandsStill())
         return in;
     if (PanelHoldsTheRig())
         return HoldTheRig(vehicle);
     holdBrake_ = -1.0f;
+    const DriveSample& s = StepSample();
     // In reverse the keys swap: S backs up, W stops. (The fully automatic box swaps the pedals
     // itself.)
     const bool reverse =
         vehicle.SemiAutomaticGear() && vehicle.Direction() == hh::GearDirection::Reverse;
-    const bool forwardKey = Held(Key::W) || Held(Key::Up);
-    const bool backKey = Held(Key::S) || Held(Key::Down);
-    const bool gasKey = reverse ? backKey : forwardKey;
-    const bool stopKey = reverse ? forwardKey : backKey;
-    in.Throttle = (gasKey || OnScreen.Throttle) ? 1.0f : 0.0f;
-    in.Brake = (stopKey || OnScreen.Brake) ? 1.0f : 0.0f;
-    if (Held(Key::A) || Held(Key::Left) || (touchButtons && OnScreen.Left))
-        in.Steer -= 1.0f;
-    if (Held(Key::D) || Held(Key::Right) || (touchButtons && OnScreen.Right))
-        in.Steer += 1.0f;
-    const bool pad = PadActive();
-    if (pad) {
-        in.Throttle = std::max(in.Throttle, Input::GetControllerAxis(ControllerAxis::TriggerRight));
-        in.Brake = std::max(in.Brake, Input::GetControllerAxis(ControllerAxis::TriggerLeft));
-        const float stick = Input::GetControllerAxis(ControllerAxis::LeftX);
-        if (in.Steer == 0.0f && std::fabs(stick) > 0.12f) {
-            in.Steer = stick;
-            in.DirectSteer = true;
-        }
-    }
-    if (!touchButtons && in.Steer == 0.0f && OnScreen.SteeringWheel != 0.0f) {
-        in.Steer = OnScreen.SteeringWheel;
+    const bool gasKey = reverse ? s.Back : s.Forward;
+    const bool stopKey = reverse ? s.Forward : s.Back;
+    in.Throttle = (gasKey || s.ScreenThrottle) ? 1.0f : 0.0f;
+    in.Brake = (stopKey || s.ScreenBrake) ? 1.0f : 0.0f;
+    in.Steer = static_cast<float>(s.SteerKeys);
+    in.Throttle = std::max(in.Throttle, InputValue(s.PadThrottle));
+    in.Brake = std::max(in.Brake, InputValue(s.PadBrake));
+    if (in.Steer == 0.0f && s.PadSteer != 0) {
+        in.Steer = InputValue(s.PadSteer);
         in.DirectSteer = true;
     }
-    in.Handbrake = Held(Key::Space) || OnScreen.Handbrake ||
-                   (pad && Input::GetControllerButton(ControllerButton::A));
+    if (in.Steer == 0.0f && s.Wheel != 0) {
+        in.Steer = InputValue(s.Wheel);
+        in.DirectSteer = true;
+    }
+    in.Handbrake = s.Handbrake;
     return in;
 }
 
@@ -143,18 +173,16 @@ hh::VehicleInputs DriverInput::HoldTheRig(const hh::VehicleController& vehicle) 
     return in;
 }
 
-void DriverInput::ChangeDirectionByPedals(hh::VehicleController& v) {
-    const bool forwardKey = Held(Key::W) || Held(Key::Up);
-    const bool backKey = Held(Key::S) || Held(Key::Down);
+void DriverInput::ChangeDirectionByPedals(hh::VehicleController& v, const DriveSample& s) {
     const bool standing = std::fabs(v.SpeedKmh()) < 1.0f;
     const hh::GearDirection d = v.Direction();
-    const bool wantsReverse = backKey && !forwardKey && d != hh::GearDirection::Reverse;
-    const bool wantsDrive = forwardKey && !backKey && d != hh::GearDirection::Drive;
+    const bool wantsReverse = s.Back && !s.Forward && d != hh::GearDirection::Reverse;
+    const bool wantsDrive = s.Forward && !s.Back && d != hh::GearDirection::Drive;
     if (!v.IsEngineRunning() || !standing || !(wantsReverse || wantsDrive)) {
         directionHold_ = 0.0f;
         return;
     }
-    directionHold_ += static_cast<float>(hh::Time::DeltaTime());
+    directionHold_ += static_cast<float>(hh::Engine::kFixedStep);
     if (directionHold_ < kDirectionHoldSeconds)
         return;
     directionHold_ = 0.0f;
@@ -163,8 +191,10 @@ void DriverInput::ChangeDirectionByPedals(hh::VehicleController& v) {
 
 void DriverInput::Update() {
     hh::VehicleController* v = vehicle_.Get();
-    if (!v || !v->IsActiveAndEnabled())
+    if (!v || !v->IsActiveAndEnabled()) {
+        shiftDownPressed_ = shiftUpPressed_ = false;
         return;
+    }
     const bool pad = Input::HasController();
     const bool leftShoulder = pad && Input::GetControllerButton(ControllerButton::LeftShoulder);
     const bool rightShoulder = pad && Input::GetControllerButton(ControllerButton::RightShoulder);
@@ -175,22 +205,35 @@ void DriverInput::Update() {
         padStale_ = !PadAtRest();
         leftShoulderHeld_ = leftShoulder;
         rightShoulderHeld_ = rightShoulder;
+        shiftDownPressed_ = shiftUpPressed_ = false;
+        return;
+    }
+    // Shifting by hand: one step per press, done at the next step. The shoulders are held
+    // states, so a press is the frame one goes down; held, it shifts no further.
+    const bool padLive = PadActive();
+    shiftDownPressed_ = shiftDownPressed_ || Input::GetKeyDown(Key::Q) ||
+                        (padLive && leftShoulder && !leftShoulderHeld_);
+    shiftUpPressed_ = shiftUpPressed_ || Input::GetKeyDown(Key::E) ||
+                      (padLive && rightShoulder && !rightShoulderHeld_);
+    leftShoulderHeld_ = leftShoulder;
+    rightShoulderHeld_ = rightShoulder;
+}
+
+void DriverInput::FixedUpdate() {
+    hh::VehicleController* v = vehicle_.Get();
+    if (!v || !v->IsActiveAndEnabled())
+        return;
+    if (GameStandsStill() || PanelHoldsTheRig()) {
         directionHold_ = 0.0f;
         return;
     }
-    // Shifting by hand: one step per press. The shoulders are held states, so a press is the
-    // frame one goes down; held, it shifts no further.
-    const bool padLive = PadActive();
-    const bool down = Input::GetKeyDown(Key::Q) || (padLive && leftShoulder && !leftShoulderHeld_);
-    const bool up = Input::GetKeyDown(Key::E) || (padLive && rightShoulder && !rightShoulderHeld_);
-    leftShoulderHeld_ = leftShoulder;
-    rightShoulderHeld_ = rightShoulder;
-    if (down)
+    const DriveSample& s = StepSample();
+    if (s.ShiftDown)
         v->ShiftDown();
-    else if (up)
+    else if (s.ShiftUp)
         v->ShiftUp();
     else if (v->SemiAutomaticGear())
-        ChangeDirectionByPedals(*v);
+        ChangeDirectionByPedals(*v, s);
 }
 
 DriverInput* ActiveDriverInput() {

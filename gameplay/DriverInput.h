@@ -14,6 +14,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
 #include "engine/vehicle/VehicleController.h"
+#include "gameplay/RunInput.h"
 
 #include <array>
 
@@ -50,14 +51,21 @@ public:
     hh::VehicleInputs ReadInputs(const hh::VehicleController& vehicle) override;
 
     void Awake() override;
+    // Notes the presses of the frame (shifts) for the next step.
     void Update() override;
+    // Shifts and the gearbox's change of direction by the pedals, at the step.
+    void FixedUpdate() override;
     void OnDestroy() override;
+
+    // The controls at this step: sampled from the devices once a step (or replayed).
+    const DriveSample& StepSample();
 
 private:
     // Held, and not left over from while the game stood still.
     bool Held(hh::Key key);
     bool PadActive();
-    void ChangeDirectionByPedals(hh::VehicleController& v);
+    DriveSample SampleDevices();
+    void ChangeDirectionByPedals(hh::VehicleController& v, const DriveSample& s);
     hh::VehicleInputs HoldTheRig(const hh::VehicleController& vehicle);
 
     hh::Ref<hh::VehicleController> vehicle_;
@@ -66,6 +74,10 @@ private:
     float directionHold_ = 0.0f;
     bool leftShoulderHeld_ = false;
     bool rightShoulderHeld_ = false;
+    bool shiftDownPressed_ = false; // since the last sample
+    bool shiftUpPressed_ = false;
+    DriveSample sample_;
+    uint64_t sampledStep_ = UINT64_MAX;
     float holdBrake_ = -1.0f; // the brake while a panel holds the rig; negative when none does
     float holdSpeed_ = 0.0f;  // m/s, at the last step of the hold
 };

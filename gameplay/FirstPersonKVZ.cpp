@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Getting the on-foot driver into the tractor.
 #include "gameplay/FirstPersonKVZ.h"
+#include "gameplay/RunInput.h"
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
@@ -40,6 +41,8 @@ void FirstPersonKVZ::Update() {
 }
 
 void FirstPersonKVZ::OnEnterButtonClick() {
+    if (RunInput* run = RunInput::Current(); run && !run->Pass(RunAction::GetIn))
+        return;
     SetActive(TractorCanvas, true);
     SetActive(FPControlsPanel, false);
     SetActive(TractorCamera, true);

@@ -13,22 +13,40 @@ using namespace hh;
 
 void FootWalker::Update() {
     const float dt = static_cast<float>(Time::DeltaTime());
-    Transform& t = GetTransform();
-    const Vec2 stick = Stick ? Stick->Value() : Vec2(0.0f);
-    // A controller's left stick walks and steps sideways; its right stick turns and looks.
     const Pad pad = ReadPad();
-    const float turn = Clamp(
-        (pad.Any ? KeyTurn() : Input::GetAxis("Horizontal")) + stick.x + pad.Look.x, -1.0f, 1.0f);
-    const float walk = Clamp(Input::GetAxis("Vertical") + stick.y, -1.0f, 1.0f);
-    if (turn != 0.0f)
-        t.Rotate({0.0f, turn * TurnSpeed * dt, 0.0f});
     if (pad.Look.y != 0.0f) {
         // Pushing the stick up looks up, as the pointer does.
         pitch_ = Clamp(pitch_ - pad.Look.y * TurnSpeed * 0.5f * dt, -MaxPitch, MaxPitch);
         if (GameObject* head = Head.Get())
             head->GetTransform().SetLocalEulerAngles({pitch_, 0.0f, 0.0f});
     }
-    Look(t);
+    Look();
+}
+
+FootSample FootWalker::SampleDevices() {
+    const Vec2 stick = Stick ? Stick->Value() : Vec2(0.0f);
+    // A controller's left stick walks and steps sideways; its right stick turns and looks.
+    const Pad pad = ReadPad();
+    FootSample s;
+    s.Turn = QuantiseInput(Clamp(
+        (pad.Any ? KeyTurn() : Input::GetAxis("Horizontal")) + stick.x + pad.Look.x, -1.0f, 1.0f));
+    s.Walk = QuantiseInput(Clamp(Input::GetAxis("Vertical") + stick.y, -1.0f, 1.0f));
+    s.Side = QuantiseInput(pad.Side);
+    s.LookYaw = lookYaw_;
+    lookYaw_ = 0.0f;
+    return s;
+}
+
+void FootWalker::FixedUpdate() {
+    const float dt = static_cast<float>(Engine::kFixedStep);
+    const FootSample live = SampleDevices();
+    RunInput* run = RunInput::Current();
+    const FootSample s = run ? run->Foot(live) : live;
+    Transform& t = GetTransform();
+    const float turn = InputValue(s.Turn);
+    const float walk = InputValue(s.Walk);
+    if (turn != 0.0f || s.LookYaw != 0.0f)
+        t.Rotate({0.0f, turn * TurnSpeed * dt + s.LookYaw, 0.0f});
     Vec3 forward = t.Forward();
     forward.y = 0.0f;
     if (glm::length(forward) > 1e-4f)
@@ -37,7 +55,7 @@ void FootWalker::Update() {
     // Walk and the pad's side-step, each tried on its own where both together meet something, so
     // the driver slides along a wall instead of sticking to it; he pushes nothing.
     const Vec3 ahead = forward * (walk * WalkSpeed * dt);
-    const Vec3 side = right * (Clamp(pad.Side, -1.0f, 1.0f) * WalkSpeed * dt);
+    const Vec3 side = right * (InputValue(s.Side) * WalkSpeed * dt);
     Vec3 move(0.0f);
     for (const Vec3& m : {ahead + side, ahead, side}) {
         const float length = glm::length(m);
@@ -109,7 +127,7 @@ bool FootWalker::Blocked(Vec3 from, Vec3 direction, float distance) const {
     return false;
 }
 
-void FootWalker::Look(Transform& t) {
+void FootWalker::Look() {
     UiSystem* ui = UiSystem::TryCurrent();
     std::optional<PointerState> pointer = look_ ? Input::GetPointer(*look_) : std::nullopt;
     if (!pointer || !pointer->Held || pointer->Down) {
@@ -125,7 +143,8 @@ void FootWalker::Look(Transform& t) {
     }
     // As "Mouse X" / "Mouse Y", for whichever pointer looks.
     const Vec2 move = pointer->Delta * 0.1f;
-    t.Rotate({0.0f, move.x * LookSpeed, 0.0f});
+    // The turn is the step's to make, with the walking: where he walks depends on it.
+    lookYaw_ += move.x * LookSpeed;
     // Pushing the pointer up looks up: a negative turn about the head's x axis.
     pitch_ = Clamp(pitch_ + move.y * LookSpeed, -MaxPitch, MaxPitch);
     if (GameObject* head = Head.Get())

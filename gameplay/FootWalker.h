@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "gameplay/RunInput.h"
 #include "gameplay/TouchStickKVZ.h"
 
 #include <functional>
@@ -29,8 +30,14 @@ public:
     float MaxPitch = 60.0f;       // degrees up or down
     float BodyRadius = 0.4f;      // how near the driver comes to anything solid
 
+    // The look round with the pointer and the head's tilt, with the frame.
     void Update() override;
-    void OnDisable() override { look_.reset(); }
+    // Turning and walking, at the step, from the step's sample.
+    void FixedUpdate() override;
+    void OnDisable() override {
+        look_.reset();
+        lookYaw_ = 0.0f;
+    }
 
     float Pitch() const { return pitch_; }
 
@@ -42,9 +49,11 @@ private:
     };
     static Pad ReadPad();
     static float KeyTurn();
-    void Look(hh::Transform& t);
+    void Look();
+    FootSample SampleDevices();
 
     std::optional<int> look_; // the pointer that looks round
     bool Blocked(hh::Vec3 from, hh::Vec3 direction, float distance) const;
     float pitch_ = 0.0f;
+    float lookYaw_ = 0.0f; // turned by the pointer since the last step, degrees
 };

@@ -38,7 +38,7 @@ struct CompletionReward {
 };
 // The engine has been started: the countdown and the run begin.
 struct EngineStarted {
-    double GameTime = 0.0;
+    double GameTime = 0.0; // on the fixed steps' clock (hh::Engine::FixedTime), as runs are timed
 };
 // The trailer is on the hitch.
 struct TrailerCoupled {};

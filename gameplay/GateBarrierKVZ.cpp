@@ -12,7 +12,7 @@
 
 using namespace hh;
 
-void GateBarrierKVZ::Update() {
+void GateBarrierKVZ::FixedUpdate() {
     auto* animator = Owner().GetComponent<Animator>();
     GameObject* bar = Bar.Get();
     if (!animator || !bar)

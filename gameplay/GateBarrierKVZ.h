@@ -22,7 +22,7 @@ public:
     // True when something solid stands where the bar comes down.
     bool SomethingUnder() const;
 
-    void Update() override;
+    void FixedUpdate() override; // the bar is solid or not at the step
 
     float Angle() const { return angle_; }
 

@@ -35,7 +35,8 @@ void GhostRecorder::Awake() {
 double GhostRecorder::RunSeconds() const {
     if (runStart_ < 0.0)
         return 0.0;
-    return (runEnd_ >= 0.0 ? runEnd_ : hh::Time::GameTime()) - runStart_;
+    // The run's clock counts fixed steps, as the engine start's time does.
+    return (runEnd_ >= 0.0 ? runEnd_ : hh::Engine::Current().FixedTime()) - runStart_;
 }
 
 void GhostRecorder::Start() {

@@ -4,6 +4,7 @@
 
 #include "engine/physics/PhysicsTypes.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/RunInput.h"
 #include "state/GameTags.h"
 
 void LevelFailKVZ::OnCollisionEnter(const hh::Collision& collision) {
@@ -19,6 +20,14 @@ void LevelFailKVZ::OnCollisionEnter(const hh::Collision& collision) {
 
 hh::Routine LevelFailKVZ::Wait() {
     co_await hh::WaitForRealSeconds(kFailDelaySeconds);
+    // The delay runs on real time, so its end is the run's to record: a replay fails at the
+    // same step.
+    if (RunInput* run = RunInput::Current(); run && !run->Pass(RunAction::CargoFail))
+        co_return;
+    Fail();
+}
+
+void LevelFailKVZ::Fail() {
     // The HUD of the scene as it is then; an ending reached meanwhile makes this call do nothing.
     if (PlayUIKVZ* hud = PlayUIKVZ::Instance.Get())
         hud->LevelFail(FailReason::Cargo, touchedAt_);

@@ -18,6 +18,8 @@ public:
     static constexpr double kFailDelaySeconds = 3.0;
 
     void OnCollisionEnter(const hh::Collision& collision) override;
+    // The delay over: the level fails at the spot the cargo touched.
+    void Fail();
     void Describe(hh::StateList& out) const override;
 
 private:

@@ -2,6 +2,7 @@
 // Level set-up of the driving scene, the weather dressing with its rain routine, and the cargo
 // choice.
 #include "gameplay/LevelHandlerKVZ.h"
+#include "gameplay/RunInput.h"
 
 #include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
@@ -78,6 +79,7 @@ void Apply(const hh::Ref<hh::GameObject>& object, Switch how) {
 } // namespace
 
 void LevelHandlerKVZ::Awake() {
+    SetStepClock(true); // the arrow's and the rain's waits come due on the steps
     Instance = this;
     SoundManager* sound = SoundManager::instance();
     if (sound)
@@ -299,6 +301,8 @@ void LevelHandlerKVZ::SetArrowData() {
 }
 
 void LevelHandlerKVZ::SelectCargo(int Cargo) {
+    if (RunInput* run = RunInput::Current(); run && !run->Pass(RunAction::Cargo, Cargo))
+        return;
     const ObjectList* cargo = SelectedTrailer == 0   ? &Trailer1Cargo
                               : SelectedTrailer == 1 ? &Trailer2Cargo
                               : SelectedTrailer == 2 ? &Trailer3Cargo

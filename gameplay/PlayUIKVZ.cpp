@@ -2,6 +2,7 @@
 // The driving HUD: countdown, endings, pause, leaving, cargo loading, hitch instruction, adverts,
 // progress saving and the camera and control switches.
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/RunInput.h"
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
@@ -52,8 +53,16 @@ std::string FloatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
+// A replayed run is watched, not played: no advert interrupts it and it earns nothing.
+bool ReplayingRun() {
+    const RunInput* run = RunInput::Current();
+    return run && run->Replaying();
+}
+
 // The interstitial contract: start the flow, then wait until the manager says to move on.
 void ShowInterstitial() {
+    if (ReplayingRun())
+        return;
     if (AdsManager* ads = AdsManager::Instance())
         ads->ShowInterstitial();
 }
@@ -61,6 +70,8 @@ void ShowInterstitial() {
 // The same for an advert that belongs to a panel: once the panel is gone (resumed, left), none
 // shows.
 void ShowInterstitialOver(hh::Ref<hh::GameObject> panel) {
+    if (ReplayingRun())
+        return;
     if (AdsManager* ads = AdsManager::Instance())
         ads->ShowInterstitial([panel] {
             const hh::GameObject* p = panel.Get();
@@ -69,6 +80,8 @@ void ShowInterstitialOver(hh::Ref<hh::GameObject> panel) {
 }
 
 bool MoveOnAfterAd() {
+    if (ReplayingRun())
+        return true;
     AdsManager* ads = AdsManager::Instance();
     return !ads || ads->MoveOnAfterAd();
 }
@@ -88,6 +101,9 @@ std::string PlayUIKVZ::FormatCountdown(int minutes, int seconds) {
 }
 
 void PlayUIKVZ::Awake() {
+    // The countdown's seconds are counted in steps: the ending comes at the same step of a run
+    // at every frame rate.
+    SetStepClock(true);
     hh::Time::SetTimeScale(1.0);
     Instance = this;
     GameEvents::Listen<CargoLost>(*this, [this](const CargoLost&) { OnCargoLost(); });
@@ -127,10 +143,12 @@ void PlayUIKVZ::SetSliderFromStore() {
 // --- engine start, countdown, cargo loading, hitch instruction --------------------------------
 
 void PlayUIKVZ::OnStartEngineClick() {
+    if (RunInput* run = RunInput::Current(); run && !run->Pass(RunAction::StartEngine))
+        return;
     if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
         tractor->StartEngine();
     Click();
-    runStartTime_ = hh::Time::GameTime();
+    runStartTime_ = hh::Engine::Current().FixedTime();
     runEndTime_ = -1.0;
     StartRoutine("TimeStart", TimeStart());
     GameEvents::Post(EngineStarted{runStartTime_});
@@ -139,7 +157,7 @@ void PlayUIKVZ::OnStartEngineClick() {
 double PlayUIKVZ::RunSeconds() const {
     if (runStartTime_ < 0.0)
         return 0.0;
-    const double end = runEndTime_ >= 0.0 ? runEndTime_ : hh::Time::GameTime();
+    const double end = runEndTime_ >= 0.0 ? runEndTime_ : hh::Engine::Current().FixedTime();
     return end - runStartTime_;
 }
 
@@ -190,6 +208,15 @@ hh::Routine PlayUIKVZ::CargoLoading() {
     ShowInterstitial();
     co_await hh::WaitUntil(MoveOnAfterAd);
     co_await hh::WaitForRealSeconds(1.0);
+    // How long the loading took (the advert's part) is the player's: it is recorded as when the
+    // HUD came back.
+    if (RunInput* run = RunInput::Current(); run && !run->Pass(RunAction::CargoLoaded))
+        co_return;
+    FinishCargoLoading();
+}
+
+void PlayUIKVZ::FinishCargoLoading() {
+    StopRoutine("CargoLoading");
     SetActive(LoadingCargoPanel, false);
     SetActive(PlayPanel, true);
     SetActive(MobileDragPanel, true);
@@ -409,7 +436,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         gm->IsGameEnded = true;
     }
     if (runStartTime_ >= 0.0)
-        runEndTime_ = hh::Time::GameTime();
+        runEndTime_ = hh::Engine::Current().FixedTime();
     MuteEffects();
     SetActive(PlayPanel, false);
     SetActive(MobileDragPanel, false);
@@ -437,7 +464,7 @@ void PlayUIKVZ::EndLevel(Ending ending) {
         // A player's own level unlocks nothing and pays nothing; its records are its own.
         const auto played = gm ? gm->CurrentLevel() : nullptr;
         const bool playerMade = played && played->PlayerMade;
-        if (gm && gm->CurrentMode()) {
+        if (gm && gm->CurrentMode() && !ReplayingRun()) {
             const ModeProgress& progress = gm->Progress(*gm->CurrentMode());
             if (!playerMade)
                 SaveGameStatus(progress.SelectedLevel, progress.Levels);
@@ -462,11 +489,18 @@ void PlayUIKVZ::EndLevel(Ending ending) {
     }
     }
     SetActive(panel, true);
+    if (RunInput* run = RunInput::Current()) {
+        const int ms = static_cast<int>(std::lround(RunSeconds() * 1000.0));
+        run->NoteEnding(ending == Ending::Completion ? RunEnding::Completed
+                        : ending == Ending::TimesUp  ? RunEnding::TimesUp
+                                                     : RunEnding::Failed,
+                        ms, ending == Ending::Completion ? "" : FailReasonName(failReason_));
+    }
     StartRoutine(ShowAd(panel));
     hh::Time::SetTimeScale(0.0);
     const bool completed = told.Completed;
     GameEvents::Post(std::move(told));
-    if (completed)
+    if (completed && !ReplayingRun()) // a replay earns and saves nothing
         GameEvents::Post(CompletionReward{reward_});
 }
 

@@ -57,6 +57,8 @@ public:
 
     void OnStartEngineClick();
     void LoadingCargo();
+    // The end of the cargo loading: the loading panel gives the HUD back.
+    void FinishCargoLoading();
     void AttachTruckInstruction();
     // The load has left the trailer (heard as an event). Once it has landed, unless the level is
     // ending for it (a fail surface) or otherwise, CargoLostPanel shows for kCargoLostSeconds,

@@ -31,7 +31,7 @@ void TrafficCarPatrol::GotoNextPoint() {
     }
 }
 
-void TrafficCarPatrol::Update() {
+void TrafficCarPatrol::FixedUpdate() {
     if (!agent_)
         return;
     if (!agent_->PathPending() && agent_->IsRemainingDistanceBelow(kReachedDistance))

@@ -19,7 +19,7 @@ public:
     static constexpr float kReachedDistance = 0.5f;
 
     void Start() override;
-    void Update() override;
+    void FixedUpdate() override; // traffic moves on the steps
     void GotoNextPoint();
 
     void Describe(hh::StateList& out) const override;

@@ -9,7 +9,7 @@
 #include "gameplay/TrailerAttachPointKVZ.h"
 #include "state/GameTags.h"
 
-void TrailerAttachKVZ::Update() {
+void TrailerAttachKVZ::FixedUpdate() {
     const hh::Transform& t = GetTransform();
     const hh::Vec3 direction = t.TransformDirection(hh::Vec3(0.0f, 0.0f, -1.0f));
     hh::RaycastHit hit;

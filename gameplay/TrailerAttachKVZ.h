@@ -10,7 +10,7 @@ public:
     float RayCastDistance = 0.1f;
     bool IsAttached = false;
 
-    void Update() override;
+    void FixedUpdate() override; // the probe looks at each step
     void OnTriggerEnter(hh::Collider& other) override;
     void Describe(hh::StateList& out) const override;
 };

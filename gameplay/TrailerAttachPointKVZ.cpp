@@ -10,6 +10,9 @@
 hh::Ref<TrailerAttachPointKVZ> TrailerAttachPointKVZ::Instance;
 
 void TrailerAttachPointKVZ::Awake() {
+    // The settling opens the cargo choice, which holds the rig: it comes at the same step of a
+    // run at every frame rate.
+    SetStepClock(true);
     Instance = this;
 }
 

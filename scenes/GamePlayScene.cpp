@@ -14,17 +14,21 @@
 #include "engine/sound/AudioSource.h"
 #include "engine/sound/SoundSynth.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/GearSelector.h"
 #include "gameplay/AdvertHoldKVZ.h"
 #include "gameplay/ArrowFollowKVZ.h"
 #include "gameplay/FailSpotKVZ.h"
 #include "gameplay/FirstPersonKVZ.h"
 #include "gameplay/FootWalker.h"
+#include "gameplay/LevelFailKVZ.h"
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/MinimapFollow.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/RunInput.h"
 #include "gameplay/WorldEdgeKVZ.h"
 #include "scenes/GamePlaySceneParts.h"
 #include "scenes/Scenes.h"
+#include "scenes/levels/LevelData.h"
 #include "state/Settings.h"
 
 namespace gameplay_scene {
@@ -42,6 +46,72 @@ GameObject* MinimapCamera(const std::string& name) {
     o->AddComponent<MinimapFollow>();
     o->SetActive(false);
     return o;
+}
+
+// The fail surface a cargo has touched, whose delay a replay ends as the run did.
+LevelFailKVZ* FindTouchedFailSurface() {
+    for (GameObject* root : Engine::Current().RootObjects()) {
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (auto* s = o->GetComponent<LevelFailKVZ>(); s && s->IsAdShow)
+                return s;
+            for (Transform* c : o->GetTransform().Children())
+                stack.push_back(&c->Owner());
+        }
+    }
+    return nullptr;
+}
+
+// The run's inputs are counted from here; a replay does the recorded actions through the same
+// handlers the buttons call.
+void BeginRun(const Selection& selection, PlayUIKVZ& hud, LevelHandlerKVZ& handler,
+              FirstPersonKVZ& driver) {
+    RunInput* run = RunInput::Current();
+    if (!run)
+        return;
+    const LevelData* level = PlayedLevel(selection.Mode, selection.Level);
+    run->BeginRun(RunInfo{selection.Mode, selection.Level, selection.Tractor, selection.Trailer,
+                          level ? level->ContentHash : 0});
+    Ref<PlayUIKVZ> hudRef = &hud;
+    Ref<LevelHandlerKVZ> handlerRef = &handler;
+    Ref<FirstPersonKVZ> driverRef = &driver;
+    run->Apply = [hudRef, handlerRef, driverRef](RunAction action, int value) {
+        switch (action) {
+        case RunAction::GetIn:
+            if (FirstPersonKVZ* d = driverRef.Get())
+                d->OnEnterButtonClick();
+            break;
+        case RunAction::StartEngine:
+            if (PlayUIKVZ* h = hudRef.Get())
+                h->OnStartEngineClick();
+            break;
+        case RunAction::Cargo:
+            if (LevelHandlerKVZ* h = handlerRef.Get())
+                h->SelectCargo(value);
+            break;
+        case RunAction::CargoLoaded:
+            if (PlayUIKVZ* h = hudRef.Get())
+                h->FinishCargoLoading();
+            break;
+        case RunAction::CargoFail:
+            if (auto* surface = FindTouchedFailSurface())
+                surface->Fail();
+            break;
+        case RunAction::Gear:
+            if (auto* gears = Engine::Current().FindObjectOfType<GearSelector>(true)) {
+                const auto gear = static_cast<GearDirection>(value);
+                if (gear == GearDirection::Drive)
+                    gears->SelectDrive();
+                else if (gear == GearDirection::Neutral)
+                    gears->SelectNeutral();
+                else if (gear == GearDirection::Reverse)
+                    gears->SelectReverse();
+            }
+            break;
+        }
+    };
 }
 
 void BuildGamePlayScene() {
@@ -153,6 +223,7 @@ void BuildGamePlayScene() {
     handler->Arrow = arrow;
 
     handlerObject->SetActive(true);
+    BeginRun(selection, *hud, *handler, *fp);
 }
 
 SceneRegistration registration("GamePlayKVZ", BuildGamePlayScene);

@@ -20,6 +20,7 @@
 #include "gameplay/LevelHandlerKVZ.h"
 #include "gameplay/ObjectShakeKVZ.h"
 #include "gameplay/PlayUIKVZ.h"
+#include "gameplay/RunInput.h"
 #include "gameplay/RunResultKVZ.h"
 #include "gameplay/TopViewInset.h"
 #include "gameplay/TouchStickKVZ.h"
@@ -546,6 +547,10 @@ void BuildGearSelector(PlayUIKVZ& hud, GameObject& tractor) {
         Button* b = AddButton(
             p.Name, gears, p.Label, kCentre, kGearButtonSize, {0, p.Row * kGearStep},
             [selector, gear] {
+                // The gear is the run's: a replay shifts as the run did, and only then.
+                if (RunInput* run = RunInput::Current();
+                    run && !run->Pass(RunAction::Gear, static_cast<int>(gear)))
+                    return;
                 if (gear == GearDirection::Drive)
                     selector->SelectDrive();
                 else if (gear == GearDirection::Neutral)

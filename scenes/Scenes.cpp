@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/Scenes.h"
 
+#include "gameplay/RunInput.h"
+
 #include "engine/adsdk/AdsSystem.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/net/HttpSystem.h"
@@ -44,6 +46,8 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     hh::UiSystem::Install(engine).BuildEachFrame = !options.Headless;
     // Keyboard and controller focus, on the layout the UI system has just routed pointers on.
     InstallGameNavigation(engine);
+    // A run's inputs, sampled and recorded (or replayed) at each fixed step.
+    engine.AddSystem<RunInput>();
     engine.AddSystem<hh::NavMeshSystem>();
     hh::PhysicsWorld::Install(engine);
     // The driving scene's events, heard after the physics step.

@@ -21,6 +21,8 @@ void SetWait(Routine::Handle h, RoutineWait::Kind kind, double seconds,
     RoutineWait& w = h.promise().Wait;
     w.WaitKind = kind;
     w.SuspendedFrame = e.FrameCount();
+    w.SuspendedStep = e.FixedStepCount();
+    w.UntilStep = e.FixedTime() + seconds;
     w.Condition = std::move(condition);
     w.Until = kind == RoutineWait::Kind::GameTime   ? e.GameTime() + seconds
               : kind == RoutineWait::Kind::RealTime ? e.RealTime() + seconds
@@ -100,7 +102,7 @@ void Component::Resume(RunningRoutine& r) {
         r.Cancelled = true;
 }
 
-void Component::TickRoutines() {
+void Component::TickRoutines(bool onStep) {
     if (routines_.empty())
         return;
     Engine& e = owner_->engine_;
@@ -110,7 +112,11 @@ void Component::TickRoutines() {
         if (r.Cancelled || r.Executing)
             continue;
         const RoutineWait& w = r.Handle.promise().Wait;
-        if (e.FrameCount() <= w.SuspendedFrame)
+        // On the step clock a game-time wait is the steps' business, everything else the frame's.
+        const bool stepWait = stepClock_ && w.WaitKind == RoutineWait::Kind::GameTime;
+        if (stepWait != onStep)
+            continue;
+        if (onStep ? e.FixedStepCount() <= w.SuspendedStep : e.FrameCount() <= w.SuspendedFrame)
             continue;
         bool ready = false;
         switch (w.WaitKind) {
@@ -119,7 +125,8 @@ void Component::TickRoutines() {
             ready = true;
             break;
         case RoutineWait::Kind::GameTime:
-            ready = e.GameTime() + kTimeEpsilon >= w.Until;
+            ready = onStep ? e.FixedTime() + kTimeEpsilon >= w.UntilStep
+                           : e.GameTime() + kTimeEpsilon >= w.Until;
             break;
         case RoutineWait::Kind::RealTime:
             ready = e.RealTime() + kTimeEpsilon >= w.Until;
@@ -175,8 +182,8 @@ int Component::RunningRoutineCount() const {
 
 void Component::Invoke(std::string name, double seconds, std::function<void()> call) {
     Engine& e = owner_->engine_;
-    scheduled_.push_back(
-        {std::move(name), e.GameTime() + seconds, e.FrameCount(), std::move(call)});
+    scheduled_.push_back({std::move(name), e.GameTime() + seconds, e.FixedTime() + seconds,
+                          e.FrameCount(), e.FixedStepCount(), std::move(call)});
     WantTicks();
 }
 
@@ -204,8 +211,8 @@ bool Component::IsInvoking(std::string_view name) const {
                        [&](const auto& s) { return !s.Cancelled && s.Name == name; });
 }
 
-void Component::TickScheduled() {
-    if (scheduled_.empty())
+void Component::TickScheduled(bool onStep) {
+    if (scheduled_.empty() || stepClock_ != onStep)
         return;
     Engine& e = owner_->engine_;
     // Calls may schedule more calls; those wait for a later frame.
@@ -214,7 +221,10 @@ void Component::TickScheduled() {
         if (destroyed_)
             return;
         ScheduledCall& s = scheduled_[i];
-        if (s.Cancelled || e.FrameCount() <= s.Frame || e.GameTime() + kTimeEpsilon < s.Due)
+        const bool notYet =
+            onStep ? e.FixedStepCount() <= s.Step || e.FixedTime() + kTimeEpsilon < s.DueStep
+                   : e.FrameCount() <= s.Frame || e.GameTime() + kTimeEpsilon < s.Due;
+        if (s.Cancelled || notYet)
             continue;
         s.Cancelled = true;
         std::function<void()> call = std::move(s.Call); // `s` may move as the vector grows

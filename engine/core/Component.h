@@ -77,10 +77,17 @@ public:
 
     // Scheduled calls: `call` runs once, `seconds` of game time from now (never in this frame).
     // They end when the component is destroyed; deactivation does not cancel them.
+    //
+    // A component on the step clock has its game-time waits and scheduled calls come due on the
+    // fixed steps instead of the frame: after the step that reaches them, measured in steps, so
+    // what they do happens at the same step of a run whatever the frame rate. Real-time waits,
+    // frame waits and conditions still run with the frame.
     void Invoke(std::string name, double seconds, std::function<void()> call);
     void CancelInvoke(std::string_view name);
     void CancelAllInvokes();
     bool IsInvoking(std::string_view name) const;
+    void SetStepClock(bool onSteps) { stepClock_ = onSteps; }
+    bool OnStepClock() const { return stepClock_; }
 
     // Named values for state dumps (a label's text, a button's interactable state, ...).
     virtual void Describe(StateList&) const {}
@@ -100,14 +107,17 @@ private:
     struct ScheduledCall {
         std::string Name;
         double Due = 0.0;
+        double DueStep = 0.0; // on the fixed steps' clock
         uint64_t Frame = 0;
+        uint64_t Step = 0;
         std::function<void()> Call;
         bool Cancelled = false;
     };
 
     void Resume(RunningRoutine& r);
-    void TickRoutines();
-    void TickScheduled();
+    // `onStep`: called after a fixed step, for a component on the step clock.
+    void TickRoutines(bool onStep = false);
+    void TickScheduled(bool onStep = false);
     void PruneRoutines();
 
     // The per-frame callbacks found empty; what the engine's lists of callees go by.
@@ -123,6 +133,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false; // OnDestroy has run or is pending: no more callbacks
+    bool stepClock_ = false;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::vector<ScheduledCall> scheduled_;
 };

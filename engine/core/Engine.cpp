@@ -422,6 +422,22 @@ void Engine::RunTicks() {
                    ticking_.end());
 }
 
+void Engine::RunStepTicks() {
+    const uint64_t last = nextOrder_;
+    MergeInOrder(ticking_, newTicking_, last);
+    const size_t count = ticking_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = ticking_[i];
+        if (!c->destroyed_ && c->stepClock_)
+            c->TickScheduled(true);
+    }
+    for (size_t i = 0; i < count && i < ticking_.size(); ++i) {
+        Component* c = ticking_[i];
+        if (!c->destroyed_ && c->stepClock_)
+            c->TickRoutines(true);
+    }
+}
+
 bool Engine::ByOrder(const Component* a, const Component* b) {
     return a->order_ < b->order_;
 }
@@ -455,6 +471,7 @@ void Engine::Step(double dt) {
     realTime_ += dt;
     gameTime_ += delta_;
     input_.BeginFrame();
+    ForEachSystem([](System& s) { s.FrameBegin(); });
     ForEachSystem([dt](System& s) { s.FrameStart(dt); });
 
     RunStarts();
@@ -462,13 +479,24 @@ void Engine::Step(double dt) {
     fixedAccumulator_ += delta_;
     int steps = 0;
     while (fixedAccumulator_ + 1e-9 >= kFixedStep && steps < MaxFixedStepsPerFrame) {
+        // A step that stopped the clock is the last: what it ended stays as it ended, at every
+        // frame rate.
+        if (timeScale_ == 0.0) {
+            fixedAccumulator_ = 0.0;
+            break;
+        }
         fixedAccumulator_ -= kFixedStep;
+        ForEachSystem([](System& s) { s.StepStart(); });
+        // What came to life since (in the step before, or at this step's start) starts before
+        // this step: at the same step of a run whatever the frame rate.
+        RunStarts();
+        inFixedStep_ = true;
         fixedTime_ += kFixedStep;
         ++fixedSteps_;
         ++steps;
-        inFixedStep_ = true;
         ForEachLive(0, [](Component* c) { c->FixedUpdate(); });
         ForEachSystem([](System& s) { s.FixedStep(kFixedStep); });
+        RunStepTicks();
         inFixedStep_ = false;
     }
     // A long frame drops the backlog instead of spiralling.

@@ -7,8 +7,11 @@
 //                events, pointer events and scripted input arrive before any game code runs
 //   start        Start of components that came to life since the last frame
 //   fixed steps  as many 0.02 s steps of game time as the frame holds (none at time scale 0, at
-//                most MaxFixedStepsPerFrame): FixedUpdate, then systems' FixedStep, where physics
-//                steps and delivers the step's contacts, then queued game events go out
+//                most MaxFixedStepsPerFrame): systems' StepStart, Start of what came to life
+//                since, FixedUpdate, then systems' FixedStep, where physics steps and delivers the
+//                step's contacts, then queued game events go out, then the routines and
+//                scheduled calls of components on the step clock. A step that stops the clock
+//                (an ending, a pause) is the frame's last.
 //   game update  Update -> scheduled calls -> routines -> systems' AfterUpdate (navigation agents,
 //                physics interpolation, queued game events, tweens, in that order)
 //   late update  LateUpdate -> systems' AfterLateUpdate (the UI's draw list, then audio, which
@@ -51,7 +54,12 @@ public:
     virtual ~System() = default;
     // Read once, when the system is added.
     virtual SystemStage Stage() const { return SystemStage::GameUpdate; }
+    // Before any system's FrameStart: state kept only for drawing goes back (physics' blended
+    // poses), so input and the handlers it calls see the world as the steps left it.
+    virtual void FrameBegin() {}
     virtual void FrameStart(double /*unscaledDt*/) {}
+    // At the start of each fixed step, before FixedUpdate: where a step's input is sampled.
+    virtual void StepStart() {}
     virtual void FixedStep(double /*step*/) {}
     virtual void AfterUpdate() {}
     virtual void AfterLateUpdate() {}
@@ -78,6 +86,8 @@ public:
     // Frames of `dt` until `seconds` of real time have passed.
     void Advance(double seconds, double dt = 1.0 / 60.0);
     bool InFrame() const { return inFrame_; }
+    // Inside a fixed step's FixedUpdate, FixedStep or step-clock ticks.
+    bool InFixedStepUpdate() const { return inFixedStep_; }
     uint64_t FrameCount() const { return frame_; }
     int MaxFixedStepsPerFrame = 8;
 
@@ -92,6 +102,8 @@ public:
     // Game time gathered towards the next fixed step, as a fraction of one step (0..1).
     double FixedStepProgress() const;
     uint64_t FixedStepCount() const { return fixedSteps_; }
+    // A run starts afresh on the steps: no time gathered towards a step from before it.
+    void RestartStepPhase() { fixedAccumulator_ = 0.0; }
 
     // Scenes.
     void RegisterScene(std::string name, std::function<void()> builder);
@@ -169,6 +181,7 @@ private:
     void RunStarts();
     template <class F> void ForEachLive(int callback, F&& call);
     void RunTicks();
+    void RunStepTicks();
     void TakeNewlyStarted();
     static bool ByOrder(const Component* a, const Component* b);
     // Merges the entries of `from` made up to `last` into the ordered `into` (the rest stay).

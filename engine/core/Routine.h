@@ -24,8 +24,10 @@ struct RoutineWait {
     enum class Kind { None, Frame, GameTime, RealTime, Condition };
     Kind WaitKind = Kind::None;
     double Until = 0.0;
+    double UntilStep = 0.0; // a game-time wait on the fixed steps' clock
     std::function<bool()> Condition;
     uint64_t SuspendedFrame = 0;
+    uint64_t SuspendedStep = 0;
 };
 
 class Routine {

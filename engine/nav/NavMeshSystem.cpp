@@ -404,6 +404,10 @@ float NavMeshSystem::RemainingAtLeast(const NavMeshAgent& a) const {
 }
 
 void NavMeshSystem::AfterUpdate() {
+    RebuildIfChanged();
+}
+
+void NavMeshSystem::RebuildIfChanged() {
     if (surfacesChanged_ && !manualMesh_) {
         surfacesChanged_ = false;
         std::erase_if(surfaces_, [](const Ref<NavMeshSurface>& r) { return !r.Get(); });
@@ -413,6 +417,12 @@ void NavMeshSystem::AfterUpdate() {
         else
             BuildFromScene();
     }
+}
+
+// The agents move on the fixed steps, before physics steps: the traffic is where it is at each
+// step of a run whatever the frame rate.
+void NavMeshSystem::FixedStep(double dt) {
+    RebuildIfChanged();
     if (!mesh_ || !crowd_)
         return;
     // Drop handles of components destroyed without being disabled first.
@@ -423,7 +433,6 @@ void NavMeshSystem::AfterUpdate() {
         SyncObstacle(*ref.Get());
     mesh_->Commit();
 
-    const double dt = Engine::Current().DeltaTime();
     for (auto& ref : agents_)
         PrepareAgent(*ref.Get());
     if (dt > 0.0) {

@@ -51,6 +51,7 @@ public:
     int AgentsOnMesh() const;
 
     void AfterUpdate() override;
+    void FixedStep(double step) override;
     // A scene's mesh goes with the scene.
     void SceneUnloading() override { Clear(); }
 
@@ -77,6 +78,7 @@ private:
     void PrepareAgent(NavMeshAgent& agent);
     void RequestDestination(NavMeshAgent& agent);
     void ReadBack(NavMeshAgent& agent, double dt);
+    void RebuildIfChanged();
 
     NavCrowdSettings crowdSettings_;
     std::unique_ptr<NavMesh> mesh_;

@@ -597,7 +597,7 @@ bool Untouched(Rigidbody& b, const BodyState& s) {
 }
 } // namespace
 
-void PhysicsWorld::FrameStart(double) {
+void PhysicsWorld::FrameBegin() {
     // Bodies showing their blended pose go back to the physics pose for the fixed steps and
     // Update, unless code moved them meanwhile. All tests first: a write moves the children.
     std::vector<Rigidbody*> restore;

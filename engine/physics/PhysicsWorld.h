@@ -42,7 +42,7 @@ public:
     // How far the current frame is into the next fixed step, 0..1 (the engine's accumulator).
     float InterpolationAlpha() const;
 
-    void FrameStart(double unscaledDt) override;
+    void FrameBegin() override;
     void FixedStep(double step) override;
     void AfterUpdate() override;
     void SceneUnloading() override;

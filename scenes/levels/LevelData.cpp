@@ -330,6 +330,7 @@ LevelLoad ParseWith(std::string_view text, std::string_view source, Read&& read)
     }
     try {
         result.Level = read(root);
+        result.Level->ContentHash = LevelContentHash(text);
     } catch (const ParseError& e) {
         result.Error = std::string(source) + ": " + e.Message;
     } catch (const json::exception& e) {
@@ -353,6 +354,16 @@ LevelLoad ParseLevelContent(std::string_view text, std::string_view source, int 
         level.Number = number;
         return level;
     });
+}
+
+uint64_t LevelContentHash(std::string_view text) {
+    // FNV-1a, 64 bits: the same bytes give the same hash on every machine and build.
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
 std::filesystem::path DefaultLevelsDir() {

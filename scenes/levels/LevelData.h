@@ -8,6 +8,7 @@
 #include "state/LevelMode.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -77,6 +78,8 @@ struct LevelData {
     std::vector<LevelBox> Gates;
     std::vector<LevelBox> FailSurfaces; // surfaces the cargo must not touch
     std::vector<LevelTrafficLoop> Traffic;
+    // The file's bytes, hashed: a recorded run names the level content it was driven on.
+    uint64_t ContentHash = 0;
 };
 
 // The outcome of reading a level: the level, or the reason it could not be read.
@@ -92,6 +95,8 @@ LevelLoad ParseLevel(std::string_view text, std::string_view source,
                      std::optional<LevelMode> expectMode = std::nullopt,
                      std::optional<int> expectNumber = std::nullopt);
 
+// The hash of a level document's bytes.
+uint64_t LevelContentHash(std::string_view text);
 // Reads the level content of a player's level document (its own fields, such as its name, are
 // read by PlayerLevels) and gives it level number `number`, the slot it is played in.
 LevelLoad ParseLevelContent(std::string_view text, std::string_view source, int number);

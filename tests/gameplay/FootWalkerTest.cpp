@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, FootWalkerKeys,
 TEST_F(FootWalkerTest, KeepsToTheGroundHeGiven) {
     walker_->GroundHeight = [](float x, float z) { return 0.5f * z + std::sin(x); };
     driver_->GetTransform().SetPosition({1.0f, 40.0f, 0.0f}); // dropped from high up
-    engine_.Step(kFrame);
+    engine_.Step(Engine::kFixedStep);                         // he walks on the steps
     EXPECT_NEAR(driver_->GetTransform().Position().y, std::sin(1.0f), 1e-4f);
     Hold(Key::W, 2.0);
     const Vec3 p = driver_->GetTransform().Position();
@@ -100,10 +100,12 @@ TEST_F(FootWalkerTest, ALookCutOffByDeactivationDoesNotResume) {
     Vec2 pointer(500.0f, 500.0f);
     Input::SetMousePosition(pointer);
     engine_.Step(kFrame);
+    // The look is read with the frame and turns him at the next step, with his walking.
     auto drag = [&](Vec2 by) {
         pointer += by;
         Input::SetMousePosition(pointer);
         engine_.Step(kFrame);
+        engine_.Step(Engine::kFixedStep);
     };
     Input::SetMouseButton(0, true);
     engine_.Step(kFrame); // the press itself is no look

@@ -28,6 +28,11 @@ protected:
         barrier_->Bar = bar_;
     }
     float BarAngle() const { return bar_->GetTransform().LocalEulerAngles().z; }
+    // The bar moves on the fixed steps: frames of one step each, `n` of them.
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            engine_.Step(Engine::kFixedStep);
+    }
 
     Engine engine_;
     PhysicsWorld& installed_ = PhysicsWorld::Install(engine_);
@@ -46,11 +51,11 @@ TEST_F(GateBarrierTest, LiftsAtItsSpeedBlocksWhileLowAndComesDownAgain) {
     EXPECT_TRUE(collider_->Enabled());
 
     animator_->SetBool("GateOpen", true);
-    engine_.Advance(0.25, kFrame); // 22.5 degrees: still in the way
-    EXPECT_NEAR(barrier_->Angle(), 22.5f, 0.01f);
-    EXPECT_NEAR(BarAngle(), 22.5f, 0.1f);
+    Steps(12); // 21.6 degrees: still in the way
+    EXPECT_NEAR(barrier_->Angle(), 21.6f, 0.01f);
+    EXPECT_NEAR(BarAngle(), 21.6f, 0.1f);
     EXPECT_TRUE(collider_->Enabled());
-    engine_.Advance(0.25, kFrame); // 45 degrees: the rig passes under
+    Steps(13); // 45 degrees: the rig passes under
     EXPECT_NEAR(barrier_->Angle(), 45.0f, 0.01f);
     EXPECT_FALSE(collider_->Enabled());
     engine_.Advance(2.0, kFrame);
@@ -58,11 +63,11 @@ TEST_F(GateBarrierTest, LiftsAtItsSpeedBlocksWhileLowAndComesDownAgain) {
     EXPECT_NEAR(BarAngle(), GateBarrierKVZ::kOpenAngle, 0.1f);
 
     animator_->SetBool("GateOpen", false);
-    engine_.Advance(0.5, kFrame);
+    Steps(25);
     EXPECT_NEAR(barrier_->Angle(), 40.0f, 0.01f);
     EXPECT_FALSE(collider_->Enabled());
-    engine_.Advance(0.25, kFrame);
-    EXPECT_NEAR(barrier_->Angle(), 17.5f, 0.01f);
+    Steps(12);
+    EXPECT_NEAR(barrier_->Angle(), 18.4f, 0.01f);
     EXPECT_TRUE(collider_->Enabled()) << "low again: it stops the rig";
     engine_.Advance(2.0, kFrame);
     EXPECT_FLOAT_EQ(barrier_->Angle(), 0.0f) << "stops at the bottom, no overshoot";

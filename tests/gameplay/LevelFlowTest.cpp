@@ -189,7 +189,7 @@ TEST_F(FlowTest, EachEndingIsToldOnceWithItsReasonPlaceAndRunTime) {
         GameEvents::Listen<EngineStarted>(
             listener, [&](const EngineStarted& e) { started.push_back(e.GameTime); });
         Advance(2.0, 0.05);
-        const double engineStart = hh::Time::GameTime();
+        const double engineStart = hh::Engine::Current().FixedTime(); // runs count steps
         Hud().OnStartEngineClick();
         ASSERT_EQ(started.size(), 1u) << c.Name;
         EXPECT_DOUBLE_EQ(started[0], engineStart) << c.Name;

@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "gameplay/GameEvents.h"
 #include "gameplay/HudKeys.h"
+#include "gameplay/RunInput.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ std::string NameOf(hh::System* s) {
         return "focus";
     if (dynamic_cast<HudKeySystem*>(s))
         return "hudkeys";
+    if (dynamic_cast<RunInput*>(s))
+        return "run";
     if (dynamic_cast<hh::NavMeshSystem*>(s))
         return "nav";
     if (dynamic_cast<hh::PhysicsWorld*>(s))
@@ -54,8 +57,9 @@ std::vector<std::string> Names(const hh::Engine& engine) {
     return out;
 }
 
-const std::vector<std::string> kRunOrder{"http",    "ads",    "ui",     "focus", "hudkeys", "nav",
-                                         "physics", "events", "tweens", "audio", "renderer"};
+const std::vector<std::string> kRunOrder{"http",    "ads",    "ui",    "focus",
+                                         "hudkeys", "run",    "nav",   "physics",
+                                         "events",  "tweens", "audio", "renderer"};
 
 TEST(InstallSystems, EverySystemOnceInStageOrder) {
     hh::test::GameHarness game;

@@ -137,7 +137,9 @@ TEST_P(NavAgentBraking, AutomaticBrakingDecidesTheArrivalSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Braking, NavAgentBraking,
                          ::testing::Values(BrakingCase{true, 0.0f, 0.4f},
-                                           BrakingCase{false, 0.9f, 1.01f}),
+                                           // On 0.02 s steps the speed read 0.3..0.6 m out
+                                           // may carry a step's easing, under 2 %.
+                                           BrakingCase{false, 0.9f, 1.02f}),
                          [](const auto& info) {
                              return std::string(info.param.AutoBraking ? "On" : "Off");
                          });

@@ -18,7 +18,8 @@ namespace hh::test {
 
 class NavFixture : public ::testing::Test {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
+    // Agents move on the fixed steps: a frame of one step each.
+    static constexpr double kFrame = hh::Engine::kFixedStep;
 
     void SetUp() override {
         Log::SetEcho(false);

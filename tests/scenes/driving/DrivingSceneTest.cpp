@@ -62,11 +62,13 @@ protected:
         ASSERT_TRUE(SelectLevelForPlay({mode, number}, tractor, trailer));
         Enter("GamePlayKVZ");
     }
-    // Loads a scene at the end of a frame, as buttons do, and runs its first frame.
+    // Loads a scene at the end of a frame, as buttons do, and runs its first frames: two fixed
+    // steps (a run starts afresh on the steps), so physics has seen the level's colliders.
     void Enter(const std::string& scene) {
         game.GetEngine().LoadScene(scene);
         game.Step();
-        game.Step();
+        game.Step(hh::Engine::kFixedStep);
+        game.Step(hh::Engine::kFixedStep);
     }
     void Press(const std::string& path) {
         hh::GameObject* o = game.Find(path);
@@ -773,7 +775,7 @@ TEST_F(DrivingSceneTest, TheTrailerPathShowsOnlyWhileReversingCoupledAndWarnsNea
             trailer.SetRotation(TractorT().Rotation());
             const hh::Vec3 tow = TractorT().TransformPoint(path->TowPoint);
             trailer.SetPosition(trailer.Position() + tow - hitch->GetTransform().Position());
-            game.Step();
+            game.Step(0.0); // a frame without a step: the guide reads the rig as it was put
         }
         ASSERT_EQ(path->Path().size(), path->Marks.size());
         EXPECT_TRUE(path->Marks.back()->ActiveSelf());

@@ -73,6 +73,8 @@ protected:
             Input::SetMousePosition(from + (to - from) * (static_cast<float>(i) / steps));
             game.Step();
         }
+        // A look turns the driver at the next fixed step, with his walking.
+        game.Step(hh::Engine::kFixedStep);
     }
     void Up() {
         Input::SetMouseButton(0, false);
@@ -89,6 +91,8 @@ protected:
         const Vec2 from = fingers_[finger];
         for (int i = 1; i <= steps; ++i)
             Touch(finger, from + (to - from) * (static_cast<float>(i) / steps));
+        // A look turns the driver at the next fixed step, with his walking.
+        game.Step(hh::Engine::kFixedStep);
     }
     void Lift(int64_t finger) {
         Input::SetTouch(finger, false, fingers_[finger]);

@@ -164,7 +164,7 @@ TEST_F(TopViewInsetTest, DrawsTheRigsRealPoseAndTheBay) {
     const hh::Quat turn = glm::angleAxis(glm::radians(35.0f), hh::Vec3(0, 1, 0));
     TrailerT().SetPosition(eye + turn * (TrailerT().Position() - eye));
     TrailerT().SetRotation(turn * TrailerT().Rotation());
-    game.Step();
+    game.Step(0.0); // a frame without a step: the inset draws the rig as it was put
     ASSERT_TRUE(inset->Showing());
     const auto* drawbar = Find(Role::Drawbar);
     ASSERT_TRUE(drawbar && drawbar->Points.size() == 2);

@@ -28,7 +28,9 @@ protected:
         ASSERT_TRUE(SelectLevelForPlay({mode, number}, 0, 0));
         game.GetEngine().LoadScene("GamePlayKVZ");
         game.Step();
-        game.Step();
+        // The traffic moves, and the tractor is cut out, on the fixed steps: two of them.
+        game.Step(hh::Engine::kFixedStep);
+        game.Step(hh::Engine::kFixedStep);
     }
     // The traffic cars of the level being played (the other levels' roots are inactive).
     std::vector<hh::NavMeshAgent*> Cars() {
