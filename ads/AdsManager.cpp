@@ -106,7 +106,18 @@ void AdsManager::AfterAd() {
     IsMoveOn = true;
 }
 
+void AdsManager::BeginLevelCycle() {
+    hh::MobileAds::Network().BeginCycle();
+}
+
 hh::Routine AdsManager::InterstitialHandler(std::function<bool()> wanted) {
+    // A network holding adverts back (its frequency cap) shows none: the flow ends at once, with
+    // no panel and no wait.
+    if (Interstitial && Interstitial->IsCapped()) {
+        hh::Log::Write("Interstitial capped");
+        AfterAd();
+        co_return;
+    }
     IsMoveOn = false;
     hh::SetActive(AdMayAppearPanel, true);
     int i = 0;

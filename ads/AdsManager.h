@@ -50,6 +50,8 @@ public:
     // showing anything, and the loaded advert waits for the next moment.
     void ShowInterstitial(std::function<bool()> wanted);
     bool MoveOnAfterAd() const { return IsMoveOn; }
+    // A level begins (its PLAY, or a replay): the network's per-level advert cap counts afresh.
+    void BeginLevelCycle();
     void AfterAd();
     void InitInterstitial();
 

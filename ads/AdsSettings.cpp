@@ -97,6 +97,26 @@ std::vector<BannerClass> AdsSettings::DefaultBanners() {
     return {slot};
 }
 
+hh::HouseAdSettings AdsSettings::GameHouseNetwork() {
+    hh::HouseAdSettings s;
+    s.InterstitialAutoCloseSeconds = 5.0;
+    s.InterstitialMinIntervalSeconds = 180.0;
+    s.InterstitialsPerCycle = 1;
+    // Our own modes, each card with the mode page's picture of it.
+    s.Cards = {
+        {"mode:Parking", "Parking mode", "Back your trailer into a painted bay, in sun and rain.",
+         "Continue"},
+        {"mode:Bumpy", "Bumpy fields", "Ruts, ridges and snow: keep the load on board.",
+         "Continue"},
+        {"mode:City", "City deliveries", "Traffic, gates and tight corners between the houses.",
+         "Continue"},
+        {"mode:Offroad", "Offroad tracks", "Mud, water and narrow bridges across the farm.",
+         "Continue"},
+        {"mode:Hill", "Hill climbs", "Steep lanes up and down: mind the brakes.", "Continue"},
+    };
+    return s;
+}
+
 AdsSettings AdsSettings::Parse(std::string_view text, std::string_view source) {
     AdsSettings s;
     const json root = json::parse(text.begin(), text.end(), nullptr, false);
@@ -141,6 +161,9 @@ AdsSettings AdsSettings::Parse(std::string_view text, std::string_view source) {
             r.Number(h, "rewardedVideoSeconds", s.HouseNetwork.RewardedVideoSeconds);
             r.Number(h, "interstitialAutoCloseSeconds",
                      s.HouseNetwork.InterstitialAutoCloseSeconds);
+            r.Number(h, "interstitialMinIntervalSeconds",
+                     s.HouseNetwork.InterstitialMinIntervalSeconds);
+            r.Integer(h, "interstitialsPerLevel", s.HouseNetwork.InterstitialsPerCycle);
             r.Integer(h, "seed", s.HouseNetwork.Seed);
         }
     }

@@ -22,12 +22,15 @@ struct AdsSettings {
     std::string RewardedVideoId = "house-rewarded";
     // Absent ("banners": null): no slots, and the ads manager logs "No Banner".
     std::optional<std::vector<BannerClass>> Banners = DefaultBanners();
-    hh::HouseAdSettings HouseNetwork;
+    hh::HouseAdSettings HouseNetwork = GameHouseNetwork();
     // Empty: that cross-promotion spot stays hidden.
     std::string IconAdXmlFileLink;
     std::string PopUpAdXmlFileLink;
 
     static std::vector<BannerClass> DefaultBanners();
+    // The house network as the game ships it: an interstitial closes itself after 5 s, and shows
+    // at most once a level and once every 3 minutes.
+    static hh::HouseAdSettings GameHouseNetwork();
 
     static AdsSettings Parse(std::string_view json, std::string_view source = "settings");
     static AdsSettings Load(const std::filesystem::path& path);

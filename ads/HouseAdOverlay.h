@@ -10,7 +10,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+#include "engine/ui/Image.h"
+
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class HouseAdOverlay : public hh::Component {
@@ -22,10 +26,14 @@ public:
     static HouseAdOverlay* CreateForCurrentNetwork();
 
     std::weak_ptr<hh::HouseAdNetwork> Network;
+    // The pictures cards name, drawn by the game from its own art; nothing for an unknown name.
+    using PictureSource = std::function<hh::Sprite(const std::string& name)>;
+    static void SetPictureSource(PictureSource source);
 
     void LateUpdate() override;
     void OnDestroy() override;
     size_t ElementCount() const { return elements_.size(); }
+    hh::GameObject* FirstButton() const;
 
 private:
     void Rebuild(const std::vector<hh::AdOverlayItem>& items);

@@ -49,6 +49,9 @@ void MainMenuKVZ::Awake() {
     SetQuality();
     SetSfx();
     SetData();
+    // The first launch asks for the advert consent before anything else; later ones do not.
+    if (!Settings::ConsentAsked.GetInRange() && GdprPanelKVZ)
+        ShowNotificationWithScaleAction(GdprPanelKVZ.Get());
     // Restoring the slider is not a change by the player: nothing is written back.
     if (hh::Slider* slider = CameraFarSliderKVZ.Get()) {
         slider->SetValueWithoutNotify(static_cast<float>(Settings::CameraFar.GetInRange()));
@@ -234,7 +237,7 @@ void MainMenuKVZ::OnBackClick(BackFrom from) {
         SetCameras(false);
         break;
     case BackFrom::Settings:
-        SetScale(SettingsPanelKVZ, 0.0f);
+        ClosePopUp(SettingsPanelKVZ);
         break;
     case BackFrom::TrailerSelection:
         HideTrailerOnStand();
@@ -307,6 +310,8 @@ hh::Routine MainMenuKVZ::ShowAd() {
 }
 
 hh::Routine MainMenuKVZ::Loading() {
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->BeginLevelCycle();
     if (hh::GameObject* current = CurrentLevelPanel())
         AdjustPanel(LoadingPanelKVZ.Get(), current);
     co_await hh::WaitForSeconds(0.5);

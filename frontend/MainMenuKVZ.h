@@ -37,6 +37,7 @@ public:
         // Each button's row of three stars ("Stars", children "Star1".."Star3").
         std::vector<hh::Ref<hh::GameObject>> StarSlots;
         std::vector<hh::Ref<hh::Text>> BestTimeTexts;
+        hh::Ref<hh::GameObject> PlayButton; // "<Mode>PlayButton": Enter goes on to it
         // Index of the highest unlocked level, found as the page is prepared.
         int MaxUnlockedIndex = 0;
     };

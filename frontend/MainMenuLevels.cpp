@@ -3,6 +3,8 @@
 // highest unlocked level preselected, and the cross-promotion pop-up's turn.
 #include "frontend/MainMenuKVZ.h"
 
+#include "engine/ui/FocusNavigator.h"
+
 #include "frontend/MainMenuParts.h"
 
 #include "ads/CPPopUpAd.h"
@@ -112,6 +114,10 @@ void MainMenuKVZ::OnLevelButtonClick(LevelMode mode, int level) {
         for (const auto& button : buttons)
             SetGlow(button.Get(), false);
         SetGlow(At(buttons, level - 1), true);
+        // The level picked, Enter goes on with it.
+        if (hh::FocusNavigator* nav = hh::FocusNavigator::TryCurrent();
+            nav && Page(mode).PlayButton)
+            nav->SetFocus(Page(mode).PlayButton.Get());
     }
     Click();
 }

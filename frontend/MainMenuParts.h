@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,14 @@ using hh::SetActive;
 inline void SetScale(const hh::Ref<hh::GameObject>& object, float scale) {
     if (hh::GameObject* o = object.Get())
         o->GetTransform().SetLocalScale(hh::Vec3(scale));
+}
+
+// Closes a pop-up at once. Its opening tween stops first: left running, it would grow the pop-up
+// back after the close.
+inline void ClosePopUp(const hh::Ref<hh::GameObject>& popUp) {
+    if (hh::GameObject* o = popUp.Get())
+        hh::Tweens::KillAll(*o, false, false);
+    SetScale(popUp, 0.0f);
 }
 
 inline void SetText(const hh::Ref<hh::Text>& label, hh::Phrase text) {

@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/platform/Platform.h"
+#include "engine/tween/Tween.h"
 #include "state/GameLinks.h"
 
 namespace {
@@ -14,8 +15,13 @@ void Click() {
 } // namespace
 
 void PrivacyKVZ::ClosePrivacyPanel() {
-    if (hh::GameObject* panel = PrivacyAndGdprPanelObj.Get())
+    if (hh::GameObject* panel = PrivacyAndGdprPanelObj.Get()) {
+        // Its opening tween stops too: left running it would grow the panel back.
+        hh::Tweens::KillAll(*panel, false, false);
         panel->GetTransform().SetLocalScale(hh::Vec3(0.0f));
+    }
+    // Met once, by a choice or the close button: later launches do not open it by themselves.
+    Settings::ConsentAsked.Set(1);
     Click();
 }
 

@@ -19,12 +19,17 @@ void FootPauseKVZ::OnPauseClick() {
         return;
     SetPaused(true);
     Click();
+    // As the tractor's pause: the effects (rain, engine, steps) fall silent while it stands.
+    if (SoundManager* sound = SoundManager::instance())
+        sound->StopSound();
 }
 
 void FootPauseKVZ::OnResumeClick() {
     if (!paused_)
         return;
     SetPaused(false);
+    if (SoundManager* sound = SoundManager::instance())
+        sound->ResumeSound();
     Click();
 }
 
@@ -51,6 +56,8 @@ void FootPauseKVZ::OnDisable() {
         return;
     paused_ = false;
     hh::Time::SetTimeScale(1.0);
+    if (SoundManager* sound = SoundManager::instance())
+        sound->ResumeSound();
     if (FootWalker* walker = Walker.Get())
         walker->SetEnabled(true);
 }

@@ -12,6 +12,8 @@ hh::FocusNavigator& InstallGameNavigation(hh::Engine& engine) {
     nav.BackNames = {"CloseButton", "NoButton", "BackButton", "HideNotifications", "ResumeButton"};
     nav.PauseNames = {"PauseButton", "ResumeButton"};
     nav.DefaultNames = {"EnterButton", "StartEngineButton"};
+    // The reward video is the player's own choice: Tab reaches it last.
+    nav.TabLastNames = {"WatchAdButtonKVZ"};
     // In a running level the arrows walk and drive; in menus and on a stopped level's panels they
     // move the focus.
     nav.ArrowsNavigate = [] { return !PlayUIKVZ::Instance.Get() || hh::Time::TimeScale() == 0.0; };

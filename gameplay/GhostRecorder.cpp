@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "gameplay/GameEvents.h"
 #include "gameplay/GamePlayKVZ.h"
 #include "gameplay/TrailerAttachPointKVZ.h"
@@ -189,6 +190,11 @@ void GhostRecorder::StartReplay() {
     DressAs(recording_); // the run just ended is the player's, in the player's machines
     replaying_ = true;
     replayTime_ = 0.0;
+    // It sees as far as the player's other cameras: the stored view distance.
+    if (hh::GameObject* o = ReplayCamera.Get()) {
+        if (auto* camera = o->GetComponent<hh::Camera>())
+            camera->FarClip = static_cast<float>(Settings::CameraFar.GetInRange());
+    }
     SetActive(ReplayCamera, true);
 }
 

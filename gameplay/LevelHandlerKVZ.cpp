@@ -220,6 +220,7 @@ void LevelHandlerKVZ::DressHillAndOffroad() {
     SetActive(*trees[static_cast<size_t>(facts.Trees)], true);
     SetLightFor(facts);
     SetMaterialTextures(snow);
+    IsNight = weather == Weather::Night;
     if (facts.Rain)
         StartRain();
 }
@@ -234,6 +235,7 @@ void LevelHandlerKVZ::DressBumpy() {
                                                                      : GreenTexturesforBumpy);
     SetSkybox(SkyOf(weather));
     SetLightFor(facts);
+    IsNight = weather == Weather::Night;
     if (facts.Rain)
         StartRain();
 }

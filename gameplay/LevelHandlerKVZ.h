@@ -33,6 +33,8 @@ public:
     };
 
     static hh::Ref<LevelHandlerKVZ> Instance;
+    // The level is dressed for the night: the headlights come on with the engine.
+    bool IsNight = false;
 
     hh::Ref<hh::Light> DirectionalLight; // its object also carries the rain's audio source
     hh::Ref<hh::GameObject> Road;

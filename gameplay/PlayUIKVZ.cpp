@@ -148,6 +148,10 @@ void PlayUIKVZ::OnStartEngineClick() {
     if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
         tractor->StartEngine();
     Click();
+    // At night the lights come on with the engine (L still switches them).
+    if (const LevelHandlerKVZ* level = LevelHandlerKVZ::Instance.Get();
+        level && level->IsNight && !IsHeadlightsOn)
+        SetHeadlights(true);
     runStartTime_ = hh::Engine::Current().FixedTime();
     runEndTime_ = -1.0;
     StartRoutine("TimeStart", TimeStart());
@@ -353,6 +357,8 @@ void PlayUIKVZ::OnResumeClick() {
 void PlayUIKVZ::OnReplay() {
     Click();
     StopReverseBeep();
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->BeginLevelCycle();
     hh::SceneManager::LoadScene("GamePlayKVZ");
 }
 
@@ -571,13 +577,16 @@ void PlayUIKVZ::SetCameraValues() {
 }
 
 void PlayUIKVZ::OnHeadlightsButtonClick() {
-    GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get();
-    IsHeadlightsOn = !IsHeadlightsOn;
-    if (tractor)
+    SetHeadlights(!IsHeadlightsOn);
+    Click();
+}
+
+void PlayUIKVZ::SetHeadlights(bool on) {
+    IsHeadlightsOn = on;
+    if (GamePlayKVZ* tractor = GamePlayKVZ::Instance.Get())
         SetActive(tractor->Headlights, IsHeadlightsOn);
     SetActive(HeadlightsOn, !IsHeadlightsOn);
     SetActive(HeadlightsOff, IsHeadlightsOn);
-    Click();
 }
 
 void PlayUIKVZ::SwitchBtweenArrowSteer() {

@@ -84,6 +84,7 @@ public:
     void ChangeCamera();
     void SetCameraValues();
     void OnHeadlightsButtonClick();
+    void SetHeadlights(bool on);
     void SwitchBtweenArrowSteer();
     void OnCameraFarValueChange();
     // Shows or hides the best run's ghost, and says which on the pause panel's switch.

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/FocusNavigator.h"
 #include "frontend/ActionManagerKVZ.h"
 #include "frontend/CameraRotationKVZ.h"
 #include "frontend/LockedLook.h"
@@ -193,7 +194,21 @@ GameObject* Page(const char* name, GameObject* canvas, bool onScreen) {
     page->GetComponent<hh::Image>()->RaycastTarget = false;
     if (!onScreen)
         page->GetTransform().SetLocalPosition({MainMenuKVZ::kOffScreenX, 0.0f, 0.0f});
+    // Each page opens with the focus on its main action (set by its builder), else on its first
+    // button.
+    page->AddComponent<hh::FocusHome>();
     return page;
+}
+
+// The main action of a page: the first of `choices` shown.
+void FocusOn(GameObject* page, std::vector<hh::Ref<GameObject>> choices) {
+    page->GetComponent<hh::FocusHome>()->Main = [choices = std::move(choices)]() -> GameObject* {
+        for (const auto& c : choices) {
+            if (GameObject* o = c.Get(); o && o->ActiveInHierarchy())
+                return o;
+        }
+        return nullptr;
+    };
 }
 
 void Title(GameObject* page, const hh::Phrase& text) {
@@ -236,7 +251,7 @@ void AddLock(GameObject* button, Vec2 size) {
 // locked level.
 GameObject* AddStarSlot(GameObject* button, Vec2 size) {
     GameObject* stars =
-        hh::ui::CreateRect("Stars", button, {0.5f, 0.2f}, {size.x * 0.8f, size.y * 0.3f});
+        hh::ui::CreateRect("Stars", button, {0.5f, 0.17f}, {size.x * 0.8f, size.y * 0.3f});
     const float star = size.y * 0.26f;
     for (int i = 0; i < 3; ++i) {
         hh::Image* s =
@@ -256,6 +271,7 @@ GameObject* Modal(const char* name, GameObject* canvas) {
     root->GetComponent<hh::RectTransform>()->Stretch();
     hh::ui::CreateImage("Shade", root, {0.5f, 0.5f}, {6000.0f, 4000.0f}, {}, kShade);
     root->GetTransform().SetLocalScale(Vec3(0.0f));
+    root->AddComponent<hh::FocusHome>(); // opens on its first choice
     return root;
 }
 
@@ -413,6 +429,7 @@ void BuildMainPage(MainMenuKVZ* menu, GameObject* canvas) {
                                   kGreen,
                                   &MainMenuKVZ::OnPlayClick});
     play->Owner().AddComponent<ActionManagerKVZ>()->actionType = TweenActionType::SCALE;
+    FocusOn(main, {hh::Ref<GameObject>(&play->Owner())});
     const struct {
         const char* Name;
         hh::Phrase Caption;
@@ -490,6 +507,8 @@ GameObject* BuildShowroomPage(MainMenuKVZ* menu, GameObject* canvas, const Showr
     menu->*def.NextField = &next->Owner();
     hh::Button* buy = BuyButton(def.BuyName, page, def.PriceName, menu->*def.PriceField);
     buy->OnClick.AddListener([menu, call = def.Buy] { (menu->*call)(); });
+    // NEXT when the item on the stand is owned, else its Buy.
+    FocusOn(page, {hh::Ref<GameObject>(&next->Owner()), hh::Ref<GameObject>(&buy->Owner())});
     menu->*def.BuyField = &buy->Owner();
     buy->Owner().SetActive(false);
     return page;
@@ -542,6 +561,14 @@ void BuildModePage(MainMenuKVZ* menu, GameObject* canvas) {
     Title(modes, hh::Tr("modes", "Choose a mode"));
     AddBack(menu, "ModeBackButton", modes, MainMenuKVZ::BackFrom::ModeSelection);
     const int count = static_cast<int>(std::size(kModeLooks));
+    // The mode last played first.
+    modes->GetComponent<hh::FocusHome>()->Main = [modes]() -> GameObject* {
+        const GameManager* gm = GameManager::Instance();
+        const LevelMode last = gm ? gm->LastPlayedMode() : LevelMode::Hill;
+        hh::Transform* card =
+            modes->GetTransform().Find(std::string(LevelModeTitle(last)) + "ModeButton");
+        return card ? &card->Owner() : nullptr;
+    };
     for (int m = 0; m < count; ++m) {
         const ModeLook& look = kModeLooks[m];
         const std::string name(LevelModeTitle(look.Mode));
@@ -592,20 +619,22 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
         hh::Button* b = Button(name + "Level" + std::to_string(level), page, std::to_string(level),
                                {0.5f, 0.5f}, kLevelButtonSize, at, look.Color);
         b->Colors.Disabled = kLockedTint;
-        // The number sits high, leaving the lower third to the padlock or the stars.
+        // The number sits high, the best time under it and the stars (or the padlock) at the
+        // bottom, each in a band of its own.
         if (auto* number = b->Owner().GetTransform().Find("Text")) {
             auto* rect = number->Owner().GetComponent<hh::RectTransform>();
-            rect->AnchorMin = {0.0f, 0.35f};
-            number->Owner().GetComponent<hh::Text>()->FontSize = kLevelButtonSize.y * 0.42f;
+            rect->AnchorMin = {0.0f, 0.52f};
+            number->Owner().GetComponent<hh::Text>()->FontSize = kLevelButtonSize.y * 0.36f;
         }
         b->Interactable = level == 1; // the menu enables unlocked levels as it opens a page
         b->OnClick.AddListener(
             [menu, mode = look.Mode, level] { menu->OnLevelButtonClick(mode, level); });
         AddGlow(&b->Owner(), kLevelButtonSize);
-        // The level's best time, small along the top edge over the number; its stars are the slot
-        // below.
-        levelPage.BestTimeTexts.emplace_back(
-            Label("BestTime", &b->Owner(), "", 20.0f, {0.5f, 0.92f}, {kLevelButtonSize.x, 24.0f}));
+        // The level's best time between the number and the stars, large enough to read on a
+        // 720-line screen.
+        levelPage.BestTimeTexts.emplace_back(Label("BestTime", &b->Owner(), "", 26.0f,
+                                                   {0.5f, 0.42f},
+                                                   {kLevelButtonSize.x - 16.0f, 26.0f}));
         AddLock(&b->Owner(), kLevelButtonSize);
         levelPage.StarSlots.emplace_back(AddStarSlot(&b->Owner(), kLevelButtonSize));
         // A level whose file is missing or broken is not offered at all.
@@ -614,14 +643,21 @@ void BuildLevelPage(MainMenuKVZ* menu, GameObject* canvas, const ModeLook& look)
         levelPage.Buttons.emplace_back(&b->Owner());
     }
     const std::string play = name + "PlayButton";
-    AddButton(menu, page,
-              {play.c_str(),
-               hh::Tr("levels", "PLAY"),
-               {0.5f, 0.0f},
-               kLevelPlaySize,
-               {0.0f, kLevelPlayRise},
-               kGreen,
-               &MainMenuKVZ::OnLevelSelectionPlayButtonClick});
+    // The highest level unlocked; once a level is picked, its PLAY (the menu moves it there).
+    page->GetComponent<hh::FocusHome>()->Main = [menu, mode = look.Mode]() -> GameObject* {
+        const MainMenuKVZ::LevelPage& p = menu->Page(mode);
+        const auto i = static_cast<size_t>(p.MaxUnlockedIndex);
+        return i < p.Buttons.size() ? p.Buttons[i].Get() : nullptr;
+    };
+    levelPage.PlayButton = &AddButton(menu, page,
+                                      {play.c_str(),
+                                       hh::Tr("levels", "PLAY"),
+                                       {0.5f, 0.0f},
+                                       kLevelPlaySize,
+                                       {0.0f, kLevelPlayRise},
+                                       kGreen,
+                                       &MainMenuKVZ::OnLevelSelectionPlayButtonClick})
+                                ->Owner();
 }
 
 // Shown over the level page while an advert may appear.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/Scenes.h"
 
+#include "ads/HouseAdOverlay.h"
 #include "gameplay/RunInput.h"
 
 #include "engine/adsdk/AdsSystem.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "gameplay/GameEvents.h"
 #include "gameplay/GameNavigation.h"
+#include "scenes/ModePictures.h"
 
 #include <utility>
 #include <vector>
@@ -61,4 +63,13 @@ void InstallSystems(hh::Engine& engine, const SetupOptions& options) {
     // The renderer reads the platform's quality level itself, which the settings switch.
     engine.AddSystem<hh::Renderer>();
     hh::ProceduralTextures::SetPaintAhead(!options.Headless);
+    // The house adverts' cards show the mode pictures ("mode:Parking").
+    HouseAdOverlay::SetPictureSource([](const std::string& name) {
+        constexpr std::string_view prefix = "mode:";
+        if (name.starts_with(prefix)) {
+            if (auto mode = LevelModeFromName(std::string_view(name).substr(prefix.size())))
+                return mode_pictures::Picture(*mode);
+        }
+        return hh::Sprite{};
+    });
 }

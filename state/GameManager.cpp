@@ -236,3 +236,16 @@ void GameManager::Describe(hh::StateList& out) const {
     for (LevelMode mode : kModeTestOrder)
         out.push_back({field("Is", mode, "Mode"), IsMode(mode)});
 }
+
+void GameManager::SetMode(std::optional<LevelMode> mode) {
+    mode_ = mode;
+    // Remembered for the next launch's mode page; written with the next save.
+    if (mode)
+        Settings::LastMode.Set(ModeIndex(*mode));
+}
+
+LevelMode GameManager::LastPlayedMode() const {
+    if (mode_)
+        return *mode_;
+    return kAllLevelModes[static_cast<size_t>(Settings::LastMode.GetInRange())];
+}

@@ -83,7 +83,9 @@ public:
     // The current mode, held once: set by the mode selection (or a level start), never stored
     // and never reset at start-up. Empty until the first mode is chosen.
     std::optional<LevelMode> CurrentMode() const { return mode_; }
-    void SetMode(std::optional<LevelMode> mode) { mode_ = mode; }
+    void SetMode(std::optional<LevelMode> mode);
+    // The mode chosen last, in this run or an earlier one (stored); Hill before any.
+    LevelMode LastPlayedMode() const;
     // The mode flags, as readers ask for them: at most one is true.
     bool IsMode(LevelMode mode) const { return mode_ == mode; }
     bool IsOffroadMode() const { return IsMode(LevelMode::Offroad); }

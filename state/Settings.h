@@ -121,5 +121,9 @@ inline constexpr IntSetting ReversingAid{"ReversingAid", 1, 0, 1};
 inline constexpr IntSetting ColourSafePath{"ColourSafePath", 0, 0, 1};
 // The best run's ghost rig in the driving scene: 1 shown, 0 hidden from the pause panel.
 inline constexpr IntSetting ShowGhost{"ShowGhost", 1, 0, 1};
+// The mode chosen last (0 Hill .. 4 Parking): the mode page opens on it.
+inline constexpr IntSetting LastMode{"LastMode", 0, 0, 4};
+// 1 once the player has met the privacy and consent panel: it opens by itself only before.
+inline constexpr IntSetting ConsentAsked{"ConsentAsked", 0, 0, 1};
 
 } // namespace Settings

@@ -88,6 +88,9 @@ public:
     // Shows a loaded ad; does nothing otherwise. An ad is shown once.
     virtual void Show() = 0;
     virtual void Destroy() = 0;
+    // The network holds full-screen ads back for now (a frequency cap): none will show however
+    // often it is asked, so a caller need not wait for one.
+    virtual bool IsCapped() const { return false; }
 
     AdEvent<InterstitialAd> OnAdLoaded;
     AdEvent<InterstitialAd, AdFailedToLoadEventArgs> OnAdFailedToLoad;
@@ -166,6 +169,9 @@ public:
     // Main thread, once per frame: moves the network's own timers on by `realSeconds` and then
     // delivers every event queued so far.
     virtual void Poll(double realSeconds);
+    // A new round of play begins (a level, from its start to the next one's): a network that
+    // caps full-screen ads per round counts afresh.
+    virtual void BeginCycle() {}
 
     const std::shared_ptr<MainThreadQueue>& Queue() const { return queue_; }
 

@@ -2,10 +2,12 @@
 // House ads: load timers, fill rolls and the on-screen model the overlay draws.
 #include "engine/adsdk/HouseAdNetwork.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 namespace hh {
@@ -27,6 +29,20 @@ struct HouseAdNetwork::State {
     std::shared_ptr<AdObject> ShowingAd;
     double ShowingRemaining = 0.0; // rewarded countdown, or interstitial auto-close
     std::vector<std::weak_ptr<BannerView>> Banners;
+    // The frequency cap's memory: when the last interstitial showed, and how many this cycle.
+    bool AnyInterstitialShown = false;
+    double LastInterstitialAt = 0.0;
+    int InterstitialsThisCycle = 0;
+    size_t NextCard = 0;    // the card the next interstitial shows
+    size_t ShowingCard = 0; // the card on screen
+
+    bool Capped() const {
+        if (Settings.InterstitialsPerCycle > 0 &&
+            InterstitialsThisCycle >= Settings.InterstitialsPerCycle)
+            return true;
+        return Settings.InterstitialMinIntervalSeconds > 0 && AnyInterstitialShown &&
+               Now - LastInterstitialAt < Settings.InterstitialMinIntervalSeconds;
+    }
 
     explicit State(HouseAdSettings s)
         // Without a seed of its own, one from the game's shared generator: a run started with
@@ -48,6 +64,7 @@ namespace {
 
 using State = HouseAdNetwork::State;
 const std::string kNoFill = "No fill";
+const std::string kCapped = "Capped";
 
 // What every house ad shares: its phase, and the load. After the network's latency the fill
 // roll sends the ad to Loaded with OnAdLoaded, or back to Idle with OnAdFailedToLoad. A load
@@ -95,14 +112,39 @@ public:
         auto st = state_.lock();
         if (!st || phase_ == Phase::Showing || phase_ == Phase::Destroyed)
             return;
+        // Capped: no fill, told at once, so whoever waits for the load moves on.
+        if (st->Capped()) {
+            phase_ = Phase::Idle;
+            PostTo<InterstitialAd>(
+                [](InterstitialAd& a) { a.OnAdFailedToLoad.Raise(a, {kCapped}); });
+            return;
+        }
         StartLoad(st);
     }
-    bool IsLoaded() const override { return phase_ == Phase::Loaded; }
+    bool IsLoaded() const override {
+        auto st = state_.lock();
+        return phase_ == Phase::Loaded && st && !st->Capped();
+    }
+    bool IsCapped() const override {
+        auto st = state_.lock();
+        return st && st->Capped();
+    }
     void Show() override {
         auto st = state_.lock();
-        if (!st || phase_ != Phase::Loaded || st->Showing != State::FullScreen::None)
+        if (!st || phase_ != Phase::Loaded || st->Showing != State::FullScreen::None ||
+            st->Capped())
             return;
         phase_ = Phase::Showing;
+        st->AnyInterstitialShown = true;
+        st->LastInterstitialAt = st->Now;
+        ++st->InterstitialsThisCycle;
+        if (!st->Settings.Cards.empty()) {
+            st->ShowingCard = st->NextCard % st->Settings.Cards.size();
+            st->NextCard = st->ShowingCard + 1;
+        }
+        char line[64];
+        std::snprintf(line, sizeof line, "House ad: interstitial shown at %.1f s", st->Now);
+        Log::Write(line);
         st->Showing = State::FullScreen::Interstitial;
         st->ShowingAd = shared_from_this();
         st->ShowingRemaining = st->Settings.InterstitialAutoCloseSeconds;
@@ -274,6 +316,14 @@ std::shared_ptr<BannerView> HouseAdNetwork::CreateBanner(std::string adUnitId, A
     return b;
 }
 
+void HouseAdNetwork::BeginCycle() {
+    state_->InterstitialsThisCycle = 0;
+}
+
+bool HouseAdNetwork::InterstitialCapped() const {
+    return state_->Capped();
+}
+
 bool HouseAdNetwork::FullScreenAdShowing() const {
     return state_->Showing != State::FullScreen::None && state_->ShowingAd != nullptr;
 }
@@ -323,8 +373,14 @@ void HouseAdNetwork::Close() {
 bool HouseAdNetwork::Tap(float x, float y) {
     const int w = state_->Settings.ScreenWidth, h = state_->Settings.ScreenHeight;
     if (FullScreenAdShowing()) {
-        if (CloseButtonRect(w, h).Contains(x, y))
-            Close();
+        // Any of the card's buttons (its close or skip, a card's own) closes it.
+        for (const AdOverlayItem& item : Overlay()) {
+            if (item.ItemKind == AdOverlayItem::Kind::Button &&
+                Rect{item.X, item.Y, item.Width, item.Height}.Contains(x, y)) {
+                Close();
+                break;
+            }
+        }
         return true;
     }
     for (const auto& weak : state_->Banners) {
@@ -354,7 +410,27 @@ std::vector<AdOverlayItem> HouseAdNetwork::Overlay() const {
     Rect card = CardRect(w, h);
     out.push_back({K::Card, card.X, card.Y, card.W, card.H, 0x2e7d32ffu, "", ""});
     Rect button = CloseButtonRect(w, h);
-    if (state_->Showing == State::FullScreen::Interstitial) {
+    if (state_->Showing == State::FullScreen::Interstitial && !state_->Settings.Cards.empty()) {
+        // Picture on the left, words and the card's button on the right.
+        const HouseAdCard& c = state_->Settings.Cards[state_->ShowingCard];
+        out.back().Rgba = 0x1c2b1fffu;
+        const float pad = card.H * 0.08f;
+        const float pictureH = card.H - 2 * pad,
+                    pictureW = std::min(pictureH * 4 / 3, card.W * 0.5f);
+        out.push_back({K::Picture, card.X + pad, card.Y + pad, pictureW, pictureH, 0xffffffffu,
+                       c.Picture, ""});
+        const float textX = card.X + 2 * pad + pictureW;
+        const float textW = card.X + card.W - pad - textX;
+        out.push_back({K::Title, textX, card.Y + pad + button.H * 0.5f, textW, card.H * 0.2f,
+                       0xffd54fffu, c.Title, ""});
+        out.push_back({K::Text, textX, card.Y + pad + button.H * 0.5f + card.H * 0.22f, textW,
+                       card.H * 0.3f, 0xffffffffu, c.Line, ""});
+        const float goH = card.H * 0.16f, goW = std::min(textW, card.H * 0.6f);
+        out.push_back({K::Button, textX + (textW - goW) / 2, card.Y + card.H - pad - goH, goW, goH,
+                       0x43a047ffu, c.Button, "go"});
+        out.push_back(
+            {K::Button, button.X, button.Y, button.W, button.H, 0xffffffffu, "X", "close"});
+    } else if (state_->Showing == State::FullScreen::Interstitial) {
         out.push_back({K::Text, card.X, card.Y, card.W, card.H, 0xffffffffu,
                        "Thanks for playing HitchHaul", ""});
         out.push_back(

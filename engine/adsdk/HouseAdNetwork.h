@@ -15,6 +15,15 @@
 
 namespace hh {
 
+// One cross-promotion card a house interstitial shows: a picture (a name the drawing side
+// knows), a title, one line of text and a button that closes it.
+struct HouseAdCard {
+    std::string Picture;
+    std::string Title;
+    std::string Line;
+    std::string Button;
+};
+
 struct HouseAdSettings {
     double FillRate = 0.9;           // chance that a load succeeds, 0..1
     double LoadLatencySeconds = 1.0; // from LoadAd to loaded or failed
@@ -22,6 +31,12 @@ struct HouseAdSettings {
     // An interstitial closes by itself after this long (0: only the player closes it); headless
     // runs with no one to press close set it.
     double InterstitialAutoCloseSeconds = 0.0;
+    // Frequency cap of interstitials: after one shows, none for this many seconds, and no more
+    // than this many between two BeginCycle() calls. 0: no cap.
+    double InterstitialMinIntervalSeconds = 0.0;
+    int InterstitialsPerCycle = 0;
+    // The cards interstitials show, one after another; none: a plain card.
+    std::vector<HouseAdCard> Cards;
     uint32_t Seed = 0; // 0: drawn from the shared generator (which --seed seeds)
     int ScreenWidth = 1280;
     int ScreenHeight = 720;
@@ -29,12 +44,13 @@ struct HouseAdSettings {
 
 // One thing to draw, in window pixels (origin top-left), in drawing order.
 struct AdOverlayItem {
-    enum class Kind { Banner, Backdrop, Card, Text, Button };
+    // Picture: Text names the picture; Title and Text are labels (a title is larger).
+    enum class Kind { Banner, Backdrop, Card, Text, Button, Picture, Title };
     Kind ItemKind = Kind::Card;
     float X = 0, Y = 0, Width = 0, Height = 0;
     uint32_t Rgba = 0xffffffffu; // 0xRRGGBBAA
     std::string Text;
-    std::string Action; // buttons: "close" or "skip"
+    std::string Action; // buttons: "close", "skip", or "go" (a card's own button, also closing)
     friend bool operator==(const AdOverlayItem&, const AdOverlayItem&) = default;
 };
 
@@ -48,6 +64,9 @@ public:
     std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override;
     std::shared_ptr<BannerView> CreateBanner(std::string adUnitId, AdSize size,
                                              AdPosition position) override;
+    void BeginCycle() override;
+    // Whether the cap holds interstitials back now.
+    bool InterstitialCapped() const;
 
     const HouseAdSettings& Settings() const;
     void SetScreenSize(int width, int height);

@@ -135,9 +135,15 @@ Vec4 Rgb(Vec3 c) {
 
 Vec3 SnowColour(float u, float v, uint32_t seed) {
     const float n = Fbm(u, v, 8, seed, 5);
+    // Wind-packed ripples and a coarse grain: snow a shade below white, so the sun's shading of
+    // the ground's relief still reads on it instead of washing out.
+    const float ripple =
+        0.5f + 0.5f * std::sin((u * 12.0f + Fbm(u, v, 4, seed + 3, 3) * 3.0f) * 6.2831853f);
+    const float grain = Hash01(static_cast<int>(u * 256), static_cast<int>(v * 256), seed + 1);
     const float sparkle =
         Hash01(static_cast<int>(u * 512), static_cast<int>(v * 512), seed) > 0.985f ? 0.08f : 0.0f;
-    return glm::mix(Vec3(0.80f, 0.84f, 0.92f), Vec3(0.97f, 0.98f, 1.0f), n) + sparkle;
+    const Vec3 base = glm::mix(Vec3(0.66f, 0.71f, 0.80f), Vec3(0.88f, 0.90f, 0.95f), n);
+    return base * (0.92f + 0.08f * ripple) * (0.93f + 0.09f * grain) + sparkle;
 }
 
 Vec3 AsphaltColour(float u, float v, uint32_t seed) {

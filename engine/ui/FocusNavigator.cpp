@@ -39,7 +39,40 @@ constexpr struct {
             {ControllerButton::B, NavCommand::Back},
             {ControllerButton::Start, NavCommand::Pause}};
 
+bool Within(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->Owner() : nullptr) {
+        if (o == root)
+            return true;
+    }
+    return false;
+}
+
+std::vector<FocusHome*>& EnabledHomes() {
+    static std::vector<FocusHome*> homes;
+    return homes;
+}
+
 } // namespace
+
+void FocusHome::OnEnable() {
+    if (!counted_)
+        EnabledHomes().push_back(this);
+    counted_ = true;
+}
+
+void FocusHome::OnDisable() {
+    if (counted_)
+        std::erase(EnabledHomes(), this);
+    counted_ = false;
+}
+
+FocusHome::~FocusHome() {
+    OnDisable();
+}
+
+int FocusHome::LiveCount() {
+    return static_cast<int>(EnabledHomes().size());
+}
 
 FocusNavigator& FocusNavigator::Install(Engine& engine) {
     if (FocusNavigator* n = engine.GetSystem<FocusNavigator>())
@@ -96,6 +129,15 @@ std::vector<GameObject*> FocusNavigator::Targets() {
     });
     for (const Placed& p : placed)
         out.push_back(p.Object);
+    if (!TabLastNames.empty()) {
+        std::stable_partition(out.begin(), out.end(), [this](GameObject* o) {
+            for (const std::string& name : TabLastNames) {
+                if (EndsWith(o->Name, name))
+                    return false;
+            }
+            return true;
+        });
+    }
     return out;
 }
 
@@ -269,10 +311,169 @@ std::vector<NavCommand> FocusNavigator::Pending() {
     return out;
 }
 
+void FocusNavigator::KeepFocus() {
+    if (FocusHome::LiveCount() == 0 && !Focused() && covered_.empty())
+        return;
+    UiSystem* ui = UiSystem::TryCurrent();
+    if (!ui)
+        return;
+    // Asked every frame: one layout, and a hit test only for the few buttons in question (the
+    // focus, each open page's main action), not for every button as Tab's order needs.
+    const std::vector<UiNode>& nodes = ui->Layout();
+    const Vec2 screen = ui->ScreenSize();
+    const auto nodeOf = [&nodes](const GameObject* o) -> const UiNode* {
+        for (const UiNode& n : nodes) {
+            if (n.Object == o)
+                return &n;
+        }
+        return nullptr;
+    };
+    const auto topAt = [&nodes](Vec2 p) -> GameObject* {
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            for (const auto& c : it->Object->Components()) {
+                auto* g = dynamic_cast<Graphic*>(c.get());
+                if (g && g->RaycastTarget && g->IsActiveAndEnabled() && it->Contains(p))
+                    return it->Object;
+            }
+        }
+        return nullptr;
+    };
+    // On screen and of some size: reachable unless something is over it.
+    const auto shown = [&](GameObject* o) -> const UiNode* {
+        if (!o || !o->ActiveInHierarchy() || !SelectableOn(*o))
+            return nullptr;
+        const UiNode* node = nodeOf(o);
+        if (!node || node->Size.x <= 0.0f || node->Size.y <= 0.0f)
+            return nullptr;
+        const Vec2 c = node->ScreenCenter();
+        const bool on = c.x >= 0.0f && c.y >= 0.0f && c.x <= screen.x && c.y <= screen.y;
+        return on ? node : nullptr;
+    };
+    const auto reachable = [&](GameObject* o) {
+        const UiNode* node = shown(o);
+        return node && UiSystem::HandlerObject(topAt(node->ScreenCenter())) == o;
+    };
+    // Pages and pop-ups standing open on the screen, bottom-most first (drawing order). A page
+    // still sliding in (partly off the screen) or a pop-up shrunk to nothing is not open.
+    std::vector<std::pair<GameObject*, FocusHome*>> open;
+    const std::vector<FocusHome*>& enabled = EnabledHomes();
+    for (const UiNode& node : nodes) {
+        const auto found = std::find_if(enabled.begin(), enabled.end(), [&node](FocusHome* h) {
+            return &h->Owner() == node.Object;
+        });
+        if (found == enabled.end())
+            continue;
+        FocusHome* home = *found;
+        const std::vector<Vec2> corners = node.ScreenCorners();
+        bool inside = true;
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const Vec2& c : corners) {
+            inside = inside && c.x >= -1.0f && c.y >= -1.0f && c.x <= screen.x + 1.0f &&
+                     c.y <= screen.y + 1.0f;
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        if (inside && hi.x - lo.x >= 1.0f && hi.y - lo.y >= 1.0f)
+            open.emplace_back(node.Object, home);
+    }
+    // A page's main action, or its first choice: the first button inside in reading order, a
+    // back or close one only when there is nothing else. Nothing while its main action is not up.
+    std::vector<GameObject*> targets; // Tab's order, made only when a first choice is wanted
+    bool targetsMade = false;
+    const auto pickOf = [&](GameObject* page, FocusHome* home) -> GameObject* {
+        if (GameObject* main = home->Main ? home->Main() : nullptr)
+            return reachable(main) ? main : nullptr;
+        if (!targetsMade) {
+            targets = Targets();
+            targetsMade = true;
+        }
+        GameObject* pick = nullptr;
+        for (GameObject* t : targets) {
+            if (!Within(t, page))
+                continue;
+            const bool back =
+                std::any_of(BackNames.begin(), BackNames.end(),
+                            [t](const std::string& n) { return EndsWith(t->Name, n); });
+            if (!back)
+                return t;
+            if (!pick)
+                pick = t;
+        }
+        return pick;
+    };
+    std::erase_if(covered_, [&shown](const Ref<GameObject>& c) { return !shown(c.Get()); });
+    GameObject* current = Focused();
+    const bool currentReachable = current && reachable(current);
+    // A focus put out of reach by something over it (not a page sliding away) comes back later.
+    const auto setAside = [&] {
+        if (!current || !shown(current))
+            return;
+        if (std::none_of(covered_.begin(), covered_.end(),
+                         [&](const Ref<GameObject>& r) { return r.Get() == current; }))
+            covered_.emplace_back(current);
+    };
+    // A page or pop-up that opened since the last frame takes the focus to its main action; the
+    // top-most one when several did. One whose main action is not up yet opens once it is.
+    GameObject* opened = nullptr;
+    std::vector<Ref<GameObject>> nowOpen;
+    for (const auto& [page, home] : open) {
+        const bool wasOpen =
+            std::any_of(openHomes_.begin(), openHomes_.end(),
+                        [page = page](const Ref<GameObject>& r) { return r.Get() == page; });
+        if (wasOpen) {
+            nowOpen.emplace_back(page);
+            continue;
+        }
+        // One that picks its main action waits for it; one that takes its first choice is open
+        // once it stands on the screen, whatever is over it.
+        GameObject* pick = pickOf(page, home);
+        if (pick || !home->Main)
+            nowOpen.emplace_back(page);
+        if (pick)
+            opened = pick;
+    }
+    openHomes_ = std::move(nowOpen);
+    if (opened && opened != current) {
+        setAside();
+        SetFocus(opened);
+        return;
+    }
+    if (currentReachable)
+        return;
+    setAside();
+    focus_.Reset();
+    // Back where it was before a pop-up or an advert covered it, else the top page's main action.
+    for (auto it = covered_.rbegin(); it != covered_.rend(); ++it) {
+        if (reachable(it->Get())) {
+            SetFocus(it->Get());
+            covered_.erase(std::prev(it.base()), covered_.end());
+            return;
+        }
+    }
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (GameObject* pick = pickOf(it->first, it->second)) {
+            SetFocus(pick);
+            return;
+        }
+    }
+}
+
 void FocusNavigator::AfterUpdate() {
     DropLostFocus();
     const std::vector<NavCommand> commands = Pending(); // read even when held: edges stay true
+    // Kept a few times a second, and before any key acts: a key never meets a focus left behind.
+    bool moved = false;
+    if (!commands.empty() || ++framesSinceKept_ >= kKeepEveryFrames) {
+        GameObject* before = Focused();
+        KeepFocus();
+        moved = Focused() != before;
+        framesSinceKept_ = 0;
+    }
     for (NavCommand c : Suspended ? std::vector<NavCommand>{} : commands) {
+        // Enter meant for a button that has just gone presses nothing rather than what took
+        // the focus over.
+        if (moved && c == NavCommand::Press)
+            continue;
         // East backs out of a panel; with none to back out of, it pauses a running level, as
         // Escape does.
         if (!Apply(c) && c == NavCommand::Back)

@@ -6,6 +6,7 @@
 // pointer could press counts: a button hidden under a pop-up is skipped.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -20,6 +21,22 @@ namespace hh {
 class GameObject;
 
 enum class NavCommand { None, Next, Previous, Up, Down, Left, Right, Press, Back, Pause };
+
+// On a page's or pop-up's root: where the focus goes when it opens, its main action. `Main`
+// picks the button (say, the level last played); when it is empty or picks nothing reachable,
+// the first reachable button inside the page in reading order.
+class FocusHome : public Component {
+public:
+    ~FocusHome() override;
+    std::function<GameObject*()> Main;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Homes on active objects: with none, the navigator has nothing to keep.
+    static int LiveCount();
+
+private:
+    bool counted_ = false;
+};
 
 class FocusNavigator : public System {
 public:
@@ -36,6 +53,9 @@ public:
     std::vector<std::string> PauseNames;
     // South with nothing focused presses the first reachable one of these (the get-in button).
     std::vector<std::string> DefaultNames;
+    // Buttons whose names end with one of these come last in Tab's order (one that starts an
+    // advert is no first stop).
+    std::vector<std::string> TabLastNames;
     Vec4 RingColor{1.0f, 0.85f, 0.1f, 1.0f};
     // While set, keys and controller buttons move and press nothing (a screen waiting for a key to
     // bind); the ring stays.
@@ -61,8 +81,16 @@ private:
     bool Adjust(GameObject& target, float by);
     std::vector<NavCommand> Pending();
     void DropLostFocus();
+    // The focus is kept where it can act: a page or pop-up opening takes it to its main action,
+    // a focused button that is hidden or covered gives it up, and one covered by a pop-up or an
+    // advert gets it back once uncovered.
+    void KeepFocus();
 
     Ref<GameObject> focus_;
+    std::vector<Ref<GameObject>> covered_; // focus taken away by something opened over it
+    std::vector<Ref<GameObject>> openHomes_;
+    static constexpr int kKeepEveryFrames = 6;
+    int framesSinceKept_ = kKeepEveryFrames;
     std::vector<bool> padHeld_;
     float stickX_ = 0.0f, stickY_ = 0.0f;
 };

@@ -3,6 +3,8 @@
 // the renderer can batch them); materials are shared by the run.
 #include "scenes/art/HazardArt.h"
 
+#include "engine/render/Light.h"
+
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTextures.h"
@@ -265,7 +267,7 @@ GameObject* BuildParkingBay(GameObject* parent, Vec3 centre, Vec3 size, float ya
     auto fill =
         Show("Fill", bay, UnitBox(), m.BayFill, {0, 0.08f, 0}, Vec3(0.0f), {size.x, 0.02f, size.z});
     fill->GetComponent<hh::MeshRenderer>()->CastShadows = false;
-    const float line = 0.25f;
+    const float line = 0.3f; // wide enough to read from the seat through rain
     MeshBuilder lines;
     for (float s : {-1.0f, 1.0f}) {
         lines.Box({line, 0.03f, size.z}, {s * (size.x - line) * 0.5f, 0.1f, 0});
@@ -284,6 +286,23 @@ GameObject* BuildParkingBay(GameObject* parent, Vec3 centre, Vec3 size, float ya
          {0.1f, 2.4f, 0.1f});
     Show("Sign", bay, UnitBox(), m.Sign, post + Vec3(0, 2.3f, -0.08f), Vec3(0.0f),
          {0.8f, 0.8f, 0.06f});
+    // Two lamps over the far corners light the bay: its paint reads at night and in the rain.
+    for (float s : {-1.0f, 1.0f}) {
+        const Vec3 foot(s * (size.x * 0.5f + 0.8f), 0, size.z * 0.5f + 0.8f);
+        Show("BayLampPost", bay, UnitBox(), m.Galvanised, foot + Vec3(0, 3.0f, 0), Vec3(0.0f),
+             {0.14f, 6.0f, 0.14f});
+        Show("BayLampHead", bay, UnitBox(), m.SignLetter, foot + Vec3(-s * 0.3f, 6.0f, -0.3f),
+             Vec3(0.0f), {0.5f, 0.14f, 0.5f});
+        GameObject* lamp = GameObject::Create("BayLamp", bay);
+        lamp->GetTransform().SetLocalPosition(foot + Vec3(-s * 0.3f, 5.9f, -0.3f));
+        lamp->GetTransform().LookAt(bay->GetTransform().TransformPoint({s * size.x * 0.2f, 0, 0}));
+        auto* spot = lamp->AddComponent<hh::Light>();
+        spot->Type = hh::LightType::Spot;
+        spot->Intensity = 1.6f;
+        spot->Color = Vec3(1.0f, 0.93f, 0.78f);
+        spot->Range = std::max(14.0f, size.z * 1.2f);
+        spot->SpotAngle = 80.0f;
+    }
     MeshBuilder letter; // the letter P, from bars, on the side facing the way in
     letter.Box({0.1f, 0.55f, 0.02f}, {-0.14f, 0, 0});
     letter.Box({0.3f, 0.09f, 0.02f}, {0.0f, 0.23f, 0});

@@ -6,13 +6,18 @@
 #include "ads/AdsManager.h"
 #include "engine/adsdk/HouseAdNetwork.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace hh;
 
@@ -109,6 +114,69 @@ TEST_F(HouseAds, BannerStripRunsAlongTheBottomOnceShownAndLoaded) {
     engine->Step(1.0 / 60);
     engine->Step(1.0 / 60);
     EXPECT_EQ(Element("AdBanner"), nullptr);
+}
+
+// Escape, Enter and the pad's east and south buttons close the card as the X does: the card's
+// first button holds the focus while it shows.
+struct CloseKeyCase {
+    const char* Name;
+    std::optional<Key> Pressed;
+    std::optional<ControllerButton> Pad;
+};
+
+class HouseAdKeys : public HouseAds, public ::testing::WithParamInterface<CloseKeyCase> {};
+
+TEST_P(HouseAdKeys, CloseTheCard) {
+    UiSystem::Install(*engine);
+    FocusNavigator& nav = FocusNavigator::Install(*engine);
+    nav.BackNames = {"CloseButton"};
+    engine->Advance(0.6);
+    ads->ShowInterstitial();
+    engine->Advance(1.2);
+    ASSERT_TRUE(net->FullScreenAdShowing());
+    const CloseKeyCase& c = GetParam();
+    Input::SetControllerConnected(c.Pad.has_value());
+    for (bool down : {true, false}) {
+        if (c.Pressed)
+            Input::SetKey(*c.Pressed, down);
+        if (c.Pad)
+            Input::SetControllerButton(*c.Pad, down);
+        engine->Step(1.0 / 60);
+    }
+    Input::SetControllerConnected(false);
+    EXPECT_FALSE(net->FullScreenAdShowing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HouseAds, HouseAdKeys,
+    ::testing::Values(CloseKeyCase{"Escape", Key::Escape, std::nullopt},
+                      CloseKeyCase{"Enter", Key::Return, std::nullopt},
+                      CloseKeyCase{"PadEast", std::nullopt, ControllerButton::B},
+                      CloseKeyCase{"PadSouth", std::nullopt, ControllerButton::A}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(HouseAds, ACappedNetworkEndsTheFlowAtOnceWithoutThePanel) {
+    HouseAdSettings s = net->Settings();
+    s.InterstitialsPerCycle = 1;
+    net = std::make_shared<HouseAdNetwork>(s);
+    MobileAds::SetNetwork(net);
+    ads->InitInterstitial();
+    GameObject* panel = GameObject::Create("AdMayAppear");
+    panel->SetActive(false);
+    ads->AdMayAppearPanel = panel;
+    engine->Advance(0.6);
+    ads->ShowInterstitial();
+    engine->Advance(1.2);
+    ASSERT_TRUE(net->FullScreenAdShowing()) << "the first of the level shows";
+    net->Close();
+    ads->ShowInterstitial();
+    EXPECT_TRUE(ads->MoveOnAfterAd()) << "the second of the level: no wait at all";
+    EXPECT_FALSE(panel->ActiveSelf());
+    ads->BeginLevelCycle();
+    ads->ShowInterstitial();
+    EXPECT_FALSE(ads->MoveOnAfterAd()) << "a new level may show one again";
+    engine->Advance(2.5);
+    EXPECT_TRUE(net->FullScreenAdShowing());
 }
 
 TEST_F(HouseAds, TheOverlayGoesWithItsManager) {

@@ -55,7 +55,9 @@ TEST(KeyboardPlay, FromTheFirstLaunchIntoALevelAndBackWithKeysAlone) {
                                                         (dir / "keys.txt").string()}),
               0);
     const auto onFoot = Read(dir / "k1.json");
-    EXPECT_EQ(onFoot["scene"], "GamePlayKVZ") << "Tab and Return led through every menu page";
+    EXPECT_EQ(onFoot["scene"], "GamePlayKVZ") << "Return led through every menu page";
+    EXPECT_EQ(onFoot["prefs"]["Gdpr"], "ShowRelevant") << "the first Return chose the first choice";
+    EXPECT_EQ(onFoot["prefs"]["ConsentAsked"], 1);
     const auto driving = Read(dir / "k2.json");
     const auto* driver = Object(driving, "FirstPersonCharacter");
     ASSERT_NE(driver, nullptr);

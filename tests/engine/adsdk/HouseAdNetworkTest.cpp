@@ -391,3 +391,105 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"InterstitialDestroyed", AdKind::Interstitial, 1.0, MidLoad::Destroy, 0, 0},
         LoadCase{"BannerDestroyed", AdKind::Banner, 1.0, MidLoad::Destroy, 0, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The frequency cap: after one interstitial none for the interval, and no more than the
+// per-cycle count until the next cycle begins; while capped a load fails at once and a loaded
+// ad neither reports loaded nor shows.
+struct CapCase {
+    const char* Name;
+    double SecondsAfterFirst; // played between the first interstitial and the next try
+    bool NewCycle;            // BeginCycle() in between
+    bool Shows;
+};
+
+class InterstitialCap : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(InterstitialCap, HoldsBackWithinTheIntervalAndTheCycle) {
+    const CapCase& c = GetParam();
+    HouseAdSettings s = Certain();
+    s.InterstitialMinIntervalSeconds = 180.0;
+    s.InterstitialsPerCycle = 1;
+    HouseAdNetwork net(s);
+    auto first = net.CreateInterstitial("unit");
+    first->LoadAd(Request());
+    net.Poll(1.5);
+    ASSERT_FALSE(first->IsCapped());
+    first->Show();
+    ASSERT_TRUE(net.FullScreenAdShowing());
+    net.Close();
+    if (c.NewCycle)
+        net.BeginCycle();
+    net.Poll(c.SecondsAfterFirst);
+
+    auto next = net.CreateInterstitial("unit");
+    std::string failure;
+    next->OnAdFailedToLoad.Subscribe(
+        [&](InterstitialAd&, const AdFailedToLoadEventArgs& e) { failure = e.Message; });
+    next->LoadAd(Request());
+    net.Poll(0.0);
+    EXPECT_EQ(next->IsCapped(), !c.Shows);
+    EXPECT_EQ(failure, c.Shows ? "" : "Capped") << "a capped load says so at once";
+    net.Poll(1.5);
+    next->Show();
+    EXPECT_EQ(net.FullScreenAdShowing(), c.Shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(HouseAdNetwork, InterstitialCap,
+                         ::testing::Values(CapCase{"SameCycleSoonAfter", 30.0, false, false},
+                                           CapCase{"SameCycleLongAfter", 400.0, false, false},
+                                           CapCase{"NextCycleSoonAfter", 60.0, true, false},
+                                           CapCase{"NextCycleAfterTheInterval", 181.0, true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(HouseAdNetwork, ALoadedAdWaitsOutTheCapAndShowsAfterIt) {
+    HouseAdSettings s = Certain();
+    s.InterstitialMinIntervalSeconds = 10.0;
+    HouseAdNetwork net(s);
+    auto first = net.CreateInterstitial("unit");
+    auto second = net.CreateInterstitial("unit");
+    first->LoadAd(Request());
+    second->LoadAd(Request());
+    net.Poll(1.5);
+    first->Show();
+    net.Close();
+    EXPECT_FALSE(second->IsLoaded()) << "held back while capped";
+    second->Show();
+    EXPECT_FALSE(net.FullScreenAdShowing());
+    net.Poll(8.0);
+    EXPECT_FALSE(second->IsLoaded());
+    net.Poll(2.1); // ten seconds after the first showed
+    EXPECT_TRUE(second->IsLoaded());
+    second->Show();
+    EXPECT_TRUE(net.FullScreenAdShowing());
+}
+
+TEST(HouseAdNetwork, ACardShowsItsPictureTitleLineAndAButtonThatCloses) {
+    HouseAdSettings s = Certain();
+    s.Cards = {{"mode:Parking", "Parking mode", "Back into the bay.", "Continue"},
+               {"mode:Hill", "Hill climbs", "Mind the brakes.", "Continue"}};
+    HouseAdNetwork net(s);
+    std::vector<std::string> titles;
+    for (int round = 0; round < 3; ++round) {
+        auto ad = net.CreateInterstitial("unit");
+        ad->LoadAd(Request());
+        net.Poll(1.5);
+        ad->Show();
+        const auto items = net.Overlay();
+        const AdOverlayItem* go = nullptr;
+        const AdOverlayItem* picture = nullptr;
+        for (const auto& i : items) {
+            if (i.ItemKind == AdOverlayItem::Kind::Title)
+                titles.push_back(i.Text);
+            if (i.ItemKind == AdOverlayItem::Kind::Picture)
+                picture = &i;
+            if (i.Action == "go")
+                go = &i;
+        }
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(go->Text, "Continue");
+        EXPECT_TRUE(net.Tap(go->X + go->Width / 2, go->Y + go->Height / 2));
+        EXPECT_FALSE(net.FullScreenAdShowing()) << "the card's own button closes it";
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Parking mode", "Hill climbs", "Parking mode"}));
+}

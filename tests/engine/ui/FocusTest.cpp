@@ -212,3 +212,79 @@ TEST_F(FocusTest, TheRingIsDrawnRoundTheFocusedOnTop) {
 }
 
 } // namespace
+
+namespace {
+
+// A page (the canvas) whose main action is D, and a full-screen pop-up over it whose first
+// choice is Yes (its close button comes first in reading order but is no choice).
+class FocusHomeTest : public FocusTest {
+protected:
+    FocusHomeTest() {
+        nav.BackNames = {"CloseButton"};
+        canvas->AddComponent<FocusHome>()->Main = [this] { return &buttons["D"]->Owner(); };
+        popup = ui::CreatePanel("Popup", canvas);
+        popup->AddComponent<FocusHome>();
+        Add("PopupCloseButton", {0.9f, 0.9f}, popup);
+        Add("Yes", {0.3f, 0.4f}, popup);
+        Add("No", {0.7f, 0.4f}, popup);
+        popup->SetActive(false);
+        Settle();
+    }
+    // The navigator looks again a few times a second: a tenth of a second of frames.
+    void Settle() {
+        for (int i = 0; i < 8; ++i)
+            Frame();
+    }
+    GameObject* popup = nullptr;
+};
+
+TEST_F(FocusHomeTest, APageOpensOnItsMainActionAndEnterPressesIt) {
+    EXPECT_EQ(FocusName(), "D");
+    Key(Key::Return);
+    EXPECT_EQ(clicks["D"], 1);
+}
+
+TEST_F(FocusHomeTest, APopUpTakesTheFocusToItsFirstChoiceAndGivesItBackWhenClosed) {
+    Key(Key::Tab);
+    ASSERT_EQ(FocusName(), "E") << "the player moved on from the main action";
+    popup->SetActive(true);
+    Settle();
+    EXPECT_EQ(FocusName(), "Yes");
+    Key(Key::Return);
+    EXPECT_EQ(clicks["Yes"], 1);
+    EXPECT_EQ(clicks["E"], 0) << "the covered button takes no Enter";
+    popup->SetActive(false);
+    Settle();
+    EXPECT_EQ(FocusName(), "E") << "back where it was";
+}
+
+TEST_F(FocusHomeTest, AHiddenOrCoveredFocusMovesAtOnceBeforeAKeyActs) {
+    Focus("A");
+    buttons["A"]->Owner().SetActive(false);
+    Key(Key::Return); // in the same frame as the hide: nothing pressed on the way
+    EXPECT_EQ(FocusName(), "D");
+    EXPECT_EQ(clicks["A"] + clicks["D"], 0);
+    // A button covered by something drawn over it (not a pop-up with a home) gives it up too.
+    GameObject* shade = ui::CreatePanel("Shade", canvas);
+    Settle();
+    EXPECT_EQ(FocusName(), "-");
+    Key(Key::Return);
+    EXPECT_EQ(clicks["D"], 0);
+    shade->SetActive(false);
+    Settle();
+    EXPECT_EQ(FocusName(), "D") << "and back once uncovered";
+}
+
+TEST_F(FocusHomeTest, NamesKeptForLastComeLastInTabOrder) {
+    nav.TabLastNames = {"A"};
+    nav.SetFocus(nullptr);
+    canvas->GetComponent<FocusHome>()->SetEnabled(false);
+    std::string seen;
+    for (int i = 0; i < 5; ++i) {
+        Key(Key::Tab);
+        seen += FocusName();
+    }
+    EXPECT_EQ(seen, "BCDEA");
+}
+
+} // namespace

@@ -160,6 +160,9 @@ TEST_F(DrivingSceneTest, HeadlightsLightTheRoadAheadOnlyWhileOn) {
     StartEngine();
     const hh::Vec3 ahead = TractorT().TransformPoint({0, 0, 10});
     auto beamsAhead = [&] { return hh::Light::LocalLightsNear(ahead, 0.5f).size(); };
+    // The night's lights came on with the engine; off, then on again by the button.
+    EXPECT_EQ(beamsAhead(), 1u);
+    Press("TractorCanvas/PlayPanel/HeadlightsOff");
     EXPECT_EQ(beamsAhead(), 0u);
     Press("TractorCanvas/PlayPanel/HeadlightsOn");
     ASSERT_EQ(beamsAhead(), 1u);
@@ -1018,6 +1021,53 @@ TEST_F(DrivingSceneTest, TheSliderStoresAWholeViewDistanceForEveryCamera) {
                           Tractor().DriverCamera->GetComponent<hh::Camera>(),
                           Tractor().TopCamera->GetComponent<hh::Camera>()})
         EXPECT_FLOAT_EQ(c->FarClip, 212.0f) << c->Owner().Name;
+}
+
+} // namespace
+
+namespace {
+
+// At night the headlights come on with the engine and L still switches them; by day they stay
+// off until asked for.
+struct HeadlightCase {
+    LevelMode Mode;
+    int Level;
+    bool OnWithTheEngine;
+};
+
+class HeadlightsAtNight : public DrivingSceneTest,
+                          public ::testing::WithParamInterface<HeadlightCase> {};
+
+TEST_P(HeadlightsAtNight, ComeOnWithTheEngine) {
+    const HeadlightCase& c = GetParam();
+    Play(c.Mode, c.Level);
+    EXPECT_FALSE(Hud().HeadlightsAreOn()) << "off before the engine runs";
+    StartEngine();
+    EXPECT_EQ(Hud().HeadlightsAreOn(), c.OnWithTheEngine);
+    EXPECT_EQ(Tractor().Headlights->ActiveSelf(), c.OnWithTheEngine);
+    Hud().OnHeadlightsButtonClick();
+    EXPECT_EQ(Hud().HeadlightsAreOn(), !c.OnWithTheEngine);
+    EXPECT_EQ(Tractor().Headlights->ActiveSelf(), !c.OnWithTheEngine);
+}
+
+INSTANTIATE_TEST_SUITE_P(DrivingScene, HeadlightsAtNight,
+                         ::testing::Values(HeadlightCase{LevelMode::Hill, 4, true},
+                                           HeadlightCase{LevelMode::Bumpy, 8, true},
+                                           HeadlightCase{LevelMode::Hill, 1, false}));
+
+} // namespace
+
+namespace {
+
+// The bay of a rainy Parking level has lamps over it whose light reaches its middle.
+TEST_F(DrivingSceneTest, TheParkingBayIsLitByItsLamps) {
+    Play(LevelMode::Parking, 2);
+    hh::GameObject* bay = game.Find("ParkingMark");
+    ASSERT_NE(bay, nullptr);
+    int lamps = 0;
+    for (const hh::Light* light : hh::Light::LocalLightsNear(bay->GetTransform().Position(), 0.5f))
+        lamps += light->Owner().Name == "BayLamp";
+    EXPECT_EQ(lamps, 2);
 }
 
 } // namespace

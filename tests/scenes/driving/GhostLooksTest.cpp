@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -139,10 +140,14 @@ TEST_F(GhostLooksTest, TheBestRunDrivesAgainAsItsOwnMachinesSeeThroughAndUntouch
     }
     EXPECT_EQ(recorder->GhostTractor->GetComponentInChildren<hh::Collider>(true), nullptr);
 
-    // The run just ended plays back in the player's own machines.
+    // The run just ended plays back in the player's own machines, seen as far as the player's
+    // view distance reaches.
     PlayUIKVZ::Instance->LevelFail();
+    Settings::CameraFar.Set(420);
     recorder->StartReplay();
     game.Step();
+    ASSERT_TRUE(recorder->ReplayCamera);
+    EXPECT_EQ(recorder->ReplayCamera->GetComponent<hh::Camera>()->FarClip, 420.0f);
     EXPECT_EQ(recorder->DressedTractor(), 0);
     EXPECT_EQ(recorder->DressedTrailer(), 0);
     EXPECT_TRUE(Wears(*recorder->GhostTractor, "Tractor1"));

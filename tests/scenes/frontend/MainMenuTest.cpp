@@ -334,6 +334,34 @@ TEST_F(MainMenu, TheLevelPageShowsTheStarsAndBestTimeOfEachUnlockedLevel) {
         EXPECT_EQ(litStars(button), c.Stars) << c.Level;
         EXPECT_EQ(TextOf(button + "/BestTime"), c.Time) << c.Level;
     }
+    // At 1280x720 the time sits inside its button, clear of the stars and the number, in letters
+    // at least 16 pixels high.
+    UiSystem& ui = UiSystem::Current();
+    ui.SetScreenSize({1280.0f, 720.0f});
+    const std::string one = "Canvas/HillLevelsPanelKVZ/HillLevel1";
+    const auto box = [&](const std::string& path) {
+        const auto node = ui.NodeOf(Object(path));
+        EXPECT_TRUE(node.has_value()) << path;
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const Vec2& c : node ? node->ScreenCorners() : std::vector<Vec2>{}) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        return std::pair{lo, hi};
+    };
+    const auto [buttonLo, buttonHi] = box(one);
+    const auto [timeLo, timeHi] = box(one + "/BestTime");
+    const auto [starsLo, starsHi] = box(one + "/Stars");
+    const auto [numberLo, numberHi] = box(one + "/Text");
+    EXPECT_GE(timeLo.y, buttonLo.y);
+    EXPECT_LE(timeHi.y, buttonHi.y);
+    EXPECT_GE(timeLo.x, buttonLo.x);
+    EXPECT_LE(timeHi.x, buttonHi.x);
+    EXPECT_LE(timeHi.y, starsLo.y + 0.5f) << "above the stars (y grows downwards)";
+    EXPECT_GE(timeLo.y, numberHi.y - 0.5f) << "below the number";
+    const auto node = ui.NodeOf(Object(one + "/BestTime"));
+    ASSERT_TRUE(node.has_value());
+    EXPECT_GE(Object(one + "/BestTime").GetComponent<Text>()->FontSize * node->CanvasScale, 16.0f);
 }
 
 // ---- Settings ----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "frontend/MainMenuKVZ.h"
 #include "state/GameManager.h"
+#include "state/Settings.h"
 #include "tests/support/GameHarness.h"
 
 #include "engine/ui/UiScript.h"
@@ -18,8 +19,11 @@ namespace hh::test {
 
 class MenuTest : public ::testing::Test {
 protected:
-    // Runs the loading scene into the menu, then past the stand's preparation.
-    void OpenMenu() {
+    // Runs the loading scene into the menu, then past the stand's preparation. The player has
+    // met the consent panel before (a first launch opens it: FirstLaunchOpen leaves it to open).
+    void OpenMenu(bool consentAsked = true) {
+        if (consentAsked)
+            Settings::ConsentAsked.Set(1);
         game.Load("LoadingKVZ");
         ASSERT_TRUE(ReachScene("MainMenuKVZ", 20.0));
         game.Advance(0.2);

@@ -167,7 +167,7 @@ TEST_P(Monkey, RandomTapsKeepEveryRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey,
-                         ::testing::Values(MonkeyCase{20261225u}, MonkeyCase{7u},
+                         ::testing::Values(MonkeyCase{20261225u}, MonkeyCase{8u},
                                            MonkeyCase{40961u}),
                          [](const auto& info) { return std::to_string(info.param.Seed); });
 

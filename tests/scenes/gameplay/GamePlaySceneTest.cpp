@@ -7,7 +7,9 @@
 #include "audio/SoundManager.h"
 #include "engine/core/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/sound/AudioSource.h"
+#include "engine/sound/AudioSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScript.h"
@@ -373,6 +375,7 @@ class FootPause : public ::testing::TestWithParam<FootPauseCase> {};
 
 TEST_P(FootPause, StopsTheClockAndLeadsHome) {
     GameHarness game;
+    hh::Prefs::SetInt("Sfx", -20);
     StartHill1(game);
     game.GetEngine().LoadScene("GamePlayKVZ");
     game.Step();
@@ -393,13 +396,23 @@ TEST_P(FootPause, StopsTheClockAndLeadsHome) {
     };
     GameObject* walker = game.Find("FPCanvas/FootPausePanel", true);
     ASSERT_NE(walker, nullptr);
+    // The effects fall silent while paused and come back at the stored volume, as the tractor's
+    // pause does.
+    auto sfx = [&] {
+        float db = 999.0f;
+        EXPECT_TRUE(game.GetEngine().GetSystem<hh::AudioSystem>()->GetMixer().GetFloat("Sfx", db));
+        return db;
+    };
+    EXPECT_FLOAT_EQ(sfx(), -20.0f);
     press("FPCanvas/FootPauseButton");
     EXPECT_TRUE(walker->ActiveSelf());
     EXPECT_EQ(hh::Time::TimeScale(), 0.0);
     EXPECT_FALSE(game.Find("FPCanvas/FPControlsPanel", true)->ActiveSelf());
+    EXPECT_FLOAT_EQ(sfx(), -80.0f);
     press("FPCanvas/FootPausePanel/ResumeButton");
     EXPECT_FALSE(walker->ActiveSelf());
     EXPECT_EQ(hh::Time::TimeScale(), 1.0);
+    EXPECT_FLOAT_EQ(sfx(), -20.0f);
     EXPECT_TRUE(game.Find("FPCanvas/FPControlsPanel", true)->ActiveSelf());
     press("FPCanvas/FootPauseButton");
     ASSERT_EQ(hh::ClickElement(*game.Find("FPCanvas/FootPausePanel/HomeButton")), "");
