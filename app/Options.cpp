@@ -92,6 +92,8 @@ const std::vector<FlagHelp>& Flags() {
         {"--seed", "N", "seed of the shared random generator"},
         {"--frames", "N", "draw N frames after the first, print a frame report, quit"},
         {"--quality", "N", "graphics quality for this run: 0 fast, 1 good, 2 beautiful"},
+        {"--passes", "", "with --frames: time each pass (shadows, scene, top view, UI, swap)"},
+        {"--render-scale", "S", "draw the 3-D scene at S of the window, 0.25 to 1, for this run"},
         {"--max-fps", "N",
          "cap a window's frame rate, 0 to 1000 (default the display's refresh; 0 = no cap)"},
         {"--record", "FILE", "write the run's replay (its inputs, step by step) to FILE at exit"},
@@ -183,6 +185,13 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--quality") {
             if (!value(v) || !ParseInt(v, o.Quality) || o.Quality < 0 || o.Quality > 2)
                 return refuse(v, "0, 1 or 2");
+        } else if (a == "--passes") {
+            o.Passes = true;
+        } else if (a == "--render-scale") {
+            const auto scale = value(v) ? ParseSeconds(v) : std::nullopt;
+            if (!scale || *scale < 0.25 || *scale > 1.0)
+                return refuse(v, "a scale from 0.25 to 1");
+            o.RenderScale = static_cast<float>(*scale);
         } else if (a == "--max-fps") {
             if (!value(v) || !ParseInt(v, o.MaxFps) || o.MaxFps < 0 || o.MaxFps > 1000)
                 return refuse(v, "a whole number from 0 to 1000");

@@ -120,6 +120,9 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
     hh::Renderer* renderer = engine.GetSystem<hh::Renderer>();
     if (!renderer)
         renderer = &engine.AddSystem<hh::Renderer>();
+    renderer->SetRenderScale(options.RenderScale);
+    const bool timeParts = options.ReportPasses && options.ReportFrames > 0;
+    renderer->SetPassTiming(timeParts);
     double setupStart = options.SetupStart;
     if (options.Prepare) {
         if (const double start = options.Prepare(); start >= 0.0)
@@ -241,7 +244,9 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
                 exitCode = 1;
             }
         }
+        const double swapStart = now();
         window->Swap();
+        const double swapSeconds = now() - swapStart;
         if (first) {
             startup = options.LaunchTime >= 0.0 ? now() - options.LaunchTime : 0.0;
             setup = setupStart >= 0.0 ? now() - setupStart : -1.0;
@@ -257,14 +262,20 @@ int RunWindowed(hh::Engine& engine, const WindowOptions& options) {
             if (wait > 0.0)
                 sleep(wait);
         }
-        if (!first && options.ReportFrames > 0)
-            report.Add({now() - frameStart, stats.DrawCalls, stats.Triangles});
+        if (!first && options.ReportFrames > 0) {
+            FrameSample sample{now() - frameStart, stats.DrawCalls, stats.Triangles,
+                               stats.ScenePixels};
+            for (int p = 0; timeParts && p < hh::kRenderPassCount; ++p)
+                sample.Parts[p] = stats.PassSeconds[p];
+            sample.Parts[kFrameParts - 1] = timeParts ? swapSeconds : 0.0;
+            report.Add(sample);
+        }
         first = false;
         if (done)
             break;
     }
     if (options.ReportFrames > 0) {
-        const std::string line = report.Line(PeakResidentMegabytes(), startup, setup);
+        const std::string line = report.Line(PeakResidentMegabytes(), startup, setup, timeParts);
         if (options.ReportLine) {
             options.ReportLine(line);
         } else {

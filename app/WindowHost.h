@@ -22,6 +22,11 @@ struct WindowOptions {
     // Draw this many frames after the first one has shown, then print the frame report and
     // stop; 0 = no report.
     int ReportFrames = 0;
+    // With a report: time each pass of the renderer to the GPU's finish, and the swap, and add
+    // their means to the report (the finishes slow the frames a little).
+    bool ReportPasses = false;
+    // The 3-D scene's scale of the window (0.25..1) instead of the quality's; 0 = the quality's.
+    float RenderScale = 0.0f;
     // Frames per second at most: -1 = the display's refresh (60 when it is unknown), 0 = as
     // fast as the frames go. Vsync is asked for too; where it works the limiter waits for
     // nothing.

@@ -304,6 +304,8 @@ int main(int argc, char** argv) {
             w.ScreenshotPath = options->ScreenshotPath;
             w.ShouldStop = stop;
             w.ReportFrames = options->Frames;
+            w.ReportPasses = options->Passes;
+            w.RenderScale = options->RenderScale;
             // A frame report measures what frames cost, so it runs unlimited unless asked.
             w.MaxFps = options->MaxFps >= 0 ? options->MaxFps : options->Frames > 0 ? 0 : -1;
             w.LaunchTime = launchTime;

@@ -92,13 +92,13 @@ Mat4 Camera::ViewMatrix() const {
     return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
-float Camera::FarPlane(float farLimit) const {
+float CameraLens::FarPlane(float farLimit) const {
     const float nearClip = std::max(NearClip, 1e-4f);
     const float farClip = farLimit > 0.0f ? std::min(FarClip, farLimit) : FarClip;
     return std::max(farClip, nearClip * 1.001f);
 }
 
-Mat4 Camera::ProjectionMatrix(float aspect, float farLimit) const {
+Mat4 CameraLens::ProjectionMatrix(float aspect, float farLimit) const {
     const float nearClip = std::max(NearClip, 1e-4f);
     const float farClip = FarPlane(farLimit);
     const float a = aspect > 0.0f ? aspect : 1.0f;

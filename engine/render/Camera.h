@@ -15,8 +15,9 @@ namespace hh {
 // lower cameras drew, clearing only depth: overlays such as a minimap or a rear view).
 enum class CameraClear { Sky, SolidColor, DepthOnly };
 
-class Camera : public Component {
-public:
+// What a camera sees apart from where it stands: plain values a frame's record of the camera
+// copies (the renderer's passes read that copy, not the component).
+struct CameraLens {
     float FieldOfView = 60.0f; // vertical, degrees
     float NearClip = 0.3f;
     float FarClip = 1000.0f;
@@ -33,12 +34,16 @@ public:
     bool ApplyFog = true;
     Vec4 BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f}; // SolidColor
 
-    // World to view: the camera looks along its forward axis (+Z); in view space, as GL expects,
-    // that becomes -Z. Scale of the camera's object is ignored.
-    Mat4 ViewMatrix() const;
     // `farLimit` brings the far plane nearer (a quality's view distance); 0 keeps FarClip.
     Mat4 ProjectionMatrix(float aspect, float farLimit = 0.0f) const;
     float FarPlane(float farLimit = 0.0f) const; // the far plane ProjectionMatrix uses
+};
+
+class Camera : public Component, public CameraLens {
+public:
+    // World to view: the camera looks along its forward axis (+Z); in view space, as GL expects,
+    // that becomes -Z. Scale of the camera's object is ignored.
+    Mat4 ViewMatrix() const;
     // Every active, enabled camera, lowest Depth first (creation order among equals).
     static std::vector<Camera*> AllActive();
     // The same into `out` (cleared first): allocates nothing once `out` has room.

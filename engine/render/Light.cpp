@@ -70,6 +70,14 @@ void Light::LocalLightsNear(Vec3 point, float radius, std::vector<Light*>& out) 
         out.push_back(found[i].second);
 }
 
+void Light::AllLocalLights(std::vector<Light*>& out) {
+    out.clear();
+    ForEachActiveLight([&](Light* l) {
+        if (l->Type != LightType::Directional && l->Intensity > 0.0f && l->Range > 0.0f)
+            out.push_back(l);
+    });
+}
+
 void Light::Describe(StateList& out) const {
     out.push_back({"Intensity", static_cast<double>(Intensity)});
     out.push_back({"Shadows", std::string(Shadows == LightShadows::None   ? "None"

@@ -35,6 +35,9 @@ public:
     static std::vector<Light*> LocalLightsNear(Vec3 point, float radius);
     // The same into `out` (cleared first): allocates nothing once `out` has room.
     static void LocalLightsNear(Vec3 point, float radius, std::vector<Light*>& out);
+    // Every active, enabled point and spot light that shines (intensity and range above 0),
+    // in the order LocalLightsNear finds them, into `out` (cleared first).
+    static void AllLocalLights(std::vector<Light*>& out);
 
     void Describe(StateList& out) const override;
 };

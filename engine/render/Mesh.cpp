@@ -4,9 +4,15 @@
 #include "engine/core/Assert.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace hh {
+
+uint64_t NextGeometrySerial() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
 namespace {
 
 constexpr float kPi = 3.14159265358979f;

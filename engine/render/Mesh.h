@@ -13,6 +13,9 @@
 
 namespace hh {
 
+// Numbers meshes and terrains as they are made (see Mesh::Serial).
+uint64_t NextGeometrySerial();
+
 struct MeshVertex {
     Vec3 Position{0.0f};
     Vec3 Normal{0.0f, 1.0f, 0.0f};
@@ -28,6 +31,9 @@ public:
     // Call after editing Vertices or Indices: refreshes the bounds and the GPU copy.
     void MarkChanged();
     uint64_t Version() const { return version_; }
+    // A number no other mesh made in this process has: one made at a freed one's address, with
+    // the same version, is still told apart.
+    uint64_t Serial() const { return serial_; }
     Vec3 BoundsMin() const { return min_; }
     Vec3 BoundsMax() const { return max_; }
     // Smooth normals from the triangles (area weighted).
@@ -36,7 +42,6 @@ public:
     // Renderer bookkeeping.
     uint32_t GpuVao = 0, GpuVbo = 0, GpuIbo = 0;
     uint64_t GpuVersion = 0;
-    uint64_t GpuSerial = 0;     // which upload of the renderer's it was: new content, new number
     uint32_t GpuIndexCount = 0; // 0 when the indices were unusable (out of range)
 
     // Centred on the origin. UVs span 0..1 per face, unless uvPerUnit > 0 (then 1 per that
@@ -58,6 +63,7 @@ public:
 
 private:
     uint64_t version_ = 1;
+    uint64_t serial_ = NextGeometrySerial();
     Vec3 min_{0.0f}, max_{0.0f};
 };
 

@@ -16,8 +16,9 @@ const QualityProfile kProfiles[RenderQuality::kLevels] = {
     // that ends (in fog) at 160 m, which leaves out half the scenery's triangles, and meshes
     // lit per vertex.
     {1024, 1, 40.0f, 0.5f, 0.4f, 0.5f, 100.0f, false, 160.0f, true, 640 * 360},
-    // Good shades at most what 1280 x 720 does at its scale: a larger window is upscaled more.
-    {2048, 1, 80.0f, 1.0f, 0.7f, 0.75f, 100.0f, true, 0.0f, false, 960 * 540},
+    // Good shades at most what 1920 x 1080 does at 0.6 (1280 x 720 keeps its 0.75): a larger
+    // window is upscaled more, but a full-HD one not so much that the picture goes soft.
+    {2048, 1, 80.0f, 1.0f, 0.7f, 0.75f, 100.0f, true, 0.0f, false, 1152 * 648},
     // The tent's four filtered compares soften as much as nine plain ones, at under half the
     // cost per pixel.
     {4096, 2, 130.0f, 1.0f, 1.0f, 1.0f, 150.0f},

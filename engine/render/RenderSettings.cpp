@@ -11,7 +11,7 @@ RenderSettings* RenderSettings::Active() {
     return Engine::Current().FindObjectOfType<RenderSettings>();
 }
 
-RenderSettings::Resolved RenderSettings::Resolve(float farClip) const {
+SceneLook::Resolved SceneLook::Resolve(float farClip) const {
     Resolved r{};
     r.Fog = Fog;
     r.FogDensity = FogDensity;

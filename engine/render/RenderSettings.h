@@ -11,8 +11,8 @@ namespace hh {
 
 enum class FogMode { Off, Linear, Exponential, ExponentialSquared };
 
-class RenderSettings : public Component {
-public:
+// The look as plain values, which a frame's record copies for the passes to read.
+struct SceneLook {
     SkyMaterialPtr Skybox = SkyMaterial::Day();
 
     // Hemisphere ambient: sky colour from above, ground colour from below.
@@ -34,10 +34,6 @@ public:
     // instead of popping when the view distance is short.
     bool FogHidesFarClip = true;
 
-    // The settings of the active scene (the first found), or nullptr: the renderer then uses a
-    // default-constructed set.
-    static RenderSettings* Active();
-
     // What the renderer uses for a camera with this far clipping distance.
     struct Resolved {
         Vec3 AmbientSky, AmbientGround, FogColor;
@@ -45,6 +41,13 @@ public:
         float FogStart, FogEnd, FogDensity;
     };
     Resolved Resolve(float farClip) const;
+};
+
+class RenderSettings : public Component, public SceneLook {
+public:
+    // The settings of the active scene (the first found), or nullptr: the renderer then uses a
+    // default-constructed set.
+    static RenderSettings* Active();
 };
 
 } // namespace hh

@@ -13,6 +13,11 @@
 
 namespace hh {
 
+// The parts of a frame timed apart when the renderer is asked to (SetPassTiming).
+enum class RenderPass { Gather, Shadows, Scene, TopView, Upscale, Ui, Count };
+inline constexpr int kRenderPassCount = static_cast<int>(RenderPass::Count);
+const char* RenderPassName(RenderPass pass); // "gather", "shadows", "scene", "topview", ...
+
 struct RenderStats {
     int Cameras = 0;
     int DrawCalls = 0;
@@ -21,6 +26,12 @@ struct RenderStats {
     int ShadowCasters = 0;
     int CulledObjects = 0;
     int MaterialChanges = 0; // surface draws whose material (or program) differed from the last
+    int ScenePixels = 0;     // of the 3-D scene's target (below the window's at a render scale)
+    float RenderScale = 1.0f;
+    // Seconds each part took, when timed (SetPassTiming), else 0. The shadows of every camera
+    // count as shadows; a camera over part of the window (a minimap, a top view) as the top
+    // view.
+    double PassSeconds[kRenderPassCount] = {};
 };
 
 // What the renderer has spent making GPU objects since it started, each a count and the wall
@@ -70,11 +81,22 @@ public:
     bool SetQualityLevel(int level);
     int QualityLevel() const;
 
+    // Waits for the GPU after each part of the frame and times it (Stats().PassSeconds): the
+    // waits slow the frame, so this is for a profile, never for play.
+    void SetPassTiming(bool on) { timePasses_ = on; }
+    // Draws the 3-D scene at `scale` of the window (clamped to 0.25..1) whatever the quality
+    // chooses; 0 gives the choice back to the quality.
+    void SetRenderScale(float scale);
+
 private:
+    // Fills the frame's packet from the scene, for Render and SceneKey.
+    void Gather(int width, int height, const UiDrawList* ui);
     struct Gl;
     std::unique_ptr<Gl> gl_;
     UiDrawList ui_;
     RenderStats stats_;
+    bool timePasses_ = false;
+    float renderScale_ = 0.0f;
 };
 
 } // namespace hh

@@ -54,6 +54,7 @@ public:
     // Call after editing Heights or the weight rules: the mesh and weights are rebuilt.
     void MarkChanged() { ++version_; }
     uint64_t Version() const { return version_; }
+    uint64_t Serial() const { return serial_; } // as Mesh::Serial
     // The render mesh for the current heights (built on demand, cached).
     const MeshPtr& GetMesh();
     // Per-vertex layer weights matching GetMesh()'s vertices.
@@ -62,6 +63,7 @@ public:
 private:
     void Rebuild();
     uint64_t version_ = 1;
+    uint64_t serial_ = NextGeometrySerial();
     uint64_t builtVersion_ = 0;
     MeshPtr mesh_;
     std::vector<Vec4> weights_;

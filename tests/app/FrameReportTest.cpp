@@ -66,4 +66,29 @@ TEST(FrameReport, StopsAtItsSizeAndReportsNothingFromNothing) {
     EXPECT_EQ(line.substr(line.size() - 13), " setup_ms=125");
 }
 
+// A profile's parts are means per frame, so that they add up to the mean frame; the slowest
+// frame is told apart from the 99th percentile, which leaves one spike in a hundred out.
+TEST(FrameReport, AProfileGivesEachPartsMeanAndTheSlowestFrame) {
+    FrameReport report(100);
+    for (int i = 0; i < 100; ++i) {
+        FrameSample s{i == 50 ? 0.08 : 0.01, 10, 100, 640 * 360};
+        s.Parts[1] = i % 2 ? 0.004 : 0.002; // shadows: 3 ms on average
+        s.Parts[kFrameParts - 1] = 0.001;   // the swap
+        report.Add(s);
+    }
+    const FrameSummary s = report.Summary();
+    EXPECT_NEAR(s.PartMs[1], 3.0, 1e-9);
+    EXPECT_NEAR(s.PartMs[kFrameParts - 1], 1.0, 1e-9);
+    EXPECT_NEAR(s.P99Ms, 10.0, 1e-9);
+    EXPECT_NEAR(s.MaxMs, 80.0, 1e-9);
+    EXPECT_EQ(s.ScenePixels, 640 * 360);
+    const std::string plain = report.Line(12.0, 0.25, 0.125);
+    EXPECT_NE(plain.find(" max_ms=80.00 scene_px=230400"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("shadows_ms"), std::string::npos) << "parts only in a profile";
+    const std::string profile = report.Line(12.0, 0.25, 0.125, true);
+    EXPECT_NE(profile.find(" shadows_ms=3.00"), std::string::npos) << profile;
+    EXPECT_NE(profile.find(" swap_ms=1.00"), std::string::npos) << profile;
+    EXPECT_EQ(profile.substr(profile.size() - 13), " setup_ms=125") << "the set-up stays last";
+}
+
 } // namespace

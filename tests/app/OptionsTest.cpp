@@ -39,6 +39,11 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o->Quality, 2);
     EXPECT_EQ(o->MaxFps, 30);
     EXPECT_EQ(Parse({"--level", "hill:1", "--frames", "300"})->Frames, 300);
+    const auto profile = Parse({"--frames", "10", "--passes", "--render-scale", "0.5"});
+    ASSERT_TRUE(profile);
+    EXPECT_TRUE(profile->Passes);
+    EXPECT_FLOAT_EQ(profile->RenderScale, 0.5f);
+    EXPECT_FLOAT_EQ(Parse({})->RenderScale, 0.0f) << "the quality's scale unless asked";
 }
 
 TEST(Options, DataDirDefaultsUnderXdgDataHome) {
@@ -78,7 +83,12 @@ TEST(Options, RefusesBadValuesWithAReason) {
         {"--scene", ""},
         {"--fps", ""},
         {"--seconds", ""},
-        {"--seed", ""}};
+        {"--seed", ""},
+        {"--render-scale", "0.2"},
+        {"--render-scale", "1.5"},
+        {"--render-scale", "nan"},
+        {"--render-scale"},
+        {"--render-scale", ""}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(Parse(args, &error)) << args[0];

@@ -166,19 +166,20 @@ TEST(RenderQuality, FastOnASoftwareRendererDropsShadowsAndShortensTheView) {
     }
 }
 
-// On a software renderer Fast and Good shade no more scene pixels in a large window than at
-// 1280 x 720 (the window is upscaled more instead); Beautiful and a GPU keep their scale.
+// On a software renderer Fast shades no more scene pixels in a large window than at 1280 x 720,
+// and Good no more than at 1920 x 1080 at 0.6 (the window is upscaled more instead); Beautiful
+// and a GPU keep their scale.
 TEST(RenderQuality, LargeWindowsOnASoftwareRendererKeepTheScenesPixels) {
     const struct {
         int Level;
         bool Software;
         int Width, Height;
         float Scale;
-    } cases[] = {{1, true, 1280, 720, 0.75f},     {1, true, 1920, 1080, 0.5f},
-                 {1, true, 3840, 2160, 0.25f},    {1, true, 800, 600, 0.75f},
-                 {1, false, 1920, 1080, 1.0f},    {0, true, 1280, 720, 0.5f},
-                 {0, true, 1920, 1080, 1.0f / 3}, {2, true, 1920, 1080, 1.0f},
-                 {2, false, 3840, 2160, 1.0f}};
+    } cases[] = {{1, true, 1280, 720, 0.75f}, {1, true, 1920, 1080, 0.6f},
+                 {1, true, 3840, 2160, 0.3f}, {1, true, 800, 600, 0.75f},
+                 {1, true, 1600, 900, 0.72f}, {1, false, 1920, 1080, 1.0f},
+                 {0, true, 1280, 720, 0.5f},  {0, true, 1920, 1080, 1.0f / 3},
+                 {2, true, 1920, 1080, 1.0f}, {2, false, 3840, 2160, 1.0f}};
     for (const auto& c : cases) {
         const QualityChoice q =
             ChooseQuality(RenderQuality::ForLevel(c.Level), c.Software, c.Width, c.Height);

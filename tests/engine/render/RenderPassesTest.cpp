@@ -81,6 +81,53 @@ TEST_F(ShadowReuseTest, TheShadowMapIsRedrawnOnlyWhenWhatItShowsMoves) {
     EXPECT_FALSE(Shadowed({-6, 0, 1.6f}));
 }
 
+// A minimap over a corner of the window, far above, draws with the view's shadow maps: fitted to
+// each camera in turn, the kept map was drawn again twice in every frame of a level.
+TEST_F(ShadowReuseTest, AMinimapOverTheViewKeepsTheViewsShadowMaps) {
+    Build();
+    Camera* minimap = MakeCamera({20, 120, 20}, {90, 0, 0});
+    minimap->Viewport = Vec4(0.7f, 0.7f, 0.3f, 0.3f);
+    minimap->Depth = 2;
+    RenderFrame();
+    EXPECT_GT(renderer_->Stats().ShadowCasters, 0) << "the first frame draws the map";
+    for (int i = 0; i < 3; ++i) {
+        RenderFrame();
+        EXPECT_EQ(renderer_->Stats().ShadowCasters, 0) << "frame " << i + 2;
+    }
+    EXPECT_TRUE(Shadowed({0, 0, 1.6f})) << "the view still shows the box's shadow";
+}
+
+// The minimap is drawn into a picture of its own every few frames and shown from it between:
+// what it shows is what drawing it would show, and a move reaches it within a few frames.
+TEST_F(ShadowReuseTest, AMinimapIsShownFromItsPictureAndFollowsWithinAFewFrames) {
+    Build();
+    Camera* minimap = MakeCamera({0, 30, 0}, {90, 0, 0});
+    minimap->Viewport = Vec4(0.5f, 0.5f, 0.5f, 0.5f); // the top right quarter
+    minimap->Depth = 2;
+    auto boxInMinimap = [&](Vec3 at) {
+        const glm::ivec2 p = PixelOf(*minimap, at);
+        const Vec3 c = Pixel(kW / 2 + p.x / 2, p.y / 2);
+        return c.r > c.g + 0.1f;
+    };
+    RenderFrame();
+    ASSERT_TRUE(boxInMinimap({0, 1, 0}));
+    const std::vector<uint8_t> drawn = pixels_;
+    RenderFrame();
+    EXPECT_EQ(pixels_, drawn) << "shown from its picture, the same as drawn";
+
+    box_->GetTransform().SetPosition({-6, 1, 0});
+    int frames = 0;
+    while (frames < 8 && !boxInMinimap({-6, 1, 0})) {
+        RenderFrame();
+        ++frames;
+        const Vec3 view = PixelAt(*cam_, {-6, 2, 0});
+        EXPECT_GT(view.r, view.g + 0.1f) << "the view follows at once";
+    }
+    EXPECT_TRUE(boxInMinimap({-6, 1, 0})) << "the minimap follows within a few frames";
+    EXPECT_FALSE(boxInMinimap({0, 1, 0}));
+    EXPECT_GE(frames, 1);
+}
+
 TEST_F(ShadowReuseTest, ShadowsComeBackAfterTheGpuCopiesWereReleased) {
     // Release frees the shadow map; the next frame must make a new one, not draw into the
     // freed one's name.
