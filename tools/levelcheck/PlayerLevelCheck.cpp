@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Seconds(double s) {
+std::string SecondsText(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", s);
     return text;
@@ -85,8 +85,8 @@ PlayerLevelCheck CheckPlayerLevel(PlayerLevelLoad load) {
     check.Verdict = completed ? PlayerLevelVerdict::Completed : PlayerLevelVerdict::NotCompleted;
     check.ProposedCountdownSeconds = static_cast<int>(std::ceil(check.Play.Seconds * 1.4));
     check.Line = "countdown " + std::to_string(countdown) + " s, time used " +
-                 Seconds(check.Play.Seconds) + ", time left " +
-                 Seconds(std::max(0.0, countdown - check.Play.Seconds)) + ": ";
+                 SecondsText(check.Play.Seconds) + ", time left " +
+                 SecondsText(std::max(0.0, countdown - check.Play.Seconds)) + ": ";
     if (completed) {
         check.Line += "completed";
     } else {
