@@ -539,16 +539,16 @@ TEST_F(DrivingSceneTest, ALoadLostOnOrdinaryGroundFailsTheLevelWhereItLanded) {
 
 // The loads differ: what a hard turn's sideways pull does to each (held for a second, as a
 // turn taken too fast does), and how much each weighs down the rig.
-struct TurnCase {
+struct CargoTurnCase {
     const char* Name;
     int Cargo;
     float SidewaysG;
     bool Held;
 };
-class CargoTurnTest : public DrivingSceneTest, public testing::WithParamInterface<TurnCase> {};
+class CargoTurnTest : public DrivingSceneTest, public testing::WithParamInterface<CargoTurnCase> {};
 
 TEST_P(CargoTurnTest, AHardTurnRollsHayOffWhereHeavierLoadsHold) {
-    const TurnCase& c = GetParam();
+    const CargoTurnCase& c = GetParam();
     CargoHoldKVZ* hold = CoupleAndLoad(c.Cargo);
     ASSERT_NE(hold, nullptr);
     ASSERT_TRUE(hold->IsHeld());
@@ -566,11 +566,11 @@ TEST_P(CargoTurnTest, AHardTurnRollsHayOffWhereHeavierLoadsHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, CargoTurnTest,
-                         testing::Values(TurnCase{"HayCareful", 0, 0.5f, true},
-                                         TurnCase{"HayHardTurn", 0, 0.9f, false},
-                                         TurnCase{"LogsHardTurn", 1, 0.9f, true},
-                                         TurnCase{"DrumsHardTurn", 2, 0.9f, false}),
-                         [](const testing::TestParamInfo<TurnCase>& info) {
+                         testing::Values(CargoTurnCase{"HayCareful", 0, 0.5f, true},
+                                         CargoTurnCase{"HayHardTurn", 0, 0.9f, false},
+                                         CargoTurnCase{"LogsHardTurn", 1, 0.9f, true},
+                                         CargoTurnCase{"DrumsHardTurn", 2, 0.9f, false}),
+                         [](const testing::TestParamInfo<CargoTurnCase>& info) {
                              return std::string(info.param.Name);
                          });
 
