@@ -35,8 +35,8 @@ struct AppOptions {
     std::string RecordPath; // write the run's replay here at exit
     std::string ReplayPath; // play this replay (in a window or headless)
     std::string VerifyReplayPath; // simulate this replay headless, say how it went, quit
-    bool Passes = false;      // with --frames: time each pass of the renderer apart
-    float RenderScale = 0.0f; // the 3-D scene's scale of the window, 0.25..1; 0 = the quality's
+    bool Passes = false;          // with --frames: time each pass of the renderer apart
+    float RenderScale = 0.0f;     // the 3-D scene's scale of the window, 0.25..1; 0 = the quality's
 };
 
 // One flag as --help and the manual page list it.

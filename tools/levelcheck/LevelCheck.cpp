@@ -67,8 +67,9 @@ std::string Collect(const Child& child) {
     return text;
 }
 
-// The table's words for how a run ended.
-const char* ResultName(AutopilotOutcome outcome) {
+} // namespace
+
+const char* RunOutcomeName(AutopilotOutcome outcome) {
     switch (outcome) {
     case AutopilotOutcome::Completed:
         return "completed";
@@ -84,13 +85,11 @@ const char* ResultName(AutopilotOutcome outcome) {
     return "not finished";
 }
 
-std::string Seconds(double s) {
+std::string RunSeconds(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", s);
     return text;
 }
-
-} // namespace
 
 bool LevelCheckPassed(const LevelCheckRow& row) {
     return row.FileError.empty() && row.Played && row.Play.Outcome == AutopilotOutcome::Completed &&
@@ -121,7 +120,7 @@ AutopilotReport PlayChoiceHeadless(const PlayChoice& choice, int tractorIndex, i
         report = pilot.Report();
         if (!pilot.Done()) {
             report.Outcome = AutopilotOutcome::Stuck;
-            report.Phase = "still playing after " + Seconds(kPlayLimitSeconds);
+            report.Phase = "still playing after " + RunSeconds(kPlayLimitSeconds);
         }
     }
     hh::MobileAds::Reset();
@@ -210,9 +209,9 @@ std::string FormatLevelCheck(const std::vector<LevelCheckRow>& rows) {
         if (!row.FileError.empty()) {
             result = "not loaded";
         } else {
-            used = Seconds(row.Play.Seconds);
-            left = Seconds(row.CountdownSeconds - row.Play.Seconds);
-            result = ResultName(row.Play.Outcome);
+            used = RunSeconds(row.Play.Seconds);
+            left = RunSeconds(row.CountdownSeconds - row.Play.Seconds);
+            result = RunOutcomeName(row.Play.Outcome);
             if (row.Play.Outcome == AutopilotOutcome::Completed && !LevelCheckPassed(row))
                 result += ", under a fifth of the countdown left";
             else if (row.Play.Outcome != AutopilotOutcome::Completed && !row.Play.Phase.empty())

@@ -40,5 +40,10 @@ AutopilotReport PlayChoiceHeadless(const PlayChoice& choice, int tractorIndex, i
 // time in child processes. Rows come back in mode and level order.
 std::vector<LevelCheckRow> CheckLevels(int jobs);
 
+// The table's words for how a run ended ("completed", "time ran out", ...).
+const char* RunOutcomeName(AutopilotOutcome outcome);
+// "110.4 s": seconds of a run as the table and the one-line checks write them.
+std::string RunSeconds(double s);
+
 // The table and, above it, one line per file that cannot be loaded.
 std::string FormatLevelCheck(const std::vector<LevelCheckRow>& rows);

@@ -11,28 +11,6 @@
 
 namespace {
 
-std::string SecondsText(double s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", s);
-    return text;
-}
-
-const char* OutcomeWords(AutopilotOutcome outcome) {
-    switch (outcome) {
-    case AutopilotOutcome::Completed:
-        return "completed";
-    case AutopilotOutcome::Failed:
-        return "failed";
-    case AutopilotOutcome::TimesUp:
-        return "time ran out";
-    case AutopilotOutcome::Stuck:
-        return "stuck";
-    case AutopilotOutcome::Playing:
-        break;
-    }
-    return "not finished";
-}
-
 // A name for the copy: the file's own when it is a safe one, else the level's name with every
 // other character turned into '_'.
 std::string ImportStem(const std::filesystem::path& file, const PlayerLevelInfo& info) {
@@ -85,12 +63,12 @@ PlayerLevelCheck CheckPlayerLevel(PlayerLevelLoad load) {
     check.Verdict = completed ? PlayerLevelVerdict::Completed : PlayerLevelVerdict::NotCompleted;
     check.ProposedCountdownSeconds = static_cast<int>(std::ceil(check.Play.Seconds * 1.4));
     check.Line = "countdown " + std::to_string(countdown) + " s, time used " +
-                 SecondsText(check.Play.Seconds) + ", time left " +
-                 SecondsText(std::max(0.0, countdown - check.Play.Seconds)) + ": ";
+                 RunSeconds(check.Play.Seconds) + ", time left " +
+                 RunSeconds(std::max(0.0, countdown - check.Play.Seconds)) + ": ";
     if (completed) {
         check.Line += "completed";
     } else {
-        check.Line += std::string("not completed: ") + OutcomeWords(check.Play.Outcome);
+        check.Line += std::string("not completed: ") + RunOutcomeName(check.Play.Outcome);
         if (!check.Play.Phase.empty())
             check.Line += " (" + check.Play.Phase + ")";
     }
